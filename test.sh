@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: a normal build, then one with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any finding fails its test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/setup.sh"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+
+run_suite() {
+  local dir=$1
+  shift
+  "$root/scripts/build.sh" "$dir" "$@"
+  (cd "$root/$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+}
+
+echo "== normal build"
+run_suite build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== sanitizer build (ASan + UBSan)"
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDIZAZUZ_SANITIZE=ON
