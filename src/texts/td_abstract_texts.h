@@ -1,0 +1,110 @@
+#pragma once
+
+// The set of up to 200 texts of one display, with the display's setup, a print and an
+// alarm flag per text, the selected product and a modified flag.
+//
+// A line exists in three forms:
+// - stored: code page 1252 characters plus one attribute byte per character (GetLine);
+// - edit: code page 850, the kind written with escapes: "#" before a variable digit, "^"
+//   before a time/date digit (the text file's form);
+// - display: the bytes the display shows, digits coded 0xF0-0xFF (variable) and 0xE0-0xE9
+//   (time/date), and on the fonts 1 to 4 national letters replaced by placeholders.
+//
+// Text numbers are 0 to 199 and line numbers 0 and 1; the flag operations also accept 200.
+// A number outside these ranges is a programming error and raises std::out_of_range.
+
+#include "texts/td_message.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+inline constexpr int kMaxTexts = 200;
+inline constexpr int kTextFlagCount = 201;
+inline constexpr std::size_t kSetupLength = 32;
+
+// 1-based positions of the setup string that the program interprets; every other position
+// is kept and sent back as the display gave it.
+inline constexpr int kSetupFont = 1;         // "1" to "9", ":" for the fonts 1 to 10
+inline constexpr int kSetupLightLevel = 2;   // "1" to "4": 20, 40, 60, 100 %
+inline constexpr int kSetupKeyFeedback = 7;  // "0" or "1"
+inline constexpr int kSetupTextFeedback = 8; // "0" or "1"
+
+// TextFlags bits; the byte of a text reads 128 + print + alarm after Clear.
+inline constexpr std::uint8_t kFlagPrint = 1;
+inline constexpr std::uint8_t kFlagAlarm = 2;
+inline constexpr std::uint8_t kFlagBase = 128;
+
+class TTdAbstractTexts {
+public:
+  virtual ~TTdAbstractTexts() = default;
+
+  std::uint8_t ProductIndex = 5; // row of ProductTable the texts are made for
+  std::int32_t LineWidth = 0;    // characters per display line; Clear keeps it
+  bool Modified = false;         // set by whoever edits; cleared by Clear, load and save
+  std::string Setup;             // the display's setup string, at most 32 characters
+  std::array<std::uint8_t, kTextFlagCount> TextFlags{};
+
+  const TTdMessageType& Items(int textIndex) const { return m_items.at(Index(textIndex)); }
+  // Texts appended by AddText since the last Clear.
+  int Count() const { return m_count; }
+
+  // The line as the display shows it, exactly LineWidth bytes. Raises ETextRangeError
+  // ("sTextAttributeError") for a damaged attribute byte.
+  virtual std::string GetDisplayLine(int textIndex, int lineIndex) const = 0;
+  // Stores a line received from the display (at most 255 bytes; a NUL ends it).
+  virtual void SetDisplayLine(int textIndex, int lineIndex, std::string_view displayLine) = 0;
+  // The stored line (code page 1252).
+  virtual std::string GetLine(int textIndex, int lineIndex) const;
+  // Stores `text` (1252, at most 255 characters kept) unchanged, every character normal.
+  virtual void SetLine(int textIndex, int lineIndex, std::string_view text);
+  // The line in edit form (code page 850).
+  virtual std::string GetEditLine(int textIndex, int lineIndex) const = 0;
+
+  virtual bool GetPrint(int textIndex) const = 0;
+  virtual void SetPrint(int textIndex, bool on) = 0;
+  virtual bool GetAlarm(int textIndex) const = 0;
+  virtual void SetAlarm(int textIndex, bool on) = 0;
+
+  // The text file. Both show their own failure message and return false.
+  virtual bool LoadFromFile(const std::filesystem::path& fileName) = 0;
+  virtual bool SaveToFile(const std::filesystem::path& fileName) = 0;
+
+  // Appends a text in edit form (code page 850), lines separated by carriage returns, at
+  // Items(Count()). Raises ETextRangeError ("sToManyTexts") when 200 texts are there.
+  virtual void AddText(std::string_view editText) = 0;
+  // Replaces text `textIndex` by a copy of `record` cut to LineWidth, without trailing
+  // spaces, its attributes fitted to the lines.
+  virtual void SetText(int textIndex, const TMessageRecord& record);
+  // Default setup, all flags off, product 5, no texts, not modified.
+  virtual void Clear() = 0;
+
+  // The marks of the text's flags that its product shows in the text file's separator
+  // line, in code page 1252 as they are written there.
+  virtual std::string GetFlagMarks(int textIndex) const = 0;
+  // The flag description shown in the list of texts (UTF-8): alarm, then CR and print.
+  virtual std::string GetFlagCaption(int textIndex) const = 0;
+
+  // The display font 1 to 10 of the setup (1 when the setup has none).
+  int NationalSetIndex() const;
+  // National letters (code page 850) to the placeholders of fonts 1 to 4, and back.
+  std::string ToDeviceCharset(std::string_view s) const;
+  std::string FromDeviceCharset(std::string_view s) const;
+
+  // A character of the setup by 1-based position; a space where the setup is shorter.
+  char SetupValue(int position) const;
+  void SetSetupValue(int position, char value);
+
+protected:
+  TTdMessageType& MutableItem(int textIndex) { return m_items.at(Index(textIndex)); }
+  static std::size_t Index(int number) { return static_cast<std::size_t>(number); }
+
+  std::array<TTdMessageType, kMaxTexts> m_items;
+  int m_count = 0;
+};
+
+} // namespace dz
