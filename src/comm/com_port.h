@@ -1,0 +1,298 @@
+#pragma once
+
+// One serial port: its line settings, opening and closing, byte transfers bounded by the
+// port's timeouts, the count of received bytes waiting, and a thread of its own that
+// watches the line for events.
+//
+// Setters store a new value only when it differs from the stored one; on an open port
+// they then re-apply the group the value belongs to (line settings, buffer sizes,
+// timeouts; a new port or device closes and reopens). A closed port only records, and
+// Open applies everything. Events changed while open take effect at the next Open.
+//
+// One thread drives a port at a time; nothing here is locked. Every failure raises
+// EComPort with a fixed English text, for most followed by the errno value.
+
+#include "platform/tick_source.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <vector>
+
+namespace dz {
+
+class EComPort : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TBaudRate {
+  br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400, br56000,
+  br57600, br115200
+};
+enum class TStopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };
+enum class TDataBits { dbFive, dbSix, dbSeven, dbEight }; // data bits = ordinal + 5
+enum class TParityBits { prNone, prOdd, prEven, prMark, prSpace };
+enum class TDtrFlowControl { dtrDisable, dtrEnable, dtrHandshake };
+enum class TRtsFlowControl { rtsDisable, rtsEnable, rtsHandshake, rtsToggle };
+enum class TSyncMethod { smSynchronize, smWindow, smNone };
+enum class TEvent {
+  evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full
+};
+
+// A set of line events.
+class TEvents {
+public:
+  constexpr TEvents() = default;
+  constexpr TEvents(std::initializer_list<TEvent> events) {
+    for (const TEvent event : events) {
+      Include(event);
+    }
+  }
+  static constexpr TEvents All() {
+    TEvents all;
+    all.m_bits = (1U << kCount) - 1U;
+    return all;
+  }
+  constexpr void Include(TEvent event) { m_bits |= Bit(event); }
+  constexpr void Exclude(TEvent event) { m_bits &= ~Bit(event); }
+  constexpr bool Contains(TEvent event) const { return (m_bits & Bit(event)) != 0; }
+  constexpr bool Empty() const { return m_bits == 0; }
+  constexpr bool operator==(const TEvents&) const = default;
+
+private:
+  static constexpr unsigned kCount = 10;
+  static constexpr unsigned Bit(TEvent event) { return 1U << static_cast<unsigned>(event); }
+  unsigned m_bits = 0;
+};
+
+// The communication-event mask bit that stands for an event (evRxChar 0x0001 ...
+// evRx80Full 0x0400).
+std::uint32_t EventMaskBit(TEvent event);
+
+class TComPort;
+
+class TParity {
+public:
+  TParityBits Bits() const { return m_bits; }
+  bool Check() const { return m_check; }             // verify incoming parity
+  bool Replace() const { return m_replace; }         // replace bytes with a parity error
+  std::uint8_t ReplaceChar() const { return m_replaceChar; }
+  void SetBits(TParityBits value);
+  void SetCheck(bool value);
+  void SetReplace(bool value);
+  void SetReplaceChar(std::uint8_t value);
+
+private:
+  friend class TComPort;
+  explicit TParity(TComPort& port) : m_port(port) {}
+  TComPort& m_port;
+  TParityBits m_bits = TParityBits::prNone;
+  bool m_check = false;
+  bool m_replace = false;
+  std::uint8_t m_replaceChar = 0;
+};
+
+class TFlowControl {
+public:
+  bool OutCtsFlow() const { return m_outCtsFlow; }
+  bool OutDsrFlow() const { return m_outDsrFlow; }
+  TDtrFlowControl ControlDtr() const { return m_controlDtr; }
+  TRtsFlowControl ControlRts() const { return m_controlRts; }
+  bool XonXoffOut() const { return m_xonXoffOut; }
+  bool XonXoffIn() const { return m_xonXoffIn; }
+  void SetOutCtsFlow(bool value);
+  void SetOutDsrFlow(bool value);
+  void SetControlDtr(TDtrFlowControl value);
+  void SetControlRts(TRtsFlowControl value);
+  void SetXonXoffOut(bool value);
+  void SetXonXoffIn(bool value);
+
+private:
+  friend class TComPort;
+  explicit TFlowControl(TComPort& port) : m_port(port) {}
+  TComPort& m_port;
+  bool m_outCtsFlow = false;
+  bool m_outDsrFlow = false;
+  TDtrFlowControl m_controlDtr = TDtrFlowControl::dtrDisable;
+  TRtsFlowControl m_controlRts = TRtsFlowControl::rtsDisable;
+  bool m_xonXoffOut = false;
+  bool m_xonXoffIn = false;
+};
+
+// Milliseconds, following the classic serial timeout rules: a write may take at most
+// WriteTotalMultiplier x bytes + WriteTotalConstant; ReadInterval -1 with both read
+// totals 0 makes a read return at once with what is buffered; otherwise ReadInterval
+// bounds the pause between two bytes and ReadTotalMultiplier x count + ReadTotalConstant
+// the whole read, 0 meaning no limit. Negative values count as their 32-bit all-ones form.
+class TComTimeouts {
+public:
+  std::int32_t ReadInterval() const { return m_readInterval; }
+  std::int32_t ReadTotalMultiplier() const { return m_readTotalMultiplier; }
+  std::int32_t ReadTotalConstant() const { return m_readTotalConstant; }
+  std::int32_t WriteTotalMultiplier() const { return m_writeTotalMultiplier; }
+  std::int32_t WriteTotalConstant() const { return m_writeTotalConstant; }
+  void SetReadInterval(std::int32_t value);
+  void SetReadTotalMultiplier(std::int32_t value);
+  void SetReadTotalConstant(std::int32_t value);
+  void SetWriteTotalMultiplier(std::int32_t value);
+  void SetWriteTotalConstant(std::int32_t value);
+
+private:
+  friend class TComPort;
+  explicit TComTimeouts(TComPort& port) : m_port(port) {}
+  TComPort& m_port;
+  std::int32_t m_readInterval = -1;
+  std::int32_t m_readTotalMultiplier = 0;
+  std::int32_t m_readTotalConstant = 0;
+  std::int32_t m_writeTotalMultiplier = 100;
+  std::int32_t m_writeTotalConstant = 1000;
+};
+
+using TNotifyEvent = std::function<void(TComPort& sender)>;
+using TRxCharEvent = std::function<void(TComPort& sender, std::uint32_t inQue)>;
+
+// Assign handlers while the port is closed: the watch thread reads them.
+struct TComEventHandlers {
+  TRxCharEvent OnRxChar;
+  TNotifyEvent OnTxEmpty, OnBreak, OnRing, OnCTS, OnDSR, OnRLSD, OnError, OnRxFlag, OnOpen,
+      OnClose, OnRx80Full;
+};
+
+// Hands a job to the main (user interface) thread's event loop and returns at once; the
+// job runs there later. smSynchronize and smWindow run event handlers through it, the watch
+// thread waiting until they have run. Without one, handlers run on the watch thread.
+using TMainThreadPoster = std::function<void(std::function<void()> job)>;
+
+class TComThread;
+struct TPendingOp;
+
+class TComPort {
+public:
+  static constexpr int kMaxPorts = 20; // COM1 ... COM20
+
+  explicit TComPort(TickSource& ticks = SystemTicks());
+  ~TComPort(); // closes the port; never throws
+  TComPort(const TComPort&) = delete;
+  TComPort& operator=(const TComPort&) = delete;
+
+  // Closes first when open. Raises "Unable to open com port: " or "Unable to set com
+  // state: " and leaves the port closed.
+  void Open();
+  // Nothing when closed. Raises "Cannot abort operation: " and stays open when pending
+  // transfers cannot be cancelled.
+  void Close();
+  bool IsOpen() const { return m_isOpen; }
+
+  // Bytes written within the write timeout, or -1 when left pending. The bytes count as
+  // written once the system has taken them. Raises "Operation failed: ".
+  int Write(std::string_view data, bool waitForCompletion);
+  // `buffer` gets length `count` whatever arrives; the result is how many leading bytes
+  // were filled, or -1 when left pending (then `buffer` must live until the operation is
+  // waited for or aborted). Raises "Operation aborted: " or "Operation failed: ".
+  int Read(std::string& buffer, int count, bool waitForCompletion);
+  // Received bytes waiting. Raises "Unable to read com status: " (also on a hung-up line).
+  int BytesAvailable();
+
+  // Completes the newest pending transfer and gives its count; -2 when nothing is pending.
+  int WaitForPending();
+  bool HasPending() const { return !m_pending.empty(); }
+  // Cancels every pending transfer; the records are dropped in every case.
+  void AbortPending();
+
+  // "COM1" ... "COM20" for Port 0 ... 19, empty for any other value.
+  std::string DeviceName() const;
+  // The device Open uses: the one set with SetDevicePath, else the one behind DeviceName
+  // (see port_names.h); empty when there is none.
+  std::string DevicePath() const;
+
+  TBaudRate BaudRate() const { return m_baudRate; }
+  int Port() const { return m_port; } // 0 = COM1
+  const std::string& ExplicitDevice() const { return m_explicitDevice; }
+  TStopBits StopBits() const { return m_stopBits; }
+  TDataBits DataBits() const { return m_dataBits; }
+  bool DiscardNull() const { return m_discardNull; }
+  std::uint8_t EventChar() const { return m_eventChar; }
+  TEvents Events() const { return m_events; }
+  std::uint32_t WriteBufSize() const { return m_writeBufSize; }
+  std::uint32_t ReadBufSize() const { return m_readBufSize; }
+  TSyncMethod SyncMethod() const { return m_syncMethod; }
+  TParity& Parity() { return m_parity; }
+  TFlowControl& FlowControl() { return m_flowControl; }
+  TComTimeouts& Timeouts() { return m_timeouts; }
+  const TParity& Parity() const { return m_parity; }
+  const TFlowControl& FlowControl() const { return m_flowControl; }
+  const TComTimeouts& Timeouts() const { return m_timeouts; }
+
+  void SetBaudRate(TBaudRate value);
+  void SetPort(int value);
+  // A device path that overrides Port's COM name (the command-line tool takes either);
+  // empty returns to the COM name.
+  void SetDevicePath(std::string value);
+  void SetStopBits(TStopBits value);
+  void SetDataBits(TDataBits value);
+  void SetDiscardNull(bool value);
+  void SetEventChar(std::uint8_t value);
+  void SetEvents(TEvents value);
+  void SetWriteBufSize(std::uint32_t value);
+  void SetReadBufSize(std::uint32_t value);
+  // Raises "Cannot set SyncMethod while connected" on an open port.
+  void SetSyncMethod(TSyncMethod value);
+
+  TComEventHandlers& Handlers() { return m_handlers; }
+  void SetMainThreadPoster(TMainThreadPoster poster);
+
+  // The terminal settings last handed to tcsetattr. A pseudo-terminal keeps 8N1 whatever
+  // it is asked, so this is where the requested line settings can be seen.
+  const termios& RequestedTermios() const { return m_requested; }
+  // Whether a watch thread was started at the last Open.
+  bool HasWatchThread() const { return m_hasThread; }
+
+private:
+  friend class TParity;
+  friend class TFlowControl;
+  friend class TComTimeouts;
+  friend class TComThread;
+
+  template <typename T> void Change(T& field, T value, void (TComPort::*apply)());
+  void ApplyLineSettings();
+  void ApplyBufferSizes();
+  void ApplyTimeouts();
+  void Reopen();
+  void CloseDevice() noexcept;
+  int Complete(TPendingOp& op);
+  bool AdvanceWrite(TPendingOp& op);
+  bool AdvanceRead(TPendingOp& op);
+  void Dispatch(std::uint32_t occurred);
+  void RunHandlers(std::uint32_t occurred);
+
+  std::unique_ptr<TComThread> m_thread;
+  bool m_hasThread = false;
+  std::vector<std::unique_ptr<TPendingOp>> m_pending; // newest last
+  int m_fd = -1;
+  bool m_isOpen = false;
+  TBaudRate m_baudRate = TBaudRate::br9600;
+  int m_port = 0;
+  std::string m_explicitDevice;
+  TStopBits m_stopBits = TStopBits::sbOneStopBit;
+  TDataBits m_dataBits = TDataBits::dbEight;
+  bool m_discardNull = false;
+  std::uint8_t m_eventChar = 0;
+  TEvents m_events = TEvents::All();
+  std::uint32_t m_writeBufSize = 1024;
+  std::uint32_t m_readBufSize = 1024;
+  TParity m_parity{*this};
+  TComTimeouts m_timeouts{*this};
+  TFlowControl m_flowControl{*this};
+  TSyncMethod m_syncMethod = TSyncMethod::smSynchronize;
+  TComEventHandlers m_handlers;
+  TMainThreadPoster m_poster;
+  TickSource& m_ticks;
+  termios m_requested{};
+};
+
+} // namespace dz

@@ -1,0 +1,34 @@
+#include "platform/tick_source.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace dz {
+namespace {
+
+class MonotonicTicks final : public TickSource {
+public:
+  std::uint32_t Now() override {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000U +
+                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000U;
+    return static_cast<std::uint32_t>(ms); // the counter wraps like the system's tick count
+  }
+
+  void Sleep(std::uint32_t ms) override {
+    timespec rest{static_cast<time_t>(ms / 1000U), static_cast<long>(ms % 1000U) * 1000000L};
+    // A signal (Ctrl-C in the command-line tool) must not cut the sleep short silently.
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+  }
+};
+
+} // namespace
+
+TickSource& SystemTicks() {
+  static MonotonicTicks ticks; // stateless: shared by every thread without a lock
+  return ticks;
+}
+
+} // namespace dz

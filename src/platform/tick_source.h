@@ -1,0 +1,21 @@
+#pragma once
+
+// The millisecond tick counter and the sleep that deadlines and polling waits use. Code
+// that waits takes a TickSource& so that tests can run it on a clock of their own.
+
+#include "common/timeout.h"
+
+#include <cstdint>
+
+namespace dz {
+
+class TickSource : public TickCounter {
+public:
+  // Now(), inherited: milliseconds since an arbitrary start, wrapping at 2^32.
+  virtual void Sleep(std::uint32_t ms) = 0;
+};
+
+// The system's monotonic clock; stateless, so one object serves every thread.
+TickSource& SystemTicks();
+
+} // namespace dz
