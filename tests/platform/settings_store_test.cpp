@@ -145,16 +145,18 @@ TEST_F(SettingsStoreTest, RejectedWritesLeaveFileAndMemoryAsTheyWere) {
   WriteAll(file, original);
   TnRegistry registry(file);
   EXPECT_THROW(registry.WriteString("Language", "two\nlines"), ESettingsError);
-  if (geteuid() != 0) { // root writes into read-only folders
-    ASSERT_EQ(chmod(file.parent_path().c_str(), 0500), 0);
-    EXPECT_THROW(registry.WriteInteger("ComPort", 5), ESettingsError);
-    EXPECT_THROW(registry.ReadIntegerDefault("AutoLoadLastUsedFile", 0), ESettingsError);
-    chmod(file.parent_path().c_str(), 0700);
-    EXPECT_EQ(registry.ReadInteger("ComPort"), 2);
-  }
+  EXPECT_EQ(registry.ReadString("Language"), std::nullopt);
   EXPECT_EQ(ReadAll(file), original);
-  const auto entries = std::distance(fs::directory_iterator(file.parent_path()), {});
-  EXPECT_EQ(entries, 1) << "no temporary file left behind";
+
+  const fs::path blocker = dir.Path() / "blocker"; // a file where a folder should be
+  WriteAll(blocker, "");
+  TnRegistry unwritable(blocker / "DIZAZUZ32.reg");
+  EXPECT_THROW(unwritable.WriteInteger("ComPort", 5), ESettingsError);
+  EXPECT_THROW(unwritable.ReadIntegerDefault("AutoLoadLastUsedFile", 0), ESettingsError);
+  EXPECT_EQ(unwritable.ReadInteger("ComPort"), std::nullopt);
+  EXPECT_EQ(unwritable.ReadInteger("AutoLoadLastUsedFile"), std::nullopt);
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1)
+      << "no temporary file left behind";
 }
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeReadIsNeverOverwritten) {
