@@ -1,0 +1,20 @@
+#pragma once
+
+namespace dz {
+
+// A reading of a display's real-time clock, or the time to set it to. The display keeps
+// the year within the century and no seconds: a reading gives 0 for them, and setting
+// it uses the year's last two digits and drops the second. Day of week 1 is Monday.
+struct TClockTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int dayOfWeek = 0;
+
+  bool operator==(const TClockTime&) const = default;
+};
+
+} // namespace dz

@@ -1,0 +1,186 @@
+#include "comm/td_protocol.h"
+
+#include "common/format.h"
+#include "common/strings.h"
+#include "language/national_strings.h"
+#include "platform/ui_services.h"
+#include "texts/product_catalog.h"
+#include "texts/td_texts.h"
+
+#include <exception>
+
+namespace dz {
+
+namespace {
+
+std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+
+// Sets the collection's modified flag when it leaves scope, so that a read which ends by
+// an escaping error still tells the window that the texts changed.
+class MarkModifiedOnExit {
+public:
+  explicit MarkModifiedOnExit(TTdTexts& texts) : m_texts(texts) {}
+  ~MarkModifiedOnExit() { m_texts.Modified = true; }
+  MarkModifiedOnExit(const MarkModifiedOnExit&) = delete;
+  MarkModifiedOnExit& operator=(const MarkModifiedOnExit&) = delete;
+
+private:
+  TTdTexts& m_texts;
+};
+
+} // namespace
+
+TTdProtocol::TTdProtocol(TTdTexts& texts, UiServices& ui) : m_texts(texts), m_ui(ui) {}
+
+bool TTdProtocol::OpenLink() { return true; }
+bool TTdProtocol::CloseLink() { return true; }
+bool TTdProtocol::CheckLink() { return true; }
+
+bool TTdProtocol::IdentifyDisplay() {
+  return CheckLink() && ReadProductType(m_texts.ProductIndex);
+}
+
+void TTdProtocol::WriteText(int /*textIndex*/, bool& failed) { failed = true; }
+void TTdProtocol::ReadText(int /*textIndex*/, bool& failed) { failed = true; }
+void TTdProtocol::WriteSetup(bool& failed) { failed = false; }
+void TTdProtocol::ReadSetup(bool& failed) { failed = false; }
+void TTdProtocol::WriteTextParameters(bool& failed) { failed = false; }
+void TTdProtocol::ReadTextParameters(bool& failed) { failed = false; }
+void TTdProtocol::SetClock(const TClockTime& /*time*/, bool& failed) { failed = false; }
+void TTdProtocol::ReadClock(TClockTime& /*time*/, bool& failed) { failed = false; }
+bool TTdProtocol::ReadProductType(std::uint8_t& /*productIndex*/) { return false; }
+
+void TTdProtocol::DoInfo(std::string_view text) {
+  if (OnInfo) {
+    OnInfo(text);
+  }
+}
+
+void TTdProtocol::DoProgress(int index, int count) {
+  if (OnProgress) {
+    OnProgress(index, count);
+  }
+}
+
+bool TTdProtocol::DoCancelQuery() { return OnCancelQuery ? OnCancelQuery() : false; }
+
+void TTdProtocol::DoError(std::string_view text, int code) {
+  if (OnError) {
+    OnError(text, code);
+  } else {
+    m_ui.ShowInfo(text);
+  }
+}
+
+void TTdProtocol::ReportError(std::string_view text, int code) {
+  m_shortfall = true;
+  DoError(text, code);
+}
+
+int TTdProtocol::MaxTextNumber() const { return ProductTable[m_texts.ProductIndex].MaxTextNumber; }
+
+TransferOutcome TTdProtocol::Outcome(bool failed, bool stopped) const {
+  if (failed || m_shortfall) {
+    return TransferOutcome::Failed;
+  }
+  return stopped ? TransferOutcome::Stopped : TransferOutcome::Done;
+}
+
+// An attached display of another model takes the texts only when its row lists the
+// selected model as compatible; otherwise the selection is put back and nothing is sent.
+bool TTdProtocol::AcceptsAttachedDisplay(std::uint8_t selected) {
+  const std::uint8_t attached = m_texts.ProductIndex;
+  if (attached == selected || IsCompatible(attached, selected)) {
+    return true;
+  }
+  if (attached != 0) {
+    const std::string attachedName{ProductTable[attached].Name};
+    m_ui.ShowInfo(FormatOrRaw(ExpandLineBreaks(Text("sAttachedDisplayType")),
+                              {attachedName, attachedName, std::string{ProductTable[selected].Name}}));
+  }
+  m_texts.ProductIndex = selected;
+  return false;
+}
+
+TransferOutcome TTdProtocol::DownloadTexts() {
+  m_shortfall = false;
+  const std::uint8_t selected = m_texts.ProductIndex;
+  if (!IdentifyDisplay() || !AcceptsAttachedDisplay(selected)) {
+    return TransferOutcome::Failed;
+  }
+  m_currentText = 0;
+  bool failed = false;
+  bool stopped = false;
+  DoInfo(Text("sInfoDownloadParam"));
+  WriteSetup(failed);
+  if (!failed) {
+    DoInfo(Text("sWritingTexts") + "\r\n");
+  }
+  while (m_currentText <= MaxTextNumber() && !failed) {
+    if (DoCancelQuery()) {
+      stopped = true;
+      break;
+    }
+    DoProgress(m_currentText, MaxTextNumber());
+    WriteText(m_currentText, failed);
+    ++m_currentText;
+  }
+  const bool failedBeforeParameters = failed;
+  WriteTextParameters(failed);
+  DoInfo(Text("sDownloadingDone"));
+  return Outcome(failedBeforeParameters || failed, stopped);
+}
+
+TransferOutcome TTdProtocol::UploadTexts() {
+  m_shortfall = false;
+  if (!IdentifyDisplay()) {
+    return TransferOutcome::Failed;
+  }
+  const MarkModifiedOnExit markModified{m_texts};
+  m_currentText = 0;
+  bool failed = false;
+  bool stopRequested = false;
+  DoInfo(Text("sInfoUploadParam"));
+  ReadSetup(failed);
+  if (!failed) {
+    ReadTextParameters(failed);
+  }
+  if (!failed) {
+    DoInfo(Text("sUploadingTexts") + "\r\n");
+  }
+  while (m_currentText <= MaxTextNumber() && !failed) {
+    DoProgress(m_currentText, MaxTextNumber());
+    ReadText(m_currentText, failed);
+    if (!failed && DoCancelQuery()) {
+      failed = stopRequested = true;
+    }
+    ++m_currentText;
+  }
+  m_texts.Modified = true;
+  DoInfo(Text("sUploadingDone"));
+  // A stop asked after the last text came too late to leave anything out.
+  return Outcome(failed && !stopRequested, stopRequested && m_currentText <= MaxTextNumber());
+}
+
+TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& job) {
+  const auto guarded = [this](const auto& step, auto fallback) {
+    try {
+      return step();
+    } catch (const std::exception& error) {
+      ReportError(error.what(), kErrorEscaped);
+    } catch (...) {
+      ReportError("Unexpected error", kErrorEscaped);
+    }
+    return fallback;
+  };
+  TransferOutcome outcome = TransferOutcome::Failed;
+  if (guarded([this] { return OpenLink(); }, false)) {
+    outcome = guarded(job, TransferOutcome::Failed);
+  }
+  if (!guarded([this] { return CloseLink(); }, false)) {
+    outcome = TransferOutcome::Failed;
+  }
+  return outcome;
+}
+
+} // namespace dz

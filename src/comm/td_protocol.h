@@ -1,0 +1,108 @@
+#pragma once
+
+// The abstract display protocol: the operations any protocol to a text display offers,
+// and the two whole-collection procedures built on them, the same for every protocol.
+// Download means computer to display, upload display to computer.
+//
+// Every per-item operation takes an in/out `failed` flag; the procedures stop once it is
+// set, and an operation that fails has already told why through DoError. The
+// notifications (DoInfo, DoProgress, DoCancelQuery, DoError) run on the calling thread;
+// each window or console derives a small subclass that routes them where they belong.
+
+#include "comm/clock_time.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+class TTdTexts;
+class UiServices;
+
+// How a whole-collection run ended, for callers that must tell success from failure.
+enum class TransferOutcome {
+  Done,    // every step was taken and accepted
+  Stopped, // the stop request ended it before all texts were moved; nothing failed
+  Failed,  // a step failed or the display was refused; the reason has been reported
+};
+
+// The code DoError carries for an error that escaped a command (an unplugged adapter, a
+// text the collection cannot put in display form) and was caught by RunOnLink.
+inline constexpr int kErrorEscaped = 18;
+
+class TTdProtocol {
+public:
+  // `texts` is the collection that is written or read, `ui` shows the refusal of an
+  // incompatible display and, when DoError is not overridden, the error reports.
+  TTdProtocol(TTdTexts& texts, UiServices& ui);
+  virtual ~TTdProtocol() = default;
+  TTdProtocol(const TTdProtocol&) = delete;
+  TTdProtocol& operator=(const TTdProtocol&) = delete;
+
+  virtual bool OpenLink();
+  virtual bool CloseLink();
+
+  // Identifies the display, refuses an incompatible one, then writes the setup, the
+  // texts 0 to the model's highest number (asking DoCancelQuery before each) and the
+  // text parameters. The collection keeps the attached model when it was compatible.
+  virtual TransferOutcome DownloadTexts();
+  // Identifies the display, reads the setup, the text parameters and the texts (asking
+  // DoCancelQuery after each), and marks the collection modified.
+  virtual TransferOutcome UploadTexts();
+
+  virtual bool CheckLink();
+  // CheckLink, then ReadProductType into the collection's ProductIndex.
+  virtual bool IdentifyDisplay();
+  virtual void WriteText(int textIndex, bool& failed);
+  virtual void ReadText(int textIndex, bool& failed);
+  virtual void WriteSetup(bool& failed);
+  virtual void ReadSetup(bool& failed);
+  virtual void WriteTextParameters(bool& failed);
+  virtual void ReadTextParameters(bool& failed);
+  virtual void SetClock(const TClockTime& time, bool& failed);
+  virtual void ReadClock(TClockTime& time, bool& failed);
+  virtual bool ReadProductType(std::uint8_t& productIndex);
+
+  // Opens the link, runs `job` when it opened, and closes the link on every path. An
+  // exception escaping the job or the link operations is reported through DoError with
+  // kErrorEscaped and gives Failed: a run never ends in a crash.
+  TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job);
+
+  // The number of the text being transferred by the running procedure.
+  int CurrentText() const { return m_currentText; }
+  TTdTexts& Texts() const { return m_texts; }
+
+  // Handlers the default notifications call when they are set.
+  std::function<void(std::string_view)> OnInfo;
+  std::function<void(int, int)> OnProgress;
+  std::function<bool()> OnCancelQuery;
+  std::function<void(std::string_view, int)> OnError;
+
+protected:
+  virtual void DoInfo(std::string_view text);
+  virtual void DoProgress(int index, int count);
+  virtual bool DoCancelQuery();
+  // Without an OnError handler the text is shown in a message box; the code is dropped.
+  virtual void DoError(std::string_view text, int code);
+
+  // DoError for a real failure: the running procedure will not end as Done.
+  void ReportError(std::string_view text, int code);
+  // A step the display refused that is only reported as an information line.
+  void NoteShortfall() { m_shortfall = true; }
+
+  UiServices& Ui() const { return m_ui; }
+
+private:
+  bool AcceptsAttachedDisplay(std::uint8_t selected);
+  int MaxTextNumber() const;
+  TransferOutcome Outcome(bool failed, bool stopped) const;
+
+  TTdTexts& m_texts;
+  UiServices& m_ui;
+  int m_currentText = 0;
+  bool m_shortfall = false;
+};
+
+} // namespace dz

@@ -1,0 +1,74 @@
+#pragma once
+
+// The protocol of the display family on a serial line at 1200 baud, 8 data bits, even
+// parity, 1 stop bit. Every request is one frame (vek7x_frames.h); the display answers
+// with ACK, or with ACK and a reply frame, which the computer acknowledges in turn.
+// Replies are awaited by polling the input count every 100 ms against a 3000 ms
+// deadline, on the tick source given, so tests can run the waits on a clock of their own.
+//
+// A text frame carries the three-digit text number and both lines at the line width of
+// the collection's model, its length byte counting them (44 for a 20-character model).
+
+#include "comm/com_port.h"
+#include "comm/td_protocol.h"
+#include "platform/tick_source.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+class TVek7x : public TTdProtocol {
+public:
+  // Malformed identification replies answered with NAK before identification is given
+  // up as for a display that does not answer.
+  static constexpr int kMaxMalformedIdentifyReplies = 10;
+
+  // `portIndex` 0 is COM1. The port is set up but not opened.
+  TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks = SystemTicks());
+
+  // The information lines of opening and closing name the device as well when the port
+  // was given one with SerialPort().SetDevicePath.
+  bool OpenLink() override;
+  bool CloseLink() override;
+  bool CheckLink() override;
+
+  void WriteText(int textIndex, bool& failed) override;
+  void ReadText(int textIndex, bool& failed) override;
+  void WriteSetup(bool& failed) override;
+  void ReadSetup(bool& failed) override;
+  void WriteTextParameters(bool& failed) override;
+  void ReadTextParameters(bool& failed) override;
+  void SetClock(const TClockTime& time, bool& failed) override;
+  void ReadClock(TClockTime& time, bool& failed) override;
+  bool ReadProductType(std::uint8_t& productIndex) override;
+
+  TComPort& SerialPort() { return m_serialPort; }
+  // Whether the last wait for reply bytes ran into its deadline.
+  bool TimedOut() const { return m_timedOut; }
+  // The bytes the last receive returned.
+  const std::string& LastReply() const { return m_lastReply; }
+
+private:
+  void SendFrame(std::string_view frame, bool& failed);
+  void SendByte(char byte);
+  void WaitForBytes(int count);
+  std::string ReceiveBytes(int count);
+  bool ReceiveAck(bool& failed);
+  bool ReceiveReply(int frameLength, std::string& frame, bool& failed);
+
+  enum class IdentifyStep { Identified, Retry, GiveUp };
+  IdentifyStep RequestIdentity(std::uint8_t& productIndex, int& missing, int& malformed);
+  void ReportIdentity(std::string_view record);
+  std::string PortLabel(std::string_view key) const;
+  int WireLineWidth() const;
+  int TextParameterCount() const;
+
+  TComPort m_serialPort;
+  TickSource& m_ticks;
+  bool m_timedOut = false;
+  std::string m_lastReply;
+};
+
+} // namespace dz

@@ -1,0 +1,119 @@
+// The link layer: port set-up, opening and closing, sending frames and collecting replies.
+
+#include "comm/vek7x.h"
+
+#include "comm/vek7x_frames.h"
+#include "common/format.h"
+#include "common/timeout.h"
+#include "language/national_strings.h"
+
+#include <exception>
+
+namespace dz {
+
+namespace {
+
+constexpr std::uint32_t kReplyDeadlineMs = 3000;
+constexpr std::uint32_t kPollIntervalMs = 100;
+
+} // namespace
+
+TVek7x::TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks)
+    : TTdProtocol(texts, ui), m_serialPort(ticks), m_ticks(ticks) {
+  m_serialPort.SetBaudRate(TBaudRate::br1200);
+  m_serialPort.SetDataBits(TDataBits::dbEight);
+  m_serialPort.SetDiscardNull(false);
+  m_serialPort.Parity().SetBits(TParityBits::prEven);
+  m_serialPort.Parity().SetCheck(false);
+  m_serialPort.Parity().SetReplace(false);
+  m_serialPort.SetPort(portIndex);
+  m_serialPort.SetStopBits(TStopBits::sbOneStopBit);
+}
+
+std::string TVek7x::PortLabel(std::string_view key) const {
+  std::string line = FormatOrRaw(NationalStrings.Lookup(key), {m_serialPort.Port() + 1LL});
+  if (!m_serialPort.ExplicitDevice().empty()) {
+    line += " (" + m_serialPort.ExplicitDevice() + ")";
+  }
+  return line;
+}
+
+bool TVek7x::OpenLink() {
+  std::string reason;
+  try {
+    m_serialPort.Open();
+  } catch (const std::exception& error) {
+    reason = error.what();
+  }
+  if (m_serialPort.IsOpen()) {
+    DoInfo(PortLabel("sInfoOpeningComX"));
+    return true;
+  }
+  // The port's own words say why (in use, no such device, which group grants access).
+  std::string message = NationalStrings.Lookup("sNotAbleToOpenComPort");
+  if (!reason.empty()) {
+    message += "\r\n" + reason;
+  }
+  ReportError(message, 17);
+  return false;
+}
+
+bool TVek7x::CloseLink() {
+  DoInfo(PortLabel("sInfoClosingComX"));
+  m_serialPort.Close();
+  return true;
+}
+
+bool TVek7x::CheckLink() {
+  if (m_serialPort.IsOpen()) {
+    return true;
+  }
+  ReportError(FormatOrRaw(NationalStrings.Lookup("sComXNotInstalled"), {static_cast<long long>(m_serialPort.Port())}), 7);
+  return false;
+}
+
+void TVek7x::SendFrame(std::string_view frame, bool& failed) {
+  m_timedOut = false;
+  m_serialPort.Write(frame, true);
+  failed = false;
+}
+
+void TVek7x::SendByte(char byte) {
+  bool failed = false;
+  SendFrame(std::string_view{&byte, 1}, failed);
+}
+
+// Only an exact count ends the wait early: a reply longer than expected runs into the
+// deadline and is treated as missing.
+void TVek7x::WaitForBytes(int count) {
+  TTimeout deadline{m_ticks, kReplyDeadlineMs};
+  bool over = false;
+  do {
+    m_timedOut = deadline.Expired();
+    over = m_timedOut || m_serialPort.BytesAvailable() == count;
+    m_ticks.Sleep(kPollIntervalMs);
+  } while (!over);
+}
+
+std::string TVek7x::ReceiveBytes(int count) {
+  WaitForBytes(count);
+  std::string bytes;
+  m_serialPort.Read(bytes, count, true);
+  m_lastReply = bytes;
+  return bytes;
+}
+
+bool TVek7x::ReceiveAck(bool& failed) {
+  const std::string reply = ReceiveBytes(1);
+  failed = m_timedOut;
+  return !m_timedOut && !reply.empty() && reply.front() == vek::kAck;
+}
+
+bool TVek7x::ReceiveReply(int frameLength, std::string& frame, bool& failed) {
+  const std::string reply = ReceiveBytes(frameLength + 1);
+  frame = reply.empty() ? std::string{} : reply.substr(1);
+  failed = m_timedOut || reply.empty() || reply.front() != vek::kAck;
+  return !failed;
+}
+
+} // namespace dz
