@@ -264,11 +264,11 @@ private:
   void ApplyTimeouts();
   void Reopen();
   void CloseDevice() noexcept;
-  int Complete(TPendingOp& op);
-  bool AdvanceWrite(TPendingOp& op);
-  bool AdvanceRead(TPendingOp& op);
-  void Dispatch(std::uint32_t occurred);
-  void RunHandlers(std::uint32_t occurred);
+  int StartTransfer(std::unique_ptr<TPendingOp> op, bool waitForCompletion);
+  bool Advance(TPendingOp& op, bool blocking);
+  bool AdvanceWrite(TPendingOp& op, bool blocking);
+  bool AdvanceRead(TPendingOp& op, bool blocking);
+  void RunHandlers(std::uint32_t occurred) noexcept;
 
   std::unique_ptr<TComThread> m_thread;
   bool m_hasThread = false;

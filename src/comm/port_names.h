@@ -21,8 +21,8 @@ struct ComPortEntry {
 
 class ComPortNames {
 public:
-  // Tells whether an open ttyS device has a UART behind it.
-  using UartProbe = std::function<bool(int fd)>;
+  // Tells whether a ttyS device has a UART behind it.
+  using UartProbe = std::function<bool(const std::filesystem::path& device)>;
 
   // `devRoot` and `hasUart` are replaceable for tests; the defaults are the real ones.
   explicit ComPortNames(std::filesystem::path devRoot = "/dev", UartProbe hasUart = {});

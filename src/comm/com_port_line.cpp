@@ -1,0 +1,162 @@
+#include "comm/com_port_line.h"
+
+#include "comm/com_port_error.h"
+
+#include <array>
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace dz {
+namespace {
+
+struct RateEntry {
+  unsigned bitsPerSecond;
+  speed_t code; // B0 where the system has no constant for the rate
+};
+
+constexpr std::array<RateEntry, 13> kRates{{{110, B110},
+                                            {300, B300},
+                                            {600, B600},
+                                            {1200, B1200},
+                                            {2400, B2400},
+                                            {4800, B4800},
+                                            {9600, B9600},
+                                            {14400, B0},
+                                            {19200, B19200},
+                                            {38400, B38400},
+                                            {56000, B0},
+                                            {57600, B57600},
+                                            {115200, B115200}}};
+
+const RateEntry& RateOf(TBaudRate rate) { return kRates.at(static_cast<std::size_t>(rate)); }
+
+tcflag_t SizeFlag(TDataBits bits) {
+  switch (bits) {
+  case TDataBits::dbFive:
+    return CS5;
+  case TDataBits::dbSix:
+    return CS6;
+  case TDataBits::dbSeven:
+    return CS7;
+  case TDataBits::dbEight:
+    break;
+  }
+  return CS8;
+}
+
+tcflag_t ParityFlags(TParityBits bits) {
+  switch (bits) {
+  case TParityBits::prNone:
+    break;
+  case TParityBits::prOdd:
+    return PARENB | PARODD;
+  case TParityBits::prEven:
+    return PARENB;
+  case TParityBits::prMark:
+    return PARENB | PARODD | CMSPAR;
+  case TParityBits::prSpace:
+    return PARENB | CMSPAR;
+  }
+  return 0;
+}
+
+// Unix98 pseudo-terminal slaves (/dev/pts/N) live on these majors.
+bool IsPseudoTerminal(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
+    return false;
+  }
+  const unsigned majorNumber = major(info.st_rdev);
+  return majorNumber >= 136 && majorNumber <= 143;
+}
+
+constexpr tcflag_t kFramingFlags = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
+
+} // namespace
+
+termios LineTermios(const termios& current, const TComPort& port) {
+  const RateEntry& rate = RateOf(port.BaudRate());
+  if (rate.code == B0) {
+    RaiseComError(kSetStateFailed, EINVAL);
+  }
+  termios line = current;
+  line.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                         ICRNL | IXON | IXOFF | IXANY | INPCK | IGNPAR);
+  line.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  line.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  line.c_cflag &= ~static_cast<tcflag_t>(kFramingFlags | CRTSCTS | HUPCL);
+  // CLOCAL: the displays have no carrier line, and open must not wait for one.
+  line.c_cflag |= CREAD | CLOCAL | SizeFlag(port.DataBits()) | ParityFlags(port.Parity().Bits());
+  if (port.StopBits() != TStopBits::sbOneStopBit) {
+    line.c_cflag |= CSTOPB; // with 5 data bits the hardware makes this 1.5 stop bits
+  }
+  // A byte with a parity error arrives as 0 when checking is on: the kernel's way of
+  // replacing it.
+  if (port.Parity().Check() || port.Parity().Replace()) {
+    line.c_iflag |= INPCK;
+  }
+  const TFlowControl& flow = port.FlowControl();
+  if (flow.OutCtsFlow() || flow.ControlRts() == TRtsFlowControl::rtsHandshake) {
+    line.c_cflag |= CRTSCTS;
+  }
+  if (flow.XonXoffOut()) {
+    line.c_iflag |= IXON;
+  }
+  if (flow.XonXoffIn()) {
+    line.c_iflag |= IXOFF;
+  }
+  line.c_cc[VSTART] = 17;
+  line.c_cc[VSTOP] = 19;
+  line.c_cc[VMIN] = 1;
+  line.c_cc[VTIME] = 0;
+  cfsetispeed(&line, rate.code);
+  cfsetospeed(&line, rate.code);
+  return line;
+}
+
+void ApplyTermios(int fd, const termios& wanted) {
+  if (tcsetattr(fd, TCSANOW, &wanted) != 0) {
+    RaiseComError(kSetStateFailed, errno);
+  }
+  termios actual{};
+  if (tcgetattr(fd, &actual) != 0) {
+    RaiseComError(kSetStateFailed, errno);
+  }
+  tcflag_t compared = kFramingFlags | CRTSCTS;
+  if (IsPseudoTerminal(fd)) {
+    compared &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  }
+  const bool sameRate = cfgetospeed(&actual) == cfgetospeed(&wanted) &&
+                        cfgetispeed(&actual) == cfgetispeed(&wanted);
+  if (!sameRate || (actual.c_cflag & compared) != (wanted.c_cflag & compared)) {
+    RaiseComError(kSetStateFailed, EINVAL);
+  }
+}
+
+void ApplyModemLines(int fd, const TFlowControl& flow) {
+  int raise = 0;
+  int lower = 0;
+  (flow.ControlDtr() == TDtrFlowControl::dtrDisable ? lower : raise) |= TIOCM_DTR;
+  const TRtsFlowControl rts = flow.ControlRts();
+  if (rts != TRtsFlowControl::rtsHandshake) { // the kernel drives RTS in handshake mode
+    (rts == TRtsFlowControl::rtsEnable ? raise : lower) |= TIOCM_RTS;
+  }
+  for (const auto& [request, bits] : {std::pair{TIOCMBIS, raise}, std::pair{TIOCMBIC, lower}}) {
+    if (bits != 0 && ioctl(fd, request, &bits) != 0 && errno != ENOTTY && errno != EINVAL) {
+      RaiseComError(kSetStateFailed, errno);
+    }
+  }
+}
+
+unsigned ByteTimeMs(const TComPort& port) {
+  const unsigned dataBits = static_cast<unsigned>(port.DataBits()) + 5;
+  const unsigned parityBits = port.Parity().Bits() == TParityBits::prNone ? 0 : 1;
+  const unsigned stopBits = port.StopBits() == TStopBits::sbOneStopBit ? 1 : 2;
+  const unsigned bitsPerByte = 1 + dataBits + parityBits + stopBits;
+  const unsigned rate = RateOf(port.BaudRate()).bitsPerSecond;
+  return (bitsPerByte * 1000 + rate - 1) / rate;
+}
+
+} // namespace dz
