@@ -1,0 +1,273 @@
+#include "sim/display_simulator.h"
+
+#include "sim/pty_line.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace dz::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 11 bits (start, 8 data, parity, stop) at 1200 baud.
+constexpr std::chrono::microseconds kByteTime{11'000'000 / 1200};
+
+// How long a reply may wait for room on the line before it is thrown away: a program that
+// does not read its port must not stop the display.
+constexpr std::chrono::milliseconds kWriteStall{1000};
+
+// A line that reports trouble is looked at again after this long rather than in a loop.
+constexpr std::chrono::milliseconds kTroubleBackoff{50};
+
+int MillisecondsUntil(Clock::time_point until) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+DisplayModel CatalogModel(const DisplayModel& model) {
+  const std::optional<DisplayModel> row = ModelOfProduct(model.productIndex);
+  if (!row) {
+    throw std::invalid_argument("no display model has the product index " +
+                                std::to_string(model.productIndex));
+  }
+  return *row;
+}
+
+UniqueFd OpenStopPipe(UniqueFd& writeEnd) {
+  std::array<int, 2> fds{};
+  if (pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot make a pipe");
+  }
+  writeEnd = UniqueFd(fds[1]);
+  return UniqueFd(fds[0]);
+}
+
+} // namespace
+
+struct DisplaySimulator::Impl {
+  explicit Impl(SimOptions simOptions)
+      : options(std::move(simOptions)),
+        state(DisplayMemory::Blank(CatalogModel(options.model)), options.wallClock) {
+    state.faults = options.faults;
+    stopRead = OpenStopPipe(stopWrite);
+  }
+
+  void Serve();
+  void ReadLine(bool gapPassed, FrameReader& reader, std::vector<LineInput>& inputs);
+  bool Deliver(const std::string& bytes, const LineInput& input);
+  bool WriteAll(std::string_view bytes);
+  bool WaitForStop(Clock::time_point until) const;
+
+  SimOptions options;
+  PtyLine line;
+  UniqueFd stopRead;
+  UniqueFd stopWrite;
+  mutable std::mutex mutex;
+  DisplayState state; // guarded by mutex
+  std::thread thread;
+  std::atomic<bool> dropped{false};
+};
+
+bool DisplaySimulator::Impl::WaitForStop(Clock::time_point until) const {
+  while (true) {
+    pollfd stop{stopRead.Get(), POLLIN, 0};
+    const int ready = poll(&stop, 1, MillisecondsUntil(until));
+    if (ready > 0) {
+      return true;
+    }
+    if (ready == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+bool DisplaySimulator::Impl::WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(line.MasterFd(), bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN) {
+      return true; // the line is in trouble; the reply is lost as on a real line
+    }
+    std::array<pollfd, 2> fds{{{stopRead.Get(), POLLIN, 0}, {line.MasterFd(), POLLOUT, 0}}};
+    const int ready = poll(fds.data(), fds.size(), static_cast<int>(kWriteStall.count()));
+    if (fds[0].revents != 0) {
+      return false;
+    }
+    if (ready == 0) {
+      return true; // nobody reads the line: drop the rest of the reply
+    }
+  }
+  return true;
+}
+
+// Returns false when a stop was asked for while the reply was under way.
+bool DisplaySimulator::Impl::Deliver(const std::string& bytes, const LineInput& input) {
+  if (!options.pace) {
+    return WriteAll(bytes);
+  }
+  Clock::time_point next = Clock::now();
+  if (input.kind == LineInput::Kind::Frame) {
+    next += kByteTime * (input.data.size() + 4); // the request's own time on the wire
+  }
+  for (const char byte : bytes) {
+    next += kByteTime;
+    if (WaitForStop(next) || !WriteAll(std::string_view(&byte, 1))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void DisplaySimulator::Impl::ReadLine(bool gapPassed, FrameReader& reader,
+                                      std::vector<LineInput>& inputs) {
+  if (gapPassed) {
+    reader.Abandon(inputs);
+    return;
+  }
+  std::array<char, 256> buffer{};
+  const ssize_t count = ::read(line.MasterFd(), buffer.data(), buffer.size());
+  if (count > 0) {
+    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)), inputs);
+  } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
+    WaitForStop(Clock::now() + kTroubleBackoff);
+  }
+}
+
+void DisplaySimulator::Impl::Serve() {
+  FrameReader reader;
+  std::vector<LineInput> inputs;
+  while (true) {
+    std::array<pollfd, 2> fds{{{stopRead.Get(), POLLIN, 0}, {line.MasterFd(), POLLIN, 0}}};
+    const int timeout = reader.Pending() ? static_cast<int>(options.frameGap.count()) : -1;
+    const int ready = poll(fds.data(), fds.size(), timeout);
+    if (ready < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ready < 0 || fds[0].revents != 0) {
+      return;
+    }
+    inputs.clear();
+    if (ready == 0 || (fds[1].revents & POLLIN) != 0) {
+      ReadLine(ready == 0, reader, inputs);
+    } else if (WaitForStop(Clock::now() + kTroubleBackoff)) {
+      return;
+    }
+    for (const LineInput& input : inputs) {
+      Answer answer;
+      {
+        const std::lock_guard lock(mutex);
+        answer = Respond(state, input);
+      }
+      if (answer.dropLine) {
+        line.HangUp();
+        dropped = true;
+        return;
+      }
+      if (!answer.bytes.empty() && !Deliver(answer.bytes, input)) {
+        return;
+      }
+    }
+  }
+}
+
+DisplaySimulator::DisplaySimulator(SimOptions options)
+    : m_impl(std::make_unique<Impl>(std::move(options))) {}
+
+DisplaySimulator::~DisplaySimulator() { Stop(); }
+
+const std::string& DisplaySimulator::DevicePath() const { return m_impl->line.DevicePath(); }
+
+void DisplaySimulator::Start() {
+  if (!m_impl->thread.joinable()) {
+    m_impl->thread = std::thread([this] { m_impl->Serve(); });
+  }
+}
+
+void DisplaySimulator::Stop() {
+  if (!m_impl->thread.joinable()) {
+    return;
+  }
+  const char wake = 1;
+  while (::write(m_impl->stopWrite.Get(), &wake, 1) < 0 && errno == EINTR) {
+  }
+  m_impl->thread.join();
+  char drained = 0;
+  while (::read(m_impl->stopRead.Get(), &drained, 1) > 0) {
+  }
+}
+
+bool DisplaySimulator::LineDropped() const { return m_impl->dropped; }
+
+DisplayMemory DisplaySimulator::Memory() const {
+  const std::lock_guard lock(m_impl->mutex);
+  return m_impl->state.memory;
+}
+
+void DisplaySimulator::SetMemory(DisplayMemory memory) {
+  memory.model = CatalogModel(memory.model);
+  if (!memory.IsConsistent()) {
+    throw std::invalid_argument("the display memory does not fit its model " +
+                                memory.model.designation);
+  }
+  const std::lock_guard lock(m_impl->mutex);
+  m_impl->state.memory = std::move(memory);
+}
+
+void DisplaySimulator::SetModel(const DisplayModel& model) {
+  const DisplayModel row = CatalogModel(model);
+  const std::lock_guard lock(m_impl->mutex);
+  m_impl->state.memory = m_impl->state.memory.ForModel(row);
+  m_impl->state.identity = Identity::Of(row);
+}
+
+Identity DisplaySimulator::GetIdentity() const {
+  const std::lock_guard lock(m_impl->mutex);
+  return m_impl->state.identity;
+}
+
+void DisplaySimulator::SetIdentity(Identity identity) {
+  const std::lock_guard lock(m_impl->mutex);
+  m_impl->state.identity = std::move(identity);
+}
+
+ClockValue DisplaySimulator::Clock() const {
+  const std::lock_guard lock(m_impl->mutex);
+  return m_impl->state.clock.Now();
+}
+
+bool DisplaySimulator::SetClock(const ClockValue& value) {
+  const std::lock_guard lock(m_impl->mutex);
+  return m_impl->state.clock.Set(value);
+}
+
+Faults DisplaySimulator::GetFaults() const {
+  const std::lock_guard lock(m_impl->mutex);
+  return m_impl->state.faults;
+}
+
+void DisplaySimulator::SetFaults(const Faults& faults) {
+  const std::lock_guard lock(m_impl->mutex);
+  m_impl->state.faults = faults;
+}
+
+LineLog DisplaySimulator::Log() const {
+  const std::lock_guard lock(m_impl->mutex);
+  return m_impl->state.log;
+}
+
+} // namespace dz::sim

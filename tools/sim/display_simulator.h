@@ -1,0 +1,71 @@
+#pragma once
+
+// One display on a pseudo-terminal, served by a thread of its own: the project's test peer
+// and a display to try the program without hardware.
+//
+//   dz::sim::DisplaySimulator sim({.model = *dz::sim::ModelNamed("VEK-72")});
+//   sim.Start();
+//   ... open sim.DevicePath() as the serial port ...
+//
+// Every accessor may be called from any thread while the display runs.
+
+#include "sim/display_behaviour.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace dz::sim {
+
+struct SimOptions {
+  DisplayModel model; // a catalog row; ModelNamed or ModelOfProduct give one
+  // Answer at 1200 baud: a frame takes its wire time to arrive before the display acts on
+  // it, and every reply byte takes 11 bits' time (about 9.17 ms).
+  bool pace = false;
+  Faults faults;
+  WallClock wallClock; // the clock runs with this one; the system clock when empty
+  // A frame that stops arriving for this long is given up.
+  std::chrono::milliseconds frameGap{500};
+};
+
+class DisplaySimulator {
+public:
+  // Opens the pseudo-terminal; throws std::system_error when none can be had and
+  // std::invalid_argument for a model that is not a catalog row.
+  explicit DisplaySimulator(SimOptions options);
+  ~DisplaySimulator(); // stops
+  DisplaySimulator(const DisplaySimulator&) = delete;
+  DisplaySimulator& operator=(const DisplaySimulator&) = delete;
+
+  // The device the program under test opens, e.g. /dev/pts/4.
+  const std::string& DevicePath() const;
+
+  void Start(); // no effect while running
+  void Stop();  // returns when the thread has ended; the line stays up for another Start
+
+  // Whether the display closed the line (the drop fault); it serves no more after that.
+  bool LineDropped() const;
+
+  DisplayMemory Memory() const;
+  // Throws std::invalid_argument when the sizes do not fit the memory's model.
+  void SetMemory(DisplayMemory memory);
+  // Lays the memory out for another model and makes the display name itself after it.
+  void SetModel(const DisplayModel& model);
+
+  Identity GetIdentity() const;
+  void SetIdentity(Identity identity);
+
+  ClockValue Clock() const;
+  bool SetClock(const ClockValue& value); // false for a value that is no date and time
+
+  Faults GetFaults() const;
+  void SetFaults(const Faults& faults);
+
+  LineLog Log() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace dz::sim

@@ -1,0 +1,76 @@
+#include "sim/pty_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <system_error>
+#include <termios.h>
+#include <unistd.h>
+
+namespace dz::sim {
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+} // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    m_fd = other.Release();
+  }
+  return *this;
+}
+
+int UniqueFd::Release() {
+  const int fd = m_fd;
+  m_fd = -1;
+  return fd;
+}
+
+void UniqueFd::Reset() {
+  if (m_fd >= 0) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
+}
+
+PtyLine::PtyLine() {
+  m_master = UniqueFd(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!m_master.Valid()) {
+    Fail("cannot open a pseudo-terminal");
+  }
+  if (grantpt(m_master.Get()) != 0 || unlockpt(m_master.Get()) != 0) {
+    Fail("cannot unlock the pseudo-terminal");
+  }
+  char name[128] = {};
+  if (ptsname_r(m_master.Get(), name, sizeof name) != 0) {
+    Fail("cannot name the pseudo-terminal");
+  }
+  m_devicePath = name;
+  m_slave = UniqueFd(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!m_slave.Valid()) {
+    Fail("cannot open the pseudo-terminal's device");
+  }
+  termios raw{};
+  if (tcgetattr(m_slave.Get(), &raw) != 0) {
+    Fail("cannot read the pseudo-terminal's settings");
+  }
+  cfmakeraw(&raw);
+  if (tcsetattr(m_slave.Get(), TCSANOW, &raw) != 0) {
+    Fail("cannot put the pseudo-terminal in raw mode");
+  }
+  const int flags = fcntl(m_master.Get(), F_GETFL);
+  if (flags < 0 || fcntl(m_master.Get(), F_SETFL, flags | O_NONBLOCK) != 0) {
+    Fail("cannot make the pseudo-terminal non-blocking");
+  }
+}
+
+void PtyLine::HangUp() {
+  m_slave.Reset();
+  m_master.Reset();
+}
+
+} // namespace dz::sim
