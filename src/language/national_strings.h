@@ -1,11 +1,17 @@
 #pragma once
 
 // The message catalog: every user-visible text, by key, in the chosen language, read
-// from DIZAZUZ.MSG (code page 1252 on disk, UTF-8 once loaded).
+// from DIZAZUZ.MSG (code page 1252 on disk, UTF-8 once loaded). Keys and language names
+// match without regard to ASCII letter case.
+
+#include "common/format.h"
+#include "language/case_insensitive.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dz {
@@ -17,31 +23,35 @@ enum class CatalogStatus { Ok, FileMissing, LanguageMissing };
 class NationalStringList {
 public:
   // Reads `fileName` and selects `language` (its section must hold a non-empty
-  // "sAvailable"). On failure the catalog keeps what it had before.
+  // "sAvailable"). On failure the catalog keeps what it had before. A file that exists
+  // but cannot be read counts as missing.
   CatalogStatus Open(std::string_view language, const std::filesystem::path& fileName);
 
   // The text of `key` in the current language (UTF-8), or `key` itself when the section
   // lacks it or its value is empty. Safe to call from worker threads while no Open runs.
   std::string Lookup(std::string_view key) const;
 
-  // Every section name of the file, in file order, available or not.
+  // Lookup(key) formatted with `args`; the text itself when it does not fit them.
+  std::string LookupFormat(std::string_view key, std::initializer_list<FormatArg> args) const;
+
+  // Every section name of the file read by the last Open, in file order, available or
+  // not (a name repeated in the file is listed once).
   std::vector<std::string> GetLanguages() const;
 
   const std::string& Language() const { return m_language; }
   const std::filesystem::path& FileName() const { return m_fileName; }
 
+  // Forgets everything; lookups then give their keys.
   void Dispose();
 
 private:
-  struct Section {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> entries; // key, UTF-8 value
-  };
-  const Section* FindSection(std::string_view name) const;
+  using TextMap =
+      std::unordered_map<std::string, std::string, CaseInsensitiveHash, CaseInsensitiveEqual>;
 
   std::filesystem::path m_fileName;
   std::string m_language;
-  std::vector<Section> m_sections;
+  std::vector<std::string> m_languages; // UTF-8
+  TextMap m_texts;                      // key -> UTF-8 text, first occurrence only
 };
 
 // The program's one catalog.
@@ -55,8 +65,9 @@ std::string CatalogFailureMessage(CatalogStatus status, std::string_view languag
 // The catalog file beside the running executable.
 std::filesystem::path DefaultCatalogPath();
 
-// Opens `NationalStrings` for `language` from DefaultCatalogPath(). On failure shows the
-// fatal message through `ui` and returns false: the caller ends the program with exit
+// Opens `NationalStrings` for `language` from DefaultCatalogPath(), at start-up or when
+// the user picks another language. On failure shows the fatal message through `ui` as an
+// error box with one OK button and returns false: the caller ends the program with exit
 // code 1.
 bool CreateNationalStrings(std::string_view language, UiServices& ui);
 

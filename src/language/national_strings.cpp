@@ -1,0 +1,114 @@
+#include "language/national_strings.h"
+
+#include "platform/code_pages.h"
+#include "platform/executable_dir.h"
+#include "platform/profile_file.h"
+#include "platform/ui_services.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <system_error>
+
+namespace dz {
+
+NationalStringList NationalStrings;
+
+namespace {
+
+constexpr std::string_view kAvailableKey = "sAvailable";
+
+// The names as the user reads them, each once, in file order.
+std::vector<std::string> LanguageNames(const ProfileData& data) {
+  std::vector<std::string> names;
+  for (const std::string& name : data.SectionNames()) {
+    std::string utf8 = Cp1252ToUtf8(name);
+    const bool seen = std::any_of(names.begin(), names.end(), [&utf8](const std::string& known) {
+      return CaseInsensitiveEqual{}(known, utf8);
+    });
+    if (!seen) {
+      names.push_back(std::move(utf8));
+    }
+  }
+  return names;
+}
+
+} // namespace
+
+CatalogStatus NationalStringList::Open(std::string_view language,
+                                       const std::filesystem::path& fileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error)) {
+    return CatalogStatus::FileMissing;
+  }
+  const std::optional<ProfileData> data = ReadProfileFile(fileName);
+  if (!data) {
+    return CatalogStatus::FileMissing;
+  }
+  // Section names on disk are 1252; the language comes in as UTF-8.
+  const std::string section = Utf8ToCp1252(language);
+  if (data->ReadString(section, kAvailableKey).value_or("").empty()) {
+    return CatalogStatus::LanguageMissing;
+  }
+  TextMap texts;
+  for (const auto& [key, value] : data->SectionEntries(section)) {
+    texts.try_emplace(key, Cp1252ToUtf8(value));
+  }
+  m_fileName = fileName;
+  m_language = language;
+  m_languages = LanguageNames(*data);
+  m_texts = std::move(texts);
+  return CatalogStatus::Ok;
+}
+
+std::string NationalStringList::Lookup(std::string_view key) const {
+  const auto found = m_texts.find(key);
+  if (found == m_texts.end() || found->second.empty()) {
+    return std::string(key);
+  }
+  return found->second;
+}
+
+std::string NationalStringList::LookupFormat(std::string_view key,
+                                             std::initializer_list<FormatArg> args) const {
+  return FormatOrRaw(Lookup(key), args);
+}
+
+std::vector<std::string> NationalStringList::GetLanguages() const { return m_languages; }
+
+void NationalStringList::Dispose() {
+  m_fileName.clear();
+  m_language.clear();
+  m_languages.clear();
+  m_texts.clear();
+}
+
+std::string CatalogFailureMessage(CatalogStatus status, std::string_view language,
+                                  const std::filesystem::path& fileName) {
+  const std::string path = fileName.string();
+  const std::string ending = "\rProgram terminates since the file is essential!";
+  switch (status) {
+  case CatalogStatus::FileMissing:
+    return "The file : \r" + path + "\r could not be found!" + ending;
+  case CatalogStatus::LanguageMissing:
+    return "The " + std::string(language) + " language could not be found in: \r" + path + ending;
+  case CatalogStatus::Ok:
+    break;
+  }
+  return {};
+}
+
+std::filesystem::path DefaultCatalogPath() { return ExecutableDir() / "DIZAZUZ.MSG"; }
+
+bool CreateNationalStrings(std::string_view language, UiServices& ui) {
+  const std::filesystem::path fileName = DefaultCatalogPath();
+  const CatalogStatus status = NationalStrings.Open(language, fileName);
+  if (status == CatalogStatus::Ok) {
+    return true;
+  }
+  constexpr std::array buttons{DialogButton::Ok};
+  ui.Ask(CatalogFailureMessage(status, language, fileName), buttons, MessageIcon::Error);
+  return false;
+}
+
+} // namespace dz
