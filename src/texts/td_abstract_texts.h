@@ -13,6 +13,7 @@
 // Text numbers are 0 to 199 and line numbers 0 and 1; the flag operations also accept 200.
 // A number outside these ranges is a programming error and raises std::out_of_range.
 
+#include "texts/product_catalog.h"
 #include "texts/td_message.h"
 
 #include <array>
@@ -43,7 +44,7 @@ class TTdAbstractTexts {
 public:
   virtual ~TTdAbstractTexts() = default;
 
-  std::uint8_t ProductIndex = 5; // row of ProductTable the texts are made for
+  std::uint8_t ProductIndex = kDefaultProductIndex; // row of ProductTable
   std::int32_t LineWidth = 0;    // characters per display line; Clear keeps it
   bool Modified = false;         // set by whoever edits; cleared by Clear, load and save
   std::string Setup;             // the display's setup string, at most 32 characters

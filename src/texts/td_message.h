@@ -8,7 +8,7 @@
 
 namespace dz {
 
-inline constexpr int kLinesPerText = 2;
+inline constexpr std::size_t kLinesPerText = 2;
 inline constexpr std::size_t kMaxLineLength = 255;
 
 enum TCharKind : int {

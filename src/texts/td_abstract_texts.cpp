@@ -1,0 +1,100 @@
+#include "texts/td_abstract_texts.h"
+
+#include "common/strings.h"
+
+#include <algorithm>
+
+namespace dz {
+namespace {
+
+constexpr std::string_view kPlaceholders = "}][{|\\";
+
+// The code page 850 letters that the placeholders show on the seven-bit fonts 1 to 4.
+constexpr std::array<std::string_view, 4> kNationalLetters{
+    "\x86\x8F\x92\x91\x9B\x9D", // 1 Danish: å Å Æ æ ø Ø
+    "}][{|\\",                  // 2 UK English: the placeholders themselves
+    "\x86\x8F\x8E\x84\x94\x99", // 3 Swedish: å Å Ä ä ö Ö
+    "\x81\x9A\x8E\x84\x94\x99", // 4 German: ü Ü Ä ä ö Ö
+};
+
+constexpr int kLastNationalFont = 4;
+
+// Every character of `s` found in `from` replaced by the one at the same place in `to`.
+std::string Translate(std::string_view s, std::string_view from, std::string_view to) {
+  std::string result{s};
+  for (char& c : result) {
+    const auto at = from.find(c);
+    if (at != std::string_view::npos) {
+      c = to[at];
+    }
+  }
+  return result;
+}
+
+std::string_view NationalLetters(int font) {
+  return kNationalLetters[static_cast<std::size_t>(font - 1)];
+}
+
+} // namespace
+
+std::string TTdAbstractTexts::GetLine(int textIndex, int lineIndex) const {
+  return Items(textIndex).Message.Lines.at(Index(lineIndex));
+}
+
+void TTdAbstractTexts::SetLine(int textIndex, int lineIndex, std::string_view text) {
+  TMessageRecord& message = MutableItem(textIndex).Message;
+  std::string& line = message.Lines.at(Index(lineIndex));
+  line = text.substr(0, kMaxLineLength);
+  message.Attributes.at(Index(lineIndex)).assign(line.size(), AttributeOf(ckNormal));
+}
+
+void TTdAbstractTexts::SetText(int textIndex, const TMessageRecord& record) {
+  TMessageRecord copy = record;
+  const auto width = static_cast<std::size_t>(std::clamp<std::int32_t>(LineWidth, 0, kMaxLineLength));
+  for (std::size_t line = 0; line < kLinesPerText; ++line) {
+    copy.Lines[line] = TrimTrailingSpaces(std::string_view{copy.Lines[line]}.substr(0, width));
+    std::string& attributes = copy.Attributes[line];
+    attributes.resize(copy.Lines[line].size(), ' ');
+    std::replace(attributes.begin(), attributes.end(), ' ', AttributeOf(ckNormal));
+  }
+  MutableItem(textIndex).Message = std::move(copy);
+}
+
+int TTdAbstractTexts::NationalSetIndex() const {
+  const auto font = static_cast<unsigned char>(SetupValue(kSetupFont));
+  return font > '0' ? font - '0' : 1;
+}
+
+std::string TTdAbstractTexts::ToDeviceCharset(std::string_view s) const {
+  const int font = NationalSetIndex();
+  if (font > kLastNationalFont) {
+    return std::string{s};
+  }
+  return Translate(s, NationalLetters(font), kPlaceholders);
+}
+
+std::string TTdAbstractTexts::FromDeviceCharset(std::string_view s) const {
+  const int font = NationalSetIndex();
+  if (font > kLastNationalFont) {
+    return std::string{s};
+  }
+  return Translate(s, kPlaceholders, NationalLetters(font));
+}
+
+char TTdAbstractTexts::SetupValue(int position) const {
+  const auto index = static_cast<std::size_t>(position - 1);
+  return position >= 1 && index < Setup.size() ? Setup[index] : ' ';
+}
+
+void TTdAbstractTexts::SetSetupValue(int position, char value) {
+  if (position < 1 || static_cast<std::size_t>(position) > kSetupLength) {
+    return;
+  }
+  const auto index = static_cast<std::size_t>(position - 1);
+  if (Setup.size() <= index) {
+    Setup.resize(index + 1, ' ');
+  }
+  Setup[index] = value;
+}
+
+} // namespace dz

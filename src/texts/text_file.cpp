@@ -1,0 +1,261 @@
+#include "texts/text_file.h"
+
+#include "common/format.h"
+#include "common/strings.h"
+#include "language/national_strings.h"
+#include "platform/code_pages.h"
+#include "platform/ui_services.h"
+#include "texts/product_catalog.h"
+#include "texts/replacing_file_writer.h"
+#include "texts/td_abstract_texts.h"
+#include "texts/text_line_reader.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dz {
+namespace {
+
+constexpr int kHeaderLines = 5;
+constexpr std::size_t kSeparatorWidth = 20;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::array<int, kHeaderLines> kHeaderSetupPositions{
+    0, kSetupFont, kSetupLightLevel, kSetupKeyFeedback, kSetupTextFeedback};
+
+// A catalog text in the file's code page, 1252.
+std::string FileText(std::string_view key) { return Utf8ToCp1252(NationalStrings.Lookup(key)); }
+
+std::string HeaderKey(int k) { return "sFileTopText" + std::to_string(k); }
+
+// The result of a file operation: a message to show once the busy cursor is gone.
+using Failure = std::optional<std::string>;
+
+// ---- Saving ----------------------------------------------------------------------------
+
+std::string HeaderLine(const TTdAbstractTexts& texts, int k) {
+  std::string line = FileText(HeaderKey(k));
+  if (k == 0) {
+    line += ProductRecord(texts.ProductIndex).Name;
+  } else {
+    line += texts.SetupValue(kHeaderSetupPositions[static_cast<std::size_t>(k)]);
+  }
+  return line;
+}
+
+std::string Group(const TTdAbstractTexts& texts, int textIndex) {
+  std::string separator = "-- " + ZeroPaddedNumber(textIndex, 3) + " --";
+  separator += texts.GetFlagMarks(textIndex);
+  if (separator.size() < kSeparatorWidth) {
+    separator.append(kSeparatorWidth - separator.size(), '-');
+  }
+  std::string group = separator;
+  for (int line = 0; line < static_cast<int>(kLinesPerText); ++line) {
+    group += kLineEnd;
+    group += texts.GetEditLine(textIndex, line);
+  }
+  return group += kLineEnd;
+}
+
+Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName) {
+  ReplacingFileWriter writer;
+  if (!writer.Open(fileName)) {
+    return NationalStrings.Lookup("sInvalidFileName");
+  }
+  for (int k = 0; k < kHeaderLines; ++k) {
+    if (!writer.Write(HeaderLine(texts, k) + std::string{kLineEnd})) {
+      return NationalStrings.Lookup("sNotAbleToSavePrint");
+    }
+  }
+  const int last = ProductRecord(texts.ProductIndex).MaxTextNumber;
+  for (int textIndex = 0; textIndex <= last; ++textIndex) {
+    if (!writer.Write(Group(texts, textIndex))) {
+      return NationalStrings.Lookup(textIndex < last ? "sNotAbleToSavePrint" : "sFileWriteError");
+    }
+  }
+  if (!writer.Commit()) {
+    return NationalStrings.Lookup("sFileWriteError");
+  }
+  return std::nullopt;
+}
+
+// ---- Loading ---------------------------------------------------------------------------
+
+// What the reader needs of the catalog, looked up once per load.
+struct FileWords {
+  std::array<std::string, kHeaderLines> headerKeys; // spaces removed, letter case kept
+  std::string printMark;
+  std::string alarmMark;
+};
+
+FileWords LookUpFileWords() {
+  FileWords words;
+  for (int k = 0; k < kHeaderLines; ++k) {
+    words.headerKeys[static_cast<std::size_t>(k)] = RemoveSpaces(FileText(HeaderKey(k)));
+  }
+  words.printMark = FileText("sPrintToggle");
+  words.alarmMark = FileText("sTextAlarmToggle");
+  return words;
+}
+
+bool EndsHeader(std::string_view normalised) {
+  return !normalised.empty() &&
+         (normalised.front() == '-' || (normalised.front() >= '0' && normalised.front() <= '9'));
+}
+
+bool IsOneOf(char value, std::string_view allowed) {
+  return allowed.find(value) != std::string_view::npos;
+}
+
+void ApplyHeaderValue(TTdAbstractTexts& texts, int k, std::string_view value) {
+  if (k == 0) {
+    texts.ProductIndex = FindProduct(value);
+    texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+    return;
+  }
+  static constexpr std::array<std::string_view, kHeaderLines> kAllowed{
+      "", "123456789:", "1234", "01", "01"};
+  const auto index = static_cast<std::size_t>(k);
+  if (!value.empty() && IsOneOf(value.front(), kAllowed[index])) {
+    texts.SetSetupValue(kHeaderSetupPositions[index], value.front());
+  }
+}
+
+void ReadHeaderLine(TTdAbstractTexts& texts, const FileWords& words, std::string_view normalised) {
+  for (int k = 0; k < kHeaderLines; ++k) {
+    const std::string& key = words.headerKeys[static_cast<std::size_t>(k)];
+    // An empty key would match every line; such a catalog cannot mark a header.
+    if (key.empty() || normalised.find(key) == std::string_view::npos) {
+      continue;
+    }
+    const auto equals = normalised.find('=');
+    ApplyHeaderValue(texts, k, equals == std::string_view::npos ? normalised
+                                                                 : normalised.substr(equals + 1));
+  }
+}
+
+struct Separator {
+  std::optional<int> number; // empty: no digits, or not a text number
+  bool print = false;
+  bool alarm = false;
+};
+
+Separator ReadSeparator(std::string_view line, const FileWords& words) {
+  Separator result;
+  bool anyDigit = false;
+  long long number = 0;
+  for (const char c : line) {
+    if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      // Stops growing once out of range, so no digit count can overflow it.
+      number = number > kMaxTexts ? number : number * 10 + (c - '0');
+      continue;
+    }
+    const std::string upper = UpperCaseAscii(std::string_view{&c, 1});
+    if (upper == words.printMark) {
+      result.print = true;
+    } else if (upper == words.alarmMark) {
+      result.alarm = true;
+    }
+  }
+  if (anyDigit && number < kMaxTexts) {
+    result.number = static_cast<int>(number);
+  }
+  return result;
+}
+
+class FileLoader {
+public:
+  FileLoader(TTdAbstractTexts& texts, TextLineReader& reader)
+      : m_texts(texts), m_reader(reader), m_words(LookUpFileWords()) {}
+
+  Failure Run() {
+    std::vector<std::string> group;
+    std::string line;
+    bool inHeader = true;
+    while (true) {
+      const TextLineReader::Result result = m_reader.Next(line);
+      if (result == TextLineReader::Result::Error) {
+        return NationalStrings.Lookup("sFileReadError");
+      }
+      if (result == TextLineReader::Result::End) {
+        return std::nullopt; // an incomplete last group is dropped
+      }
+      if (inHeader) {
+        const std::string normalised = RemoveSpaces(UpperCaseAscii(line));
+        if (!EndsHeader(normalised)) {
+          ReadHeaderLine(m_texts, m_words, normalised);
+          continue;
+        }
+        inHeader = false;
+      }
+      group.push_back(std::move(line));
+      if (group.size() == 1 + kLinesPerText) {
+        if (Failure failure = AddGroup(group)) {
+          return failure;
+        }
+        group.clear();
+      }
+    }
+  }
+
+private:
+  Failure AddGroup(const std::vector<std::string>& group) {
+    const Separator separator = ReadSeparator(group[0], m_words);
+    if (!separator.number) {
+      return std::nullopt;
+    }
+    // More texts than a display holds end the load with what fitted, before the extra
+    // group changes anything.
+    if (m_texts.Count() >= kMaxTexts) {
+      return NationalStrings.Lookup("sToManyTexts");
+    }
+    m_texts.SetPrint(*separator.number, separator.print);
+    m_texts.SetAlarm(*separator.number, separator.alarm);
+    m_texts.AddText(group[1] + '\r' + group[2]);
+    return std::nullopt;
+  }
+
+  TTdAbstractTexts& m_texts;
+  TextLineReader& m_reader;
+  FileWords m_words;
+};
+
+bool Finish(const Failure& failure, UiServices& ui) {
+  if (failure) {
+    ui.ShowInfo(*failure);
+  }
+  return !failure;
+}
+
+} // namespace
+
+bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
+  texts.Modified = false;
+  Failure failure;
+  {
+    const BusyCursor busy{ui};
+    auto reader = std::make_unique<TextLineReader>();
+    if (!reader->Open(fileName)) {
+      failure = FormatOrRaw(NationalStrings.Lookup("sFileNotFound"), {fileName.string()});
+    } else {
+      texts.Clear();
+      failure = FileLoader{texts, *reader}.Run();
+    }
+  }
+  return Finish(failure, ui);
+}
+
+bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
+  Failure failure;
+  {
+    const BusyCursor busy{ui};
+    failure = WriteTextFile(texts, fileName);
+  }
+  if (!failure) {
+    texts.Modified = false;
+  }
+  return Finish(failure, ui);
+}
+
+} // namespace dz

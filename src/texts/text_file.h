@@ -1,0 +1,22 @@
+#pragma once
+
+// The text file: five header lines with the product and the display setup, then per text
+// a separator line ("-- 005 --" with the flag marks, filled with "-" to 20 characters) and
+// its two lines in edit form. Lines end in CR LF.
+
+#include <filesystem>
+
+namespace dz {
+
+class TTdAbstractTexts;
+class UiServices;
+
+// Replaces `texts` by the file's contents. Shows its failure messages through `ui` and
+// returns false; the texts read before a failure stay.
+bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+
+// Writes every text of the product's range; a failure keeps the previous file and
+// `Modified`, shows its message through `ui` and returns false.
+bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+
+} // namespace dz

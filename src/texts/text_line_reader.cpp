@@ -1,0 +1,77 @@
+#include "texts/text_line_reader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace dz {
+namespace {
+
+constexpr char kEndOfFile = '\x1A';
+
+} // namespace
+
+bool TextLineReader::Open(const std::filesystem::path& fileName) {
+  // Non-blocking so that opening a pipe cannot hang; only regular files are read.
+  UniqueFd fd{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  struct stat status {};
+  if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  m_fd = std::move(fd);
+  m_position = m_size = 0;
+  m_ended = m_failed = m_skipLineFeed = false;
+  return true;
+}
+
+bool TextLineReader::Fill() {
+  while (!m_ended && !m_failed) {
+    const ssize_t count = ::read(m_fd.Get(), m_buffer.data(), m_buffer.size());
+    if (count > 0) {
+      m_position = 0;
+      m_size = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count == 0) {
+      m_ended = true;
+    } else if (errno != EINTR) {
+      m_failed = true;
+    }
+  }
+  return false;
+}
+
+TextLineReader::Result TextLineReader::Next(std::string& line) {
+  line.clear();
+  bool any = false;
+  while (true) {
+    if (m_position == m_size && !Fill()) {
+      if (m_failed) {
+        return Result::Error;
+      }
+      return any ? Result::Line : Result::End;
+    }
+    const char c = m_buffer[m_position++];
+    if (m_skipLineFeed) {
+      m_skipLineFeed = false;
+      if (c == '\n') {
+        continue;
+      }
+    }
+    if (c == kEndOfFile) {
+      m_ended = true;
+      m_position = m_size;
+      return any ? Result::Line : Result::End;
+    }
+    if (c == '\r') {
+      m_skipLineFeed = true;
+      return Result::Line;
+    }
+    any = true;
+    if (line.size() < kMaxLineBytes) {
+      line += c;
+    }
+  }
+}
+
+} // namespace dz

@@ -1,0 +1,67 @@
+#include "catalog_fixture.h"
+
+#include "language/national_strings.h"
+
+#include <fstream>
+#include <array>
+
+namespace dz::test {
+namespace {
+
+constexpr std::string_view kCommonTexts = "sAvailable=yes\r\n"
+                                          "sToManyTexts=Too many texts\r\n"
+                                          "sTextAttributeError=Damaged character kind\r\n"
+                                          "sPrint=Print\r\n"
+                                          "sFileTopText1=DISPLAY FONT =\r\n"
+                                          "sFileTopText2=LIGHT LEVEL =\r\n"
+                                          "sFileTopText3=KEY FEEDBACK =\r\n"
+                                          "sFileTopText4=TEXT FEEDBACK =\r\n"
+                                          "sInvalidFileName=Invalid file name\r\n"
+                                          "sNotAbleToSavePrint=Could not save\r\n"
+                                          "sFileWriteError=Write error\r\n"
+                                          "sFileNotFound=File %s not found\r\n"
+                                          "sFileReadError=Read error\r\n";
+
+std::string CatalogBytes() {
+  std::string bytes;
+  bytes += "[English]\r\n";
+  bytes += "sPrintToggle=P\r\nsTextAlarmToggle=A\r\nsAlarm=Alarm\r\n";
+  bytes += "sFileTopText0=PRODUCT TYPE =\r\n";
+  bytes += kCommonTexts;
+  // Code page 1252 on disk: Ä, Ö, and "Älarm".
+  bytes += "[Umlaut]\r\n";
+  bytes += "sPrintToggle=\xC4\r\nsTextAlarmToggle=\xD6\r\nsAlarm=\xC4larm\r\n";
+  bytes += "sFileTopText0=PRODUCT TYPE =\r\n";
+  bytes += kCommonTexts;
+  bytes += "[Lower]\r\n";
+  bytes += "sPrintToggle=P\r\nsTextAlarmToggle=A\r\nsAlarm=Alarm\r\n";
+  bytes += "sFileTopText0=product type =\r\n";
+  bytes += kCommonTexts;
+  return bytes;
+}
+
+} // namespace
+
+void CatalogTest::UseLanguage(std::string_view language) {
+  const std::filesystem::path catalog = File("DIZAZUZ.MSG");
+  WriteBytes(catalog, CatalogBytes());
+  ASSERT_EQ(NationalStrings.Open(language, catalog), CatalogStatus::Ok);
+}
+
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << file;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes;
+  std::array<char, 4096> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  return bytes;
+}
+
+} // namespace dz::test

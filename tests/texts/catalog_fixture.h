@@ -1,0 +1,34 @@
+#pragma once
+
+// The global catalog opened on a small message file written for the test, so the texts
+// the collection and the file reader look up are known: mark texts "P" and "A", header
+// texts "PRODUCT TYPE =" to "TEXT FEEDBACK =", and one short message per failure.
+
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dz::test {
+
+class CatalogTest : public ::testing::Test {
+protected:
+  // "English" (ASCII marks), "Umlaut" (marks and captions outside ASCII) or "Lower"
+  // (a header text in lower case).
+  void SetUp() override { UseLanguage("English"); }
+  void UseLanguage(std::string_view language);
+
+  std::filesystem::path File(std::string_view name) const { return m_dir.Path() / name; }
+
+  TempDir m_dir;
+  ScriptedUi m_ui;
+};
+
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+std::string ReadBytes(const std::filesystem::path& file);
+
+} // namespace dz::test

@@ -1,0 +1,270 @@
+#include "texts/td_texts.h"
+
+#include "catalog_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dz {
+namespace {
+
+constexpr char N = AttributeOf(ckNormal);
+constexpr char V = AttributeOf(ckVariable);
+constexpr char T = AttributeOf(ckTimeDate);
+
+// The file's lines, split the way a person reads them (at CR LF).
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  EXPECT_EQ(start, bytes.size()) << "the file does not end with CR LF";
+  return lines;
+}
+
+std::string Header(std::string_view product) {
+  return "PRODUCT TYPE =" + std::string{product} +
+         "\r\nDISPLAY FONT =3\r\nLIGHT LEVEL =2\r\nKEY FEEDBACK =0\r\nTEXT FEEDBACK =0\r\n";
+}
+
+class TextFileTest : public test::CatalogTest {
+protected:
+  void SetUp() override {
+    CatalogTest::SetUp();
+    m_texts.LineWidth = 20;
+  }
+  const TMessageRecord& Message(int textIndex) const { return m_texts.Items(textIndex).Message; }
+  bool Load(std::string_view bytes) {
+    test::WriteBytes(File("texts.txt"), bytes);
+    return m_texts.LoadFromFile(File("texts.txt"));
+  }
+
+  TTdTexts m_texts{m_ui};
+};
+
+TEST_F(TextFileTest, NewCollectionIsSavedWithHeaderAndOneGroupPerText) {
+  ASSERT_TRUE(m_texts.SaveToFile(File("new.txt")));
+  const std::vector<std::string> lines = Lines(test::ReadBytes(File("new.txt")));
+  ASSERT_EQ(lines.size(), 305U);
+  EXPECT_EQ(lines[0], "PRODUCT TYPE =VEK-70");
+  EXPECT_EQ(lines[1], "DISPLAY FONT =5");
+  EXPECT_EQ(lines[2], "LIGHT LEVEL =4");
+  EXPECT_EQ(lines[3], "KEY FEEDBACK =1");
+  EXPECT_EQ(lines[4], "TEXT FEEDBACK =1");
+  EXPECT_EQ(lines[5], "-- 000 -------------");
+  EXPECT_EQ(lines[6], "");
+  EXPECT_EQ(lines[302], "-- 099 -------------");
+  EXPECT_TRUE(m_ui.infos.empty());
+  EXPECT_EQ(m_ui.busyCalls, 1);
+  EXPECT_EQ(m_ui.busyDepth, 0);
+}
+
+TEST_F(TextFileTest, SeparatorsCarryTheMarksTheProductShows) {
+  m_texts.SetPrint(5, true);
+  m_texts.SetAlarm(5, true);
+  const std::pair<std::uint8_t, std::string> cases[] = {
+      {13, "-- 005 --PA---------"}, {9, "-- 005 --A----------"}};
+  for (const auto& [product, separator] : cases) {
+    m_texts.ProductIndex = product;
+    ASSERT_TRUE(m_texts.SaveToFile(File("marks.txt")));
+    EXPECT_EQ(Lines(test::ReadBytes(File("marks.txt")))[5 + 3 * 5], separator);
+  }
+}
+
+TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
+  m_texts.ProductIndex = 14; // VEK-72P /N: print and alarm marked
+  m_texts.SetSetupValue(kSetupFont, ':');
+  m_texts.SetSetupValue(kSetupLightLevel, '2');
+  m_texts.SetSetupValue(kSetupKeyFeedback, '0');
+  m_texts.SetSetupValue(5, 'x'); // not in the file
+  m_texts.SetLine(0, 0, "Stra\xDF" "e \xE5");
+  m_texts.SetText(1, {{"T1", "09"}, {std::string{N, N}, std::string{V, T}}});
+  m_texts.SetPrint(1, true);
+  m_texts.SetAlarm(188, true);
+  m_texts.SetLine(189, 1, "last");
+  m_texts.Modified = true;
+  ASSERT_TRUE(m_texts.SaveToFile(File("round.txt")));
+  EXPECT_FALSE(m_texts.Modified);
+
+  TTdTexts loaded{m_ui};
+  ASSERT_TRUE(loaded.LoadFromFile(File("round.txt")));
+  EXPECT_EQ(loaded.ProductIndex, 14);
+  EXPECT_EQ(loaded.LineWidth, 20);
+  EXPECT_EQ(loaded.Setup, ":2    01" + std::string(24, ' '));
+  EXPECT_EQ(loaded.Count(), 190);
+  EXPECT_EQ(loaded.GetLine(0, 0), "Stra\xDF" "e \xE5");
+  EXPECT_EQ(loaded.Items(1).Message.Lines[1], "09");
+  EXPECT_EQ(loaded.Items(1).Message.Attributes[1], (std::string{V, T}));
+  EXPECT_EQ(loaded.GetLine(189, 1), "last");
+  EXPECT_TRUE(loaded.GetPrint(1));
+  EXPECT_FALSE(loaded.GetAlarm(1));
+  EXPECT_TRUE(loaded.GetAlarm(188));
+  EXPECT_FALSE(loaded.Modified);
+  EXPECT_TRUE(m_ui.infos.empty());
+}
+
+TEST_F(TextFileTest, MarksOutsideAsciiAreWrittenAndReadInTheFileCodePage) {
+  UseLanguage("Umlaut");
+  m_texts.ProductIndex = 13;
+  m_texts.SetPrint(2, true);
+  m_texts.SetAlarm(2, true);
+  ASSERT_TRUE(m_texts.SaveToFile(File("umlaut.txt")));
+  EXPECT_EQ(Lines(test::ReadBytes(File("umlaut.txt")))[5 + 3 * 2], "-- 002 --\xC4\xD6---------");
+  TTdTexts loaded{m_ui};
+  ASSERT_TRUE(loaded.LoadFromFile(File("umlaut.txt")));
+  EXPECT_TRUE(loaded.GetPrint(2));
+  EXPECT_TRUE(loaded.GetAlarm(2));
+}
+
+TEST_F(TextFileTest, HeaderValuesAreFoundWhereverTheLineHasThem) {
+  ASSERT_TRUE(Load("garbage line\r\n\r\n  product   type = vek - 72 /n\r\ndisplay font=9x\r\n"
+                   "LIGHT LEVEL 3\r\nKEY FEEDBACK =7\r\n-- 000 --\r\na\r\nb\r\n"));
+  EXPECT_EQ(m_texts.ProductIndex, 10);
+  EXPECT_EQ(m_texts.Setup.substr(0, 8), "94    11");
+  EXPECT_EQ(m_texts.Count(), 1);
+}
+
+TEST_F(TextFileTest, HeaderRulesTable) {
+  const struct {
+    std::string file;
+    int product;
+    int lineWidth;
+    std::string setup; // positions 1 to 8
+  } cases[] = {
+      // No header: the defaults, and the line width stays what it was.
+      {"-- 000 --\r\nab\r\ncd\r\n", 5, 17, "54    11"},
+      {Header("VEK-91"), 45, 24, "32    00"},
+      {Header("VEK-99"), 6, 20, "32    00"},
+      {Header("") + "PRODUCT TYPE =VEK-91\r\n", 45, 24, "32    00"},
+      {"DISPLAY FONT =0\r\nLIGHT LEVEL =5\r\nKEY FEEDBACK =\r\n", 5, 17, "54    11"},
+  };
+  for (const auto& c : cases) {
+    m_texts.LineWidth = 17;
+    ASSERT_TRUE(Load(c.file)) << c.file;
+    EXPECT_EQ(m_texts.ProductIndex, c.product) << c.file;
+    EXPECT_EQ(m_texts.LineWidth, c.lineWidth) << c.file;
+    EXPECT_EQ(m_texts.Setup.substr(0, 8), c.setup) << c.file;
+  }
+}
+
+TEST_F(TextFileTest, LowerCaseHeaderTextOfTheCatalogIsNotRecognised) {
+  UseLanguage("Lower");
+  ASSERT_TRUE(Load(Header("VEK-91")));
+  EXPECT_EQ(m_texts.ProductIndex, 5);
+  EXPECT_EQ(m_texts.Setup.substr(0, 8), "32    00");
+}
+
+TEST_F(TextFileTest, GroupsGiveTextsInOrderAndFlagsByNumber) {
+  ASSERT_TRUE(Load(Header("VEK-72P") + "-- 000 --\r\nzero\r\n\r\n"
+                   "-- 001 --P\r\none\r\n#1\r\n"
+                   "-- 250 --\r\nskipped\r\nskipped\r\n"
+                   "-- no number --PA\r\nskipped\r\nskipped\r\n"
+                   "-- 007 --pa\r\nseven\r\n^5\r\n"
+                   "-- 0000000000000000000000000000008 --\r\neight\r\n\r\n"
+                   "-- 99999999999999999999999999 --\r\nskipped\r\n\r\n"
+                   "-- 009 --\r\nincomplete\r\n"));
+  EXPECT_EQ(m_texts.Count(), 4);
+  EXPECT_EQ(m_texts.GetLine(0, 0), "zero");
+  EXPECT_EQ(m_texts.GetLine(1, 0), "one");
+  EXPECT_EQ(Message(1).Attributes[1], std::string{V});
+  EXPECT_EQ(m_texts.GetLine(2, 0), "seven");
+  EXPECT_EQ(Message(2).Attributes[1], std::string{T});
+  EXPECT_EQ(m_texts.GetLine(3, 0), "eight");
+  EXPECT_EQ(m_texts.TextFlags[1], 129);
+  EXPECT_EQ(m_texts.TextFlags[2], 128);
+  EXPECT_EQ(m_texts.TextFlags[7], 131); // the flags go to the separator's number
+  EXPECT_EQ(m_texts.TextFlags[0], 128);
+}
+
+TEST_F(TextFileTest, LineEndsCtrlZAndEveryByteValue) {
+  std::string noisy; // every byte that cannot end a line or the file
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != '\r' && byte != 0x1A) {
+      noisy += static_cast<char>(byte);
+    }
+  }
+  m_texts.LineWidth = 255;
+  ASSERT_TRUE(Load("-- 000 --\r\na\nb\r\r\n"            // LF alone stays in the line
+                   "-- 001 --\rCR only\rline\r"          // CR alone ends a line
+                   "-- 002 --\r\n" + noisy + "\r\n\r\n" //
+                   "-- 003 --\r\nlast\r\nno line end"    // the end of the file ends a line
+                   "\x1A" "-- 004 --\r\nafter\r\nCtrl-Z\r\n"));
+  EXPECT_EQ(m_texts.Count(), 4);
+  EXPECT_EQ(m_texts.GetLine(0, 0), "a\nb");
+  EXPECT_EQ(m_texts.GetLine(0, 1), "");
+  EXPECT_EQ(m_texts.GetLine(1, 0), "CR only");
+  EXPECT_EQ(m_texts.GetLine(1, 1), "line");
+  EXPECT_EQ(m_texts.GetLine(3, 1), "no line end");
+  EXPECT_FALSE(m_texts.GetLine(2, 0).empty());
+}
+
+TEST_F(TextFileTest, EmptyFileLoadsAsAnEmptyCollection) {
+  m_texts.ProductIndex = 13;
+  m_texts.AddText("x");
+  m_texts.Modified = true;
+  ASSERT_TRUE(Load(""));
+  EXPECT_EQ(m_texts.ProductIndex, 5);
+  EXPECT_EQ(m_texts.Count(), 0);
+  EXPECT_EQ(m_texts.GetLine(0, 0), "");
+  EXPECT_FALSE(m_texts.Modified);
+}
+
+TEST_F(TextFileTest, MoreThanTwoHundredTextsKeepTheFirstTwoHundred) {
+  std::string file = Header("VEK-71");
+  for (int i = 0; i < 201; ++i) {
+    file += "-- " + std::to_string(i % 200) + " --" + (i == 200 ? "P" : "") + "\r\ntext " +
+            std::to_string(i) + "\r\n\r\n";
+  }
+  EXPECT_FALSE(Load(file));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Too many texts"});
+  EXPECT_EQ(m_texts.Count(), 200);
+  EXPECT_EQ(m_texts.GetLine(199, 0), "text 199");
+  EXPECT_EQ(m_texts.TextFlags[0], 128); // the refused group changed nothing
+  EXPECT_EQ(m_texts.ProductIndex, 6);
+}
+
+TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {
+  m_texts.AddText("kept");
+  m_texts.Modified = true;
+  for (const std::filesystem::path& name : {File("missing.txt"), m_dir.Path()}) {
+    m_ui.infos.clear();
+    EXPECT_FALSE(m_texts.LoadFromFile(name));
+    EXPECT_EQ(m_ui.infos, std::vector<std::string>{"File " + name.string() + " not found"});
+    EXPECT_EQ(m_texts.GetLine(0, 0), "kept");
+    EXPECT_FALSE(m_texts.Modified);
+  }
+  EXPECT_EQ(m_ui.busyDepth, 0);
+}
+
+TEST_F(TextFileTest, ReadFailureKeepsWhatWasRead) {
+  // Reading a process's memory at address 0 fails: a regular file that cannot be read.
+  if (::access("/proc/self/mem", R_OK) != 0) {
+    GTEST_SKIP() << "no /proc/self/mem";
+  }
+  m_texts.AddText("old");
+  EXPECT_FALSE(m_texts.LoadFromFile("/proc/self/mem"));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Read error"});
+  EXPECT_EQ(m_texts.Count(), 0);
+}
+
+TEST_F(TextFileTest, OverlongLinesAndRandomBytesLoadInBoundedMemory) {
+  std::string file = "-- 000 --\r\n" + std::string(3'000'000, 'x') + "\r\nb\r\n";
+  std::mt19937 random{42};
+  std::uniform_int_distribution<int> byte{0, 255};
+  for (int i = 0; i < 4'000'000; ++i) {
+    file += static_cast<char>(byte(random));
+  }
+  Load(file); // loads or reports too many texts; either way it ends
+  EXPECT_EQ(m_texts.GetLine(0, 0), std::string(20, 'x'));
+  EXPECT_LE(m_ui.infos.size(), 1U);
+}
+
+} // namespace
+} // namespace dz
