@@ -77,7 +77,7 @@ void TTdProtocol::ReportError(std::string_view text, int code) {
   DoError(text, code);
 }
 
-int TTdProtocol::MaxTextNumber() const { return ProductTable[m_texts.ProductIndex].MaxTextNumber; }
+int TTdProtocol::MaxTextNumber() const { return ProductRecord(m_texts.ProductIndex).MaxTextNumber; }
 
 TransferOutcome TTdProtocol::Outcome(bool failed, bool stopped) const {
   if (failed || m_shortfall) {
@@ -94,9 +94,9 @@ bool TTdProtocol::AcceptsAttachedDisplay(std::uint8_t selected) {
     return true;
   }
   if (attached != 0) {
-    const std::string attachedName{ProductTable[attached].Name};
+    const std::string attachedName{ProductRecord(attached).Name};
     m_ui.ShowInfo(FormatOrRaw(ExpandLineBreaks(Text("sAttachedDisplayType")),
-                              {attachedName, attachedName, std::string{ProductTable[selected].Name}}));
+                              {attachedName, attachedName, std::string{ProductRecord(selected).Name}}));
   }
   m_texts.ProductIndex = selected;
   return false;
