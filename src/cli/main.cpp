@@ -1,6 +1,12 @@
-#include <cstdio>
+#include "cli/cli_app.h"
 
-int main() {
-  std::puts("usage: dizazuz-cli [--language NAME] COMMAND ...");
-  return 0;
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return dz::RunCli(args, std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1);
 }

@@ -1,6 +1,5 @@
 #include "texts/text_file.h"
 
-#include "common/format.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
@@ -237,7 +236,7 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     const BusyCursor busy{ui};
     auto reader = std::make_unique<TextLineReader>();
     if (!reader->Open(fileName)) {
-      failure = FormatOrRaw(NationalStrings.Lookup("sFileNotFound"), {fileName.string()});
+      failure = NationalStrings.LookupFormat("sFileNotFound", {fileName.string()});
     } else {
       texts.Clear();
       failure = FileLoader{texts, *reader}.Run();

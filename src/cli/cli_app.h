@@ -1,0 +1,21 @@
+#pragma once
+
+// The command-line tool:
+//   dizazuz-cli [--language NAME] COMMAND ARGS...
+// Exit codes as in cli_context.h; --help prints the usage and exits 0.
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+// `args` without the program name. Questions read `in` only when `interactive`.
+int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
+           std::ostream& err, bool interactive);
+
+// The usage text, one command a line.
+std::string_view CliUsage();
+
+} // namespace dz

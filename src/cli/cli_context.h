@@ -1,0 +1,23 @@
+#pragma once
+
+// What every command of the command-line tool works with. The catalog (NationalStrings)
+// is open in the chosen language before a command runs.
+
+#include <iosfwd>
+
+namespace dz {
+
+class UiServices;
+
+// Exit codes of the tool.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1; // a failure that was reported
+inline constexpr int kExitUsage = 2;   // the command line was wrong
+
+struct CliContext {
+  UiServices& ui;    // messages (standard error) and questions
+  std::ostream& out; // what the command reports: information lines, listings
+  std::ostream& err; // usage errors
+};
+
+} // namespace dz

@@ -1,0 +1,18 @@
+#pragma once
+
+// The commands that work on text files alone.
+
+#include "cli/cli_context.h"
+
+#include <filesystem>
+
+namespace dz {
+
+// Loads `fileName` and prints its product, setup and every text that holds something.
+int RunInfo(const CliContext& context, const std::filesystem::path& fileName);
+
+// Loads `input` and saves it as `output`, in the form the editor writes.
+int RunConvert(const CliContext& context, const std::filesystem::path& input,
+               const std::filesystem::path& output);
+
+} // namespace dz

@@ -1,0 +1,208 @@
+#include "cli/terminal_ui.h"
+#include "language/national_strings.h"
+#include "platform/code_pages.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+#include "texts/td_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace dz {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes;
+  std::array<char, 4096> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  return bytes;
+}
+
+void WriteFile(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs the built tool with `args`, standard input empty, and the settings store at
+// `settings`, so the user's own settings never decide the test.
+ProcessResult RunCli(const test::TempDir& dir, std::vector<std::string> args,
+                     const fs::path& settings = "/nonexistent/settings.reg") {
+  const fs::path program = test::BinDir() / "dizazuz-cli";
+  const fs::path outFile = dir.Path() / "stdout";
+  const fs::path errFile = dir.Path() / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  args.insert(args.begin(), program.string());
+  std::vector<char*> argv;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> environment{"DIZAZUZ_SETTINGS=" + settings.string()};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!std::string_view{*variable}.starts_with("DIZAZUZ_SETTINGS=")) {
+      environment.emplace_back(*variable);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : environment) {
+    envp.push_back(variable.data());
+  }
+  envp.push_back(nullptr);
+
+  ProcessResult result;
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << program;
+  int status = 0;
+  if (spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  }
+  result.out = ReadFile(outFile);
+  result.err = ReadFile(errFile);
+  return result;
+}
+
+// The catalog beside the tool, so expected messages follow its wording.
+class CliProcessTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  }
+  static std::string Label(std::string_view key) {
+    std::string label = NationalStrings.Lookup(key);
+    std::erase(label, '&');
+    return label;
+  }
+  fs::path File(std::string_view name) const { return m_dir.Path() / name; }
+
+  test::TempDir m_dir;
+};
+
+// A catalog text as the text file holds it.
+std::string FileText(std::string_view key) { return Utf8ToCp1252(NationalStrings.Lookup(key)); }
+
+// A hand-written file: part of the header, flag marks, a text with an escape sequence.
+std::string FixtureFile() {
+  const std::string markPrint = FileText("sPrintToggle");
+  const std::string markAlarm = FileText("sTextAlarmToggle");
+  return FileText("sFileTopText0") + "VEK-72P /N\r\n" + FileText("sFileTopText1") + "3\r\n" +
+         FileText("sFileTopText2") + "3\r\n" +
+         "-- 000 --" + markAlarm + markPrint + "\r\nAB#1C^5\r\nline two\r\n" +
+         "-- 001 --\r\n\r\n\r\n" +
+         "-- 002 --\r\nesc\x1B[2J\r\n\r\n";
+}
+
+TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
+  WriteFile(File("in.txt"), FixtureFile());
+  const ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string& out = result.out;
+  EXPECT_NE(out.find(": VEK-72P /N\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(": 3. Swedish\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(": 60 %\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("000  \"AB#1C^5\"\n     \"line two\"\n     " + Label("sAlarm") + ", " +
+                     Label("sPrint") + "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("\n001"), std::string::npos) << out;
+  EXPECT_NE(out.find("002  \"esc\\x1B[2J\""), std::string::npos) << out;
+}
+
+TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
+  WriteFile(File("in.txt"), FixtureFile());
+  const ProcessResult result = RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+
+  test::ScriptedUi ui;
+  TTdTexts texts{ui};
+  ASSERT_TRUE(texts.LoadFromFile(File("out.txt"))) << ::testing::PrintToString(ui.infos);
+  EXPECT_EQ(texts.ProductIndex, 14);
+  EXPECT_EQ(texts.Count(), 190);
+  EXPECT_EQ(texts.Setup.substr(0, 2), "33");
+  EXPECT_EQ(texts.GetEditLine(0, 0), "AB#1C^5");
+  EXPECT_EQ(texts.GetLine(0, 1), "line two");
+  EXPECT_TRUE(texts.GetPrint(0) && texts.GetAlarm(0));
+  EXPECT_EQ(texts.GetLine(2, 0), "esc\x1B[2J");
+  const std::string saved = ReadFile(File("out.txt"));
+  EXPECT_TRUE(saved.ends_with("-- 189 -------------\r\n\r\n\r\n"));
+}
+
+TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
+  const fs::path missing = File("missing.txt");
+  ProcessResult result = RunCli(m_dir, {"info", missing.string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            TerminalLines(NationalStrings.LookupFormat("sFileNotFound", {missing.string()})) + "\n");
+
+  result = RunCli(m_dir, {"convert", missing.string(), File("out.txt").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_FALSE(fs::exists(File("out.txt")));
+
+  WriteFile(File("in.txt"), FixtureFile());
+  result = RunCli(m_dir, {"convert", File("in.txt").string(), File("no/folder/out.txt").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, TerminalLines(NationalStrings.Lookup("sInvalidFileName")) + "\n");
+}
+
+TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
+  WriteFile(File("settings.reg"), "REGEDIT4\r\n\r\n"
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
+                                  "\"Language\"=\"Klingon\"\r\n");
+  WriteFile(File("in.txt"), FixtureFile());
+  ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()}, File("settings.reg"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Klingon"), std::string::npos) << result.err;
+
+  result = RunCli(m_dir, {"--language", "English", "info", File("in.txt").string()}, File("settings.reg"));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  result = RunCli(m_dir, {"--language=Vulcan", "info", File("in.txt").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Vulcan"), std::string::npos) << result.err;
+}
+
+TEST_F(CliProcessTest, WrongCommandLinesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases{
+      {}, {"info"}, {"info", "a", "b"}, {"convert", "a"}, {"bogus"}, {"--language"},
+      {"--frobnicate", "info", "x"}, {"--language", "English"}};
+  for (const auto& args : cases) {
+    const ProcessResult result = RunCli(m_dir, args);
+    EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
+    EXPECT_NE(result.err.find("usage: dizazuz-cli"), std::string::npos);
+    EXPECT_EQ(result.out, "");
+  }
+  const ProcessResult help = RunCli(m_dir, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: dizazuz-cli"));
+}
+
+} // namespace
+} // namespace dz

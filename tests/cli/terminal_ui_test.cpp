@@ -1,0 +1,57 @@
+#include "cli/terminal_ui.h"
+
+#include "language/national_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+namespace dz {
+namespace {
+
+using enum DialogButton;
+
+constexpr std::array kYesNo{Yes, No};
+constexpr std::array kYesNoCancel{Yes, No, Cancel};
+
+DialogButton AskWith(std::string input, std::span<const DialogButton> buttons, bool interactive,
+                     std::string* shown = nullptr) {
+  std::istringstream in{input};
+  std::ostringstream err;
+  TerminalUi ui{in, err, interactive};
+  const DialogButton answer = ui.Ask("Go on?", buttons, MessageIcon::Question);
+  if (shown != nullptr) {
+    *shown = err.str();
+  }
+  return answer;
+}
+
+TEST(TerminalUiTest, UnattendedQuestionsGetTheClosedBoxAnswer) {
+  EXPECT_EQ(AskWith("1\n", kYesNo, false), No);
+  EXPECT_EQ(AskWith("1\n", kYesNoCancel, false), Cancel);
+  EXPECT_EQ(AskWith("", kYesNo, true), No); // input ended
+  EXPECT_EQ(AskWith("", std::array{Ok}, false), Ok);
+}
+
+TEST(TerminalUiTest, AnswersNameAButtonByNumberOrCaption) {
+  EXPECT_EQ(AskWith("1\n", kYesNo, true), Yes);
+  EXPECT_EQ(AskWith(" 3 \n", kYesNoCancel, true), Cancel);
+  // Without a catalog the captions are the keys.
+  NationalStrings.Dispose();
+  EXPECT_EQ(AskWith("syes\n", kYesNo, true), Yes);
+  std::string shown;
+  EXPECT_EQ(AskWith("maybe\n9\n2\n", kYesNo, true, &shown), No);
+  EXPECT_EQ(shown.find("Go on?\n"), 0U);
+}
+
+TEST(TerminalUiTest, MessagesUseTerminalLineBreaks) {
+  std::istringstream in;
+  std::ostringstream err;
+  TerminalUi ui{in, err, false};
+  ui.ShowInfo("one\rtwo\r\nthree\nfour");
+  EXPECT_EQ(err.str(), "one\ntwo\nthree\nfour\n");
+}
+
+} // namespace
+} // namespace dz
