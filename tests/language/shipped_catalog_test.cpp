@@ -1,0 +1,212 @@
+// Checks every language of the message file the build ships against what the program
+// needs of it: every key, format texts that fit their arguments, and header and mark
+// texts that let a saved text file load again.
+
+#include "common/format.h"
+#include "common/strings.h"
+#include "language/national_strings.h"
+#include "platform/code_pages.h"
+#include "platform/profile_file.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dz {
+namespace {
+
+const std::string kString = "VEK-72 /N";
+constexpr long long kInteger = 7;
+
+// The keys whose texts are formats, with the kinds of argument their users pass
+// ('s' a string, 'd' an integer).
+const std::map<std::string, std::string> kFormatKeys = {
+    {"sFileNotFound", "s"},        {"sSaveOrCancel", "s"},      {"sAttachedDisplayType", "sss"},
+    {"sComXNotInstalled", "d"},    {"sInfoOpeningComX", "d"},   {"sInfoClosingComX", "d"},
+    {"sInfoProductType", "s"},     {"sInfoVersion", "s"},       {"sInfoDocDate", "s"},
+    {"sInfoDocNo", "s"},           {"sNotAbleToDownloadMsg", "d"}, {"sInfoTransferText", "dd"},
+    {"sMsgString1", "d"},          {"sVersion", "s"},
+};
+
+// Texts whose users turn backslash-n into a line break; nowhere else may one stand.
+const std::set<std::string> kLineBreakKeys = {"sSaveOrCancel", "sAttachedDisplayType",
+                                              "sAdjustTextEditor"};
+
+const std::vector<std::string> kAllKeys = {
+    "sAbort", "sAboutCaption", "sAcousticFeedbackKey", "sAcousticFeedbackText",
+    "sAdjustTextEditor", "sAlarm", "sAll", "sAttachedDisplayType", "sAttributes",
+    "sAutoLoadLastUsed", "sAvailable", "sButtonCancel", "sButtonOk", "sButtonSetClock",
+    "sButtonStopping", "sCancel", "sClockClose", "sClockDlgCaption", "sComXNotInstalled",
+    "sCommPort", "sConnectionError", "sCopy", "sCopyToClipBoard", "sCtrl", "sCurrentTdTime",
+    "sCurrentWinTime", "sCut", "sCutToClipBoard", "sDDay", "sDHour", "sDMin", "sDMonth",
+    "sDYear", "sDay", "sDetectDisplayType", "sDetectDisplayTypeHint", "sDownloadingDone",
+    "sEdit", "sFile", "sFileExit", "sFileExitHint", "sFileExtention", "sFileFilter",
+    "sFileNew", "sFileNewHint", "sFileNotFound", "sFileOpen", "sFileOpenHint",
+    "sFileReadError", "sFileReadFromTD", "sFileReadFromTDHint", "sFileSave", "sFileSaveAs",
+    "sFileSaveAsHint", "sFileSaveHint", "sFileSaveToTD", "sFileSaveToTDHint", "sFileTopText0",
+    "sFileTopText1", "sFileTopText2", "sFileTopText3", "sFileTopText4", "sFileWriteError",
+    "sHelp", "sHelpAbout", "sHour", "sIgnore", "sInfoClosingComX", "sInfoDocDate",
+    "sInfoDocNo", "sInfoDownloadParam", "sInfoErrorInDispSetup", "sInfoFound",
+    "sInfoOpeningComX", "sInfoProductType", "sInfoReadingProductType",
+    "sInfoSetupNotAccepted", "sInfoTextDownloadParam", "sInfoTextUploadParam",
+    "sInfoTransferText", "sInfoUploadParam", "sInfoVersion", "sInvalidFileName",
+    "sLabelLightLevel", "sLanguage", "sLblRealTimeClock", "sLooseChanges", "sMainCaption",
+    "sMin", "sMonth", "sMsgAcousticAlarm", "sMsgPrint", "sMsgString1", "sMsgString2", "sN_A",
+    "sNewDspTypeAttempt", "sNo", "sNoConnection", "sNoToAll", "sNotAbleToDownloadMsg",
+    "sNotAbleToLoadTextPar", "sNotAbleToOpenComPort", "sNotAbleToReadDspType",
+    "sNotAbleToReadSetup", "sNotAbleToSavePrint", "sNotAbleToSaveSetup",
+    "sNotAbleToSaveTextPar", "sNotAbleToUploadMsg", "sOk", "sOptionsForm", "sPaste",
+    "sPasteToClipBoard", "sPreferences", "sPrint", "sPrintToggle", "sProductNameDescription",
+    "sProductType", "sReadDisplayType", "sReadingTexts", "sReadingTime", "sReopen", "sRetry",
+    "sSaveOrCancel", "sShift", "sTabProperties", "sTabText", "sText", "sTextAlarmToggle",
+    "sTextAttributeError", "sTextDisplayFont", "sTextNo", "sTimeDateDigits",
+    "sTimeDownloadError", "sTimeDownloaded", "sToManyTexts", "sTransmitTime",
+    "sUploadingDone", "sUploadingTexts", "sVariableDigits", "sVersion", "sWD", "sWritingTexts",
+    "sYear", "sYes", "sYesToAll",
+};
+
+std::string ShippedBytes() {
+  std::ifstream in(test::BinDir() / "DIZAZUZ.MSG", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<FormatArg> Arguments(const std::string& kinds) {
+  std::vector<FormatArg> args;
+  for (const char kind : kinds) {
+    args.push_back(kind == 's' ? FormatArg{kString} : FormatArg{kInteger});
+  }
+  return args;
+}
+
+// What the text file reader makes of a header line: spaces gone, a-z upper-cased.
+std::string Normalised(std::string_view line) { return UpperCaseAscii(RemoveSpaces(line)); }
+
+bool HasLowerCaseLetter(std::string_view utf8) {
+  for (const char c : Utf8ToCp1252(utf8)) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool lower = (byte >= 'a' && byte <= 'z') || byte == 0x9A || byte == 0x9C ||
+                       byte == 0x9E || (byte >= 0xDF && byte != 0xF7);
+    if (lower) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class ShippedCatalog : public testing::TestWithParam<std::string> {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(m_catalog.Open(GetParam(), test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  }
+  std::string Text(const std::string& key) const { return m_catalog.Lookup(key); }
+
+  NationalStringList m_catalog;
+};
+
+TEST_P(ShippedCatalog, HoldsEveryKeyAndNoOther) {
+  for (const std::string& key : kAllKeys) {
+    EXPECT_NE(Text(key), key) << "missing: " << key;
+  }
+  const ProfileData data(ShippedBytes());
+  std::set<std::string> seen;
+  for (const auto& [key, value] : data.SectionEntries(GetParam())) {
+    EXPECT_NE(std::find(kAllKeys.begin(), kAllKeys.end(), key), kAllKeys.end())
+        << "unknown key: " << key;
+    EXPECT_TRUE(seen.insert(UpperCaseAscii(key)).second) << "repeated key: " << key;
+  }
+}
+
+TEST_P(ShippedCatalog, FormatTextsTakeExactlyTheirArguments) {
+  for (const auto& [key, kinds] : kFormatKeys) {
+    const std::vector<FormatArg> args = Arguments(kinds);
+    EXPECT_NO_THROW(FormatText(Text(key), args)) << key;
+    std::vector<FormatArg> fewer(args.begin(), args.end() - 1);
+    EXPECT_THROW(FormatText(Text(key), fewer), EFormatError) << key;
+    std::vector<FormatArg> more = args;
+    more.push_back(FormatArg{kInteger});
+    EXPECT_THROW(FormatText(Text(key), more), EFormatError) << key;
+  }
+  EXPECT_NE(FormatText(Text("sFileNotFound"), Arguments("s")).find(kString), std::string::npos);
+}
+
+TEST_P(ShippedCatalog, PlainTextsHoldNoPlaceholderOrStrayLineBreak) {
+  for (const std::string& key : kAllKeys) {
+    if (kFormatKeys.count(key) == 0) {
+      EXPECT_EQ(Text(key).find('%'), std::string::npos) << key;
+    }
+    if (kLineBreakKeys.count(key) == 0) {
+      EXPECT_EQ(Text(key).find("\\n"), std::string::npos) << key;
+    }
+  }
+}
+
+TEST_P(ShippedCatalog, HeaderTextsLetASavedFileLoadAgain) {
+  const std::vector<std::string> values = {"VEK-72 /N", "1", "4", "0", "1"};
+  for (int k = 0; k < 5; ++k) {
+    const std::string text = Text("sFileTopText" + std::to_string(k));
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(HasLowerCaseLetter(text));
+    const std::string line = Normalised(text + values[static_cast<std::size_t>(k)]);
+    ASSERT_FALSE(line.empty());
+    EXPECT_TRUE(line.front() != '-' && (line.front() < '0' || line.front() > '9'));
+    // The reader takes the value from behind the line's first "=", which the text holds.
+    ASSERT_NE(text.find('='), std::string::npos);
+    const std::size_t equals = line.find('=');
+    EXPECT_EQ(line.substr(equals + 1), Normalised(values[static_cast<std::size_t>(k)]));
+    // A header is found by its text anywhere in a line, so no other header line may hold it.
+    for (int j = 0; j < 5; ++j) {
+      const std::string other = Normalised(Text("sFileTopText" + std::to_string(j)) +
+                                           values[static_cast<std::size_t>(j)]);
+      EXPECT_EQ(other.find(RemoveSpaces(text)) != std::string::npos, j == k) << "line " << j;
+    }
+  }
+}
+
+TEST_P(ShippedCatalog, MarkTextsAreDistinctUpperCaseLetters) {
+  const std::string print = Text("sPrintToggle");
+  const std::string alarm = Text("sTextAlarmToggle");
+  for (const std::string& mark : {print, alarm}) {
+    ASSERT_EQ(mark.size(), 1u) << mark;
+    EXPECT_TRUE(mark[0] >= 'A' && mark[0] <= 'Z') << mark;
+  }
+  EXPECT_NE(print, alarm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedCatalog, testing::Values("English", "German"));
+
+TEST(ShippedCatalogFile, EveryLineEndsInCrLfAndEverySectionIsALanguage) {
+  const std::string bytes = ShippedBytes();
+  ASSERT_FALSE(bytes.empty());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      ASSERT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << "lone CR at " << i;
+    } else if (bytes[i] == '\n') {
+      ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "lone LF at " << i;
+    }
+  }
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+
+  NationalStringList catalog;
+  ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  EXPECT_EQ(catalog.GetLanguages(), (std::vector<std::string>{"English", "German"}));
+}
+
+TEST(ShippedCatalogFile, GermanIsStoredInCodePage1252) {
+  // Real umlauts on disk, as single 1252 bytes, and as UTF-8 once loaded.
+  EXPECT_NE(ShippedBytes().find('\xE4'), std::string::npos);
+  NationalStringList catalog;
+  ASSERT_EQ(catalog.Open("German", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  EXPECT_NE(catalog.Lookup("sSaveOrCancel").find("\xC3\xA4"), std::string::npos);
+}
+
+} // namespace
+} // namespace dz
