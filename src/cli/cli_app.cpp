@@ -89,7 +89,9 @@ int Dispatch(const CliContext& context, const CommandLine& line) {
 
 } // namespace
 
-std::string_view CliUsage() { return kUsage; }
+std::string_view CliUsage() {
+  return kUsage;
+}
 
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
            std::ostream& err, bool interactive) {

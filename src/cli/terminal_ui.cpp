@@ -13,8 +13,8 @@ namespace {
 
 std::string_view ButtonKey(DialogButton button) {
   static constexpr std::array<std::string_view, 11> kKeys{
-      "sYes", "sNo", "sOk", "sCancel", "sAbort", "sRetry", "sIgnore", "sAll", "sNoToAll",
-      "sYesToAll", "sHelp"};
+      "sYes",    "sNo",  "sOk",      "sCancel",   "sAbort", "sRetry",
+      "sIgnore", "sAll", "sNoToAll", "sYesToAll", "sHelp"};
   return kKeys[static_cast<std::size_t>(button)];
 }
 
@@ -35,8 +35,7 @@ DialogButton ClosedBoxAnswer(std::span<const DialogButton> buttons) {
 
 std::string Trimmed(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
-  return first == std::string_view::npos ? std::string{}
-                                         : TrimTrailingSpaces(s.substr(first));
+  return first == std::string_view::npos ? std::string{} : TrimTrailingSpaces(s.substr(first));
 }
 
 // The button an answer names: its number in the list, or its caption in any letter case.
@@ -55,7 +54,9 @@ std::optional<DialogButton> Chosen(std::string_view answer, std::span<const Dial
 TerminalUi::TerminalUi(std::istream& in, std::ostream& err, bool interactive)
     : m_in(in), m_err(err), m_interactive(interactive) {}
 
-void TerminalUi::ShowInfo(std::string_view text) { m_err << TerminalLines(text) << '\n' << std::flush; }
+void TerminalUi::ShowInfo(std::string_view text) {
+  m_err << TerminalLines(text) << '\n' << std::flush;
+}
 
 DialogButton TerminalUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
                              MessageIcon /*icon*/) {

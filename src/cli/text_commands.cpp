@@ -15,9 +15,9 @@ namespace {
 
 // The font list's words, as the properties page offers them.
 constexpr std::array<std::string_view, 10> kFontNames{
-    "1. Danish",         "2. UK English",       "3. Swedish",       "4. German",
-    "5. Danish CP850",   "6. UK English CP850", "7. Swedish CP850", "8. German CP850",
-    "9. Swiss/1 CP850",  "10. French CP850"};
+    "1. Danish",        "2. UK English",       "3. Swedish",       "4. German",
+    "5. Danish CP850",  "6. UK English CP850", "7. Swedish CP850", "8. German CP850",
+    "9. Swiss/1 CP850", "10. French CP850"};
 constexpr std::array<std::string_view, 4> kLightLevels{"20 %", "40 %", "60 %", "100 %"};
 
 // A window caption as a label: without its accelerator mark and closing colon.
@@ -96,7 +96,8 @@ void PrintTexts(std::ostream& out, const TTdTexts& texts) {
     if (message.Lines[0].empty() && message.Lines[1].empty() && switches.empty()) {
       continue;
     }
-    out << '\n' << ZeroPaddedNumber(textIndex, 3) << "  \"" << Printable(texts.GetEditLine(textIndex, 0))
+    out << '\n'
+        << ZeroPaddedNumber(textIndex, 3) << "  \"" << Printable(texts.GetEditLine(textIndex, 0))
         << "\"\n     \"" << Printable(texts.GetEditLine(textIndex, 1)) << "\"\n";
     if (!switches.empty()) {
       out << "     " << switches << '\n';

@@ -32,20 +32,20 @@ private:
 
 // One display model.
 struct TProductRecord {
-  std::string_view Name;    // upper case, at most 20 characters; empty for an empty row
-  std::uint8_t BaseModel;   // the row whose selector entry stands for this model; 0: none
-  std::uint8_t FamilyCode;  // groups the models 1 to 4; not read by the program
+  std::string_view Name;      // upper case, at most 20 characters; empty for an empty row
+  std::uint8_t BaseModel;     // the row whose selector entry stands for this model; 0: none
+  std::uint8_t FamilyCode;    // groups the models 1 to 4; not read by the program
   std::int32_t MaxTextNumber; // texts 0 to MaxTextNumber are listed, saved and sent
   std::int32_t VariableCount; // variable digits can be entered only when above 0
   bool SpareFlag;
-  bool HasTimeDate;         // time/date digits can be entered
-  bool HasClock;            // a real-time clock that can be set
-  bool HasKeyFeedback;      // the setup's KeyFeedback applies
-  bool HasAcoustic;         // the alarm per text and the setup's TextFeedback apply
-  bool HasPrint;            // the print flag per text applies and is marked in files
-  bool HasAlarm;            // the alarm flag is marked in files
-  TProductSet Compatible;   // products whose texts a display of this model accepts
-  std::int32_t LineWidth;   // characters per display line
+  bool HasTimeDate;       // time/date digits can be entered
+  bool HasClock;          // a real-time clock that can be set
+  bool HasKeyFeedback;    // the setup's KeyFeedback applies
+  bool HasAcoustic;       // the alarm per text and the setup's TextFeedback apply
+  bool HasPrint;          // the print flag per text applies and is marked in files
+  bool HasAlarm;          // the alarm flag is marked in files
+  TProductSet Compatible; // products whose texts a display of this model accepts
+  std::int32_t LineWidth; // characters per display line
   bool SpareFlag2;
 };
 

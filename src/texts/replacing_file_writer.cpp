@@ -75,8 +75,8 @@ bool ReplacingFileWriter::Open(const std::filesystem::path& target) {
 }
 
 bool ReplacingFileWriter::OpenInPlace() {
-  m_fd = UniqueFd{::open(m_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY,
-                         0666)};
+  m_fd =
+      UniqueFd{::open(m_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666)};
   return m_fd.Valid();
 }
 

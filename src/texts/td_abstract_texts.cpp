@@ -50,7 +50,8 @@ void TTdAbstractTexts::SetLine(int textIndex, int lineIndex, std::string_view te
 
 void TTdAbstractTexts::SetText(int textIndex, const TMessageRecord& record) {
   TMessageRecord copy = record;
-  const auto width = static_cast<std::size_t>(std::clamp<std::int32_t>(LineWidth, 0, kMaxLineLength));
+  const auto width =
+      static_cast<std::size_t>(std::clamp<std::int32_t>(LineWidth, 0, kMaxLineLength));
   for (std::size_t line = 0; line < kLinesPerText; ++line) {
     copy.Lines[line] = TrimTrailingSpaces(std::string_view{copy.Lines[line]}.substr(0, width));
     std::string& attributes = copy.Attributes[line];

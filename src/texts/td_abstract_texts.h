@@ -45,9 +45,9 @@ public:
   virtual ~TTdAbstractTexts() = default;
 
   std::uint8_t ProductIndex = kDefaultProductIndex; // row of ProductTable
-  std::int32_t LineWidth = 0;    // characters per display line; Clear keeps it
-  bool Modified = false;         // set by whoever edits; cleared by Clear, load and save
-  std::string Setup;             // the display's setup string, at most 32 characters
+  std::int32_t LineWidth = 0;                       // characters per display line; Clear keeps it
+  bool Modified = false; // set by whoever edits; cleared by Clear, load and save
+  std::string Setup;     // the display's setup string, at most 32 characters
   std::array<std::uint8_t, kTextFlagCount> TextFlags{};
 
   const TTdMessageType& Items(int textIndex) const { return m_items.at(Index(textIndex)); }

@@ -17,7 +17,9 @@ enum TCharKind : int {
   ckTimeDate = 3, // a digit 0-9 filled from the display's clock
 };
 
-constexpr char AttributeOf(TCharKind kind) { return static_cast<char>(128 + kind); }
+constexpr char AttributeOf(TCharKind kind) {
+  return static_cast<char>(128 + kind);
+}
 
 struct TMessageRecord {
   std::array<std::string, kLinesPerText> Lines;

@@ -16,8 +16,12 @@ constexpr auto kTimeDateAttribute = static_cast<unsigned char>(AttributeOf(ckTim
 constexpr auto kNormalAttribute = static_cast<unsigned char>(AttributeOf(ckNormal));
 constexpr int kLastNationalFont = 4;
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The display's code for a character of the given attribute byte.
 char DisplayByte(char c, unsigned char attribute) {
@@ -59,7 +63,9 @@ std::size_t StoredWidth(std::int32_t lineWidth) {
 
 } // namespace
 
-TTdTexts::TTdTexts(UiServices& ui) : m_ui(ui) { Clear(); }
+TTdTexts::TTdTexts(UiServices& ui) : m_ui(ui) {
+  Clear();
+}
 
 std::string TTdTexts::GetDisplayLine(int textIndex, int lineIndex) const {
   const TMessageRecord& message = Items(textIndex).Message;
@@ -152,7 +158,8 @@ void TTdTexts::AddText(std::string_view editText) {
   for (std::size_t i = 0; i < text.size() && lineIndex < kLinesPerText; ++i) {
     const char c = text[i];
     if (c == '\r') {
-      std::string line = TrimTrailingSpaces(FitToWidth(static_cast<int>(StoredWidth(LineWidth)), characters));
+      std::string line =
+          TrimTrailingSpaces(FitToWidth(static_cast<int>(StoredWidth(LineWidth)), characters));
       attributes.resize(line.size());
       message.Lines[lineIndex] = std::move(line);
       message.Attributes[lineIndex] = std::move(attributes);

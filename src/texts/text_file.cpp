@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace dz {
 namespace {
@@ -23,9 +22,13 @@ constexpr std::array<int, kHeaderLines> kHeaderSetupPositions{
     0, kSetupFont, kSetupLightLevel, kSetupKeyFeedback, kSetupTextFeedback};
 
 // A catalog text in the file's code page, 1252.
-std::string FileText(std::string_view key) { return Utf8ToCp1252(NationalStrings.Lookup(key)); }
+std::string FileText(std::string_view key) {
+  return Utf8ToCp1252(NationalStrings.Lookup(key));
+}
 
-std::string HeaderKey(int k) { return "sFileTopText" + std::to_string(k); }
+std::string HeaderKey(int k) {
+  return "sFileTopText" + std::to_string(k);
+}
 
 // The result of a file operation: a message to show once the busy cursor is gone.
 using Failure = std::optional<std::string>;
@@ -112,8 +115,8 @@ void ApplyHeaderValue(TTdAbstractTexts& texts, int k, std::string_view value) {
     texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
     return;
   }
-  static constexpr std::array<std::string_view, kHeaderLines> kAllowed{
-      "", "123456789:", "1234", "01", "01"};
+  static constexpr std::array<std::string_view, kHeaderLines> kAllowed{"", "123456789:", "1234",
+                                                                       "01", "01"};
   const auto index = static_cast<std::size_t>(k);
   if (!value.empty() && IsOneOf(value.front(), kAllowed[index])) {
     texts.SetSetupValue(kHeaderSetupPositions[index], value.front());
@@ -128,9 +131,13 @@ void ReadHeaderLine(TTdAbstractTexts& texts, const FileWords& words, std::string
       continue;
     }
     const auto equals = normalised.find('=');
-    ApplyHeaderValue(texts, k, equals == std::string_view::npos ? normalised
-                                                                 : normalised.substr(equals + 1));
+    ApplyHeaderValue(texts, k,
+                     equals == std::string_view::npos ? normalised : normalised.substr(equals + 1));
   }
+}
+
+bool IsWholeText(char c, std::string_view text) {
+  return text.size() == 1 && text.front() == c;
 }
 
 struct Separator {
@@ -150,10 +157,10 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
       number = number > kMaxTexts ? number : number * 10 + (c - '0');
       continue;
     }
-    const std::string upper = UpperCaseAscii(std::string_view{&c, 1});
-    if (upper == words.printMark) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (IsWholeText(upper, words.printMark)) {
       result.print = true;
-    } else if (upper == words.alarmMark) {
+    } else if (IsWholeText(upper, words.alarmMark)) {
       result.alarm = true;
     }
   }
@@ -163,16 +170,21 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
   return result;
 }
 
+// A separator and the two text lines of one text.
+using FileGroup = std::array<std::string, 1 + kLinesPerText>;
+
 class FileLoader {
 public:
   FileLoader(TTdAbstractTexts& texts, TextLineReader& reader)
       : m_texts(texts), m_reader(reader), m_words(LookUpFileWords()) {}
 
   Failure Run() {
-    std::vector<std::string> group;
-    std::string line;
+    // Separator and the two text lines, reused from group to group.
+    FileGroup group;
+    std::size_t filled = 0;
     bool inHeader = true;
     while (true) {
+      std::string& line = group[filled];
       const TextLineReader::Result result = m_reader.Next(line);
       if (result == TextLineReader::Result::Error) {
         return NationalStrings.Lookup("sFileReadError");
@@ -188,18 +200,17 @@ public:
         }
         inHeader = false;
       }
-      group.push_back(std::move(line));
-      if (group.size() == 1 + kLinesPerText) {
+      if (++filled == group.size()) {
         if (Failure failure = AddGroup(group)) {
           return failure;
         }
-        group.clear();
+        filled = 0;
       }
     }
   }
 
 private:
-  Failure AddGroup(const std::vector<std::string>& group) {
+  Failure AddGroup(const FileGroup& group) {
     const Separator separator = ReadSeparator(group[0], m_words);
     if (!separator.number) {
       return std::nullopt;

@@ -1,5 +1,6 @@
 #include "texts/text_line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,26 +52,32 @@ TextLineReader::Result TextLineReader::Next(std::string& line) {
       }
       return any ? Result::Line : Result::End;
     }
-    const char c = m_buffer[m_position++];
     if (m_skipLineFeed) {
       m_skipLineFeed = false;
-      if (c == '\n') {
+      if (m_buffer[m_position] == '\n') {
+        ++m_position;
         continue;
       }
     }
-    if (c == kEndOfFile) {
+    const char* const begin = m_buffer.data() + m_position;
+    const char* const end = m_buffer.data() + m_size;
+    const char* const stop =
+        std::find_if(begin, end, [](char c) { return c == '\r' || c == kEndOfFile; });
+    const auto room = kMaxLineBytes - line.size();
+    line.append(begin, std::min(static_cast<std::size_t>(stop - begin), room));
+    any = any || stop != begin;
+    m_position = static_cast<std::size_t>(stop - m_buffer.data());
+    if (stop == end) {
+      continue;
+    }
+    if (*stop == kEndOfFile) {
       m_ended = true;
       m_position = m_size;
       return any ? Result::Line : Result::End;
     }
-    if (c == '\r') {
-      m_skipLineFeed = true;
-      return Result::Line;
-    }
-    any = true;
-    if (line.size() < kMaxLineBytes) {
-      line += c;
-    }
+    ++m_position;
+    m_skipLineFeed = true;
+    return Result::Line;
   }
 }
 

@@ -53,8 +53,10 @@ ProcessResult RunCli(const test::TempDir& dir, std::vector<std::string> args,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
 
   args.insert(args.begin(), program.string());
   std::vector<char*> argv;
@@ -76,7 +78,8 @@ ProcessResult RunCli(const test::TempDir& dir, std::vector<std::string> args,
 
   ProcessResult result;
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   EXPECT_EQ(spawned, 0) << program;
   int status = 0;
@@ -105,16 +108,17 @@ protected:
 };
 
 // A catalog text as the text file holds it.
-std::string FileText(std::string_view key) { return Utf8ToCp1252(NationalStrings.Lookup(key)); }
+std::string FileText(std::string_view key) {
+  return Utf8ToCp1252(NationalStrings.Lookup(key));
+}
 
 // A hand-written file: part of the header, flag marks, a text with an escape sequence.
 std::string FixtureFile() {
   const std::string markPrint = FileText("sPrintToggle");
   const std::string markAlarm = FileText("sTextAlarmToggle");
   return FileText("sFileTopText0") + "VEK-72P /N\r\n" + FileText("sFileTopText1") + "3\r\n" +
-         FileText("sFileTopText2") + "3\r\n" +
-         "-- 000 --" + markAlarm + markPrint + "\r\nAB#1C^5\r\nline two\r\n" +
-         "-- 001 --\r\n\r\n\r\n" +
+         FileText("sFileTopText2") + "3\r\n" + "-- 000 --" + markAlarm + markPrint +
+         "\r\nAB#1C^5\r\nline two\r\n" + "-- 001 --\r\n\r\n\r\n" +
          "-- 002 --\r\nesc\x1B[2J\r\n\r\n";
 }
 
@@ -137,7 +141,8 @@ TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
 
 TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
   WriteFile(File("in.txt"), FixtureFile());
-  const ProcessResult result = RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
+  const ProcessResult result =
+      RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
 
@@ -161,7 +166,8 @@ TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            TerminalLines(NationalStrings.LookupFormat("sFileNotFound", {missing.string()})) + "\n");
+            TerminalLines(NationalStrings.LookupFormat("sFileNotFound", {missing.string()})) +
+                "\n");
 
   result = RunCli(m_dir, {"convert", missing.string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
@@ -174,15 +180,17 @@ TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
 }
 
 TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
-  WriteFile(File("settings.reg"), "REGEDIT4\r\n\r\n"
-                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
-                                  "\"Language\"=\"Klingon\"\r\n");
+  WriteFile(File("settings.reg"),
+            "REGEDIT4\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
+            "\"Language\"=\"Klingon\"\r\n");
   WriteFile(File("in.txt"), FixtureFile());
   ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()}, File("settings.reg"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("Klingon"), std::string::npos) << result.err;
 
-  result = RunCli(m_dir, {"--language", "English", "info", File("in.txt").string()}, File("settings.reg"));
+  result = RunCli(m_dir, {"--language", "English", "info", File("in.txt").string()},
+                  File("settings.reg"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
   result = RunCli(m_dir, {"--language=Vulcan", "info", File("in.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
@@ -190,9 +198,14 @@ TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
 }
 
 TEST_F(CliProcessTest, WrongCommandLinesAreUsageErrors) {
-  const std::vector<std::vector<std::string>> cases{
-      {}, {"info"}, {"info", "a", "b"}, {"convert", "a"}, {"bogus"}, {"--language"},
-      {"--frobnicate", "info", "x"}, {"--language", "English"}};
+  const std::vector<std::vector<std::string>> cases{{},
+                                                    {"info"},
+                                                    {"info", "a", "b"},
+                                                    {"convert", "a"},
+                                                    {"bogus"},
+                                                    {"--language"},
+                                                    {"--frobnicate", "info", "x"},
+                                                    {"--language", "English"}};
   for (const auto& args : cases) {
     const ProcessResult result = RunCli(m_dir, args);
     EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);

@@ -2,8 +2,8 @@
 
 #include "language/national_strings.h"
 
-#include <fstream>
 #include <array>
+#include <fstream>
 
 namespace dz::test {
 namespace {

@@ -23,7 +23,10 @@ TEST(FindProductTest, NormalisesTheDesignationBeforeComparing) {
       {"", 6},
       {"   ", 6},
       {std::string{"\0\0", 2}, 6},
-      {std::string{"VEK-\0" "70", 7}, 6}, // only trailing NULs go
+      {std::string{"VEK-\0"
+                   "70",
+                   7},
+       6}, // only trailing NULs go
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindProduct(c.name), c.expected) << '"' << c.name << '"';
@@ -44,9 +47,9 @@ TEST(IsCompatibleTest, FollowsTheCompatibilityGroups) {
     int selected;
     bool expected;
   } cases[] = {
-      {9, 21, true}, {21, 9, true}, {9, 13, false}, {6, 33, true}, {33, 6, true},
+      {9, 21, true},   {21, 9, true},  {9, 13, false}, {6, 33, true},  {33, 6, true},
       {37, 39, false}, {17, 29, true}, {45, 9, false}, {5, 56, false}, {5, -1, false},
-      {50, 0, false}, {-1, 0, false}, {3, 0, true},
+      {50, 0, false},  {-1, 0, false}, {3, 0, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsCompatible(c.attached, c.selected), c.expected)

@@ -14,7 +14,9 @@ constexpr char N = AttributeOf(ckNormal);
 constexpr char V = AttributeOf(ckVariable);
 constexpr char T = AttributeOf(ckTimeDate);
 
-std::string Kinds(std::initializer_list<char> kinds) { return std::string(kinds); }
+std::string Kinds(std::initializer_list<char> kinds) {
+  return std::string(kinds);
+}
 
 class TdTextsTest : public test::CatalogTest {
 protected:
@@ -31,7 +33,9 @@ TEST_F(TdTextsTest, EditTextBecomesStoredDisplayAndEditForms) {
   m_texts.AddText("AB#1C^5");
   EXPECT_EQ(Message(0).Lines[0], "AB1C5");
   EXPECT_EQ(Message(0).Attributes[0], Kinds({N, N, V, N, T}));
-  EXPECT_EQ(m_texts.GetDisplayLine(0, 0), "AB\xF1" "C\xE5" + std::string(15, ' '));
+  EXPECT_EQ(m_texts.GetDisplayLine(0, 0), "AB\xF1"
+                                          "C\xE5" +
+                                              std::string(15, ' '));
   EXPECT_EQ(m_texts.GetEditLine(0, 0), "AB#1C^5");
   EXPECT_EQ(m_texts.Count(), 1);
 }
@@ -221,7 +225,7 @@ TEST_F(TdTextsTest, RunsWalkALineKindByKind) {
     TCharKind kind;
     std::string run;
     int next;
-  } cases[] = {{0, ckNormal, "ab", 3}, {1, ckNormal, "ab", 3}, {2, ckNormal, "b", 3},
+  } cases[] = {{0, ckNormal, "ab", 3},   {1, ckNormal, "ab", 3},  {2, ckNormal, "b", 3},
                {3, ckVariable, "12", 5}, {5, ckTimeDate, "3", 6}, {6, ckNormal, "cd", 8},
                {8, ckNormal, "", 8}};
   for (const auto& c : cases) {

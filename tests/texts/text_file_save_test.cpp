@@ -107,9 +107,9 @@ TEST_F(TextFileSaveTest, WriteFailuresKeepThePreviousFileAndSayWhereTheyHappened
   const auto size = static_cast<rlim_t>(SavedBytes().size());
   m_texts.Modified = true;
   m_ui.infos.clear();
-  ExpectFailureUnderLimit(10, "Could not save");          // in the header
-  ExpectFailureUnderLimit(size / 2, "Could not save");    // in a group before the last
-  ExpectFailureUnderLimit(size - 5, "Write error");       // in the last group
+  ExpectFailureUnderLimit(10, "Could not save");       // in the header
+  ExpectFailureUnderLimit(size / 2, "Could not save"); // in a group before the last
+  ExpectFailureUnderLimit(size - 5, "Write error");    // in the last group
 }
 
 TEST_F(TextFileSaveTest, ReplacesTheOldFileKeepingItsPermissions) {

@@ -69,8 +69,8 @@ TEST_F(TextFileTest, NewCollectionIsSavedWithHeaderAndOneGroupPerText) {
 TEST_F(TextFileTest, SeparatorsCarryTheMarksTheProductShows) {
   m_texts.SetPrint(5, true);
   m_texts.SetAlarm(5, true);
-  const std::pair<std::uint8_t, std::string> cases[] = {
-      {13, "-- 005 --PA---------"}, {9, "-- 005 --A----------"}};
+  const std::pair<std::uint8_t, std::string> cases[] = {{13, "-- 005 --PA---------"},
+                                                        {9, "-- 005 --A----------"}};
   for (const auto& [product, separator] : cases) {
     m_texts.ProductIndex = product;
     ASSERT_TRUE(m_texts.SaveToFile(File("marks.txt")));
@@ -84,7 +84,7 @@ TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   m_texts.SetSetupValue(kSetupLightLevel, '2');
   m_texts.SetSetupValue(kSetupKeyFeedback, '0');
   m_texts.SetSetupValue(5, 'x'); // not in the file
-  m_texts.SetLine(0, 0, "Stra\xDF" "e \xE5");
+  m_texts.SetLine(0, 0, "Stra\xDF\x65 \xE5");
   m_texts.SetText(1, {{"T1", "09"}, {std::string{N, N}, std::string{V, T}}});
   m_texts.SetPrint(1, true);
   m_texts.SetAlarm(188, true);
@@ -99,7 +99,7 @@ TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   EXPECT_EQ(loaded.LineWidth, 20);
   EXPECT_EQ(loaded.Setup, ":2    01" + std::string(24, ' '));
   EXPECT_EQ(loaded.Count(), 190);
-  EXPECT_EQ(loaded.GetLine(0, 0), "Stra\xDF" "e \xE5");
+  EXPECT_EQ(loaded.GetLine(0, 0), "Stra\xDF\x65 \xE5");
   EXPECT_EQ(loaded.Items(1).Message.Lines[1], "09");
   EXPECT_EQ(loaded.Items(1).Message.Attributes[1], (std::string{V, T}));
   EXPECT_EQ(loaded.GetLine(189, 1), "last");
@@ -163,13 +163,13 @@ TEST_F(TextFileTest, LowerCaseHeaderTextOfTheCatalogIsNotRecognised) {
 
 TEST_F(TextFileTest, GroupsGiveTextsInOrderAndFlagsByNumber) {
   ASSERT_TRUE(Load(Header("VEK-72P") + "-- 000 --\r\nzero\r\n\r\n"
-                   "-- 001 --P\r\none\r\n#1\r\n"
-                   "-- 250 --\r\nskipped\r\nskipped\r\n"
-                   "-- no number --PA\r\nskipped\r\nskipped\r\n"
-                   "-- 007 --pa\r\nseven\r\n^5\r\n"
-                   "-- 0000000000000000000000000000008 --\r\neight\r\n\r\n"
-                   "-- 99999999999999999999999999 --\r\nskipped\r\n\r\n"
-                   "-- 009 --\r\nincomplete\r\n"));
+                                       "-- 001 --P\r\none\r\n#1\r\n"
+                                       "-- 250 --\r\nskipped\r\nskipped\r\n"
+                                       "-- no number --PA\r\nskipped\r\nskipped\r\n"
+                                       "-- 007 --pa\r\nseven\r\n^5\r\n"
+                                       "-- 0000000000000000000000000000008 --\r\neight\r\n\r\n"
+                                       "-- 99999999999999999999999999 --\r\nskipped\r\n\r\n"
+                                       "-- 009 --\r\nincomplete\r\n"));
   EXPECT_EQ(m_texts.Count(), 4);
   EXPECT_EQ(m_texts.GetLine(0, 0), "zero");
   EXPECT_EQ(m_texts.GetLine(1, 0), "one");
@@ -191,11 +191,12 @@ TEST_F(TextFileTest, LineEndsCtrlZAndEveryByteValue) {
     }
   }
   m_texts.LineWidth = 255;
-  ASSERT_TRUE(Load("-- 000 --\r\na\nb\r\r\n"            // LF alone stays in the line
-                   "-- 001 --\rCR only\rline\r"          // CR alone ends a line
-                   "-- 002 --\r\n" + noisy + "\r\n\r\n" //
-                   "-- 003 --\r\nlast\r\nno line end"    // the end of the file ends a line
-                   "\x1A" "-- 004 --\r\nafter\r\nCtrl-Z\r\n"));
+  std::string file = "-- 000 --\r\na\nb\r\r\n";   // LF alone stays in the line
+  file += "-- 001 --\rCR only\rline\r";           // CR alone ends a line
+  file += "-- 002 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
+  file += "-- 003 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
+  file += "-- 004 --\r\nafter\r\nCtrl-Z\r\n";
+  ASSERT_TRUE(Load(file));
   EXPECT_EQ(m_texts.Count(), 4);
   EXPECT_EQ(m_texts.GetLine(0, 0), "a\nb");
   EXPECT_EQ(m_texts.GetLine(0, 1), "");
