@@ -14,6 +14,7 @@
 
 #include "platform/tick_source.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -293,6 +294,8 @@ private:
   TMainThreadPoster m_poster;
   TickSource& m_ticks;
   termios m_requested{};
+  // Counted for the watch thread, which raises evTxEmpty only after something was sent.
+  std::atomic<std::uint64_t> m_bytesWritten{0};
 };
 
 } // namespace dz

@@ -101,10 +101,10 @@ int TComPort::StartTransfer(std::unique_ptr<TPendingOp> op, bool waitForCompleti
   if (!queued && Advance(record, false)) {
     const int error = record.error;
     const int count = static_cast<int>(record.done);
+    const bool isWrite = record.kind == TPendingOp::Kind::Write;
     m_pending.pop_back();
     if (error != 0) {
-      RaiseComError(record.kind == TPendingOp::Kind::Write ? kOperationFailed : kOperationAborted,
-                    error);
+      RaiseComError(isWrite ? kOperationFailed : kOperationAborted, error);
     }
     return count;
   }
@@ -167,6 +167,7 @@ bool TComPort::AdvanceWrite(TPendingOp& op, bool blocking) {
     const ssize_t written = ::write(m_fd, op.data.data() + op.done, op.target - op.done);
     if (written > 0) {
       op.done += static_cast<std::size_t>(written);
+      m_bytesWritten.fetch_add(static_cast<std::uint64_t>(written));
       continue;
     }
     if (written < 0 && errno != EAGAIN && errno != EINTR) {

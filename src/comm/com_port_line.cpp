@@ -117,7 +117,10 @@ termios LineTermios(const termios& current, const TComPort& port) {
 }
 
 void ApplyTermios(int fd, const termios& wanted) {
-  if (tcsetattr(fd, TCSANOW, &wanted) != 0) {
+  const bool pseudoTerminal = IsPseudoTerminal(fd);
+  // The C library reports the pseudo-terminal's dropping of the parity as EINVAL after
+  // the settings were taken; the read-back below decides instead.
+  if (tcsetattr(fd, TCSANOW, &wanted) != 0 && !(pseudoTerminal && errno == EINVAL)) {
     RaiseComError(kSetStateFailed, errno);
   }
   termios actual{};
@@ -125,7 +128,7 @@ void ApplyTermios(int fd, const termios& wanted) {
     RaiseComError(kSetStateFailed, errno);
   }
   tcflag_t compared = kFramingFlags | CRTSCTS;
-  if (IsPseudoTerminal(fd)) {
+  if (pseudoTerminal) {
     compared &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   }
   const bool sameRate = cfgetospeed(&actual) == cfgetospeed(&wanted) &&

@@ -56,7 +56,7 @@ TComThread::TComThread(TComPort& port, int fd, std::uint32_t mask)
     : m_port(port), m_fd(fd), m_mask(mask),
       m_rx80Threshold(static_cast<std::uint32_t>(port.ReadBufSize() * 4ULL / 5ULL)),
       m_syncMethod(port.SyncMethod()), m_poster(port.m_poster),
-      m_alive(std::make_shared<std::atomic<bool>>(true)) {
+      m_alive(std::make_shared<std::atomic<bool>>(true)), m_lastWritten(port.m_bytesWritten.load()) {
   try {
     m_stop = MakeFd(eventfd(0, EFD_CLOEXEC));
     m_epoll = MakeFd(epoll_create1(EPOLL_CLOEXEC));
@@ -75,6 +75,10 @@ TComThread::TComThread(TComPort& port, int fd, std::uint32_t mask)
       RaiseComError(kOpenFailed, errno);
     }
     m_lastCounts = ReadCounters(m_fd);
+    // Readiness that was there before the port opened is no event; dropped here, before
+    // Open returns, so that nothing the caller's peer sends afterwards is mistaken for it.
+    std::array<epoll_event, 4> stale{};
+    epoll_wait(m_epoll, stale.data(), static_cast<int>(stale.size()), 0);
     m_thread = std::thread([this] { Body(); });
   } catch (const std::system_error& error) {
     close(m_epoll);
@@ -97,8 +101,6 @@ TComThread::~TComThread() {
 
 void TComThread::Body() noexcept {
   std::array<epoll_event, 4> events{};
-  // Readiness that was there before the port opened is no event.
-  epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), 0);
   bool stopped = false;
   while (!stopped) {
     const int count = epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), -1);
@@ -137,9 +139,13 @@ std::uint32_t TComThread::Occurred(std::uint32_t epollEvents) {
       occurred |= EventMaskBit(TEvent::evRx80Full);
     }
   }
+  // Every wake-up reports all that is true of the line, so "room to write" alone says
+  // nothing: the output queue counts as emptied when something was sent since last time.
+  const std::uint64_t written = m_port.m_bytesWritten.load();
   int queued = 0;
-  if ((epollEvents & EPOLLOUT) != 0 && ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued == 0) {
+  if (written != m_lastWritten && ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued == 0) {
     occurred |= EventMaskBit(TEvent::evTxEmpty);
+    m_lastWritten = written;
   }
   const auto counts = ReadCounters(m_fd);
   for (std::size_t i = 0; i < kCounterEvents.size(); ++i) {

@@ -41,6 +41,7 @@ private:
   // has stopped the thread, a job still queued there does nothing.
   std::shared_ptr<std::atomic<bool>> m_alive;
   std::array<std::uint32_t, 6> m_lastCounts{};
+  std::uint64_t m_lastWritten;
   std::thread m_thread;
 };
 

@@ -3,17 +3,15 @@
 namespace dz {
 
 TTimeout::TTimeout(TickCounter& ticks, std::uint32_t intervalMs)
-    : m_ticks(ticks), m_deadline(0), m_wrapped(false), m_start(ticks.Now()) {
-  m_deadline = m_start + intervalMs; // unsigned: wraps at 2^32 by definition
-  m_wrapped = m_start > m_deadline;
-}
+    : m_ticks(ticks), m_start(ticks.Now()), m_deadline(m_start + intervalMs) {}
 
+// Measured as time since the start, which unsigned arithmetic keeps right across the
+// counter's wrap. Comparing the counter with the deadline instead fails for a deadline
+// just below the wrap: a counter read before it and the next one after the wrap never
+// see "now > deadline", and the wait would not end for 49 days.
 bool TTimeout::Expired() {
-  const std::uint32_t now = m_ticks.Now();
-  if (m_wrapped && now < m_start) {
-    m_wrapped = false; // the counter has wrapped too: the deadline is now comparable
-  }
-  return !m_wrapped && now > m_deadline;
+  const std::uint32_t elapsed = m_ticks.Now() - m_start;
+  return elapsed > m_deadline - m_start;
 }
 
 } // namespace dz

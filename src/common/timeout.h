@@ -21,17 +21,17 @@ public:
   TTimeout(TickCounter& ticks, std::uint32_t intervalMs);
 
   // True once the counter has passed the deadline (strictly). A deadline that lies beyond
-  // the counter's wrap does not expire before the counter has wrapped and passed it.
+  // the counter's wrap does not expire before the counter has wrapped and passed it, and
+  // one just below the wrap still expires when the counter is next read after the wrap.
   bool Expired();
 
   std::uint32_t Start() const { return m_start; }
-  std::uint32_t Deadline() const { return m_deadline; }
+  std::uint32_t Deadline() const { return m_deadline; } // Start + interval, wrapping
 
 private:
   TickCounter& m_ticks;
-  std::uint32_t m_deadline;
-  bool m_wrapped;
   std::uint32_t m_start;
+  std::uint32_t m_deadline;
 };
 
 } // namespace dz
