@@ -1,0 +1,250 @@
+#include "mainwindow/interface_texts.h"
+
+#include "language/national_strings.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <string_view>
+
+namespace dz {
+namespace {
+
+enum class Slot { Caption, Hint };
+
+struct Binding {
+  std::string_view key;
+  std::string_view target;
+  Slot slot;
+};
+
+// Everything but the list's header, the copies of the Edit actions and the digit buttons'
+// hints, in the order the texts are set.
+constexpr Binding kBindings[] = {
+    {"sMsgAcousticAlarm", "ChkBoxAcousticAlarm", Slot::Caption},
+    {"sMsgPrint", "ChkBoxPrint", Slot::Caption},
+    {"sVariableDigits", "GbVariableDigits", Slot::Caption},
+    {"sTimeDateDigits", "GbTimeDateDigits", Slot::Caption},
+    {"sTabProperties", "TabProperties", Slot::Caption},
+    {"sTabText", "TabText", Slot::Caption},
+    {"sLabelLightLevel", "LblLightLevel", Slot::Caption},
+    {"sAcousticFeedbackKey", "LblAcousticFeedbackKey", Slot::Caption},
+    {"sAcousticFeedbackText", "LblAcousticFeedbackText", Slot::Caption},
+    {"sTextDisplayFont", "LblTextDisplayFont", Slot::Caption},
+    {"sLblRealTimeClock", "LblRealtimeClock", Slot::Caption},
+    {"sButtonSetClock", "ButtonSetClock", Slot::Caption},
+    {"sFile", "File1", Slot::Caption},
+    {"sEdit", "Edit1", Slot::Caption},
+    {"sHelp", "Help1", Slot::Caption},
+    {"sFileNewHint", "FileNew1", Slot::Hint},
+    {"sFileNew", "FileNew1", Slot::Caption},
+    {"sFileOpenHint", "FileOpen1", Slot::Hint},
+    {"sFileOpen", "FileOpen1", Slot::Caption},
+    {"sFileSaveHint", "FileSave1", Slot::Hint},
+    {"sFileSave", "FileSave1", Slot::Caption},
+    {"sFileSaveAsHint", "FileSaveAs1", Slot::Hint},
+    {"sFileSaveAs", "FileSaveAs1", Slot::Caption},
+    {"sFileExitHint", "FileExit1", Slot::Hint},
+    {"sFileExit", "FileExit1", Slot::Caption},
+    {"sCutToClipBoard", "EditCut1", Slot::Hint},
+    {"sCut", "EditCut1", Slot::Caption},
+    {"sCopyToClipBoard", "EditCopy1", Slot::Hint},
+    {"sCopy", "EditCopy1", Slot::Caption},
+    {"sPasteToClipBoard", "EditPaste1", Slot::Hint},
+    {"sPaste", "EditPaste1", Slot::Caption},
+    {"sProductType", "CBProductType", Slot::Hint},
+    {"sCommPort", "CBComPort", Slot::Hint},
+    {"sDetectDisplayType", "actDetectDisplayType", Slot::Caption},
+    {"sDetectDisplayTypeHint", "actDetectDisplayType", Slot::Hint},
+    {"sHelpAbout", "HelpAbout1", Slot::Caption},
+    {"sPreferences", "Options1", Slot::Caption},
+    {"sReopen", "Reopen1", Slot::Caption},
+    {"sFileReadFromTDHint", "FileReadFromTextdisplay", Slot::Hint},
+    {"sFileReadFromTD", "FileReadFromTextdisplay", Slot::Caption},
+    {"sFileSaveToTDHint", "FileSaveToTextdisplay", Slot::Hint},
+    {"sFileSaveToTD", "FileSaveToTextdisplay", Slot::Caption},
+    {"sMin", "spdTimerVar0c", Slot::Caption},
+    {"sDMin", "spdTimerVar1c", Slot::Caption},
+    {"sHour", "spdTimerVar2c", Slot::Caption},
+    {"sDHour", "spdTimerVar3c", Slot::Caption},
+    {"sDay", "spdTimerVar4c", Slot::Caption},
+    {"sDDay", "spdTimerVar5c", Slot::Caption},
+    {"sMonth", "spdTimerVar6c", Slot::Caption},
+    {"sDMonth", "spdTimerVar7c", Slot::Caption},
+    {"sYear", "spdTimerVar8c", Slot::Caption},
+    {"sDYear", "spdTimerVar9c", Slot::Caption},
+};
+
+constexpr std::string_view kButtonKeys[kDialogButtonKinds] = {
+    "sYes", "sNo", "sOk", "sCancel", "sAbort", "sRetry", "sIgnore", "sAll", "sNoToAll", "sYesToAll", "sHelp"};
+
+constexpr std::string_view kHeaderKeys[] = {"sTextNo", "sText", "sAttributes"};
+constexpr std::string_view kBrowseGrid = "BrowseGrid";
+
+// The list's whole-text actions show what the Edit actions show.
+constexpr std::pair<std::string_view, std::string_view> kCopiedActions[] = {
+    {"EditCut1", "BrowseCut"}, {"EditCopy1", "BrowseCopy"}, {"EditPaste1", "BrowsePaste"}};
+
+constexpr std::string_view kDigits = "0123456789ABCDEF";
+constexpr std::size_t kTimeDateDigits = 10;
+
+QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QObject* Find(const QObject& window, std::string_view name) {
+  return window.findChild<QObject*>(Qs(name));
+}
+
+// A page of a tab widget is captioned by its tab.
+bool SetTabCaption(QWidget& page, const QString& text) {
+  auto* stack = qobject_cast<QStackedWidget*>(page.parentWidget());
+  auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+  if (tabs == nullptr || tabs->indexOf(&page) < 0) {
+    return false;
+  }
+  tabs->setTabText(tabs->indexOf(&page), text);
+  return true;
+}
+
+void SetCaption(QObject& target, const QString& text) {
+  if (auto* action = qobject_cast<QAction*>(&target)) {
+    action->setText(text);
+  } else if (auto* menu = qobject_cast<QMenu*>(&target)) {
+    menu->setTitle(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(&target)) {
+    button->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(&target)) {
+    label->setText(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(&target)) {
+    group->setTitle(text);
+  } else if (auto* page = qobject_cast<QWidget*>(&target)) {
+    SetTabCaption(*page, text);
+  }
+}
+
+void SetHint(QObject& target, const QString& text) {
+  if (auto* action = qobject_cast<QAction*>(&target)) {
+    action->setToolTip(text);
+  } else if (auto* widget = qobject_cast<QWidget*>(&target)) {
+    widget->setToolTip(text);
+  }
+}
+
+void Apply(QObject& window, std::string_view name, Slot slot, const QString& text) {
+  if (QObject* target = Find(window, name)) {
+    slot == Slot::Caption ? SetCaption(*target, text) : SetHint(*target, text);
+  }
+}
+
+void ApplyHeader(QObject& window, const NationalStringList& catalog) {
+  auto* grid = qobject_cast<QAbstractItemView*>(Find(window, kBrowseGrid));
+  if (grid == nullptr || grid->model() == nullptr) {
+    return;
+  }
+  for (int column = 0; column < static_cast<int>(std::size(kHeaderKeys)); ++column) {
+    grid->model()->setHeaderData(column, Qt::Horizontal,
+                                 Qs(catalog.Lookup(kHeaderKeys[static_cast<std::size_t>(column)])));
+  }
+}
+
+void CopyEditActions(QObject& window) {
+  for (const auto& [from, to] : kCopiedActions) {
+    auto* source = qobject_cast<QAction*>(Find(window, from));
+    auto* copy = qobject_cast<QAction*>(Find(window, to));
+    if (source != nullptr && copy != nullptr) {
+      copy->setText(source->text());
+      copy->setToolTip(source->toolTip());
+    }
+  }
+}
+
+std::string TimeDateButton(std::size_t digit, bool upperRow) {
+  return "spdTimerVar" + std::string(1, kDigits[digit]) + (upperRow ? "c" : "");
+}
+
+std::string VariableButton(std::size_t digit) { return "spdVariable" + std::string(1, kDigits[digit]); }
+
+// The hints name the editing box's keyboard shortcuts for each digit button.
+void ApplyDigitHints(QObject& window, const NationalStringList& catalog) {
+  const std::string ctrl = catalog.Lookup("sCtrl");
+  const std::string shift = catalog.Lookup("sShift");
+  for (std::size_t digit = 0; digit < kTimeDateDigits; ++digit) {
+    const QString hint = Qs(ctrl + "+" + kDigits[digit]);
+    Apply(window, TimeDateButton(digit, true), Slot::Hint, hint);
+    Apply(window, TimeDateButton(digit, false), Slot::Hint, hint);
+  }
+  for (std::size_t digit = 0; digit < kDigits.size(); ++digit) {
+    Apply(window, VariableButton(digit), Slot::Hint, Qs(shift + "+" + ctrl + "+" + kDigits[digit]));
+  }
+}
+
+std::vector<std::string> AllTargets() {
+  std::vector<std::string> names{std::string{kBrowseGrid}};
+  for (const Binding& binding : kBindings) {
+    names.emplace_back(binding.target);
+  }
+  for (const auto& [from, to] : kCopiedActions) {
+    names.emplace_back(to);
+  }
+  for (std::size_t digit = 0; digit < kDigits.size(); ++digit) {
+    if (digit < kTimeDateDigits) {
+      names.push_back(TimeDateButton(digit, false));
+    }
+    names.push_back(VariableButton(digit));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+} // namespace
+
+InterfaceTexts ApplyInterfaceTextBindings(QObject& window, const NationalStringList& catalog) {
+  InterfaceTexts texts;
+  for (std::size_t kind = 0; kind < kDialogButtonKinds; ++kind) {
+    texts.buttonCaptions[kind] = catalog.Lookup(kButtonKeys[kind]);
+  }
+  texts.fileExtension = catalog.Lookup("sFileExtention");
+  texts.fileFilter = catalog.Lookup("sFileFilter");
+  ApplyHeader(window, catalog);
+  for (const Binding& binding : kBindings) {
+    Apply(window, binding.target, binding.slot, Qs(catalog.Lookup(binding.key)));
+    if (binding.target == "EditPaste1" && binding.slot == Slot::Caption) {
+      CopyEditActions(window);
+    }
+  }
+  ApplyDigitHints(window, catalog);
+  return texts;
+}
+
+std::vector<std::string> MissingInterfaceTargets(const QObject& window) {
+  std::vector<std::string> missing;
+  for (const std::string& name : AllTargets()) {
+    if (Find(window, name) == nullptr) {
+      missing.push_back(name);
+    }
+  }
+  return missing;
+}
+
+int InterfaceWindowWidth(const QObject& window) {
+  const auto* timeDate = qobject_cast<const QWidget*>(Find(window, "GbTimeDateDigits"));
+  const auto* alarm = qobject_cast<const QWidget*>(Find(window, "ChkBoxAcousticAlarm"));
+  const auto* print = qobject_cast<const QWidget*>(Find(window, "ChkBoxPrint"));
+  const auto* grid = qobject_cast<const QWidget*>(Find(window, kBrowseGrid));
+  if (timeDate == nullptr || alarm == nullptr || print == nullptr || grid == nullptr) {
+    return 0;
+  }
+  // A check box needs the width of its caption, which may have grown with the language.
+  const auto needed = [](const QWidget* box) { return std::max(box->width(), box->sizeHint().width()); };
+  const int textPage = std::max(timeDate->x() + timeDate->width(), alarm->x() + std::max(needed(alarm), needed(print)));
+  return textPage + grid->width() + 35;
+}
+
+} // namespace dz
