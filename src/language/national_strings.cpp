@@ -5,10 +5,10 @@
 #include "platform/profile_file.h"
 #include "platform/ui_services.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 namespace dz {
 
@@ -21,12 +21,10 @@ constexpr std::string_view kAvailableKey = "sAvailable";
 // The names as the user reads them, each once, in file order.
 std::vector<std::string> LanguageNames(const ProfileData& data) {
   std::vector<std::string> names;
+  std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> seen;
   for (const std::string& name : data.SectionNames()) {
     std::string utf8 = Cp1252ToUtf8(name);
-    const bool seen = std::any_of(names.begin(), names.end(), [&utf8](const std::string& known) {
-      return CaseInsensitiveEqual{}(known, utf8);
-    });
-    if (!seen) {
+    if (seen.insert(utf8).second) {
       names.push_back(std::move(utf8));
     }
   }

@@ -1,5 +1,6 @@
 #include "platform/code_pages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -126,18 +127,25 @@ Decoded DecodeUtf8(std::string_view text, std::size_t pos) {
   if (lead < 0x80) {
     return {lead, 1};
   }
-  std::size_t needed = 0;
-  char32_t codePoint = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    needed = 1, codePoint = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    needed = 2, codePoint = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    needed = 3, codePoint = lead & 0x07, smallest = 0x10000;
-  } else {
+  // Continuation bytes the lead byte announces, its payload bits, and the smallest code
+  // point that form may carry (anything below is an overlong form).
+  struct Form {
+    unsigned char mask;
+    unsigned char pattern;
+    std::size_t needed;
+    char32_t smallest;
+  };
+  constexpr std::array<Form, 3> kForms{{{0xE0, 0xC0, 1, 0x80},
+                                        {0xF0, 0xE0, 2, 0x800},
+                                        {0xF8, 0xF0, 3, 0x10000}}};
+  const auto form = std::find_if(kForms.begin(), kForms.end(),
+                                 [lead](const Form& f) { return (lead & f.mask) == f.pattern; });
+  if (form == kForms.end()) {
     return {kInvalid, 1};
   }
+  const std::size_t needed = form->needed;
+  const char32_t smallest = form->smallest;
+  char32_t codePoint = lead & static_cast<unsigned char>(~form->mask);
   std::size_t length = 1;
   while (length <= needed && pos + length < text.size()) {
     const auto next = static_cast<unsigned char>(text[pos + length]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace dz {
@@ -89,6 +90,18 @@ TEST(CodePages, MalformedUtf8BecomesOneQuestionMarkPerSequence) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToCp1252(c.in), c.out) << testing::PrintToString(c.in);
+  }
+}
+
+TEST(CodePages, RandomBytesAsUtf8NeverGrowOrOverrun) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes(static_cast<std::size_t>(random() % 64), '\0');
+    for (char& c : bytes) {
+      c = static_cast<char>(random() % 256);
+    }
+    EXPECT_LE(Utf8ToCp1252(bytes).size(), bytes.size());
+    EXPECT_LE(Utf8ToCp850(bytes).size(), bytes.size());
   }
 }
 
