@@ -34,29 +34,10 @@ std::uint32_t MaskOf(TEvents events) {
 } // namespace
 
 std::uint32_t EventMaskBit(TEvent event) {
-  switch (event) {
-  case TEvent::evRxChar:
-    return 0x0001;
-  case TEvent::evRxFlag:
-    return 0x0002;
-  case TEvent::evTxEmpty:
-    return 0x0004;
-  case TEvent::evCTS:
-    return 0x0008;
-  case TEvent::evDSR:
-    return 0x0010;
-  case TEvent::evRLSD:
-    return 0x0020;
-  case TEvent::evBreak:
-    return 0x0040;
-  case TEvent::evError:
-    return 0x0080;
-  case TEvent::evRing:
-    return 0x0100;
-  case TEvent::evRx80Full:
-    break;
-  }
-  return 0x0400;
+  // In the order of TEvent: the system's communication-event constants.
+  constexpr std::array<std::uint32_t, 10> kBits{0x0001, 0x0004, 0x0002, 0x0100, 0x0040,
+                                                0x0008, 0x0010, 0x0080, 0x0020, 0x0400};
+  return kBits.at(static_cast<std::size_t>(event));
 }
 
 TComPort::TComPort(TickSource& ticks) : m_ticks(ticks) {}

@@ -56,6 +56,19 @@ private:
   std::map<std::string, std::optional<std::string>> m_saved;
 };
 
+// Expects `call` to raise EComPort with `message` as its whole text, or as the text's
+// beginning when `wholeText` is false.
+template <typename Call>
+void ExpectComError(Call call, const std::string& message, bool wholeText = true) {
+  try {
+    call();
+    ADD_FAILURE() << "no EComPort, expected: " << message;
+  } catch (const EComPort& error) {
+    const std::string text = error.what();
+    EXPECT_EQ(wholeText ? text : text.substr(0, message.size()), message) << text;
+  }
+}
+
 // The settings of the display link: 1200 baud, 8 data bits, even parity, 1 stop bit.
 inline void UseDisplaySettings(TComPort& port) {
   port.SetBaudRate(TBaudRate::br1200);

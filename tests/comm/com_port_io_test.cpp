@@ -12,16 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Expects `call` to raise EComPort with exactly `message`.
-template <typename Call> void ExpectComError(Call call, const std::string& message) {
-  try {
-    call();
-    ADD_FAILURE() << "no EComPort, expected: " << message;
-  } catch (const EComPort& error) {
-    EXPECT_EQ(error.what(), message);
-  }
-}
-
 class ComPortIoTest : public ComPortTest {
 protected:
   void SetUp() override { port.Open(); }

@@ -55,12 +55,7 @@ TEST(ComPortDeviceNameTest, NamesOnlyTheNumberedPorts) {
     port.SetPort(outside);
     EXPECT_EQ(port.DeviceName(), "");
     EXPECT_EQ(port.DevicePath(), "");
-    try {
-      port.Open();
-      ADD_FAILURE() << "opened a port without a name";
-    } catch (const EComPort& error) {
-      EXPECT_EQ(std::string(error.what()).rfind("Unable to open com port: 2", 0), 0U) << error.what();
-    }
+    ExpectComError([&] { port.Open(); }, "Unable to open com port: 2 (", false);
     EXPECT_FALSE(port.IsOpen());
   }
 }
@@ -131,12 +126,7 @@ TEST(ComPortFlowControlTest, BecomesTheTerminalFlags) {
 
 TEST_F(ComPortTest, ARateTheSystemCannotSetLeavesThePortClosed) {
   port.SetBaudRate(TBaudRate::br14400);
-  try {
-    port.Open();
-    ADD_FAILURE() << "opened at 14400 baud";
-  } catch (const EComPort& error) {
-    EXPECT_STREQ(error.what(), "Unable to set com state: 22");
-  }
+  ExpectComError([&] { port.Open(); }, "Unable to set com state: 22");
   EXPECT_FALSE(port.IsOpen());
   port.SetBaudRate(TBaudRate::br1200);
   port.Open(); // the failed open released the device
@@ -174,12 +164,7 @@ TEST_F(ComPortTest, IsHeldExclusively) {
   port.Open();
   TComPort second;
   second.SetDevicePath(peer.SlavePath());
-  try {
-    second.Open();
-    ADD_FAILURE() << "a second port opened the same device";
-  } catch (const EComPort& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("Unable to open com port: 16", 0), 0U) << error.what();
-  }
+  ExpectComError([&] { second.Open(); }, "Unable to open com port: 16 (", false);
   EXPECT_FALSE(second.IsOpen());
   port.Close();
   second.Open(); // free again once closed
@@ -226,12 +211,8 @@ TEST_F(ComPortTest, SyncMethodCannotChangeWhileOpen) {
   port.SetSyncMethod(TSyncMethod::smNone);
   port.Open();
   port.SetSyncMethod(TSyncMethod::smNone); // the same value is no change
-  try {
-    port.SetSyncMethod(TSyncMethod::smWindow);
-    ADD_FAILURE() << "changed while open";
-  } catch (const EComPort& error) {
-    EXPECT_STREQ(error.what(), "Cannot set SyncMethod while connected");
-  }
+  ExpectComError([&] { port.SetSyncMethod(TSyncMethod::smWindow); },
+                 "Cannot set SyncMethod while connected");
   EXPECT_EQ(port.SyncMethod(), TSyncMethod::smNone);
 }
 
@@ -257,28 +238,17 @@ TEST(ComPortOpenErrorTest, NamesTheGroupThatGrantsAccess) {
   if (chown(device.c_str(), getuid(), dialout->gr_gid) != 0) {
     GTEST_SKIP() << "cannot give the file to the dialout group";
   }
-  try {
-    RaiseOpenError(device, "COM1", EACCES);
-  } catch (const EComPort& error) {
-    const std::string text = error.what();
-    EXPECT_EQ(text.rfind("Unable to open com port: 13", 0), 0U) << text;
-    EXPECT_NE(text.find("\"dialout\""), std::string::npos) << text;
-  }
+  ExpectComError([&] { RaiseOpenError(device, "COM1", EACCES); },
+                 "Unable to open com port: 13 (no permission to use " + device +
+                     ": it is granted to the group \"dialout\"",
+                 false);
 }
 
 TEST(ComPortOpenErrorTest, AMissingDeviceSaysSo) {
   TComPort port;
   port.SetDevicePath("/nonexistent/ttyUSB9");
-  EXPECT_THROW(
-      {
-        try {
-          port.Open();
-        } catch (const EComPort& error) {
-          EXPECT_EQ(std::string(error.what()).rfind("Unable to open com port: 2 (", 0), 0U);
-          throw;
-        }
-      },
-      EComPort);
+  ExpectComError([&] { port.Open(); },
+                 "Unable to open com port: 2 (/nonexistent/ttyUSB9: No such file or directory)");
 }
 
 } // namespace
