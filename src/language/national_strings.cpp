@@ -7,7 +7,6 @@
 
 #include <array>
 #include <optional>
-#include <system_error>
 #include <unordered_set>
 
 namespace dz {
@@ -35,10 +34,7 @@ std::vector<std::string> LanguageNames(const ProfileData& data) {
 
 CatalogStatus NationalStringList::Open(std::string_view language,
                                        const std::filesystem::path& fileName) {
-  std::error_code error;
-  if (!std::filesystem::exists(fileName, error)) {
-    return CatalogStatus::FileMissing;
-  }
+  // A file that cannot be read is as good as none.
   const std::optional<ProfileData> data = ReadProfileFile(fileName);
   if (!data) {
     return CatalogStatus::FileMissing;
