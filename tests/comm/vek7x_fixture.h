@@ -18,15 +18,31 @@
 
 namespace dz::test {
 
-// The protocol's clock moves only when it sleeps, but every sleep also lets one real
-// millisecond pass per ten on the clock, so a simulator thread has time to answer while
-// the 3000 ms deadline costs 0.3 s.
+// The protocol's clock moves only when it sleeps. Each sleep also lets real time pass so
+// that a simulator on its own thread can answer: while nothing waits at the watched port,
+// up to one real millisecond per ten on the clock, ending early once bytes arrive; while
+// bytes wait (an answer the protocol is about to take, or the rest of one on its way),
+// a fifth of a millisecond. A 3000 ms deadline for a silent display thus costs 0.3 s, and an
+// answer only its own latency.
 class PacedTicks : public FakeTicks {
 public:
+  void Watch(TComPort& port) { m_port = &port; }
+
   void Sleep(std::uint32_t ms) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms / 10));
+    const int waiting = Waiting();
+    const auto budget = waiting > 0 ? kStep : std::chrono::microseconds(ms * 100);
+    const auto until = std::chrono::steady_clock::now() + budget;
+    do {
+      std::this_thread::sleep_for(kStep);
+    } while (std::chrono::steady_clock::now() < until && Waiting() == waiting);
     FakeTicks::Sleep(ms);
   }
+
+private:
+  static constexpr std::chrono::microseconds kStep{200};
+  int Waiting() { return m_port != nullptr && m_port->IsOpen() ? m_port->BytesAvailable() : 0; }
+
+  TComPort* m_port = nullptr;
 };
 
 // Every catalog text is its key, followed by its placeholders where it takes arguments,
