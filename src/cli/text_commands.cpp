@@ -121,7 +121,11 @@ int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
   }
   PrintSetup(context.out, texts);
   PrintTexts(context.out, texts);
-  return context.out.flush() ? kExitSuccess : kExitFailure;
+  if (!context.out.flush()) {
+    context.err << "dizazuz-cli: the output could not be written\n";
+    return kExitFailure;
+  }
+  return kExitSuccess;
 }
 
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
