@@ -34,11 +34,11 @@ bool IsDisplayCommand(int code);
 // Ways to misbehave; each can be changed while the display runs.
 struct Faults {
   bool silent = false;                    // take every byte, answer nothing
-  std::optional<std::uint8_t> nakCommand; // refuse every frame of this command with NAK
-  std::optional<int> nakText;             // refuse writing and reading this text with NAK
+  std::optional<std::uint8_t> nakCommand{}; // refuse every frame of this command with NAK
+  std::optional<int> nakText{};           // refuse writing and reading this text with NAK
   bool wrongTextNumber = false;           // text replies carry the number after the one asked
   int badIdentifyReplies = 0;             // this many identify replies come malformed
-  std::optional<int> dropAfterTexts;      // after this many texts, the next text command
+  std::optional<int> dropAfterTexts{};    // after this many texts, the next text command
                                           // closes the line instead of being answered
 };
 

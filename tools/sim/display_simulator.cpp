@@ -174,8 +174,8 @@ void DisplaySimulator::Impl::Serve() {
         answer = Respond(state, input);
       }
       if (answer.dropLine) {
+        dropped = true; // before the hang-up, which is what a client waits for
         line.HangUp();
-        dropped = true;
         return;
       }
       if (!answer.bytes.empty() && !Deliver(answer.bytes, input)) {

@@ -18,12 +18,12 @@
 namespace dz::sim {
 
 struct SimOptions {
-  DisplayModel model; // a catalog row; ModelNamed or ModelOfProduct give one
+  DisplayModel model{}; // a catalog row; ModelNamed or ModelOfProduct give one
   // Answer at 1200 baud: a frame takes its wire time to arrive before the display acts on
   // it, and every reply byte takes 11 bits' time (about 9.17 ms).
   bool pace = false;
-  Faults faults;
-  WallClock wallClock; // the clock runs with this one; the system clock when empty
+  Faults faults{};
+  WallClock wallClock{}; // the clock runs with this one; the system clock when empty
   // A frame that stops arriving for this long is given up.
   std::chrono::milliseconds frameGap{500};
 };

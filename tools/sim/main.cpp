@@ -49,7 +49,7 @@ void WaitForEnd(int signalFd, bool watchStdin, const DisplaySimulator& sim) {
       }
     }
   }
-  std::cerr << "dizazuz-sim: the line was closed after the texts asked for\n";
+  std::cerr << "dizazuz-sim: closed the line after the texts --drop-after allowed\n";
 }
 
 DisplayModel ChooseModel(const SimArguments& args, const std::optional<StoredDisplay>& stored) {
