@@ -1,13 +1,13 @@
 #pragma once
 
-// What the display protocol tests share: a protocol object that records its notifications,
-// a catalog whose texts show their key and arguments, and a clock for talking to a
-// simulator that answers on a thread of its own.
+// What the display protocol tests share: a protocol object that records its notifications
+// and a catalog whose texts show their key and arguments.
 
 #include "comm/vek7x.h"
 
 #include "language/national_strings.h"
 #include "support/fake_ticks.h"
+#include "support/paced_ticks.h"
 #include "support/test_paths.h"
 
 #include <chrono>
@@ -18,32 +18,10 @@
 
 namespace dz::test {
 
-// The protocol's clock moves only when it sleeps. Each sleep also lets real time pass so
-// that a simulator on its own thread can answer: while nothing waits at the watched port,
-// up to one real millisecond per ten on the clock, ending early once bytes arrive; while
-// bytes wait (an answer the protocol is about to take, or the rest of one on its way),
-// a fifth of a millisecond. A 3000 ms deadline for a silent display thus costs 0.3 s, and an
-// answer only its own latency.
-class PacedTicks : public FakeTicks {
-public:
-  void Watch(TComPort& port) { m_port = &port; }
-
-  void Sleep(std::uint32_t ms) override {
-    const int waiting = Waiting();
-    const auto budget = waiting > 0 ? kStep : std::chrono::microseconds(ms * 100);
-    const auto until = std::chrono::steady_clock::now() + budget;
-    do {
-      std::this_thread::sleep_for(kStep);
-    } while (std::chrono::steady_clock::now() < until && Waiting() == waiting);
-    FakeTicks::Sleep(ms);
-  }
-
-private:
-  static constexpr std::chrono::microseconds kStep{200};
-  int Waiting() { return m_port != nullptr && m_port->IsOpen() ? m_port->BytesAvailable() : 0; }
-
-  TComPort* m_port = nullptr;
-};
+// The port's count of waiting bytes, for a PacedTicks that paces a talk through it.
+inline std::function<int()> WaitingAt(TComPort& port) {
+  return [&port] { return port.IsOpen() ? port.BytesAvailable() : 0; };
+}
 
 // Every catalog text is its key, followed by its placeholders where it takes arguments,
 // so a test sees which message came and with what.

@@ -51,7 +51,7 @@ protected:
     display = std::make_unique<sim::DisplaySimulator>(sim::SimOptions{.model = Model(productIndex), .faults = faults});
     display->Start();
     protocol.SerialPort().SetDevicePath(display->DevicePath());
-    ticks.Watch(protocol.SerialPort());
+    ticks.Watch(test::WaitingAt(protocol.SerialPort()));
   }
   TransferOutcome Download() {
     return protocol.RunOnLink([this] { return protocol.DownloadTexts(); });
@@ -86,7 +86,7 @@ TEST_P(RoundTrip, TextsWrittenAreReadBackWithSetupAndFlags) {
   readBack.LineWidth = row.LineWidth;
   test::RecordingVek7x reader{0, readBack, ui, ticks};
   reader.SerialPort().SetDevicePath(display->DevicePath());
-  ticks.Watch(reader.SerialPort());
+  ticks.Watch(test::WaitingAt(reader.SerialPort()));
   ASSERT_EQ(reader.RunOnLink([&] { return reader.UploadTexts(); }), TransferOutcome::Done)
       << ::testing::PrintToString(reader.Errors());
 

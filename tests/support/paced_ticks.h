@@ -1,0 +1,41 @@
+#pragma once
+
+// A fake clock for talking to a peer that answers on a thread or process of its own, such
+// as the display simulator. The clock moves only when the code under test sleeps; each
+// sleep also lets real time pass so that the peer can answer: while no byte waits for the
+// code under test, up to one real millisecond per ten on the clock, ending early once
+// bytes arrive; while bytes wait (an answer about to be taken, or the rest of one on its
+// way), a fifth of a millisecond. A 3000 ms deadline for a silent peer thus costs 0.3 s,
+// and an answer only its own latency.
+
+#include "support/fake_ticks.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace dz::test {
+
+class PacedTicks : public FakeTicks {
+public:
+  // `waitingBytes` tells how many received bytes wait for the code under test.
+  void Watch(std::function<int()> waitingBytes) { m_waitingBytes = std::move(waitingBytes); }
+
+  void Sleep(std::uint32_t ms) override {
+    const int waiting = Waiting();
+    const auto budget = waiting > 0 ? kStep : std::chrono::microseconds(ms * 100);
+    const auto until = std::chrono::steady_clock::now() + budget;
+    do {
+      std::this_thread::sleep_for(kStep);
+    } while (std::chrono::steady_clock::now() < until && Waiting() == waiting);
+    FakeTicks::Sleep(ms);
+  }
+
+private:
+  static constexpr std::chrono::microseconds kStep{200};
+  int Waiting() const { return m_waitingBytes ? m_waitingBytes() : 0; }
+
+  std::function<int()> m_waitingBytes;
+};
+
+} // namespace dz::test
