@@ -2,6 +2,7 @@
 
 #include "sim/pty_line.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>

@@ -2,6 +2,7 @@
 
 #include "common/strings.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
