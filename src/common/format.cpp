@@ -10,7 +10,7 @@ namespace {
 // catalog text eat memory.
 constexpr int kMaxFieldSize = 1024;
 
-struct Spec {
+struct Placeholder {
   bool leftAlign = false;
   bool zeroPad = false;
   bool plusSign = false;
@@ -35,7 +35,7 @@ public:
         ++m_pos;
         m_out += '%';
       } else {
-        Emit(ParseSpec());
+        Emit(ParsePlaceholder());
       }
     }
     if (m_nextArg != m_args.size()) {
@@ -49,28 +49,28 @@ private:
 
   char Peek() const { return m_pos < m_format.size() ? m_format[m_pos] : '\0'; }
 
-  Spec ParseSpec() {
-    Spec spec;
+  Placeholder ParsePlaceholder() {
+    Placeholder placeholder;
     for (bool more = true; more;) {
       switch (Peek()) {
-      case '-': spec.leftAlign = true; break;
-      case '0': spec.zeroPad = true; break;
-      case '+': spec.plusSign = true; break;
-      case ' ': spec.spaceSign = true; break;
-      case '#': spec.alternate = true; break;
+      case '-': placeholder.leftAlign = true; break;
+      case '0': placeholder.zeroPad = true; break;
+      case '+': placeholder.plusSign = true; break;
+      case ' ': placeholder.spaceSign = true; break;
+      case '#': placeholder.alternate = true; break;
       default: more = false; continue;
       }
       ++m_pos;
     }
-    spec.width = ParseNumber();
+    placeholder.width = ParseNumber();
     if (Peek() == '.') {
       ++m_pos;
-      spec.precision = ParseNumber();
+      placeholder.precision = ParseNumber();
     }
     // The end of the text gives '\0', which no case below accepts.
-    spec.conversion = Peek();
+    placeholder.conversion = Peek();
     ++m_pos;
-    return spec;
+    return placeholder;
   }
 
   // Digits only: a '*' would take a field size from the arguments, which no catalog
@@ -110,46 +110,46 @@ private:
     return *value;
   }
 
-  void Emit(const Spec& spec) {
-    switch (spec.conversion) {
-    case 's': EmitString(spec); break;
-    case 'c': EmitChar(spec); break;
+  void Emit(const Placeholder& placeholder) {
+    switch (placeholder.conversion) {
+    case 's': EmitString(placeholder); break;
+    case 'c': EmitChar(placeholder); break;
     case 'd':
-    case 'i': EmitSigned(spec); break;
+    case 'i': EmitSigned(placeholder); break;
     case 'u':
     case 'x':
-    case 'X': EmitUnsigned(spec); break;
+    case 'X': EmitUnsigned(placeholder); break;
     default: Fail();
     }
   }
 
-  void EmitString(const Spec& spec) {
+  void EmitString(const Placeholder& placeholder) {
     // Catalog texts and their arguments are UTF-8: sizes count characters, and a
     // precision never cuts one in half.
     const std::string& value = NextString();
     std::size_t end = 0;
     std::size_t characters = 0;
     while (end < value.size() &&
-           (spec.precision < 0 || characters < static_cast<std::size_t>(spec.precision))) {
+           (placeholder.precision < 0 || characters < static_cast<std::size_t>(placeholder.precision))) {
       ++end;
       while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
         ++end;
       }
       ++characters;
     }
-    Pad(spec, {}, value.substr(0, end), characters);
+    Pad(placeholder, {}, value.substr(0, end), characters);
   }
 
-  void EmitChar(const Spec& spec) {
+  void EmitChar(const Placeholder& placeholder) {
     const long long value = NextInteger();
     if (value < 0 || value > 0xFF) {
       Fail();
     }
     const std::string text(1, static_cast<char>(value));
-    Pad(spec, {}, text, 1);
+    Pad(placeholder, {}, text, 1);
   }
 
-  void EmitSigned(const Spec& spec) {
+  void EmitSigned(const Placeholder& placeholder) {
     const long long value = NextInteger();
     // Negating the most negative value would overflow; its magnitude fits unsigned.
     const unsigned long long magnitude =
@@ -157,23 +157,23 @@ private:
     std::string_view sign;
     if (value < 0) {
       sign = "-";
-    } else if (spec.plusSign) {
+    } else if (placeholder.plusSign) {
       sign = "+";
-    } else if (spec.spaceSign) {
+    } else if (placeholder.spaceSign) {
       sign = " ";
     }
-    EmitDigits(spec, sign, Digits(magnitude, 10, false));
+    EmitDigits(placeholder, sign, Digits(magnitude, 10, false));
   }
 
-  void EmitUnsigned(const Spec& spec) {
+  void EmitUnsigned(const Placeholder& placeholder) {
     const auto value = static_cast<unsigned long long>(NextInteger());
-    const bool hex = spec.conversion != 'u';
-    const bool upper = spec.conversion == 'X';
+    const bool hex = placeholder.conversion != 'u';
+    const bool upper = placeholder.conversion == 'X';
     std::string_view prefix;
-    if (hex && spec.alternate && value != 0) {
+    if (hex && placeholder.alternate && value != 0) {
       prefix = upper ? "0X" : "0x";
     }
-    EmitDigits(spec, prefix, Digits(value, hex ? 16 : 10, upper));
+    EmitDigits(placeholder, prefix, Digits(value, hex ? 16 : 10, upper));
   }
 
   static std::string Digits(unsigned long long value, unsigned base, bool upper) {
@@ -189,33 +189,33 @@ private:
 
   // Applies the precision (minimum digit count; a zero value with precision 0 prints no
   // digit) and then the width, as printf does.
-  void EmitDigits(const Spec& spec, std::string_view prefix, std::string digits) {
-    if (spec.precision >= 0) {
-      if (digits == "0" && spec.precision == 0) {
+  void EmitDigits(const Placeholder& placeholder, std::string_view prefix, std::string digits) {
+    if (placeholder.precision >= 0) {
+      if (digits == "0" && placeholder.precision == 0) {
         digits.clear();
       }
-      const auto wanted = static_cast<std::size_t>(spec.precision);
+      const auto wanted = static_cast<std::size_t>(placeholder.precision);
       if (digits.size() < wanted) {
         digits.insert(0, wanted - digits.size(), '0');
       }
     }
     const std::size_t used = prefix.size() + digits.size();
-    const auto width = static_cast<std::size_t>(spec.width);
-    if (spec.zeroPad && !spec.leftAlign && spec.precision < 0 && used < width) {
+    const auto width = static_cast<std::size_t>(placeholder.width);
+    if (placeholder.zeroPad && !placeholder.leftAlign && placeholder.precision < 0 && used < width) {
       digits.insert(0, width - used, '0');
     }
-    Pad(spec, prefix, digits, prefix.size() + digits.size());
+    Pad(placeholder, prefix, digits, prefix.size() + digits.size());
   }
 
-  void Pad(const Spec& spec, std::string_view prefix, std::string_view body, std::size_t length) {
-    const auto width = static_cast<std::size_t>(spec.width);
+  void Pad(const Placeholder& placeholder, std::string_view prefix, std::string_view body, std::size_t length) {
+    const auto width = static_cast<std::size_t>(placeholder.width);
     const std::size_t fill = length < width ? width - length : 0;
-    if (!spec.leftAlign) {
+    if (!placeholder.leftAlign) {
       m_out.append(fill, ' ');
     }
     m_out += prefix;
     m_out += body;
-    if (spec.leftAlign) {
+    if (placeholder.leftAlign) {
       m_out.append(fill, ' ');
     }
   }
