@@ -1,0 +1,35 @@
+# Installation: the programs and the message file share one folder, because every program
+# looks for DIZAZUZ.MSG beside its own executable; bin/ holds relative links into it. The
+# icon, the desktop entry and the documentation go to the usual places under share/.
+include(GNUInstallDirs)
+
+set(DIZAZUZ_INSTALL_PROGRAM_DIR "lib/dizazuz" CACHE STRING
+    "Folder, relative to the prefix, that holds the programs and DIZAZUZ.MSG")
+
+set(dizazuz_link_dir "${CMAKE_BINARY_DIR}/install-links")
+file(MAKE_DIRECTORY "${dizazuz_link_dir}")
+file(RELATIVE_PATH dizazuz_bin_to_programs "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${DIZAZUZ_INSTALL_PROGRAM_DIR}")
+
+foreach(program dizazuz dizazuz-cli dizazuz-sim)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION "${DIZAZUZ_INSTALL_PROGRAM_DIR}")
+    # A link installs as a link; resolving /proc/self/exe through it finds the real folder.
+    file(CREATE_LINK "${dizazuz_bin_to_programs}/${program}" "${dizazuz_link_dir}/${program}" SYMBOLIC)
+    install(FILES "${dizazuz_link_dir}/${program}" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  endif()
+endforeach()
+
+install(FILES "${CMAKE_SOURCE_DIR}/data/DIZAZUZ.MSG" DESTINATION "${DIZAZUZ_INSTALL_PROGRAM_DIR}")
+
+if(TARGET dizazuz)
+  install(FILES "${CMAKE_SOURCE_DIR}/data/dizazuz.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  install(FILES "${CMAKE_SOURCE_DIR}/src/resources/icons/dizazuz.svg"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+  install(FILES "${CMAKE_SOURCE_DIR}/src/resources/icons/dizazuz-48.png"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps" RENAME dizazuz.png)
+endif()
+
+# The udev rule is an example to copy, not installed as a rule: it would change how every
+# USB serial adapter of the machine is treated.
+install(FILES "${CMAKE_SOURCE_DIR}/README.md" "${CMAKE_SOURCE_DIR}/data/udev/60-dizazuz-serial.rules"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")

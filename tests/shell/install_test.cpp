@@ -1,0 +1,79 @@
+// Installs this build into a temporary prefix, as `cmake --install` does for a user or a
+// package, and starts the installed command-line tool through its link in bin/.
+
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace dz {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output; // standard output and standard error together
+};
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+Outcome RunShell(const std::string& command) {
+  Outcome outcome;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    return outcome;
+  }
+  std::array<char, 4096> buffer{};
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    outcome.output.append(buffer.data(), got);
+  }
+  const int status = pclose(pipe);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
+  test::TempDir prefix;
+  const fs::path build = test::BinDir().parent_path();
+  const Outcome install = RunShell("cmake --install " + Quoted(build) + " --prefix " + Quoted(prefix.Path()));
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+
+  const fs::path programs = prefix.Path() / "lib" / "dizazuz";
+  const fs::path link = prefix.Path() / "bin" / "dizazuz-cli";
+  EXPECT_TRUE(fs::is_regular_file(programs / "DIZAZUZ.MSG"));
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::read_symlink(link).is_relative()) << "the prefix must stay movable";
+  EXPECT_EQ(fs::canonical(link), fs::canonical(programs / "dizazuz-cli"));
+  const fs::path share = prefix.Path() / "share";
+  const fs::path desktopEntry = share / "applications" / "dizazuz.desktop";
+  const Outcome valid = RunShell("desktop-file-validate " + Quoted(desktopEntry));
+  EXPECT_EQ(valid.exitCode, 0) << valid.output;
+  EXPECT_EQ(valid.output, "") << "warnings and hints count too";
+  EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "48x48" / "apps" / "dizazuz.png"));
+  EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / "dizazuz.svg"));
+
+  // A file that does not exist: with the catalog found, the tool reports the file in the
+  // catalog's words; without it, it names the message file it looked for.
+  const std::string command = "DIZAZUZ_SETTINGS=" + Quoted(prefix.Path() / "settings.reg") + " " + Quoted(link) +
+                              " --language English info " + Quoted(prefix.Path() / "none.txt");
+  const Outcome found = RunShell(command);
+  EXPECT_EQ(found.exitCode, 1) << found.output;
+  EXPECT_EQ(found.output.find("DIZAZUZ.MSG"), std::string::npos) << found.output;
+  EXPECT_NE(found.output.find("none.txt"), std::string::npos) << found.output;
+
+  fs::remove(programs / "DIZAZUZ.MSG");
+  const Outcome missing = RunShell(command);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.output.find((programs / "DIZAZUZ.MSG").string()), std::string::npos) << missing.output;
+}
+
+} // namespace
+} // namespace dz
