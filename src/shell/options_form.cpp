@@ -21,6 +21,12 @@ constexpr QSize kClientSize{488, 211};
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
+// Fixed English, like the catalog's own messages: the catalog may be what is broken.
+std::string RefusedLanguageMessage(const std::string& language, const NationalStringList& catalog) {
+  return "The language \"" + language + "\" could not be loaded from\n" + catalog.FileName().string() +
+         "\n\nThe program keeps the language \"" + catalog.Language() + "\".";
+}
+
 QPushButton* MakeButton(const char* name, QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -76,11 +82,11 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
     return false;
   }
   PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(), m_cbLanguage->currentText().toStdString()};
-  const CatalogStatus status = m_catalog.Open(chosen.language, m_catalog.FileName());
-  if (status != CatalogStatus::Ok) {
+  if (m_catalog.Open(chosen.language, m_catalog.FileName()) != CatalogStatus::Ok) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
     // still holds the language it had, so the window stays usable in it.
-    m_ui.ShowInfo(CatalogFailureMessage(status, chosen.language, m_catalog.FileName()));
+    const DialogButton ok[] = {DialogButton::Ok};
+    m_ui.Ask(RefusedLanguageMessage(chosen.language, m_catalog), ok, MessageIcon::Error);
     return false;
   }
   choice = std::move(chosen);

@@ -1,10 +1,10 @@
 #include "mainwindow/interface_texts.h"
 
 #include "language/national_strings.h"
+#include "support/qt_test_app.h"
 #include "support/test_paths.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,18 +25,9 @@
 namespace dz {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "tests_mainwindow";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-  }
-}
-
 // Widgets held as members need the application before they are built.
 struct WithApplication {
-  WithApplication() { EnsureApplication(); }
+  WithApplication() { test::QtApp(); }
 };
 
 template <typename T>

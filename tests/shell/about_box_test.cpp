@@ -2,9 +2,9 @@
 
 #include "language/national_strings.h"
 #include "shell/splash_window.h"
+#include "support/qt_test_app.h"
 #include "support/test_paths.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,15 +16,6 @@
 
 namespace dz {
 namespace {
-
-void EnsureApplication() {
-  if (QApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "tests_shell";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-  }
-}
 
 // Whether the label shows a picture with something drawn in it: the icon is a resource
 // of a static library, which the linker drops when nothing refers to it.
@@ -45,7 +36,7 @@ bool ShowsAPicture(const QLabel* label) {
 }
 
 TEST(AboutBoxTest, OpenedTwiceShowsEachPartOnce) {
-  EnsureApplication();
+  test::QtApp();
   test::TempDir dir;
   std::ofstream{dir.Path() / "DIZAZUZ.MSG"}
       << "[English]\nsAvailable=Yes\nsProductNameDescription=Textdisplay Editor\n"
@@ -69,7 +60,7 @@ TEST(AboutBoxTest, OpenedTwiceShowsEachPartOnce) {
 }
 
 TEST(AboutBoxTest, AVersionTextThatIsNoFormatIsShownAsItStands) {
-  EnsureApplication();
+  test::QtApp();
   test::TempDir dir;
   std::ofstream{dir.Path() / "DIZAZUZ.MSG"} << "[English]\nsAvailable=Yes\nsVersion=Version %d\n";
   NationalStringList catalog;
@@ -81,7 +72,7 @@ TEST(AboutBoxTest, AVersionTextThatIsNoFormatIsShownAsItStands) {
 }
 
 TEST(AboutBoxTest, AboutBoxAndSplashShowTheProgramsPicture) {
-  EnsureApplication();
+  test::QtApp();
   TAboutBox box;
   const auto* picture = box.findChild<QLabel*>("ProgramIcon");
   const auto* memo = box.findChild<QPlainTextEdit*>("Memo1");

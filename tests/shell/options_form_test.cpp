@@ -2,9 +2,9 @@
 
 #include "language/national_strings.h"
 #include "support/scripted_ui.h"
+#include "support/qt_test_app.h"
 #include "support/test_paths.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -19,18 +19,9 @@
 namespace dz {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "tests_shell";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-  }
-}
-
 // Widgets held as members need the application before they are built.
 struct WithApplication {
-  WithApplication() { EnsureApplication(); }
+  WithApplication() { test::QtApp(); }
 };
 
 // English and German as the catalog offers them, and a section it refuses (no
@@ -141,8 +132,9 @@ TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
   EXPECT_FALSE(accepted);
   EXPECT_EQ(choice.language, "English");
   EXPECT_FALSE(choice.autoLoadLastUsedFile);
-  ASSERT_EQ(m_ui.infos.size(), 1u);
-  EXPECT_NE(m_ui.infos[0].find("Klingon"), std::string::npos) << m_ui.infos[0];
+  ASSERT_EQ(m_ui.questions.size(), 1u);
+  EXPECT_NE(m_ui.questions[0].text.find("\"Klingon\""), std::string::npos) << m_ui.questions[0].text;
+  EXPECT_NE(m_ui.questions[0].text.find("keeps the language \"English\""), std::string::npos);
   EXPECT_EQ(m_catalog.Lookup("sOk"), "OK");
 }
 
