@@ -1,0 +1,76 @@
+#pragma once
+
+// The modal window behind "Set Realtime Clock": the computer's date and time beside the
+// display's clock, both refreshed while the window is open, and a button that sends the
+// computer's time to the display. There is no worker: each exchange blocks the window
+// while it lasts (the hourglass shows it).
+//
+// When the link cannot be opened the window still opens and shows "sNoConnection" for
+// the display's time, after the port's own message box.
+
+#include "dialogs/clock_text.h"
+#include "platform/tick_source.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace dz {
+
+class TTdTexts;
+class UiServices;
+
+namespace clock_dialog {
+class CVek7x;
+}
+
+class TClockDialog : public QDialog {
+  Q_OBJECT
+
+public:
+  // `now` reads the computer's clock; tests give one of their own.
+  explicit TClockDialog(UiServices& ui, QWidget* parent = nullptr,
+                        TickSource& ticks = SystemTicks(),
+                        std::function<QDateTime()> now = &QDateTime::currentDateTime);
+  ~TClockDialog() override;
+
+  // Returns when the window has been closed. The collection is not changed.
+  void ShowClock(TTdTexts& texts, int portIndex);
+
+  void SetFormats(const ClockFormats& formats) { m_formats = formats; }
+
+  // Reads the display's clock into its field.
+  void Button1Click();
+  // Every 500 ms: the computer's time, and the display's every ten seconds.
+  void Timer1Timer();
+  void ButtonTransmitWindowTimeClick();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void FormShow();
+
+  UiServices& m_ui;
+  TickSource& m_ticks;
+  std::function<QDateTime()> m_now;
+  ClockFormats m_formats;
+  std::unique_ptr<clock_dialog::CVek7x> m_protocol;
+  bool m_linkOpen = false;
+
+  QLabel* m_lblCurrentWinTime;
+  QLineEdit* m_editCurrentWindowsTime;
+  QPushButton* m_buttonTransmitWindowTime;
+  QLabel* m_lblCurrentTdTime;
+  QLineEdit* m_editCurrentNodeTime;
+  QPushButton* m_okBtn;
+  QTimer* m_timer1;
+};
+
+} // namespace dz

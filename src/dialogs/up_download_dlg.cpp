@@ -1,0 +1,113 @@
+#include "dialogs/up_download_dlg.h"
+
+#include "dialogs/log_memo.h"
+#include "dialogs/upload_thread.h"
+#include "language/national_strings.h"
+#include "texts/td_texts.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dz {
+
+namespace {
+
+QString Text(std::string_view key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+
+} // namespace
+
+TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, QWidget* parent, TickSource& ticks)
+    : QDialog(parent), m_workerUi(ui, *this), m_ticks(ticks), m_memo(new LogMemo(this)),
+      m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)) {
+  setObjectName(QStringLiteral("UpDownloadDlg"));
+  setModal(true);
+  resize(480, 330);
+  m_gauge->setObjectName(QStringLiteral("GaugeInfoProgress"));
+  m_gauge->setTextVisible(false);
+  QPalette blueBar = m_gauge->palette();
+  blueBar.setColor(QPalette::Highlight, QColor(0, 0, 255));
+  m_gauge->setPalette(blueBar);
+  m_cancel->setObjectName(QStringLiteral("Cancel"));
+  m_cancel->setAutoDefault(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_memo, 1);
+  layout->addWidget(m_gauge);
+  layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+  connect(m_cancel, &QPushButton::clicked, this, &TUpDownloadDlg::CancelClick);
+}
+
+TUpDownloadDlg::~TUpDownloadDlg() { ReleaseWorker(); }
+
+void TUpDownloadDlg::ReleaseWorker() {
+  if (m_thread && m_thread->isRunning()) {
+    // Only when the window goes away under a running transfer (the program is being torn
+    // down): stop it, run its pending hand-offs without showing anything, let it end.
+    m_workerUi.Detach();
+    m_thread->requestInterruption();
+    while (!m_thread->wait(10)) {
+      QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+  }
+  m_thread.reset();
+}
+
+void TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex) {
+  RunTransfer(true, texts, "sReadingTexts", portIndex);
+}
+
+void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, int portIndex) {
+  RunTransfer(false, texts, "sWritingTexts", portIndex);
+}
+
+void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey,
+                                 int portIndex) {
+  if (upload) {
+    const auto product = texts.ProductIndex;
+    texts.Clear();
+    texts.ProductIndex = product;
+  }
+  m_memo->Clear();
+  setWindowTitle(Text(captionKey));
+  m_cancel->setText(Text("sButtonCancel"));
+  m_gauge->setRange(0, 1); // a range of 0 to 0 would make Qt animate the bar
+  m_gauge->setValue(0);
+  m_running = true;
+  m_workerUi.Attach();
+  m_thread = std::make_unique<TUploadThread>(*this, upload, texts, portIndex, m_workerUi, m_ticks);
+  connect(m_thread.get(), &QThread::finished, this, &TUpDownloadDlg::TransferDone,
+          Qt::QueuedConnection);
+  m_thread->start();
+  exec();
+  // Normally the worker has ended: the done state is the only way out of exec.
+  ReleaseWorker();
+}
+
+void TUpDownloadDlg::AddMessage(const QString& text) { m_memo->AddMessage(text); }
+
+void TUpDownloadDlg::ShowProgress(int index, int count) {
+  m_gauge->setRange(0, count > 0 ? count : 1);
+  m_gauge->setValue(index);
+  m_memo->ReplaceLastLine(QString::fromStdString(
+      NationalStrings.LookupFormat("sInfoTransferText", {index, count})));
+}
+
+// Escape and the window's close box end here, as does the button.
+void TUpDownloadDlg::reject() { CancelClick(); }
+
+void TUpDownloadDlg::CancelClick() {
+  if (!m_running) {
+    QDialog::reject();
+    return;
+  }
+  m_cancel->setText(Text("sButtonStopping"));
+  m_thread->requestInterruption();
+}
+
+void TUpDownloadDlg::TransferDone() {
+  m_running = false;
+  m_cancel->setText(Text("sButtonOk"));
+}
+
+} // namespace dz

@@ -1,0 +1,68 @@
+#pragma once
+
+// The modal window in which the whole collection is read from a display or written to it.
+// The transfer runs in a worker thread; the window shows its information and error lines
+// in a log, its progress in a gauge and a progress line, and offers one button that stops
+// a running transfer and, once the worker has ended, closes the window.
+//
+// States: running (button "sButtonCancel"), stopping ("sButtonStopping") and done
+// ("sButtonOk"). While running or stopping, the button, Escape and the window's close box
+// only ask the transfer to stop.
+
+#include "dialogs/gui_thread_ui.h"
+#include "platform/tick_source.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string_view>
+
+class QProgressBar;
+class QPushButton;
+
+namespace dz {
+
+class LogMemo;
+class TTdTexts;
+class TUploadThread;
+
+class TUpDownloadDlg : public QDialog {
+  Q_OBJECT
+
+public:
+  // `ui` shows the error boxes; `ticks` times the display's replies.
+  explicit TUpDownloadDlg(UiServices& ui, QWidget* parent = nullptr,
+                          TickSource& ticks = SystemTicks());
+  ~TUpDownloadDlg() override;
+
+  // Each returns when the user has closed the window. A read first clears the collection
+  // (keeping its product); afterwards it holds what was read, the attached model and the
+  // modified mark. A write may leave the attached display's model in the collection.
+  void ReadFromDisplay(TTdTexts& texts, int portIndex);
+  void WriteToDisplay(TTdTexts& texts, int portIndex);
+
+  bool Running() const { return m_running; }
+
+  // The worker's hand-offs, run on the window thread.
+  void AddMessage(const QString& text);
+  void ShowProgress(int index, int count);
+
+protected:
+  void reject() override;
+
+private:
+  void RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey, int portIndex);
+  void CancelClick();
+  void TransferDone();
+  void ReleaseWorker();
+
+  GuiThreadUi m_workerUi;
+  TickSource& m_ticks;
+  LogMemo* m_memo;
+  QProgressBar* m_gauge;
+  QPushButton* m_cancel;
+  std::unique_ptr<TUploadThread> m_thread;
+  bool m_running = false;
+};
+
+} // namespace dz

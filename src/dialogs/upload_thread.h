@@ -1,0 +1,36 @@
+#pragma once
+
+// The worker of the read/write dialog: opens the link, reads or writes the whole
+// collection, closes the link. Its protocol object hands every notification to the
+// dialog on the window thread and waits for it.
+
+#include <QThread>
+
+#include <memory>
+
+namespace dz {
+
+class TickSource;
+class TTdTexts;
+class TUpDownloadDlg;
+class TVek7x;
+class UiServices;
+
+class TUploadThread : public QThread {
+  Q_OBJECT
+
+public:
+  // `ui` must hand its requests to the window thread (GuiThreadUi).
+  TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts, int portIndex,
+                UiServices& ui, TickSource& ticks);
+  ~TUploadThread() override;
+
+protected:
+  void run() override;
+
+private:
+  std::unique_ptr<TVek7x> m_protocol;
+  bool m_upload;
+};
+
+} // namespace dz

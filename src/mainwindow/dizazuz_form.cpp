@@ -1,0 +1,57 @@
+#include "mainwindow/dizazuz_form.h"
+
+#include "comm/port_names.h"
+#include "language/national_strings.h"
+#include "mainwindow/window_fonts.h"
+#include "texts/td_texts.h"
+
+#include <QCloseEvent>
+
+namespace dz {
+
+TDizAzuzForm::TDizAzuzForm(UiServices& ui, PortLister listPorts, QWidget* parent)
+    : QMainWindow(parent), m_ui(ui), m_listPorts(std::move(listPorts)),
+      m_texts(std::make_unique<TTdTexts>(ui)) {
+  if (!m_listPorts) {
+    m_listPorts = [] { return ComPortNames().List(); };
+  }
+  setObjectName(QStringLiteral("DizAzuzForm"));
+  setFont(SansFont(13));
+  resize(760, 550);
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  CreateCentralArea();
+  CreateStatusBar();
+}
+
+TDizAzuzForm::~TDizAzuzForm() = default;
+
+void TDizAzuzForm::SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
+                                     TDlgDetectDisplayType* detect) {
+  m_upDownloadDlg = upDownload;
+  m_clockDialog = clock;
+  m_detectDialog = detect;
+}
+
+void TDizAzuzForm::SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink) {
+  m_buttonCaptionSink = std::move(sink);
+}
+
+// Both the Exit command and the window's close box end here.
+void TDizAzuzForm::closeEvent(QCloseEvent* event) {
+  if (!QuerySaveChanges()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+void TDizAzuzForm::FormClose() {
+  // The collection lives as long as the window: the pages may still paint from it while
+  // the toolkit takes the window down.
+  NationalStrings.Dispose();
+}
+
+} // namespace dz

@@ -1,0 +1,171 @@
+#pragma once
+
+// The main window: the one document window of the editor. It owns the text collection
+// for the whole run and hands it, by reference, to its pages, to the file operations and
+// to the display dialogs.
+//
+// The window is split by concern over several files: dizazuz_form.cpp (construction,
+// close), form_layout.cpp (actions, menus, tool bar, pages, status bar), form_startup.cpp
+// (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
+// Save As, Exit), form_display_commands.cpp (reading, writing, detection, clock, port)
+// and form_product.cpp (following the collection's display model).
+
+#include "mainwindow/window_pages.h"
+#include "platform/ui_services.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+
+namespace dz {
+
+class TTdTexts;
+class TUpDownloadDlg;
+class TClockDialog;
+class TDlgDetectDisplayType;
+struct ComPortEntry;
+
+class TDizAzuzForm : public QMainWindow {
+  Q_OBJECT
+
+public:
+  // The ports the COM port selector offers; the default lists the machine's.
+  using PortLister = std::function<std::vector<ComPortEntry>()>;
+
+  // Makes the window and its controls; the start-up sequence is FormCreate.
+  explicit TDizAzuzForm(UiServices& ui, PortLister listPorts = {}, QWidget* parent = nullptr);
+  ~TDizAzuzForm() override;
+
+  // The start-up sequence. `arguments` are the command line's arguments after the program
+  // name. False when the message catalog could not be opened: its message has been shown
+  // and the program ends with exit code 1.
+  bool FormCreate(std::span<const std::string> arguments);
+
+  // The dialogs that talk to the display, created after this window.
+  void SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
+                         TDlgDetectDisplayType* detect);
+  // Where the message boxes' button captions go when the interface texts are applied.
+  void SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink);
+
+  // True when the caller may discard or replace the collection: nothing was unsaved, the
+  // user chose not to save, or the save succeeded.
+  bool QuerySaveChanges();
+  // Loads `fileName`; on failure the loader has said why and nothing else changes.
+  void OpenFile(const std::string& fileName);
+  void UpdateCaption();
+  // Brings selector, list, enabled controls and properties page into line with Texts.
+  void AdaptToProduct();
+  // The product index of `name`; sets Texts' line width from that model.
+  std::uint8_t ProductFromName(std::string_view name);
+  void ApplyInterfaceTexts();
+  void UpdateRecentFiles(const std::string& fileName);
+
+  void FileNew1Execute();
+  void FileOpen1Execute();
+  void FileSave1Execute();
+  void FileSaveAs1Execute();
+  void FileExit1Execute();
+  void FileReadFromTextdisplayExecute();
+  void FileSaveToTextdisplayExecute();
+  void ButtonSetClockClick();
+  void actDetectDisplayTypeExecute();
+  void CBComPortChange(int index);
+  void CBProductType1Change(int index);
+
+  TTdTexts& Texts() { return *m_texts; }
+  const std::string& CurrentFileName() const { return m_currentFileName; }
+  int ComPortIndex() const { return m_comPortIndex; }
+  const std::string& Language() const { return m_language; }
+  bool AutoLoadLastUsedFile() const { return m_autoLoadLastUsedFile; }
+  const std::filesystem::path& IniFileName() const { return m_iniFileName; }
+  const std::array<std::string, 5>& RecentFiles() const { return m_recentFiles; }
+  TextPageWidget& GetTextPage() { return *m_textPage; }
+  PropertiesPageWidget& GetPropertiesPage() { return *m_propertiesPage; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void CreateActions();
+  void CreateEditCommandItems();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateCentralArea();
+  void CreateStatusBar();
+  QAction* NewAction(const char* name, const char* caption, const char* icon,
+                     QKeySequence shortcut, void (TDizAzuzForm::*handler)());
+
+  void ReadSettings();
+  void ClampComPort();
+  void FillComPortSelector();
+  void AddDefaultTexts();
+  void LoadInitialContent(std::span<const std::string> arguments);
+  void FormClose();
+
+  void SaveTo(const std::string& fileName);
+  FileDialogRequest FileRequest(const FileDialogRequest& dialog) const;
+  void ShowFirstText();
+  void SetStatusPanel(int panel, const QString& text);
+  void BindEditCommands(bool toTextList);
+  void RefreshEditCommandItems();
+
+  UiServices& m_ui;
+  PortLister m_listPorts;
+  std::function<void(DialogButton, std::string_view)> m_buttonCaptionSink;
+
+  // The window's state.
+  std::string m_currentFileName;
+  std::unique_ptr<TTdTexts> m_texts;
+  std::array<std::string, 5> m_recentFiles; // the reopen list, index 0 the most recent
+  std::filesystem::path m_iniFileName;
+  bool m_autoLoadLastUsedFile = false;
+  int m_comPortIndex = 1;
+  std::string m_language;
+  int m_previousProductSelection = 0;
+  FileDialogRequest m_openDialog;
+  FileDialogRequest m_saveDialog;
+
+  TUpDownloadDlg* m_upDownloadDlg = nullptr;
+  TClockDialog* m_clockDialog = nullptr;
+  TDlgDetectDisplayType* m_detectDialog = nullptr;
+
+  // Controls.
+  QComboBox* m_cbProductType = nullptr;
+  QComboBox* m_cbComPort = nullptr;
+  QSplitter* m_splitter = nullptr;
+  QTabWidget* m_pageControl = nullptr;
+  QWidget* m_tabText = nullptr;
+  QWidget* m_tabProperties = nullptr;
+  TextPageWidget* m_textPage = nullptr;
+  PropertiesPageWidget* m_propertiesPage = nullptr;
+  std::array<QLabel*, 3> m_statusPanels{};
+  QMenu* m_reopenMenu = nullptr;
+
+  // The cut, copy and paste items of the Edit menu and the tool bar run the edit control's
+  // commands, or while the text list has the focus the whole-text commands.
+  struct EditCommand {
+    QAction* item = nullptr;        // CutItem, CopyItem, PasteItem
+    QAction* editAction = nullptr;  // EditCut1, EditCopy1, EditPaste1
+    QAction* browseAction = nullptr; // BrowseCut, BrowseCopy, BrowsePaste
+    QAction* bound = nullptr;
+  };
+  std::array<EditCommand, 3> m_editCommands{};
+};
+
+} // namespace dz

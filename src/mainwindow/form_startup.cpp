@@ -1,0 +1,113 @@
+// The main window's start-up sequence and the settings it reads.
+
+#include "comm/port_names.h"
+#include "language/national_strings.h"
+#include "mainwindow/dizazuz_form.h"
+#include "platform/code_pages.h"
+#include "platform/executable_dir.h"
+#include "platform/settings_store.h"
+#include "texts/td_texts.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace dz {
+
+namespace {
+
+constexpr std::int32_t kDefaultComPort = 1;
+constexpr std::string_view kDefaultLanguage = "English";
+constexpr std::string_view kDefaultProductType = "VEK-70";
+
+} // namespace
+
+bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
+  // Steps 1 to 3: the collection exists since construction, with its defaults.
+  for (const TBaseTypes& entry : ProductSelectorList) {
+    m_cbProductType->addItem(QString::fromLatin1(entry.Name.data(), static_cast<qsizetype>(entry.Name.size())));
+  }
+  FillComPortSelector();
+  m_iniFileName = ExecutableDir() / "DIZAZUZ.INI";
+  ReadSettings();
+  ClampComPort();
+  if (!CreateNationalStrings(m_language, m_ui)) {
+    return false;
+  }
+  m_cbProductType->setCurrentIndex(SelectorPositionOf(m_texts->ProductIndex));
+  // Steps 9 and 10, the sizes of the editing box and of the list's rows, belong to the
+  // text page, which sets them up itself.
+  UpdateRecentFiles("");
+  LoadInitialContent(arguments);
+  m_textPage->SetBoxActive(false);
+  ShowFirstText();
+  m_pageControl->setCurrentWidget(m_tabText);
+  ApplyInterfaceTexts();
+  m_textPage->BrowseGrid()->setFocus();
+  const QFontMetrics metrics(font());
+  m_statusPanels[0]->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("OOO/OOOO")) + 8);
+  AdaptToProduct();
+  // The digit-key handlers are filled by the text page, which owns the digit buttons.
+  return true;
+}
+
+void TDizAzuzForm::FillComPortSelector() {
+  m_cbComPort->clear();
+  for (const ComPortEntry& port : m_listPorts()) {
+    QString text = QString::fromStdString(port.name);
+    if (!port.device.empty()) {
+      text += QStringLiteral("  ") + QString::fromStdString(port.device);
+    }
+    m_cbComPort->addItem(text);
+  }
+}
+
+// A store that cannot be read or written leaves the fallbacks in force for this run; the
+// program never says so, nor stops for it.
+void TDizAzuzForm::ReadSettings() {
+  try {
+    TnRegistry registry(SettingsFilePath());
+    m_autoLoadLastUsedFile = registry.ReadIntegerDefault(setting::kAutoLoadLastUsedFile, 0) != 0;
+    m_comPortIndex = registry.ReadIntegerDefault(setting::kComPort, kDefaultComPort);
+    m_language = registry.ReadStringDefault(setting::kLanguage, kDefaultLanguage);
+    m_texts->ProductIndex =
+        ProductFromName(registry.ReadStringDefault(setting::kProductType, kDefaultProductType));
+  } catch (const std::exception&) {
+    m_autoLoadLastUsedFile = false;
+    m_comPortIndex = kDefaultComPort;
+    m_language = kDefaultLanguage;
+    m_texts->ProductIndex = kDefaultProductIndex;
+    m_texts->LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+  }
+}
+
+void TDizAzuzForm::ClampComPort() {
+  const int count = m_cbComPort->count();
+  if (m_comPortIndex < 0 || m_comPortIndex >= count) {
+    m_comPortIndex = count > 0 ? 1 : 0;
+  }
+  // With a single port the index 1 lies past the list: nothing shows as selected.
+  m_cbComPort->setCurrentIndex(m_comPortIndex < count ? m_comPortIndex : -1);
+}
+
+void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {
+  if (!arguments.empty()) {
+    OpenFile(arguments.front());
+  } else if (m_autoLoadLastUsedFile && !m_recentFiles[0].empty()) {
+    OpenFile(m_recentFiles[0]);
+  } else {
+    AddDefaultTexts();
+  }
+}
+
+void TDizAzuzForm::AddDefaultTexts() {
+  const std::string secondLine = Utf8ToCp850(NationalStrings.Lookup("sMsgString2"));
+  for (int i = 0; i < 5; ++i) {
+    const std::string firstLine = Utf8ToCp850(NationalStrings.LookupFormat("sMsgString1", {i}));
+    m_texts->AddText(firstLine + '\r' + secondLine);
+  }
+  m_texts->Modified = false;
+}
+
+} // namespace dz

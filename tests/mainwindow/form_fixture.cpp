@@ -1,0 +1,73 @@
+#include "form_fixture.h"
+
+#include "comm/port_names.h"
+#include "texts/td_texts.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace dz::test {
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
+  if (const char* old = std::getenv(name)) {
+    m_old = old;
+  }
+  value ? setenv(name, value, 1) : unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+FormFixture::FormFixture() {
+  QtApp();
+  settingsEnv = std::make_unique<ScopedEnv>("DIZAZUZ_SETTINGS", SettingsFile().c_str());
+}
+
+FormFixture::~FormFixture() {
+  form.reset();
+  settingsEnv.reset();
+}
+
+void FormFixture::WriteSettings(const std::string& valueLines) {
+  std::filesystem::create_directories(SettingsFile().parent_path());
+  std::ofstream(SettingsFile(), std::ios::binary)
+      << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\n"
+      << valueLines;
+}
+
+std::string FormFixture::ReadFile(const std::filesystem::path& file) const {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TDizAzuzForm& FormFixture::Start(std::vector<std::string> arguments, int portCount) {
+  auto ports = [portCount] {
+    std::vector<ComPortEntry> list;
+    for (int i = 1; i <= portCount; ++i) {
+      list.push_back({"COM" + std::to_string(i), "/dev/ttyFAKE" + std::to_string(i)});
+    }
+    return list;
+  };
+  form = std::make_unique<TDizAzuzForm>(ui, ports);
+  EXPECT_TRUE(form->FormCreate(arguments));
+  return *form;
+}
+
+std::filesystem::path FormFixture::TextFile(const std::string& name, std::vector<std::string> lines,
+                                            std::uint8_t product) {
+  TTdTexts texts(ui);
+  texts.ProductIndex = product;
+  texts.LineWidth = ProductRecord(product).LineWidth;
+  for (const auto& line : lines) {
+    texts.AddText(line + "\r");
+  }
+  const auto file = dir.Path() / name;
+  EXPECT_TRUE(texts.SaveToFile(file));
+  return file;
+}
+
+std::string FormFixture::Caption() const { return form->windowTitle().toStdString(); }
+
+} // namespace dz::test

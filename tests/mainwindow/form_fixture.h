@@ -1,0 +1,60 @@
+#pragma once
+
+// A main window under test: its settings store in a fresh folder ($DIZAZUZ_SETTINGS), its
+// message boxes and file dialogs answered by a ScriptedUi, and a chosen number of ports.
+
+#include "mainwindow/dizazuz_form.h"
+#include "support/qt_test_app.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dz::test {
+
+// Sets (or with nullptr unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+class FormFixture : public ::testing::Test {
+protected:
+  FormFixture();
+  ~FormFixture() override;
+
+  std::filesystem::path SettingsFile() const { return dir.Path() / "settings" / "DIZAZUZ32.reg"; }
+  // Writes the store with these value lines under the settings key.
+  void WriteSettings(const std::string& valueLines);
+  std::string ReadFile(const std::filesystem::path& file) const;
+
+  // Makes the window with `portCount` ports and runs its start-up sequence.
+  TDizAzuzForm& Start(std::vector<std::string> arguments = {}, int portCount = 3);
+
+  // A text file with `lines` as texts 0, 1, ... (first line only) for `product`.
+  std::filesystem::path TextFile(const std::string& name, std::vector<std::string> lines,
+                                 std::uint8_t product = 9);
+
+  // The window's caption as UTF-8.
+  std::string Caption() const;
+
+  TempDir dir;
+  ScriptedUi ui;
+  std::unique_ptr<ScopedEnv> settingsEnv;
+  std::unique_ptr<TDizAzuzForm> form;
+};
+
+} // namespace dz::test

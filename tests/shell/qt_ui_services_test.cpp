@@ -1,0 +1,111 @@
+#include "shell/qt_ui_services.h"
+
+#include "support/qt_test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+#include <set>
+#include <span>
+#include <vector>
+
+namespace dz {
+namespace {
+
+TEST(QtFileFilterTest, CatalogFiltersBecomeQtFilters) {
+  struct Case {
+    const char* catalog;
+    const char* qt;
+  };
+  const Case cases[] = {
+      {"Text files|*.txt|All files|*.*", "Text files (*.txt);;All files (*.*)"},
+      {"Texts (*.txt)|*.txt", "Texts (*.txt)"},
+      {"Texts and lists|*.txt;*.lst", "Texts and lists (*.txt *.lst)"},
+      {"Everything", "Everything (*)"},
+      {"", ""},
+      {"A|*.a||", "A (*.a)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QtFileFilter(c.catalog).toStdString(), c.qt) << c.catalog;
+  }
+}
+
+// Presses the button with `caption` in the message box that is open, or closes the box
+// when `caption` is empty; returns the captions the box offered.
+std::vector<QString> AnswerBox(QtUiServices& ui, std::span<const DialogButton> buttons,
+                               const QString& caption, DialogButton& answer) {
+  std::vector<QString> captions;
+  test::ModalDriver driver([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      return false;
+    }
+    for (QAbstractButton* button : box->buttons()) {
+      captions.push_back(button->text());
+    }
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == caption) {
+        button->click();
+        return true;
+      }
+    }
+    box->close();
+    return true;
+  });
+  answer = ui.Ask("Question?", buttons, MessageIcon::Warning);
+  EXPECT_TRUE(driver.Finished());
+  return captions;
+}
+
+TEST(QtUiServicesTest, BoxesShowTheCatalogCaptionsAndReportTheButtonPressed) {
+  test::QtApp();
+  QtUiServices ui;
+  ui.SetButtonCaption(DialogButton::Yes, "Ja");
+  ui.SetButtonCaption(DialogButton::No, "Nein");
+  ui.SetButtonCaption(DialogButton::Cancel, "Abbrechen");
+  const DialogButton yesNoCancel[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
+
+  DialogButton answer{};
+  const auto captions = AnswerBox(ui, yesNoCancel, "Nein", answer);
+  EXPECT_EQ(answer, DialogButton::No);
+  EXPECT_EQ(std::set<QString>(captions.begin(), captions.end()),
+            (std::set<QString>{"Ja", "Nein", "Abbrechen"}));
+
+  AnswerBox(ui, yesNoCancel, "", answer);
+  EXPECT_EQ(answer, DialogButton::Cancel) << "closing the box counts as Cancel";
+
+  const DialogButton yesNo[] = {DialogButton::Yes, DialogButton::No};
+  AnswerBox(ui, yesNo, "", answer);
+  EXPECT_EQ(answer, DialogButton::No) << "without Cancel, closing counts as the last button";
+
+  const DialogButton all[] = {DialogButton::All, DialogButton::YesToAll};
+  ui.SetButtonCaption(DialogButton::All, "Alle");
+  AnswerBox(ui, all, "Alle", answer);
+  EXPECT_EQ(answer, DialogButton::All);
+}
+
+TEST(QtUiServicesTest, BusyCursorIsCountedAndRestored) {
+  test::QtApp();
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  {
+    QtUiServices ui;
+    ui.BeginBusy();
+    {
+      BusyCursor nested(ui);
+      ASSERT_NE(QApplication::overrideCursor(), nullptr);
+      EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the outer busy section still runs";
+    ui.EndBusy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ui.EndBusy(); // one too many changes nothing
+    ui.BeginBusy();
+  } // the services going away never leave the hourglass behind
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace dz

@@ -1,0 +1,89 @@
+#include "support/qt_test_app.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+
+namespace dz::test {
+
+QApplication& QtApp() {
+  static int argc = 1;
+  static char name[] = "dizazuz-tests";
+  static char* argv[] = {name, nullptr};
+  static const bool platformChosen = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return true;
+  }();
+  (void)platformChosen;
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    return *existing;
+  }
+  static QApplication app(argc, argv); // lives until the test program ends
+  QApplication::setApplicationName(QStringLiteral("DizAzuz"));
+  return app;
+}
+
+struct ModalDriver::State : QObject {
+  std::function<bool()> step;
+  QTimer timer;
+  QElapsedTimer clock;
+  std::chrono::milliseconds limit{0};
+  bool finished = false;
+  bool expired = false;
+};
+
+ModalDriver::ModalDriver(std::function<bool()> step, std::chrono::milliseconds limit)
+    : m_state(new State) {
+  QtApp();
+  m_state->step = std::move(step);
+  m_state->limit = limit;
+  m_state->clock.start();
+  m_state->timer.setInterval(5);
+  State* state = m_state;
+  QObject::connect(&state->timer, &QTimer::timeout, state, [state] {
+    if (state->finished) {
+      return;
+    }
+    if (state->step()) {
+      state->finished = true;
+      state->timer.stop();
+      return;
+    }
+    if (state->clock.elapsed() > state->limit.count()) {
+      state->expired = true;
+      state->timer.stop();
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+      }
+    }
+  });
+  state->timer.start();
+}
+
+ModalDriver::~ModalDriver() { delete m_state; }
+
+bool ModalDriver::Finished() const { return m_state->finished; }
+
+bool ModalDriver::Expired() const { return m_state->expired; }
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > limit.count()) {
+      return false;
+    }
+    QApplication::processEvents();
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+QWidget* Child(QWidget& parent, const QString& name) { return parent.findChild<QWidget*>(name); }
+
+} // namespace dz::test
