@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are small real inputs: the shipped message file and each of its sections, the
+catalog's format texts with fitting arguments, settings files as the program writes them,
+text files in both languages, the display's reply frames for every command, and what the
+program and other programs put on the clipboard. Run it again after the message file or
+a format changes; the fuzzers add their own findings beside these files.
+"""
+import pathlib
+import re
+import struct
+
+root = pathlib.Path(__file__).resolve().parent
+corpus = root / "corpus"
+catalog = (root.parent / "data" / "DIZAZUZ.MSG").read_bytes()
+
+
+def put(target, name, data):
+    folder = corpus / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def field(data):
+    data = data[:255]
+    return bytes([len(data)]) + data
+
+
+def sections(content):
+    """(name, bytes of the section including its header line) in file order."""
+    parts = re.split(rb"(?m)^(?=\[)", content)
+    return [(re.match(rb"\[([^\]]*)\]", p).group(1).decode(), p) for p in parts if p.startswith(b"[")]
+
+
+# ---- message file -------------------------------------------------------------------
+put("message_file", "shipped.msg", catalog)
+for name, text in sections(catalog):
+    put("message_file", f"section-{name.lower()}.msg", text)
+put("message_file", "profile-rules.msg",
+    b"; comment\r\n[Application]\r\nLastUsedFile0 = \"  /home/a b.txt  \"\r\n"
+    b"lastusedfile0=second\r\nNoEquals\r\n=empty key\r\n  [  Other  ]  \r\nk='x'\rk2=\"\n"
+    b"[]\n[English]\nsAvailable=\nsAvailable=yes\n")
+put("message_file", "hostile-formats.msg",
+    b"[English]\r\nsAvailable=1\r\nsFileNotFound=%s%s%s%s%n%p\r\nsMsgString1=%999999999d\r\n"
+    b"sInfoOpeningComX=%*d %.*s %ld %lld %-+ #0x %c\r\nsVersion=%\r\nsTextNo=%%%\r\n")
+
+# ---- formatter ----------------------------------------------------------------------
+ARGS = {"s": b"\x01" + field("COM1 (/dev/ttyUSB0) Zürich".encode()),
+        "d": b"\x00" + struct.pack(">q", -42), "i": b"\x00" + struct.pack(">q", 7),
+        "u": b"\x00" + struct.pack(">q", 3000), "x": b"\x00" + struct.pack(">q", 0x83),
+        "X": b"\x00" + struct.pack(">q", 0xFF), "c": b"\x00" + struct.pack(">q", 65)}
+seen = set()
+for line in catalog.splitlines():
+    if b"%" not in line or b"=" not in line or line.startswith(b";"):
+        continue
+    key, text = line.split(b"=", 1)
+    text = text.strip().strip(b'"').decode("cp1252").encode()
+    if text in seen:
+        continue
+    seen.add(text)
+    conversions = re.findall(r"%[-0+ #]*\d*(?:\.\d+)?([a-zA-Z%])", text.decode())
+    args = [ARGS[c] for c in conversions if c in ARGS]
+    put("format", f"catalog-{key.decode()}", b"\x01" + field(text) + bytes([len(args)]) + b"".join(args))
+for name, spec in {"padded": b"\x00\x00\x63\x05\x03", "hex": b"\x00\x03\x70\x08", "string": b"\x00\x06\x41\x0a\x02"}.items():
+    put("format", f"single-{name}", spec + struct.pack(">q", 12345) + field(b"hello"))
+
+# ---- settings store -----------------------------------------------------------------
+KEY = b"[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]"
+store = (b"REGEDIT4\n\n" + KEY + b"\n\"AutoLoadLastUsedFile\"=dword:00000001\n\"ComPort\"=dword:00000000\n"
+         b"\"Language\"=\"English\"\n\"ProductType\"=\"VEK-70\"\n")
+put("settings_store", "as-written.reg", b"\x02" + field(b"German") + store)
+put("settings_store", "integer-write.reg", b"\x81" + field(b"") + store)
+put("settings_store", "foreign-lines.reg",
+    b"\x04" + field(b"a \"quoted\" \\ value") +
+    b"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n\"Language\"=\"not ours\"\r\n\r\n" + KEY.lower() +
+    b"\r\n  \"comport\" = dword:0000000A  \r\n\"Language\"=\"esc\\\"aped\\\\\"\r\n\"Language\"=\"later\"\r\n"
+    b"\"ProductType\"=dword:zz\r\n; a comment\r\n")
+put("settings_store", "empty.reg", b"\x02" + field(b"English"))
+
+# ---- text file ----------------------------------------------------------------------
+def text_file(header_words, product, groups, end=b"\r\n"):
+    values = [product, b"5", b"4", b"1", b"0"]
+    lines = [w + v for w, v in zip(header_words, values)]
+    for number, marks, line0, line1 in groups:
+        separator = b"-- %03d --" % number + marks
+        lines += [separator.ljust(20, b"-"), line0, line1]
+    return end.join(lines) + end
+
+ENGLISH = [b"PRODUCT TYPE = ", b"TEXT DISPLAY FONT = ", b"LIGHT LEVEL = ", b"KEY CLICK = ", b"TEXT BEEP = "]
+GERMAN = [b"PRODUKTTYP = ", b"ZEICHENSATZ = ", b"HELLIGKEIT = ", b"TASTENKLICK = ", b"TEXTSIGNAL = "]
+sample = [(0, b"", b"Tank #1#2 full", b"at ^1^2:^3^4"), (1, b"PA", b"Pumpe \x81 aus", b"##^^"),
+          (2, b"A", b"", b"x" * 30)]
+put("text_file", "english-vek72p.txt", text_file(ENGLISH, b"VEK-72P", sample))
+put("text_file", "german-vek74.txt", text_file(GERMAN, b"VEK-74", sample))
+put("text_file", "vek91-cr-only.txt", text_file(ENGLISH, b"VEK-91", sample, end=b"\r"))
+put("text_file", "lf-only-and-ctrl-z.txt", text_file(ENGLISH, b"VEK-70", sample, end=b"\n") + b"\x1a-- 003 --\r\n")
+put("text_file", "full-vek71.txt", text_file(ENGLISH, b"VEK-71",
+    [(n, b"", b"Text %d" % n, b"#%d ^%d" % (n % 10, n % 10)) for n in range(200)]))
+put("text_file", "too-many.txt", text_file(ENGLISH, b"VEK-71",
+    [(n % 200, b"", b"T", b"") for n in range(202)]))
+
+# ---- display replies ----------------------------------------------------------------
+STX, ETX, ACK, NAK = b"\x02", b"\x03", b"\x06", b"\x15"
+
+def frame(command, data):
+    return STX + bytes([len(data) + 1, command]) + data + ETX
+
+def identity(name):
+    return name.ljust(16)[:16] + b"40217" + b"210" + b"15.03.23"
+
+REPLIES = {  # command selector: (name, product index, text number, answer)
+    0: ("read-text", 9, 7, ACK + frame(0x80, b"007" + b"\xf0\xfa\xe9".ljust(20) + b"Hello".ljust(20))),
+    1: ("write-text", 9, 7, ACK),
+    2: ("read-setup", 9, 0, ACK + frame(0x81, b"54000011" + b"0" * 24)),
+    3: ("write-setup-refused", 9, 0, NAK),
+    4: ("read-text-parameters", 13, 0, ACK + frame(0x86, bytes([0x80 | (n % 4) for n in range(190)]))),
+    5: ("write-text-parameters", 13, 0, ACK),
+    6: ("read-clock", 9, 0, ACK + frame(0x88, b"95320192424")),
+    7: ("set-clock", 9, 0, ACK),
+    8: ("identify", 5, 0, ACK + frame(0x83, identity(b"VEK-72P /T"))),
+    9: ("upload", 45, 0, ACK + frame(0x83, identity(b"VEK-91"))),
+    10: ("download-wrong-length", 9, 0, ACK + frame(0x83, identity(b"VEK-72"))[:-1]),
+}
+for selector, (name, product, number, answer) in REPLIES.items():
+    put("display_reply", name, bytes([selector, product, number]) + answer)
+put("display_reply", "flood", bytes([0, 9, 7]) + bytes(range(256)) * 8)
+
+# ---- clipboard ----------------------------------------------------------------------
+OWN = ('<html><head><meta charset="utf-8"></head><body><!--StartFragment-->'
+       '<span style="font-family:\'Courier New\',monospace; white-space:pre">Tank '
+       '<span style="color:#008000">12</span> full<br>at <span style="color:#0000ff">12</span>:'
+       '<span style="color:#0000ff">34</span></span><!--EndFragment--></body></html>')
+OFFICE = ('<!DOCTYPE html><html><body><p style="margin:0"><font color="#008000">#1</font>'
+          '<b>  two  spaces</b>\t<img src="file:///etc/passwd"><a href="x">link</a></p>'
+          '<p>second&nbsp;line &lt;&amp;&gt; \u00e4\u20ac\U0001F600</p><table><tr><td>cell</td></tr></table>'
+          '<ul><li>item</li></ul><style>p{color:#0000ff}</style><p style="color:#0000ff">^9</p></body></html>')
+put("clipboard_paste", "own-copy.html", b"\x01" + OWN.encode())
+put("clipboard_paste", "office.html", b"\x07" + OFFICE.encode())
+put("clipboard_paste", "plain.txt", b"\x06" + "line one\r\nline\ttwo\u2028three\rfour\n\u00e4\u20ac".encode())

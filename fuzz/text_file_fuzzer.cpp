@@ -1,0 +1,85 @@
+// The text file reader on arbitrary bytes, under the English and the German catalog.
+// Whatever the file, a load either succeeds silently or shows exactly one message; the
+// busy cursor always comes back; and what a successful load gives is saved and read back
+// to the very same file, byte for byte.
+
+#include "fuzz_files.h"
+#include "language/national_strings.h"
+#include "support/scripted_ui.h"
+#include "texts/td_texts.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+using dz::fuzz::Finding;
+
+struct Fixture {
+  dz::fuzz::ScratchDir dir;
+  dz::NationalStringList german;
+
+  Fixture() {
+    if (dz::NationalStrings.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok ||
+        german.Open("German", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok) {
+      Finding("the shipped catalog does not open");
+    }
+  }
+};
+
+Fixture& TheFixture() {
+  static Fixture fixture;
+  return fixture;
+}
+
+// Loads `file`; checks the messages and the cursor.
+bool Load(dz::TTdTexts& texts, dz::test::ScriptedUi& ui, const std::filesystem::path& file) {
+  const bool loaded = texts.LoadFromFile(file);
+  if (ui.busyDepth != 0) {
+    Finding("the busy cursor stayed after a load");
+  }
+  if (ui.infos.size() != (loaded ? 0U : 1U)) {
+    Finding("a load showed a wrong number of messages");
+  }
+  if (texts.Count() > dz::kMaxTexts || texts.Modified) {
+    Finding("a load left an impossible collection");
+  }
+  return loaded;
+}
+
+std::string SaveAndRead(dz::TTdTexts& texts, const std::filesystem::path& file) {
+  if (!texts.SaveToFile(file)) {
+    Finding("a loaded collection could not be saved");
+  }
+  return dz::fuzz::ReadFile(file);
+}
+
+void RoundTrip(std::string_view bytes) {
+  Fixture& fixture = TheFixture();
+  dz::fuzz::WriteFile(fixture.dir.File("in.txt"), bytes);
+  dz::test::ScriptedUi ui;
+  auto texts = std::make_unique<dz::TTdTexts>(ui);
+  if (!Load(*texts, ui, fixture.dir.File("in.txt"))) {
+    return;
+  }
+  const std::string saved = SaveAndRead(*texts, fixture.dir.File("saved.txt"));
+  dz::test::ScriptedUi ui2;
+  auto again = std::make_unique<dz::TTdTexts>(ui2);
+  if (!Load(*again, ui2, fixture.dir.File("saved.txt"))) {
+    Finding("a file the program saved does not load");
+  }
+  if (SaveAndRead(*again, fixture.dir.File("again.txt")) != saved) {
+    Finding("saving what was read from a saved file changes it");
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  RoundTrip(bytes);
+  std::swap(dz::NationalStrings, TheFixture().german);
+  RoundTrip(bytes);
+  std::swap(dz::NationalStrings, TheFixture().german);
+  return 0;
+}
