@@ -1,25 +1,178 @@
 #include "cli/display_commands.h"
 
+#include "cli/cli_app.h"
+#include "cli/display_session.h"
+#include "cli/interrupt_flag.h"
+#include "comm/com_port.h"
+#include "comm/port_names.h"
+#include "common/strings.h"
+#include "platform/tick_source.h"
+
+#include <unistd.h>
+
 #include <array>
+#include <charconv>
+#include <optional>
 #include <ostream>
 
 namespace dz {
 
-bool IsDisplayCommand(std::string_view command) {
-  static constexpr std::array<std::string_view, 5> kCommands{"write", "read", "detect", "clock",
-                                                             "ports"};
-  for (const std::string_view known : kCommands) {
-    if (command == known) {
-      return true;
+namespace {
+
+struct DisplayArguments {
+  std::optional<std::string> file;
+  std::optional<std::string> port;
+  bool set = false;
+};
+
+// What a command takes besides --port, which all but "ports" need.
+struct CommandShape {
+  std::string_view name;
+  bool takesFile;
+  bool takesSet;
+};
+
+constexpr std::array<CommandShape, 5> kCommands{{
+    {"write", true, false},
+    {"read", true, false},
+    {"detect", false, false},
+    {"clock", false, true},
+    {"ports", false, false},
+}};
+
+const CommandShape* ShapeOf(std::string_view command) {
+  for (const CommandShape& shape : kCommands) {
+    if (shape.name == command) {
+      return &shape;
     }
   }
-  return false;
+  return nullptr;
 }
 
-int RunDisplayCommand(const CliContext& context, std::string_view command,
-                      std::span<const std::string> /*args*/) {
-  context.err << "dizazuz-cli: " << command << ": not available\n";
-  return kExitFailure;
+int UsageError(const CliContext& context, std::string_view reason) {
+  context.err << "dizazuz-cli: " << reason << '\n' << CliUsage();
+  return kExitUsage;
+}
+
+// The arguments after the command; the reason when they cannot be used.
+std::optional<std::string> Parse(const CommandShape& shape, std::span<const std::string> args,
+                                 DisplayArguments& parsed) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--port" && i + 1 < args.size()) {
+      parsed.port = args[++i];
+    } else if (arg.starts_with("--port=")) {
+      parsed.port = arg.substr(std::string_view{"--port="}.size());
+    } else if (arg == "--set" && shape.takesSet) {
+      parsed.set = true;
+    } else if (arg.starts_with("-")) {
+      return arg == "--port" ? "--port needs a PORT" : "unknown option " + arg + " for " + std::string{shape.name};
+    } else if (shape.takesFile && !parsed.file) {
+      parsed.file = arg;
+    } else {
+      return "unexpected argument " + arg + " for " + std::string{shape.name};
+    }
+  }
+  if (shape.takesFile && !parsed.file) {
+    return std::string{shape.name} + " needs a FILE";
+  }
+  if (shape.name != "ports" && !parsed.port) {
+    return std::string{shape.name} + " needs --port PORT";
+  }
+  return std::nullopt;
+}
+
+// "COMn" in any letter case gives n; anything else nothing.
+std::optional<int> ComNumber(std::string_view port) {
+  if (port.size() < 4 || UpperCaseAscii(port.substr(0, 3)) != "COM") {
+    return std::nullopt;
+  }
+  int number = 0;
+  const auto digits = port.substr(3);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc{} || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+// The port of PORT, or the exit code of the message given instead.
+std::optional<cli::PortChoice> ChoosePort(const CliContext& context, std::string_view port, int& exitCode) {
+  if (const std::optional<int> number = ComNumber(port)) {
+    if (*number < 1 || *number > TComPort::kMaxPorts) {
+      exitCode = UsageError(context, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
+      return std::nullopt;
+    }
+    if (!ComPortNames().DeviceOf(*number)) {
+      context.err << "dizazuz-cli: no serial device is present as " << UpperCaseAscii(port)
+                  << "; \"dizazuz-cli ports\" lists the ports there are\n";
+      exitCode = kExitFailure;
+      return std::nullopt;
+    }
+    return cli::PortChoice{*number - 1, {}};
+  }
+  if (port.find('/') == std::string_view::npos) {
+    exitCode = UsageError(context, "PORT must be COMn or a device path, not " + std::string{port});
+    return std::nullopt;
+  }
+  return cli::PortChoice{0, std::string{port}};
+}
+
+int RunPorts(const CliContext& context) {
+  const std::vector<ComPortEntry> entries = ComPortNames().List();
+  if (entries.empty()) {
+    context.err << "dizazuz-cli: no serial ports found\n";
+  }
+  for (const ComPortEntry& entry : entries) {
+    context.out << entry.name << '\t' << (entry.device.empty() ? "-" : entry.device) << '\n';
+  }
+  return kExitSuccess;
+}
+
+} // namespace
+
+bool IsDisplayCommand(std::string_view command) { return ShapeOf(command) != nullptr; }
+
+int RunDisplayCommand(const CliContext& context, std::string_view command, std::span<const std::string> args) {
+  const bool transfer = command == "write" || command == "read";
+  std::optional<cli::InterruptFlag> interrupt;
+  const std::atomic<bool> never{false};
+  if (transfer) {
+    interrupt.emplace();
+  }
+  const DisplayEnvironment environment{SystemTicks(), interrupt ? interrupt->Raised() : never,
+                                       ::isatty(STDERR_FILENO) == 1};
+  return RunDisplayCommand(context, environment, command, args);
+}
+
+int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
+                      std::string_view command, std::span<const std::string> args) {
+  const CommandShape* shape = ShapeOf(command);
+  if (shape == nullptr) {
+    return UsageError(context, "unknown command " + std::string{command});
+  }
+  DisplayArguments parsed;
+  if (const std::optional<std::string> problem = Parse(*shape, args, parsed)) {
+    return UsageError(context, *problem);
+  }
+  if (command == "ports") {
+    return RunPorts(context);
+  }
+  int exitCode = kExitFailure;
+  const std::optional<cli::PortChoice> port = ChoosePort(context, *parsed.port, exitCode);
+  if (!port) {
+    return exitCode;
+  }
+  if (command == "write") {
+    return cli::RunWrite(context, environment, *port, *parsed.file);
+  }
+  if (command == "read") {
+    return cli::RunRead(context, environment, *port, *parsed.file);
+  }
+  if (command == "detect") {
+    return cli::RunDetect(context, environment, *port);
+  }
+  return cli::RunClock(context, environment, *port, parsed.set);
 }
 
 } // namespace dz

@@ -1,0 +1,109 @@
+#include "cli/display_session.h"
+
+#include "cli/clock_text.h"
+#include "language/national_strings.h"
+#include "texts/product_catalog.h"
+#include "texts/td_texts.h"
+
+#include <ctime>
+#include <ostream>
+
+namespace dz::cli {
+
+namespace {
+
+std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+
+// The exit code of a transfer; a stop or failure says what did not happen.
+int TransferExit(const CliContext& context, TransferOutcome outcome, std::string_view undone) {
+  if (outcome == TransferOutcome::Done) {
+    return kExitSuccess;
+  }
+  context.err << "dizazuz-cli: " << (outcome == TransferOutcome::Stopped ? "stopped; " : "") << undone << '\n';
+  return kExitFailure;
+}
+
+// This computer's local time as the display's clock takes it: Monday is day 1.
+TClockTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return TClockTime{.year = local.tm_year + 1900, .month = local.tm_mon + 1, .day = local.tm_mday,
+                    .hour = local.tm_hour, .minute = local.tm_min, .second = local.tm_sec,
+                    .dayOfWeek = local.tm_wday == 0 ? 7 : local.tm_wday};
+}
+
+} // namespace
+
+DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
+                               const PortChoice& port, TTdTexts& texts)
+    : m_progress(context.err, environment.progressBar),
+      m_protocol(port.index, texts, context.ui, environment.ticks,
+                 ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {
+  if (!port.device.empty()) {
+    m_protocol.SerialPort().SetDevicePath(port.device);
+  }
+}
+
+int RunWrite(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
+             const std::filesystem::path& fileName) {
+  TTdTexts texts{context.ui};
+  if (!texts.LoadFromFile(fileName)) {
+    return kExitFailure;
+  }
+  DisplaySession session{context, environment, port, texts};
+  CVek7x& protocol = session.Protocol();
+  const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.DownloadTexts(); });
+  return TransferExit(context, outcome, "the display did not get everything from " + fileName.string());
+}
+
+// The file is written only from a complete read, so a failed or stopped one never
+// replaces what the file held.
+int RunRead(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
+            const std::filesystem::path& fileName) {
+  TTdTexts texts{context.ui};
+  texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+  DisplaySession session{context, environment, port, texts};
+  CVek7x& protocol = session.Protocol();
+  const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
+  if (outcome != TransferOutcome::Done) {
+    return TransferExit(context, outcome, fileName.string() + " was not written");
+  }
+  texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+  return texts.SaveToFile(fileName) ? kExitSuccess : kExitFailure;
+}
+
+int RunDetect(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port) {
+  TTdTexts texts{context.ui};
+  DisplaySession session{context, environment, port, texts};
+  CVek7x& protocol = session.Protocol();
+  const TransferOutcome outcome = protocol.RunOnLink(
+      [&] { return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; });
+  if (outcome != TransferOutcome::Done) {
+    return kExitFailure;
+  }
+  context.out << ProductRecord(texts.ProductIndex).Name << '\n';
+  return kExitSuccess;
+}
+
+int RunClock(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
+             bool set) {
+  TTdTexts texts{context.ui};
+  DisplaySession session{context, environment, port, texts};
+  CVek7x& protocol = session.Protocol();
+  TClockTime time = set ? LocalNow() : TClockTime{};
+  bool failed = true;
+  const TransferOutcome outcome = protocol.RunOnLink([&] {
+    set ? protocol.SetClock(time, failed) : protocol.ReadClock(time, failed);
+    return failed ? TransferOutcome::Failed : TransferOutcome::Done;
+  });
+  if (outcome == TransferOutcome::Done && !set) {
+    context.out << Text("sCurrentTdTime") << ' ' << DisplayTimeText(time) << '\n';
+  }
+  if (outcome != TransferOutcome::Done && failed) {
+    context.err << Text(set ? "sConnectionError" : "sNoConnection") << '\n';
+  }
+  return outcome == TransferOutcome::Done ? kExitSuccess : kExitFailure;
+}
+
+} // namespace dz::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+// One display command's talk with the display: the port chosen on the command line and
+// the console protocol object on it. Used by the display commands only.
+
+#include "cli/console_vek7x.h"
+#include "cli/display_commands.h"
+#include "cli/progress_bar.h"
+
+#include <filesystem>
+#include <string>
+
+namespace dz::cli {
+
+// The port a command talks through: a COM number, or a device path given as it stands.
+struct PortChoice {
+  int index = 0;      // 0 = COM1; for a device path the messages still count from it
+  std::string device; // empty: the device behind COM index + 1
+};
+
+class DisplaySession {
+public:
+  DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
+                 const PortChoice& port, TTdTexts& texts);
+  CVek7x& Protocol() { return m_protocol; }
+
+private:
+  ProgressBar m_progress;
+  CVek7x m_protocol;
+};
+
+int RunWrite(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
+             const std::filesystem::path& fileName);
+int RunRead(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
+            const std::filesystem::path& fileName);
+int RunDetect(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port);
+int RunClock(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
+             bool set);
+
+} // namespace dz::cli

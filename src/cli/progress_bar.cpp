@@ -1,0 +1,39 @@
+#include "cli/progress_bar.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace dz::cli {
+
+namespace {
+
+constexpr int kBarWidth = 30;
+
+} // namespace
+
+void ProgressBar::Show(int index, int count, std::string_view label) {
+  if (!m_enabled) {
+    return;
+  }
+  const int filled = count > 0 ? std::clamp(index * kBarWidth / count, 0, kBarWidth) : kBarWidth;
+  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                     std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] ";
+  line += label;
+  const std::size_t drawn = line.size();
+  if (drawn < m_drawn) {
+    line.append(m_drawn - drawn, ' ');
+  }
+  m_out << '\r' << line << std::flush;
+  m_drawn = drawn;
+}
+
+void ProgressBar::Clear() {
+  if (!m_enabled || m_drawn == 0) {
+    return;
+  }
+  m_out << '\r' << std::string(m_drawn, ' ') << '\r' << std::flush;
+  m_drawn = 0;
+}
+
+} // namespace dz::cli

@@ -1,0 +1,251 @@
+// The display commands of the command-line tool, run in this process against the display
+// simulator on a pseudo-terminal, with the shipped message file and a fake clock that
+// gives the simulator real time to answer.
+
+#include "cli/clock_text.h"
+#include "cli/display_commands.h"
+#include "cli/progress_bar.h"
+#include "cli/terminal_ui.h"
+#include "common/format.h"
+#include "language/national_strings.h"
+#include "sim/display_simulator.h"
+#include "support/paced_ticks.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+#include "texts/product_catalog.h"
+#include "texts/td_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace dz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in{file, std::ios::binary};
+  std::string bytes;
+  std::array<char, 4096> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  return bytes;
+}
+
+// The count of bytes waiting at a pseudo-terminal's slave, seen through a descriptor of
+// our own that never reads, so the clock can follow what the tool under test receives.
+class SlaveInput {
+public:
+  explicit SlaveInput(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY)) {}
+  ~SlaveInput() { ::close(m_fd); }
+  SlaveInput(const SlaveInput&) = delete;
+  SlaveInput& operator=(const SlaveInput&) = delete;
+  int Waiting() const {
+    int waiting = 0;
+    return ::ioctl(m_fd, FIONREAD, &waiting) == 0 ? waiting : 0;
+  }
+
+private:
+  int m_fd;
+};
+
+class DisplayCommands : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok); }
+  void TearDown() override { NationalStrings.Dispose(); }
+
+  void StartDisplay(std::uint8_t productIndex, sim::Faults faults = {}) {
+    display = std::make_unique<sim::DisplaySimulator>(
+        sim::SimOptions{.model = *sim::ModelOfProduct(productIndex), .faults = faults});
+    display->Start();
+    slave = std::make_unique<SlaveInput>(display->DevicePath());
+    ticks.Watch([this] { return slave->Waiting(); });
+  }
+
+  int Run(std::string_view command, std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    const CliContext context{ui, out, err};
+    return RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args);
+  }
+  int RunOnDisplay(std::string_view command, std::vector<std::string> args) {
+    args.insert(args.end(), {"--port", display->DevicePath()});
+    return Run(command, std::move(args));
+  }
+
+  // A saved text file for `productIndex` with every kind of character, setup and flags.
+  fs::path SavedFile(std::uint8_t productIndex) {
+    test::ScriptedUi quiet;
+    TTdTexts texts{quiet};
+    texts.ProductIndex = productIndex;
+    texts.LineWidth = ProductRecord(productIndex).LineWidth;
+    for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
+      texts.AddText("Nr " + std::to_string(t) + " ^1^2:^3^4\r#A#F \x86\x94");
+      texts.SetAlarm(t, t % 4 == 1);
+    }
+    texts.Setup = "721E1 01" + std::string(24, ' ');
+    const fs::path file = dir.Path() / "saved.txt";
+    EXPECT_TRUE(texts.SaveToFile(file));
+    return file;
+  }
+
+  test::TempDir dir;
+  test::PacedTicks ticks;
+  std::atomic<bool> stop{false};
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  TerminalUi ui{in, err, false};
+  std::unique_ptr<sim::DisplaySimulator> display;
+  std::unique_ptr<SlaveInput> slave;
+};
+
+TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
+  StartDisplay(9);
+  const fs::path saved = SavedFile(9);
+  ASSERT_EQ(RunOnDisplay("write", {saved.string()}), kExitSuccess) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_NE(out.str().find(Text("sDownloadingDone")), std::string::npos) << out.str();
+
+  const fs::path readBack = dir.Path() / "read.txt";
+  ASSERT_EQ(RunOnDisplay("read", {readBack.string()}), kExitSuccess) << err.str();
+  EXPECT_EQ(ReadFile(readBack), ReadFile(saved));
+}
+
+TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {
+  StartDisplay(9);
+  ASSERT_EQ(RunOnDisplay("detect", {}), kExitSuccess) << err.str();
+  const std::string expected = FormatOrRaw(Text("sInfoOpeningComX"), {1LL}) + " (" + display->DevicePath() + ")\n" +
+                               Text("sInfoReadingProductType") + "\n" + Text("sInfoFound") + "\n" +
+                               FormatOrRaw(Text("sInfoProductType"), {std::string{"VEK-72"}}) + "\n";
+  EXPECT_EQ(out.str().substr(0, expected.size()), expected);
+  EXPECT_TRUE(out.str().ends_with(FormatOrRaw(Text("sInfoClosingComX"), {1LL}) + " (" + display->DevicePath() +
+                                  ")\nVEK-72\n"))
+      << out.str();
+}
+
+TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) {
+  StartDisplay(9);
+  const fs::path saved = SavedFile(9);
+  stop = true;
+  EXPECT_EQ(RunOnDisplay("write", {saved.string()}), kExitFailure);
+  EXPECT_NE(err.str().find("stopped"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find(Text("sDownloadingDone")), std::string::npos);
+  const auto commands = display->Log().commands;
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x84), 0);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x87), 1);
+
+  const fs::path target = dir.Path() / "kept.txt";
+  std::ofstream{target} << "old";
+  EXPECT_EQ(RunOnDisplay("read", {target.string()}), kExitFailure);
+  EXPECT_NE(err.str().find("was not written"), std::string::npos) << err.str();
+  EXPECT_EQ(ReadFile(target), "old");
+}
+
+TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
+  struct Case {
+    const char* name;
+    std::uint8_t model;
+    sim::Faults faults;
+    const char* command;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"refused text", 9, {.nakText = 3}, "write", FormatOrRaw(Text("sNotAbleToDownloadMsg"), {3LL})},
+      {"wrong number", 9, {.wrongTextNumber = true}, "read", Text("sNotAbleToUploadMsg") + "0"},
+      {"line dropped", 9, {.dropAfterTexts = 4}, "read", "Unable to read com status"},
+      {"incompatible", 13, {}, "write", "VEK-72P"},
+      {"silent", 9, {.silent = true}, "detect", Text("sNotAbleToReadDspType")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartDisplay(c.model == 13 ? 9 : c.model, c.faults);
+    std::vector<std::string> args;
+    if (std::string_view{c.command} != "detect") {
+      args.push_back(std::string{c.command} == "write" ? SavedFile(c.model).string() : (dir.Path() / "out.txt").string());
+    }
+    EXPECT_EQ(RunOnDisplay(c.command, args), kExitFailure);
+    EXPECT_NE(err.str().find(TerminalLines(c.message)), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(dir.Path() / "out.txt"));
+  }
+}
+
+TEST_F(DisplayCommands, PortThatCannotBeOpenedSaysWhy) {
+  EXPECT_EQ(Run("detect", {"--port", "/nonexistent/ttyUSB7"}), kExitFailure);
+  EXPECT_NE(err.str().find(Text("sNotAbleToOpenComPort") + "\nUnable to open com port: "), std::string::npos)
+      << err.str();
+}
+
+TEST_F(DisplayCommands, WrongCommandLinesAreUsageErrors) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+      {"write", {"file.txt"}},
+      {"write", {"--port", "COM1"}},
+      {"read", {"a.txt", "b.txt", "--port", "COM1"}},
+      {"detect", {"--port"}},
+      {"detect", {"--port", "COM0"}},
+      {"detect", {"--port", "ttyUSB0"}},
+      {"detect", {"--port", "COM1", "--set"}},
+      {"ports", {"extra"}},
+  };
+  for (const auto& [command, args] : cases) {
+    SCOPED_TRACE(command + " " + ::testing::PrintToString(args));
+    EXPECT_EQ(Run(command, args), kExitUsage);
+    EXPECT_NE(err.str().find("usage:"), std::string::npos);
+  }
+}
+
+TEST_F(DisplayCommands, ClockIsSetFromThisComputerAndReadBack) {
+  StartDisplay(9);
+  ASSERT_EQ(RunOnDisplay("clock", {"--set"}), kExitSuccess) << err.str();
+  EXPECT_NE(out.str().find(Text("sTimeDownloaded")), std::string::npos);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  EXPECT_EQ(display->Clock().day, local.tm_mday);
+  EXPECT_EQ(display->Clock().hour, local.tm_hour);
+
+  ASSERT_EQ(RunOnDisplay("clock", {}), kExitSuccess) << err.str();
+  char today[16];
+  std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+  EXPECT_NE(out.str().find(Text("sCurrentTdTime") + " " + today), std::string::npos) << out.str();
+}
+
+TEST(ClockText, TwoYearDigitsAndImpossibleReadings) {
+  const std::string weekday = NationalStrings.Lookup("sWD");
+  EXPECT_EQ(cli::DisplayTimeText({.year = 95, .month = 12, .day = 31, .hour = 23, .minute = 59, .dayOfWeek = 7}),
+            "2095-12-31 23:59:00" + weekday + "7");
+  EXPECT_EQ(cli::DisplayTimeText({.year = 96, .month = 2, .day = 29, .hour = 0, .minute = 0, .dayOfWeek = 4}),
+            "1996-02-29 00:00:00" + weekday + "4");
+  EXPECT_EQ(cli::DisplayTimeText({.year = 97, .month = 2, .day = 29, .hour = 7, .minute = 5}),
+            "Date/Time error : 1997-02-29 07:05:00");
+  EXPECT_EQ(cli::DisplayTimeText({.year = 24, .month = 13, .day = 1, .hour = 25, .minute = 61}),
+            "Date/Time error : 2024-13-1 25:61:00");
+}
+
+TEST(ProgressBar, DrawsInPlaceOnlyWhenEnabled) {
+  std::ostringstream terminal;
+  cli::ProgressBar bar{terminal, true};
+  bar.Show(5, 10, "5 of 10");
+  bar.Clear();
+  EXPECT_EQ(terminal.str(), "\r[" + std::string(15, '#') + std::string(15, ' ') + "] 5 of 10\r" +
+                                std::string(40, ' ') + "\r");
+
+  std::ostringstream pipe;
+  cli::ProgressBar silent{pipe, false};
+  silent.Show(5, 10, "5 of 10");
+  silent.Clear();
+  EXPECT_EQ(pipe.str(), "");
+}
+
+} // namespace
+} // namespace dz

@@ -1,0 +1,239 @@
+// The built dizazuz-cli against the built dizazuz-sim, each in a process of its own, on
+// the system's clock: the commands that take a few exchanges, Ctrl-C in a write, and the
+// faults that show early. (Whole transfers take their real time of about 0.2 s a text;
+// the in-process tests run them on a fast clock.)
+
+#include "common/format.h"
+#include "language/national_strings.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+#include "texts/td_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace dz {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A child process with its standard output and error on pipes; killed if still running
+// when the object goes.
+class Child {
+public:
+  explicit Child(std::vector<std::string> args) {
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
+      throw std::runtime_error("no pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    m_out = outPipe[0];
+    m_err = errPipe[0];
+    if (failed != 0) {
+      m_pid = -1;
+    }
+  }
+  ~Child() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    ::close(m_out);
+    ::close(m_err);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Reads standard output until it holds `text` or `patience` has passed.
+  bool WaitForOutput(std::string_view text, std::chrono::milliseconds patience) {
+    const auto until = Clock::now() + patience;
+    while (m_outText.find(text) == std::string::npos && Clock::now() < until) {
+      if (!Pump(std::chrono::milliseconds(20))) {
+        break;
+      }
+    }
+    return m_outText.find(text) != std::string::npos;
+  }
+
+  void Signal(int signal) const { ::kill(m_pid, signal); }
+
+  // The exit code once the process has ended (within `patience`, else it is killed: -1).
+  int Wait(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
+    const auto until = Clock::now() + patience;
+    while (Pump(std::chrono::milliseconds(20)) && Clock::now() < until) {
+    }
+    int status = 0;
+    if (Clock::now() >= until) {
+      ::kill(m_pid, SIGKILL);
+    }
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  const std::string& Out() const { return m_outText; }
+  const std::string& Err() const { return m_errText; }
+
+private:
+  // Takes what the pipes hold; false once both have ended.
+  bool Pump(std::chrono::milliseconds patience) {
+    pollfd fds[2]{{m_ended[0] ? -1 : m_out, POLLIN, 0}, {m_ended[1] ? -1 : m_err, POLLIN, 0}};
+    if (::poll(fds, 2, static_cast<int>(patience.count())) <= 0) {
+      return true;
+    }
+    std::string* const texts[2]{&m_outText, &m_errText};
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) {
+        continue;
+      }
+      char chunk[4096];
+      const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
+      if (got > 0) {
+        texts[i]->append(chunk, static_cast<std::size_t>(got));
+      } else {
+        m_ended[i] = true;
+      }
+    }
+    return !m_ended[0] || !m_ended[1];
+  }
+
+  pid_t m_pid = -1;
+  int m_out = -1;
+  int m_err = -1;
+  std::string m_outText;
+  std::string m_errText;
+  bool m_ended[2]{false, false};
+};
+
+class DisplayProcesses : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok); }
+  void TearDown() override { NationalStrings.Dispose(); }
+
+  // Starts a simulator and returns the device it serves.
+  std::string StartDisplay(std::vector<std::string> options) {
+    std::vector<std::string> args{(test::BinDir() / "dizazuz-sim").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    m_display.emplace(std::move(args));
+    EXPECT_TRUE(m_display->WaitForOutput("\n", std::chrono::seconds(10))) << m_display->Err();
+    const std::string& out = m_display->Out();
+    return std::string(out.begin(), std::find(out.begin(), out.end(), '\n'));
+  }
+
+  static std::unique_ptr<Child> Cli(const std::vector<std::string>& commandLine) {
+    std::vector<std::string> args{(test::BinDir() / "dizazuz-cli").string(), "--language", "English"};
+    args.insert(args.end(), commandLine.begin(), commandLine.end());
+    return std::make_unique<Child>(std::move(args));
+  }
+
+  test::TempDir dir;
+
+private:
+  std::optional<Child> m_display;
+};
+
+TEST_F(DisplayProcesses, DetectNamesTheModel) {
+  const std::string device = StartDisplay({"--model", "VEK-74P /K"});
+  auto cli = Cli({"detect", "--port", device});
+  EXPECT_EQ(cli->Wait(), 0) << cli->Err();
+  EXPECT_TRUE(cli->Out().ends_with("\nVEK-74P /K\n")) << cli->Out();
+  EXPECT_EQ(cli->Err(), "");
+}
+
+TEST_F(DisplayProcesses, ClockIsSetAndReadThroughACommandName) {
+  const std::string device = StartDisplay({"--model", "VEK-72"});
+  test::TempDir link;
+  const fs::path comPort = link.Path() / "display";
+  fs::create_symlink(device, comPort);
+  ASSERT_EQ(setenv("DIZAZUZ_COM7", comPort.c_str(), 1), 0);
+  auto set = Cli({"clock", "--port", "com7", "--set"});
+  EXPECT_EQ(set->Wait(), 0) << set->Err();
+  EXPECT_NE(set->Out().find(NationalStrings.Lookup("sTimeDownloaded")), std::string::npos) << set->Out();
+
+  auto read = Cli({"clock", "--port", "COM7"});
+  EXPECT_EQ(read->Wait(), 0) << read->Err();
+  unsetenv("DIZAZUZ_COM7");
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char today[16];
+  std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+  EXPECT_NE(read->Out().find(NationalStrings.Lookup("sCurrentTdTime") + " " + today), std::string::npos)
+      << read->Out();
+}
+
+TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
+  const std::string device = StartDisplay({"--model", "VEK-72"});
+  const fs::path saved = dir.Path() / "texts.txt";
+  test::ScriptedUi ui;
+  TTdTexts texts{ui};
+  texts.ProductIndex = 9;
+  texts.LineWidth = 20;
+  texts.AddText("Hello\rworld");
+  ASSERT_TRUE(texts.SaveToFile(saved));
+
+  auto write = Cli({"write", saved.string(), "--port", device});
+  ASSERT_TRUE(write->WaitForOutput(NationalStrings.Lookup("sWritingTexts"), std::chrono::seconds(20))) << write->Err();
+  write->Signal(SIGINT);
+  EXPECT_EQ(write->Wait(), 1);
+  EXPECT_NE(write->Err().find("stopped"), std::string::npos) << write->Err();
+  EXPECT_NE(write->Out().find(NationalStrings.Lookup("sDownloadingDone")), std::string::npos) << write->Out();
+  EXPECT_TRUE(write->Out().ends_with(FormatOrRaw(NationalStrings.Lookup("sInfoClosingComX"), {1LL}) + " (" +
+                                     device + ")\n"))
+      << write->Out();
+}
+
+TEST_F(DisplayProcesses, FaultsEndWithAMessageAndExitOne) {
+  const std::string device = StartDisplay({"--model", "VEK-72", "--wrong-text-number"});
+  const fs::path target = dir.Path() / "never.txt";
+  auto read = Cli({"read", target.string(), "--port", device});
+  EXPECT_EQ(read->Wait(), 1);
+  EXPECT_NE(read->Err().find(NationalStrings.Lookup("sNotAbleToUploadMsg") + "0"), std::string::npos) << read->Err();
+  EXPECT_FALSE(fs::exists(target));
+
+  auto missing = Cli({"detect", "--port", (dir.Path() / "no-such-tty").string()});
+  EXPECT_EQ(missing->Wait(), 1);
+  EXPECT_NE(missing->Err().find(NationalStrings.Lookup("sNotAbleToOpenComPort")), std::string::npos)
+      << missing->Err();
+}
+
+TEST_F(DisplayProcesses, PortsListsTheCommandNames) {
+  ASSERT_EQ(setenv("DIZAZUZ_COM2", "/dev/null", 1), 0);
+  auto ports = Cli({"ports"});
+  EXPECT_EQ(ports->Wait(), 0) << ports->Err();
+  unsetenv("DIZAZUZ_COM2");
+  EXPECT_NE(ports->Out().find("COM2\t/dev/null\n"), std::string::npos) << ports->Out();
+}
+
+} // namespace
+} // namespace dz
