@@ -1,16 +1,20 @@
 #include "mainwindow/reopen_list.h"
 
 #include "common/strings.h"
+#include "platform/executable_dir.h"
 #include "platform/profile_file.h"
+#include "platform/settings_store.h"
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <system_error>
 
 namespace dz {
 namespace {
 
 constexpr std::string_view kSection = "Application";
+constexpr std::string_view kIniName = "DIZAZUZ.INI";
 constexpr std::string_view kPlaceholder = ".....................";
 
 std::string KeyOf(std::size_t index) { return "LastUsedFile" + std::to_string(index); }
@@ -69,7 +73,16 @@ RecentFileList PutAtHead(const RecentFileList& list, std::string_view fileName) 
 
 std::filesystem::path RecentFilesIniPath(const std::filesystem::path& programDir,
                                          const std::filesystem::path& settingsDir) {
-  return (IsWritableFolder(programDir) ? programDir : settingsDir) / "DIZAZUZ.INI";
+  return (IsWritableFolder(programDir) ? programDir : settingsDir) / kIniName;
+}
+
+std::filesystem::path DefaultRecentFilesIniPath() {
+  const std::filesystem::path settingsDir = SettingsFilePath().parent_path();
+  const char* storeOverride = std::getenv("DIZAZUZ_SETTINGS");
+  if (storeOverride != nullptr && *storeOverride != '\0') {
+    return settingsDir / kIniName;
+  }
+  return RecentFilesIniPath(ExecutableDir(), settingsDir);
 }
 
 RecentFileList ReadRecentFiles(const std::filesystem::path& iniFileName) {

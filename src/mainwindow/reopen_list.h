@@ -28,6 +28,12 @@ RecentFileList PutAtHead(const RecentFileList& list, std::string_view fileName);
 std::filesystem::path RecentFilesIniPath(const std::filesystem::path& programDir,
                                          const std::filesystem::path& settingsDir);
 
+// Where this program keeps DIZAZUZ.INI: as RecentFilesIniPath for the running program and
+// the settings store's folder, except that a store named by $DIZAZUZ_SETTINGS takes the
+// file with it, so that one variable keeps a whole run's state apart (tests, a second
+// set-up on one machine).
+std::filesystem::path DefaultRecentFilesIniPath();
+
 // The stored list; missing keys, or a missing or unreadable file, give free entries.
 RecentFileList ReadRecentFiles(const std::filesystem::path& iniFileName);
 

@@ -3,6 +3,7 @@
 #include "shell/program_icon.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -47,9 +48,21 @@ void TSplashForm::ShowAndPaint() {
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
+  QCoreApplication::instance()->installEventFilter(this);
   show();
   repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget != nullptr && widget->isWindow()) {
+      hide();
+      QCoreApplication::instance()->removeEventFilter(this);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 } // namespace dz

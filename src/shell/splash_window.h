@@ -14,8 +14,13 @@ public:
   TSplashForm();
 
   // Shows the window centred on the screen and paints it before returning: the event loop
-  // does not run yet while the other windows are being created.
+  // does not run yet while the other windows are being created. Any other window that
+  // appears meanwhile (a message about a missing file, say) hides it, so that nothing
+  // the user must read lies under it.
   void ShowAndPaint();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace dz

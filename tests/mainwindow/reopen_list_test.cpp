@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace dz {
@@ -123,6 +125,15 @@ TEST_F(ReopenFileTest, TheFileGoesToTheSettingsFolderWhenTheProgramsIsNotWritabl
     EXPECT_EQ(RecentFilesIniPath(readOnly, settings), settings / "DIZAZUZ.INI");
     chmod(readOnly.c_str(), 0755);
   }
+}
+
+TEST_F(ReopenFileTest, ASettingsStoreNamedByTheEnvironmentTakesTheFileWithIt) {
+  const char* old = std::getenv("DIZAZUZ_SETTINGS");
+  const std::optional<std::string> saved = old ? std::optional<std::string>{old} : std::nullopt;
+  setenv("DIZAZUZ_SETTINGS", (m_dir.Path() / "elsewhere" / "store.reg").c_str(), 1);
+  const fs::path chosen = DefaultRecentFilesIniPath();
+  saved ? setenv("DIZAZUZ_SETTINGS", saved->c_str(), 1) : unsetenv("DIZAZUZ_SETTINGS");
+  EXPECT_EQ(chosen, m_dir.Path() / "elsewhere" / "DIZAZUZ.INI");
 }
 
 } // namespace

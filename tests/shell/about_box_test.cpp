@@ -1,7 +1,7 @@
 #include "shell/about_box.h"
 
 #include "language/national_strings.h"
-#include "shell/splash_window.h"
+#include "shell/picture_check.h"
 #include "support/qt_test_app.h"
 #include "support/test_paths.h"
 
@@ -16,24 +16,6 @@
 
 namespace dz {
 namespace {
-
-// Whether the label shows a picture with something drawn in it: the icon is a resource
-// of a static library, which the linker drops when nothing refers to it.
-bool ShowsAPicture(const QLabel* label) {
-  const QPixmap pixmap = label->pixmap();
-  if (pixmap.isNull()) {
-    return false;
-  }
-  const QImage image = pixmap.toImage();
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (qAlpha(image.pixel(x, y)) != 0) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 TEST(AboutBoxTest, OpenedTwiceShowsEachPartOnce) {
   test::QtApp();
@@ -71,20 +53,14 @@ TEST(AboutBoxTest, AVersionTextThatIsNoFormatIsShownAsItStands) {
   EXPECT_TRUE(text.startsWith("DIZAZUZ sProductNameDescription\n\nVersion %d\n\n")) << text.toStdString();
 }
 
-TEST(AboutBoxTest, AboutBoxAndSplashShowTheProgramsPicture) {
+TEST(AboutBoxTest, ThePictureIsTheProgramsIconWithTheTextBesideIt) {
   test::QtApp();
   TAboutBox box;
   const auto* picture = box.findChild<QLabel*>("ProgramIcon");
   const auto* memo = box.findChild<QPlainTextEdit*>("Memo1");
-  EXPECT_TRUE(ShowsAPicture(picture));
+  EXPECT_TRUE(test::ShowsAPicture(*picture));
   EXPECT_EQ(picture->size(), QSize(150, 127));
   EXPECT_EQ(memo->x(), picture->x() + picture->width() + 15);
-
-  TSplashForm splash;
-  splash.ShowAndPaint();
-  EXPECT_TRUE(splash.isVisible());
-  EXPECT_TRUE(ShowsAPicture(splash.findChild<QLabel*>("ProgramIcon")));
-  EXPECT_EQ(splash.findChild<QLabel*>("Label1")->text(), "DIZAZUZ");
 }
 
 } // namespace
