@@ -100,6 +100,17 @@ TComThread::~TComThread() {
 }
 
 void TComThread::Body() noexcept {
+  try {
+    if (Watch()) {
+      tcflush(m_fd, TCIOFLUSH); // closing discards what is still queued either way
+    }
+  } catch (...) {
+    // Out of memory for a hand-off: the watch ends, the port's own calls still work.
+  }
+}
+
+// Waits for line events until stopped (true) or until the line is gone (false).
+bool TComThread::Watch() {
   std::array<epoll_event, 4> events{};
   bool stopped = false;
   while (!stopped) {
@@ -108,7 +119,7 @@ void TComThread::Body() noexcept {
       if (errno == EINTR) {
         continue;
       }
-      return; // a failed wait ends the watch; the port's own calls report the line
+      return false; // a failed wait ends the watch; the port's own calls report the line
     }
     std::uint32_t lineEvents = 0;
     for (int i = 0; i < count; ++i) {
@@ -120,13 +131,13 @@ void TComThread::Body() noexcept {
       }
     }
     if (!stopped && (lineEvents & (EPOLLHUP | EPOLLERR)) != 0) {
-      return; // hung up: nothing more will come, and the port's calls raise EComPort
+      return false; // hung up: nothing more will come, and the port's calls raise EComPort
     }
     if (!stopped) {
       stopped = !Dispatch(Occurred(lineEvents));
     }
   }
-  tcflush(m_fd, TCIOFLUSH); // closing discards what is still queued either way
+  return true;
 }
 
 std::uint32_t TComThread::Occurred(std::uint32_t epollEvents) {
@@ -186,12 +197,16 @@ bool TComThread::HandOff(const std::function<void()>& job) {
     return true; // nothing can be awaited: the event is dropped
   }
   auto done = std::make_shared<SharedFd>(doneFd);
-  m_poster([alive = m_alive, done, job] {
-    if (alive->load()) {
-      job();
-    }
-    eventfd_write(done->fd, 1);
-  });
+  try {
+    m_poster([alive = m_alive, done, job] {
+      if (alive->load()) {
+        job();
+      }
+      eventfd_write(done->fd, 1);
+    });
+  } catch (...) {
+    return true; // the main thread takes no more work (it is shutting down): event dropped
+  }
   std::array<pollfd, 2> waits{{{m_stop, POLLIN, 0}, {done->fd, POLLIN, 0}}};
   while (poll(waits.data(), waits.size(), -1) < 0 && errno == EINTR) {
   }

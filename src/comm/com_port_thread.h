@@ -25,6 +25,7 @@ public:
 
 private:
   void Body() noexcept;
+  bool Watch();
   std::uint32_t Occurred(std::uint32_t epollEvents);
   bool Dispatch(std::uint32_t occurred);
   bool HandOff(const std::function<void()>& job);

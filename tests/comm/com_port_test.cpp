@@ -191,10 +191,11 @@ TEST_F(ComPortTest, ChangingThePortOfAnOpenPortMovesToTheNewDevice) {
   environment.Set("DIZAZUZ_COM2", other.SlavePath());
   port.SetDevicePath("");
   port.SetPort(0);
-  port.Open();
   std::vector<std::string> calls;
   port.Handlers().OnOpen = [&](TComPort&) { calls.push_back("open"); };
   port.Handlers().OnClose = [&](TComPort&) { calls.push_back("close"); };
+  port.Open();
+  calls.clear();
 
   port.SetPort(1);
   EXPECT_TRUE(port.IsOpen());
@@ -204,7 +205,7 @@ TEST_F(ComPortTest, ChangingThePortOfAnOpenPortMovesToTheNewDevice) {
   TComPort first; // the old device is free
   first.SetDevicePath(peer.SlavePath());
   EXPECT_NO_THROW(first.Open());
-  port.Handlers() = {}; // `calls` goes before the port does
+  port.Close(); // `calls` goes before the port does
 }
 
 TEST_F(ComPortTest, SyncMethodCannotChangeWhileOpen) {
