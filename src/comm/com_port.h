@@ -184,13 +184,14 @@ public:
   // Closes first when open. Raises "Unable to open com port: " or "Unable to set com
   // state: " and leaves the port closed.
   void Open();
-  // Nothing when closed. Raises "Cannot abort operation: " and stays open when pending
-  // transfers cannot be cancelled.
+  // Nothing when closed. Drops pending transfers, stops the watch thread (which discards
+  // what is still queued in both directions) and releases the device.
   void Close();
   bool IsOpen() const { return m_isOpen; }
 
-  // Bytes written within the write timeout, or -1 when left pending. The bytes count as
-  // written once the system has taken them. Raises "Operation failed: ".
+  // Bytes written within the write timeout, or -1 when left pending. A waited write
+  // returns once the bytes have left the system's output queue, or when the timeout has
+  // passed with the count the system took. Raises "Operation failed: ".
   int Write(std::string_view data, bool waitForCompletion);
   // `buffer` gets length `count` whatever arrives; the result is how many leading bytes
   // were filled, or -1 when left pending (then `buffer` must live until the operation is
@@ -202,7 +203,8 @@ public:
   // Completes the newest pending transfer and gives its count; -2 when nothing is pending.
   int WaitForPending();
   bool HasPending() const { return !m_pending.empty(); }
-  // Cancels every pending transfer; the records are dropped in every case.
+  // Cancels every pending transfer. A pending transfer lives only in its record, so this
+  // cannot fail ("Cannot abort operation: " is never raised here).
   void AbortPending();
 
   // "COM1" ... "COM20" for Port 0 ... 19, empty for any other value.
