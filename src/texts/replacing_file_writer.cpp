@@ -67,6 +67,12 @@ bool ReplacingFileWriter::Open(const std::filesystem::path& target) {
       m_temporary = std::move(candidate);
       return true;
     }
+    // Rewriting in place would empty the old file first, and a disk without room for a
+    // new file has none for the texts either: the old file would be lost.
+    if (errno == ENOSPC || errno == EDQUOT) {
+      m_outOfRoom = true;
+      return false;
+    }
     if (errno != EEXIST) {
       break;
     }

@@ -23,6 +23,9 @@ public:
   // False when the target cannot be written: a folder that does not exist, a file
   // without write permission, a name that is a folder.
   bool Open(const std::filesystem::path& target);
+  // Whether Open failed because the file system has no room for a new file; the old file
+  // is then left alone rather than rewritten in place.
+  bool OutOfRoom() const { return m_outOfRoom; }
   bool Write(std::string_view bytes);
   // Flushes, closes and puts the new file in place of the old one.
   bool Commit();
@@ -34,6 +37,7 @@ private:
   std::filesystem::path m_target;
   std::filesystem::path m_temporary; // empty when writing in place
   bool m_regular = true;
+  bool m_outOfRoom = false;
 };
 
 } // namespace dz

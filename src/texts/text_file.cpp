@@ -62,7 +62,7 @@ std::string Group(const TTdAbstractTexts& texts, int textIndex) {
 Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return NationalStrings.Lookup("sInvalidFileName");
+    return NationalStrings.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
   }
   for (int k = 0; k < kHeaderLines; ++k) {
     if (!writer.Write(HeaderLine(texts, k) + std::string{kLineEnd})) {
