@@ -35,6 +35,8 @@ class QToolButton;
 
 namespace dz {
 
+class TAboutBox;
+class TOptionsForm;
 class TTdTexts;
 class TUpDownloadDlg;
 class TClockDialog;
@@ -60,6 +62,9 @@ public:
   // The dialogs that talk to the display, created after this window.
   void SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
                          TDlgDetectDisplayType* detect);
+  // The About box and the preferences dialog, created after this window; the Help and
+  // Preferences commands open them.
+  void SetShellWindows(TAboutBox* aboutBox, TOptionsForm* optionsForm);
   // Where the message boxes' button captions go when the interface texts are applied.
   void SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink);
 
@@ -87,6 +92,8 @@ public:
   void actDetectDisplayTypeExecute();
   void CBComPortChange(int index);
   void CBProductType1Change(int index);
+  void Options1Click();
+  void HelpAbout1Execute();
 
   TTdTexts& Texts() { return *m_texts; }
   const std::string& CurrentFileName() const { return m_currentFileName; }
@@ -144,6 +151,8 @@ private:
   TUpDownloadDlg* m_upDownloadDlg = nullptr;
   TClockDialog* m_clockDialog = nullptr;
   TDlgDetectDisplayType* m_detectDialog = nullptr;
+  TAboutBox* m_aboutBox = nullptr;
+  TOptionsForm* m_optionsForm = nullptr;
 
   // Controls.
   QComboBox* m_cbProductType = nullptr;

@@ -1,13 +1,73 @@
-// The window's steps that other parts of the program fill in: the interface texts in the
-// catalog's language and the reopen list. Until then the window keeps its built-in texts
-// and an empty reopen list.
+// The window's interface texts in the catalog's language, its reopen list, and the
+// preferences dialog and About box it opens.
 
+#include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/interface_texts.h"
+#include "mainwindow/reopen_list.h"
+#include "mainwindow/reopen_menu.h"
+#include "platform/settings_store.h"
+#include "shell/about_box.h"
+#include "shell/options_form.h"
+
+#include <QAction>
 
 namespace dz {
 
-void TDizAzuzForm::ApplyInterfaceTexts() { UpdateCaption(); }
+void TDizAzuzForm::ApplyInterfaceTexts() {
+  const InterfaceTexts texts = ApplyInterfaceTextBindings(*this, NationalStrings);
+  if (m_buttonCaptionSink) {
+    for (std::size_t kind = 0; kind < kDialogButtonKinds; ++kind) {
+      m_buttonCaptionSink(static_cast<DialogButton>(kind), texts.buttonCaptions[kind]);
+    }
+  }
+  for (FileDialogRequest* dialog : {&m_saveDialog, &m_openDialog}) {
+    dialog->defaultExtension = texts.fileExtension;
+    dialog->filter = texts.fileFilter;
+  }
+  UpdateCaption();
+  if (const int width = InterfaceWindowWidth(*this); width > 0) {
+    resize(width, height());
+  }
+}
 
-void TDizAzuzForm::UpdateRecentFiles(const std::string& /*fileName*/) {}
+void TDizAzuzForm::UpdateRecentFiles(const std::string& fileName) {
+  m_recentFiles = dz::UpdateRecentFiles(m_recentFiles, fileName, m_iniFileName);
+  UpdateReopenMenu(*m_reopenMenu, m_recentFiles, [this](std::size_t index) {
+    // A copy: opening the file rewrites the list the name came from.
+    const std::string name = m_recentFiles[index];
+    OpenFile(name);
+  });
+}
+
+void TDizAzuzForm::SetShellWindows(TAboutBox* aboutBox, TOptionsForm* optionsForm) {
+  m_aboutBox = aboutBox;
+  m_optionsForm = optionsForm;
+  connect(findChild<QAction*>(QStringLiteral("HelpAbout1")), &QAction::triggered, this,
+          &TDizAzuzForm::HelpAbout1Execute, Qt::UniqueConnection);
+  connect(findChild<QAction*>(QStringLiteral("Options1")), &QAction::triggered, this,
+          &TDizAzuzForm::Options1Click, Qt::UniqueConnection);
+}
+
+void TDizAzuzForm::Options1Click() {
+  if (m_optionsForm == nullptr) {
+    return;
+  }
+  PreferenceChoice choice{m_autoLoadLastUsedFile, m_language};
+  if (!m_optionsForm->Execute(choice)) {
+    return;
+  }
+  m_autoLoadLastUsedFile = choice.autoLoadLastUsedFile;
+  m_language = choice.language;
+  ApplyInterfaceTexts();
+  WriteSettingInteger(setting::kAutoLoadLastUsedFile, m_autoLoadLastUsedFile ? 1 : 0);
+  WriteSettingString(setting::kLanguage, m_language);
+}
+
+void TDizAzuzForm::HelpAbout1Execute() {
+  if (m_aboutBox != nullptr) {
+    m_aboutBox->Execute(NationalStrings);
+  }
+}
 
 } // namespace dz

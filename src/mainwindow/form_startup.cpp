@@ -3,8 +3,8 @@
 #include "comm/port_names.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/reopen_list.h"
 #include "platform/code_pages.h"
-#include "platform/executable_dir.h"
 #include "platform/settings_store.h"
 #include "texts/td_texts.h"
 
@@ -29,7 +29,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
     m_cbProductType->addItem(QString::fromLatin1(entry.Name.data(), static_cast<qsizetype>(entry.Name.size())));
   }
   FillComPortSelector();
-  m_iniFileName = ExecutableDir() / "DIZAZUZ.INI";
+  m_iniFileName = DefaultRecentFilesIniPath();
   ReadSettings();
   ClampComPort();
   if (!CreateNationalStrings(m_language, m_ui)) {

@@ -1,18 +1,25 @@
 // The program entry: the application object, the windows in their order, the event loop.
 
 #include "mainwindow/dizazuz_form.h"
+#include "shell/program_icon.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
+#include "shell/splash_window.h"
 
 #include <QApplication>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  // The splash window is shown and painted here, before anything else is created.
+  auto splash = std::make_unique<dz::TSplashForm>();
+  splash->ShowAndPaint();
   QApplication::setApplicationName(QStringLiteral("DizAzuz"));
+  // The desktop matches the windows to dizazuz.desktop, for the task bar's icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("dizazuz"));
+  QApplication::setWindowIcon(dz::ProgramIcon());
 
   // Qt has taken its own options out of argv; the file names left are the user's bytes,
   // passed on as they stand.
@@ -26,7 +33,7 @@ int main(int argc, char** argv) {
   }
   dz::TDizAzuzForm& form = *windows->mainForm;
   ui.SetWindow(&form);
-  // The splash window is released here.
+  splash.reset();
   form.show();
   return QApplication::exec();
 }

@@ -3,7 +3,10 @@
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
+#include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "shell/about_box.h"
+#include "shell/options_form.h"
 
 namespace dz {
 
@@ -17,7 +20,7 @@ std::optional<ProgramWindows> CreateProgramWindows(
     return std::nullopt;
   }
   TDizAzuzForm* form = windows.mainForm.get();
-  // The About box and the preferences dialog come here, in this order.
+  windows.mainForm->SetShellWindows(new TAboutBox(form), new TOptionsForm(NationalStrings, ui, form));
   windows.upDownloadDlg = new TUpDownloadDlg(ui, form);
   windows.clockDialog = new TClockDialog(ui, form);
   windows.detectDialog = new TDlgDetectDisplayType(ui, form);
