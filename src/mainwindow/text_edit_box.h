@@ -1,0 +1,89 @@
+#pragma once
+
+// The editing box (Memo1): one text as the display shows it, two lines of at most the
+// model's line width, every character coloured by its kind. The kind lives only in the
+// colour until the page stores the box. The box keeps its own rules (width, the line
+// break that cannot be removed or added, the digit colours of what is typed or pasted)
+// and leaves to the page what concerns the collection.
+
+#include "mainwindow/kinded_text.h"
+
+#include <QColor>
+#include <QTextEdit>
+
+#include <optional>
+
+namespace dz {
+
+class UiServices;
+
+class TextEditBox : public QTextEdit {
+  Q_OBJECT
+
+public:
+  TextEditBox(UiServices& ui, QWidget* parent);
+
+  // Characters per line, and which digit shortcuts the model offers.
+  void SetLineWidth(int lineWidth);
+  void SetDigitFeatures(bool hasVariables, bool hasTimeDate);
+
+  // The editing look (window colours, black text) or the resting look (lime on black).
+  void SetBoxActive(bool active);
+  bool IsActiveLook() const { return m_active; }
+  // The colour of normal characters in the current look.
+  QColor NormalColor() const;
+
+  // Replaces the content by `text`, caret at the start; the change flag is cleared.
+  void LoadBoxFromText(const TTdMessageType& text);
+  KindedText Content() const;
+  // The content in stored form, each line cut or padded to the line width.
+  TMessageRecord ReadBoxIntoRecord() const;
+
+  // Inserts a digit of `kind` at the caret, replacing the selection.
+  void InsertDigit(char digit, TCharKind kind);
+
+  // Whether the user changed the content since it was loaded.
+  bool Changed() const;
+
+  int CaretLine() const;
+  int CaretColumn() const;
+
+signals:
+  void Entered();
+  void Left();
+  void CaretMoved(int line, int column);
+  void ReturnRequested(); // Enter: back to the list
+  void EscapeRequested();
+  void DigitShortcut(int handlerEntry);
+
+protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
+
+private:
+  std::optional<int> DigitEntryOf(const QKeyEvent& event) const;
+  bool HandleEditingKey(QKeyEvent& event);
+  bool HandleTypedCharacter(const QKeyEvent& event);
+  void Render(const KindedText& text);
+  void InsertKinded(const KindedText& text);
+  KindedText ContentBetween(int from, int to) const;
+  void ReflowIfNeeded();
+  bool NeedsReflow() const;
+  QTextCharFormat FormatOf(int kind) const;
+  void FitSize();
+
+  UiServices& m_ui;
+  int m_lineWidth = 20;
+  bool m_hasVariables = false;
+  bool m_hasTimeDate = false;
+  bool m_active = false;
+  bool m_rendering = false;
+};
+
+} // namespace dz

@@ -1,0 +1,58 @@
+#pragma once
+
+// The list of all texts of the model (BrowseGrid): one row per text under a header, the
+// text column always the current one. It reports what the user asks of it; the page
+// decides what that does to the collection.
+
+#include <QTableView>
+
+namespace dz {
+
+class TTdAbstractTexts;
+class TextListModel;
+
+class TextListGrid : public QTableView {
+  Q_OBJECT
+
+public:
+  TextListGrid(const TTdAbstractTexts& texts, QWidget* parent);
+
+  TextListModel& Model() const { return *m_model; }
+
+  // Rows 1 to count under the header, for the texts 0 to count - 1.
+  void SetTextRowCount(int count);
+  // The current row as the window counts rows: 1 is text 0, 0 is none.
+  int CurrentRow() const;
+  void SetCurrentRow(int row);
+  // Column widths after the header texts, and the width the list wants for them.
+  int SizeColumns();
+
+signals:
+  void CurrentRowChanged(int row);
+  void EditRequested(); // Enter, a double click
+  void ClearRequested(); // Delete alone
+  void CutRequested();
+  void CopyRequested();
+  void PasteRequested();
+  void FocusChanged(bool hasFocus);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyboardSearch(const QString& search) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  void UpdateRowHeight();
+  bool HandleCommandKey(const QKeyEvent& event);
+
+  TextListModel* m_model;
+};
+
+} // namespace dz

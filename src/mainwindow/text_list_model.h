@@ -1,0 +1,47 @@
+#pragma once
+
+// The rows of the text list: row i shows text i of the collection (the list's first
+// row under the header). The number column holds the text number; the text and marks
+// columns are drawn from the collection itself, and offer its words for assistive tools.
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+
+namespace dz {
+
+class TTdAbstractTexts;
+
+class TextListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+public:
+  static constexpr int kNumberColumn = 0;
+  static constexpr int kTextColumn = 1;
+  static constexpr int kMarksColumn = 2;
+
+  TextListModel(const TTdAbstractTexts& texts, QObject* parent);
+
+  const TTdAbstractTexts& Texts() const { return m_texts; }
+
+  // One row for each text number 0 to count - 1.
+  void SetTextRowCount(int count);
+  // Redraw one text's text and marks.
+  void TextChanged(int textIndex);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                     int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+  const TTdAbstractTexts& m_texts;
+  int m_rows = 0;
+  std::array<QString, 3> m_headers;
+};
+
+} // namespace dz

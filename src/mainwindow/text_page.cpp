@@ -1,0 +1,357 @@
+#include "mainwindow/text_page.h"
+
+#include "language/national_strings.h"
+#include "mainwindow/clipboard_format.h"
+#include "mainwindow/digit_buttons.h"
+#include "mainwindow/kinded_text.h"
+#include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_list_model.h"
+#include "platform/ui_services.h"
+#include "texts/td_texts.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+namespace dz {
+namespace {
+
+constexpr int kSwitchGap = 15;
+
+// The list's panel asks for the width its columns need.
+class BrowsePanel : public QWidget {
+public:
+  explicit BrowsePanel(QWidget* parent) : QWidget(parent) {}
+  void SetPreferredWidth(int width) {
+    m_width = width;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
+
+private:
+  int m_width = 0;
+};
+
+bool SameRecord(const TMessageRecord& a, const TMessageRecord& b) {
+  return a.Lines == b.Lines && a.Attributes == b.Attributes;
+}
+
+} // namespace
+
+TextPage::TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_ui(ui) {
+  auto* layout = new QHBoxLayout(this);
+  m_browsePanel = BuildBrowsePanel();
+  layout->addWidget(m_browsePanel, 0);
+  layout->addWidget(BuildActiveTextBox(), 1);
+  ConnectList();
+  ConnectBox();
+  FillDigitKeyHandlers();
+  SetBoxActive(false);
+  SizeGridColumns();
+  ApplyProduct();
+}
+
+TextPage::~TextPage() {
+  // The list may live on in the window; it must not call back into a page that is gone.
+  if (m_grid != nullptr && m_browsePanel != nullptr) {
+    disconnect(m_grid, nullptr, this, nullptr);
+  }
+}
+
+QWidget* TextPage::BuildBrowsePanel() {
+  auto* panel = new BrowsePanel(this);
+  panel->setObjectName(QStringLiteral("PanelBrowseGrid"));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_grid = new TextListGrid(m_texts, panel);
+  layout->addWidget(m_grid);
+  return panel;
+}
+
+QGroupBox* TextPage::BuildActiveTextBox() {
+  auto* group = new QGroupBox(this);
+  group->setObjectName(QStringLiteral("ActiveTextBox"));
+  m_box = new TextEditBox(m_ui, group);
+  m_alarm = new QCheckBox(group);
+  m_alarm->setObjectName(QStringLiteral("ChkBoxAcousticAlarm"));
+  m_print = new QCheckBox(group);
+  m_print->setObjectName(QStringLiteral("ChkBoxPrint"));
+  m_digits = new DigitButtons(group);
+
+  auto* switches = new QVBoxLayout;
+  switches->addWidget(m_alarm);
+  switches->addWidget(m_print);
+  switches->addStretch();
+  auto* top = new QHBoxLayout;
+  top->setSpacing(0);
+  top->addWidget(m_box, 0, Qt::AlignTop);
+  top->addSpacing(kSwitchGap);
+  top->addLayout(switches);
+  top->addStretch();
+  auto* digitRow = new QHBoxLayout;
+  digitRow->addWidget(m_digits->VariableGroup(), 0, Qt::AlignTop);
+  digitRow->addWidget(m_digits->TimeDateGroup(), 0, Qt::AlignTop);
+  digitRow->addStretch();
+  auto* column = new QVBoxLayout(group);
+  column->addLayout(top);
+  column->addLayout(digitRow);
+  column->addStretch();
+  return group;
+}
+
+void TextPage::ConnectList() {
+  connect(m_grid, &TextListGrid::CurrentRowChanged, this,
+          [this](int row) { BrowseGridSelectCell(TextListModel::kTextColumn, row); });
+  connect(m_grid, &TextListGrid::EditRequested, this, [this] {
+    emit TextPageRequested();
+    m_box->setFocus(Qt::OtherFocusReason);
+  });
+  connect(m_grid, &TextListGrid::ClearRequested, this, &TextPage::ClearCurrentText);
+  connect(m_grid, &TextListGrid::CutRequested, this, &TextPage::BrowseCut);
+  connect(m_grid, &TextListGrid::CopyRequested, this, &TextPage::BrowseCopy);
+  connect(m_grid, &TextListGrid::PasteRequested, this, &TextPage::BrowsePaste);
+  connect(m_grid, &TextListGrid::FocusChanged, this, &TextPage::ListFocusChanged);
+}
+
+void TextPage::ConnectBox() {
+  connect(m_box, &TextEditBox::Entered, this, &TextPage::Memo1Enter);
+  connect(m_box, &TextEditBox::Left, this, &TextPage::Memo1Exit);
+  connect(m_box, &TextEditBox::CaretMoved, this, &TextPage::ShowCaretPosition);
+  connect(m_box, &TextEditBox::ReturnRequested, this,
+          [this] { m_grid->setFocus(Qt::OtherFocusReason); });
+  connect(m_box, &TextEditBox::EscapeRequested, this, &TextPage::Memo1Escape);
+  connect(m_box, &TextEditBox::DigitShortcut, this, &TextPage::RunDigitKeyHandler);
+  connect(m_digits, &DigitButtons::DigitClicked, this, &TextPage::InsertDigit);
+  connect(m_alarm, &QCheckBox::clicked, this, [this](bool on) { SwitchClicked(true, on); });
+  connect(m_print, &QCheckBox::clicked, this, [this](bool on) { SwitchClicked(false, on); });
+}
+
+void TextPage::FillDigitKeyHandlers() {
+  for (int value = 0; value < 16; ++value) {
+    m_digitKeyHandlers[static_cast<std::size_t>(value)] = [this, value] {
+      InsertDigit(DigitCharacter(value), ckVariable);
+    };
+  }
+  for (int code = 0; code < 10; ++code) {
+    m_digitKeyHandlers[static_cast<std::size_t>(16 + code)] = [this, code] {
+      InsertDigit(DigitCharacter(code), ckTimeDate);
+    };
+  }
+}
+
+std::unique_ptr<QWidget> TextPage::TakeBrowsePanel() {
+  QWidget* const panel = m_browsePanel.data();
+  if (panel == nullptr || panel->parentWidget() != this) {
+    return nullptr;
+  }
+  layout()->removeWidget(panel);
+  panel->setParent(nullptr);
+  return std::unique_ptr<QWidget>(panel);
+}
+
+void TextPage::SetBoxActive(bool active) { m_box->SetBoxActive(active); }
+
+void TextPage::ShowTextInBox(int index) {
+  if (index < 0 || index >= kMaxTexts) {
+    return;
+  }
+  if (m_boxEditing) {
+    // The list moved while the box kept the focus: the box now edits the shown text.
+    m_editedTextIndex = index;
+  }
+  m_box->LoadBoxFromText(m_texts.Items(index));
+}
+
+void TextPage::BrowseGridSelectCell(int /*column*/, int row) {
+  if (row < 1 || row > m_grid->Model().rowCount()) {
+    return;
+  }
+  if (m_grid->CurrentRow() != row) {
+    m_grid->SetCurrentRow(row); // comes back here through the row change
+    return;
+  }
+  const int index = row - 1;
+  ShowTextInBox(index);
+  m_loadingCheckBoxes = true;
+  m_alarm->setChecked(m_texts.GetAlarm(index));
+  m_print->setChecked(m_texts.GetPrint(index));
+  m_loadingCheckBoxes = false;
+  ShowTextNumberStatus(index);
+}
+
+void TextPage::ShowTextNumberStatus(int index) {
+  const int highest = ProductRecord(m_texts.ProductIndex).MaxTextNumber;
+  emit StatusPanelChanged(0, QString::asprintf("%.3d/%.3d", index, highest));
+}
+
+int TextPage::SizeGridColumns() {
+  const int width = m_grid->SizeColumns();
+  if (auto* panel = dynamic_cast<BrowsePanel*>(m_browsePanel.data())) {
+    panel->SetPreferredWidth(width);
+  }
+  return width;
+}
+
+void TextPage::StoreBoxText() {
+  if (!m_boxEditing) {
+    return;
+  }
+  StoreRecord(m_editedTextIndex, m_box->ReadBoxIntoRecord(), m_box->Changed());
+  m_box->document()->setModified(false);
+}
+
+void TextPage::Reload() {
+  m_grid->viewport()->update();
+  BrowseGridSelectCell(TextListModel::kTextColumn, 1);
+}
+
+void TextPage::ApplyProduct() {
+  const TProductRecord& product = ProductRecord(m_texts.ProductIndex);
+  m_box->SetLineWidth(m_texts.LineWidth);
+  m_box->SetDigitFeatures(product.VariableCount > 0, product.HasTimeDate);
+  m_grid->SetTextRowCount(product.MaxTextNumber + 1);
+  BrowseGridSelectCell(TextListModel::kTextColumn, 1);
+  m_alarm->setEnabled(product.HasAcoustic);
+  m_print->setEnabled(product.HasPrint);
+  m_digits->SetTimeDateEnabled(product.HasTimeDate);
+  m_digits->SetVariablesEnabled(product.VariableCount > 0);
+  ShowTextNumberStatus(m_grid->CurrentRow() - 1);
+}
+
+void TextPage::BrowseCopy() {
+  const KindedText text = KindedTextOf(m_texts.Items(CurrentTextIndex()));
+  QGuiApplication::clipboard()->setMimeData(MimeDataOf(text).release());
+}
+
+void TextPage::ClearCurrentText() {
+  m_editedTextIndex = CurrentTextIndex();
+  StoreRecord(m_editedTextIndex, TMessageRecord{}, false);
+  ShowTextInBox(m_editedTextIndex);
+}
+
+void TextPage::BrowseCut() {
+  BrowseCopy();
+  ClearCurrentText();
+}
+
+void TextPage::BrowsePaste() {
+  m_editedTextIndex = CurrentTextIndex();
+  const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+  const KindedText text =
+      clipboard != nullptr ? KindedTextFromMimeData(*clipboard, kLinesPerText) : KindedText{};
+  StoreRecord(m_editedTextIndex, RecordFromKindedText(text, m_texts.LineWidth), false);
+  ShowTextInBox(m_editedTextIndex);
+}
+
+bool TextPage::CanBrowsePaste() const {
+  return HasPastableText(QGuiApplication::clipboard()->mimeData());
+}
+
+void TextPage::EditCut() {
+  if (m_boxEditing) {
+    m_box->cut();
+  }
+}
+
+void TextPage::EditCopy() { m_box->copy(); }
+
+void TextPage::EditPaste() {
+  if (m_boxEditing) {
+    m_box->paste();
+  }
+}
+
+bool TextPage::ListHasFocus() const { return m_grid->hasFocus(); }
+
+void TextPage::RunDigitKeyHandler(int entry) {
+  if (entry >= 0 && entry < static_cast<int>(m_digitKeyHandlers.size())) {
+    m_digitKeyHandlers[static_cast<std::size_t>(entry)]();
+  }
+}
+
+void TextPage::Memo1Enter() {
+  if (m_boxEditing) {
+    return;
+  }
+  SetBoxActive(true);
+  m_editedTextIndex = CurrentTextIndex();
+  ShowTextInBox(m_editedTextIndex);
+  m_boxEditing = true;
+  ShowCaretPosition(m_box->CaretLine(), m_box->CaretColumn());
+}
+
+void TextPage::Memo1Exit() {
+  if (!m_boxEditing) {
+    return;
+  }
+  const bool changed = m_box->Changed();
+  StoreRecord(m_editedTextIndex, m_box->ReadBoxIntoRecord(), changed);
+  SetBoxActive(false);
+  m_boxEditing = false;
+  ShowTextInBox(m_editedTextIndex);
+  emit StatusPanelChanged(1, QString());
+}
+
+void TextPage::Memo1Escape() {
+  if (m_box->Changed()) {
+    const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
+    if (m_ui.Ask(NationalStrings.Lookup("sLooseChanges"), buttons, MessageIcon::Question) !=
+        DialogButton::Yes) {
+      return;
+    }
+    ShowTextInBox(m_editedTextIndex);
+  }
+  m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TextPage::ShowCaretPosition(int line, int column) {
+  m_caretLine = line;
+  m_caretColumn = column;
+  if (m_boxEditing) {
+    emit StatusPanelChanged(1, QString::asprintf("%d:%d", line + 1, column + 1));
+  }
+}
+
+void TextPage::InsertDigit(char digit, TCharKind kind) {
+  if (m_boxEditing) {
+    m_box->InsertDigit(digit, kind);
+  }
+}
+
+void TextPage::SwitchClicked(bool alarm, bool on) {
+  const int index = m_grid->CurrentRow() - 1;
+  if (m_loadingCheckBoxes || index < 0) {
+    return;
+  }
+  if (alarm) {
+    m_texts.SetAlarm(index, on);
+  } else {
+    m_texts.SetPrint(index, on);
+  }
+  m_grid->Model().TextChanged(index);
+  MarkModified();
+}
+
+void TextPage::StoreRecord(int index, const TMessageRecord& record, bool changed) {
+  const TMessageRecord before = m_texts.Items(index).Message;
+  m_texts.SetText(index, record);
+  m_grid->Model().TextChanged(index);
+  if (changed || !SameRecord(before, m_texts.Items(index).Message)) {
+    MarkModified();
+  }
+}
+
+int TextPage::CurrentTextIndex() const { return std::max(m_grid->CurrentRow() - 1, 0); }
+
+void TextPage::MarkModified() {
+  m_texts.Modified = true;
+  emit ModifiedByUser();
+}
+
+} // namespace dz

@@ -1,0 +1,131 @@
+#pragma once
+
+// The text page (TabText) and the list of texts beside it: the list (BrowseGrid), the
+// editing box (Memo1), the alarm and print switches and the digit buttons. The page
+// edits the collection text by text and holds the window's editing state.
+//
+// The list's panel starts on the page's left; a window that keeps the list outside its
+// page control takes the panel with TakeBrowsePanel() and places it itself.
+//
+// Clipboard commands: while the list has the focus, cut, copy and paste act on whole
+// texts (BrowseCut, BrowseCopy, BrowsePaste); otherwise the box's own ones apply
+// (EditCut, EditCopy, EditPaste). ListFocusChanged tells the window which of its two
+// sets of actions should carry Ctrl+X, Ctrl+C and Ctrl+V, so that one set only does.
+
+#include "texts/td_message.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+
+namespace dz {
+
+class DigitButtons;
+class TTdTexts;
+class TextEditBox;
+class TextListGrid;
+class UiServices;
+
+class TextPage : public QWidget {
+  Q_OBJECT
+
+public:
+  TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent = nullptr);
+  ~TextPage() override;
+
+  // The panel holding the list, for the window to place; the caller gives it a parent.
+  std::unique_ptr<QWidget> TakeBrowsePanel();
+
+  // --- the window's operations
+  void SetBoxActive(bool active);
+  void ShowTextInBox(int index);
+  // Selecting a cell of the list (rows count from 1 for text 0; column 1 is the text).
+  void BrowseGridSelectCell(int column, int row);
+  void ShowTextNumberStatus(int index);
+  // Sizes the list's columns after its header texts; returns the panel's new width.
+  int SizeGridColumns();
+  // Stores an edit still pending in the box, before a save or a transfer.
+  void StoreBoxText();
+  // After the collection was replaced (New, Open, read from the display): row 1, text 0.
+  void Reload();
+  // Follows the collection's product: rows, line width, enabled controls.
+  void ApplyProduct();
+
+  // --- whole texts in the list
+  void BrowseCut();
+  void BrowseCopy();
+  void BrowsePaste();
+  void ClearCurrentText();
+  bool CanBrowsePaste() const;
+  // --- the box's own clipboard commands
+  void EditCut();
+  void EditCopy();
+  void EditPaste();
+  bool ListHasFocus() const;
+
+  // --- the editing state
+  int EditedTextIndex() const { return m_editedTextIndex; }
+  bool BoxEditing() const { return m_boxEditing; }
+  int CaretColumn() const { return m_caretColumn; }
+  int CaretLine() const { return m_caretLine; }
+  // Runs digit handler 0 to 25: variable 0-9, A-F, then time/date 0-9.
+  void RunDigitKeyHandler(int entry);
+
+  // --- the controls
+  TextListGrid& BrowseGrid() const { return *m_grid; }
+  TextEditBox& Memo1() const { return *m_box; }
+  QCheckBox& ChkBoxAcousticAlarm() const { return *m_alarm; }
+  QCheckBox& ChkBoxPrint() const { return *m_print; }
+  DigitButtons& Digits() const { return *m_digits; }
+
+signals:
+  void StatusPanelChanged(int panel, const QString& text);
+  // The user changed the collection (the window's caption or state may follow).
+  void ModifiedByUser();
+  void ListFocusChanged(bool listHasFocus);
+  // Enter or a double click in the list: the window shows this page before the box
+  // takes the focus.
+  void TextPageRequested();
+
+private:
+  QWidget* BuildBrowsePanel();
+  QGroupBox* BuildActiveTextBox();
+  void ConnectList();
+  void ConnectBox();
+  void FillDigitKeyHandlers();
+
+  void Memo1Enter();
+  void Memo1Exit();
+  void Memo1Escape();
+  void EnterBox();
+  void ShowCaretPosition(int line, int column);
+  void InsertDigit(char digit, TCharKind kind);
+  void SwitchClicked(bool alarm, bool on);
+  void StoreRecord(int index, const TMessageRecord& record, bool changed);
+  int CurrentTextIndex() const;
+  void MarkModified();
+
+  TTdTexts& m_texts;
+  UiServices& m_ui;
+  QPointer<QWidget> m_browsePanel;
+  TextListGrid* m_grid = nullptr;
+  TextEditBox* m_box = nullptr;
+  QCheckBox* m_alarm = nullptr;
+  QCheckBox* m_print = nullptr;
+  DigitButtons* m_digits = nullptr;
+
+  int m_editedTextIndex = 0;
+  bool m_boxEditing = false;
+  int m_caretColumn = 0;
+  int m_caretLine = 0;
+  bool m_loadingCheckBoxes = false;
+  std::array<std::function<void()>, 26> m_digitKeyHandlers;
+};
+
+} // namespace dz

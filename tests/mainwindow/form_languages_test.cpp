@@ -1,0 +1,122 @@
+// The main window's language: the interface texts at start and after a change in the
+// preferences dialog, the dialog answered both ways, and the About box.
+
+#include "form_fixture.h"
+
+#include "language/national_strings.h"
+#include "platform/settings_store.h"
+#include "shell/about_box.h"
+#include "shell/options_form.h"
+#include "shell/qt_ui_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace dz::test {
+namespace {
+
+class FormLanguageTest : public FormFixture {
+protected:
+  void SetUp() override {
+    Start();
+    m_about = new TAboutBox(form.get());
+    form->SetShellWindows(m_about, new TOptionsForm(NationalStrings, ui, form.get()));
+    form->SetButtonCaptionSink(
+        [this](DialogButton button, std::string_view caption) { m_qtUi.SetButtonCaption(button, caption); });
+  }
+
+  // Opens the preferences through the Edit menu's item and answers the dialog.
+  void Preferences(const char* language, bool autoLoad, const char* button) {
+    ModalDriver driver([&] {
+      auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return false;
+      }
+      dialog->findChild<QComboBox*>("CBLanguage")->setCurrentText(language);
+      dialog->findChild<QCheckBox*>("ChkBoxAutoLoadLastUsedFile")->setChecked(autoLoad);
+      dialog->findChild<QPushButton*>(button)->click();
+      return true;
+    });
+    form->findChild<QAction*>("Options1")->trigger();
+    ASSERT_TRUE(driver.Finished());
+  }
+
+  QString Text(const char* key) const { return QString::fromStdString(NationalStrings.Lookup(key)); }
+  QString MenuTitle(const char* name) const { return form->findChild<QMenu*>(name)->title(); }
+  QAction& Action(const char* name) const { return *form->findChild<QAction*>(name); }
+
+  TAboutBox* m_about = nullptr;
+  QtUiServices m_qtUi;
+};
+
+TEST_F(FormLanguageTest, SwitchingToGermanChangesTheWholeWindowAndIsStored) {
+  EXPECT_EQ(MenuTitle("File1"), "&File");
+  Preferences("German", true, "ButtonOk");
+
+  EXPECT_EQ(NationalStrings.Language(), "German");
+  EXPECT_EQ(MenuTitle("File1"), "&Datei");
+  EXPECT_EQ(Action("FileNew1").text(), "&Neu");
+  for (const char* key : {"sEdit", "sHelp", "sReopen"}) {
+    EXPECT_NE(Text(key), QString::fromLatin1(key)) << "German lacks " << key;
+  }
+  EXPECT_EQ(MenuTitle("Edit1"), Text("sEdit"));
+  EXPECT_EQ(MenuTitle("Reopen1"), Text("sReopen"));
+  EXPECT_EQ(Action("FileOpen1").toolTip(), Text("sFileOpenHint"));
+  EXPECT_EQ(Action("Options1").text(), Text("sPreferences"));
+  EXPECT_EQ(Action("BrowseCopy").text(), Action("EditCopy1").text());
+  EXPECT_TRUE(form->windowTitle().endsWith(Text("sMainCaption"))) << Caption();
+  // The buttons of every later message box, the save question's among them.
+  EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Yes), "Ja");
+  EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Cancel), "Abbrechen");
+
+  TnRegistry store(SettingsFile());
+  EXPECT_EQ(store.ReadString("Language"), "German");
+  EXPECT_EQ(store.ReadInteger("AutoLoadLastUsedFile"), 1);
+  EXPECT_TRUE(form->AutoLoadLastUsedFile());
+
+  Preferences("English", true, "ButtonOk");
+  EXPECT_EQ(MenuTitle("File1"), "&File");
+  EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Yes), "Yes");
+}
+
+TEST_F(FormLanguageTest, OkWithOnlyTheTickChangedStoresBothSettings) {
+  Preferences("English", true, "ButtonOk");
+  TnRegistry store(SettingsFile());
+  EXPECT_EQ(store.ReadInteger("AutoLoadLastUsedFile"), 1);
+  EXPECT_EQ(store.ReadString("Language"), "English");
+}
+
+TEST_F(FormLanguageTest, CancelKeepsTheLanguageAndWritesNothing) {
+  const std::string before = ReadFile(SettingsFile());
+  Preferences("German", true, "ButtonCancel");
+  EXPECT_EQ(MenuTitle("File1"), "&File");
+  EXPECT_EQ(form->Language(), "English");
+  EXPECT_FALSE(form->AutoLoadLastUsedFile());
+  EXPECT_EQ(ReadFile(SettingsFile()), before);
+}
+
+TEST_F(FormLanguageTest, TheAboutBoxOpenedTwiceShowsItsPartsOnce) {
+  for (int opening = 0; opening < 2; ++opening) {
+    ModalDriver driver([this] {
+      if (QApplication::activeModalWidget() != m_about) {
+        return false;
+      }
+      m_about->findChild<QPushButton*>("OKButton")->click();
+      return true;
+    });
+    Action("HelpAbout1").trigger();
+    ASSERT_TRUE(driver.Finished());
+  }
+  const QString text = m_about->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+  EXPECT_EQ(text.count("DIZAZUZ "), 1) << text.toStdString();
+  EXPECT_EQ(text.split("\n\n").size(), 3) << text.toStdString();
+  EXPECT_EQ(m_about->windowTitle(), Text("sAboutCaption"));
+}
+
+} // namespace
+} // namespace dz::test

@@ -1,0 +1,78 @@
+// The main window's reopen list: the menu, the list across restarts, and opening from it.
+
+#include "form_fixture.h"
+
+#include "texts/td_texts.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace dz::test {
+namespace {
+
+class FormReopenTest : public FormFixture {
+protected:
+  QAction& Item(int index) const {
+    return *form->findChild<QMenu*>("Reopen1")->findChild<QAction*>(QStringLiteral("ViewFile%1").arg(index));
+  }
+};
+
+TEST_F(FormReopenTest, WithoutAStoredListTheMenuShowsOneGreyedItem) {
+  Start();
+  EXPECT_EQ(form->IniFileName(), SettingsFile().parent_path() / "DIZAZUZ.INI");
+  EXPECT_EQ(Item(0).text(), ".....................");
+  EXPECT_TRUE(Item(0).isVisible());
+  EXPECT_FALSE(Item(0).isEnabled());
+  for (int i = 1; i < 5; ++i) {
+    EXPECT_FALSE(Item(i).isVisible()) << i;
+  }
+}
+
+TEST_F(FormReopenTest, OpenedFilesHeadTheListAcrossARestart) {
+  const auto a = TextFile("a.txt", {"A"});
+  const auto b = TextFile("b.txt", {"B"});
+  Start();
+  form->OpenFile(a.string());
+  form->OpenFile(b.string());
+  EXPECT_EQ(Item(0).text().toStdString(), "&0: " + b.string());
+  EXPECT_EQ(Item(1).text().toStdString(), "&1: " + a.string());
+  EXPECT_FALSE(Item(2).isVisible());
+
+  form.reset();
+  WriteSettings("\"AutoLoadLastUsedFile\"=dword:00000001\n");
+  Start();
+  EXPECT_EQ(form->RecentFiles()[0], b.string());
+  EXPECT_EQ(form->RecentFiles()[1], a.string());
+  EXPECT_EQ(form->CurrentFileName(), b.string()) << "the list is read before the last file opens";
+}
+
+TEST_F(FormReopenTest, AnItemOpensItsFileWithoutTheSaveQuestion) {
+  const auto a = TextFile("a.txt", {"A"});
+  const auto b = TextFile("b.txt", {"B"});
+  Start();
+  form->OpenFile(a.string());
+  form->OpenFile(b.string());
+  form->Texts().Modified = true;
+  Item(1).trigger();
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(form->CurrentFileName(), a.string());
+  EXPECT_EQ(form->RecentFiles()[0], a.string());
+  EXPECT_EQ(form->RecentFiles()[1], b.string());
+}
+
+TEST_F(FormReopenTest, AnItemWhoseFileIsGoneLeavesTheListAsItWas) {
+  const auto a = TextFile("a.txt", {"A"});
+  const auto b = TextFile("b.txt", {"B"});
+  Start();
+  form->OpenFile(a.string());
+  form->OpenFile(b.string());
+  std::filesystem::remove(a);
+  Item(1).trigger();
+  EXPECT_EQ(ui.infos.size(), 1u) << "the loader says why";
+  EXPECT_EQ(form->CurrentFileName(), b.string());
+  EXPECT_EQ(form->RecentFiles()[0], b.string());
+  EXPECT_EQ(form->RecentFiles()[1], a.string());
+}
+
+} // namespace
+} // namespace dz::test
