@@ -64,15 +64,29 @@ void TDizAzuzForm::FillComPortSelector() {
 }
 
 // A store that cannot be read or written leaves the fallbacks in force for this run; the
-// program never says so, nor stops for it.
+// program never says so, nor stops for it. A default that cannot be written back (a
+// read-only folder) costs only that value: the values that were read still count.
 void TDizAzuzForm::ReadSettings() {
   try {
     TnRegistry registry(SettingsFilePath());
-    m_autoLoadLastUsedFile = registry.ReadIntegerDefault(setting::kAutoLoadLastUsedFile, 0) != 0;
-    m_comPortIndex = registry.ReadIntegerDefault(setting::kComPort, kDefaultComPort);
-    m_language = registry.ReadStringDefault(setting::kLanguage, kDefaultLanguage);
-    m_texts->ProductIndex =
-        ProductFromName(registry.ReadStringDefault(setting::kProductType, kDefaultProductType));
+    const auto integer = [&registry](std::string_view name, std::int32_t fallback) {
+      try {
+        return registry.ReadIntegerDefault(name, fallback);
+      } catch (const ESettingsError&) {
+        return fallback;
+      }
+    };
+    const auto text = [&registry](std::string_view name, std::string_view fallback) {
+      try {
+        return registry.ReadStringDefault(name, fallback);
+      } catch (const ESettingsError&) {
+        return std::string{fallback};
+      }
+    };
+    m_autoLoadLastUsedFile = integer(setting::kAutoLoadLastUsedFile, 0) != 0;
+    m_comPortIndex = integer(setting::kComPort, kDefaultComPort);
+    m_language = text(setting::kLanguage, kDefaultLanguage);
+    m_texts->ProductIndex = ProductFromName(text(setting::kProductType, kDefaultProductType));
   } catch (const std::exception&) {
     m_autoLoadLastUsedFile = false;
     m_comPortIndex = kDefaultComPort;
