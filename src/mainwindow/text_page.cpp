@@ -23,20 +23,6 @@ namespace {
 
 constexpr int kSwitchGap = 15;
 
-// The list's panel asks for the width its columns need.
-class BrowsePanel : public QWidget {
-public:
-  explicit BrowsePanel(QWidget* parent) : QWidget(parent) {}
-  void SetPreferredWidth(int width) {
-    m_width = width;
-    updateGeometry();
-  }
-  QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
-
-private:
-  int m_width = 0;
-};
-
 bool SameRecord(const TMessageRecord& a, const TMessageRecord& b) {
   return a.Lines == b.Lines && a.Attributes == b.Attributes;
 }
@@ -45,10 +31,10 @@ bool SameRecord(const TMessageRecord& a, const TMessageRecord& b) {
 
 TextPage::TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent)
     : QWidget(parent), m_texts(texts), m_ui(ui) {
+  m_grid = new TextListGrid(m_texts, this);
+  m_gridAlive = m_grid;
   auto* layout = new QHBoxLayout(this);
-  m_browsePanel = BuildBrowsePanel();
-  layout->addWidget(m_browsePanel, 0);
-  layout->addWidget(BuildActiveTextBox(), 1);
+  layout->addWidget(BuildActiveTextBox());
   ConnectList();
   ConnectBox();
   FillDigitKeyHandlers();
@@ -59,19 +45,9 @@ TextPage::TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent)
 
 TextPage::~TextPage() {
   // The list may live on in the window; it must not call back into a page that is gone.
-  if (m_grid != nullptr && m_browsePanel != nullptr) {
-    disconnect(m_grid, nullptr, this, nullptr);
+  if (!m_gridAlive.isNull()) {
+    disconnect(m_gridAlive.data(), nullptr, this, nullptr);
   }
-}
-
-QWidget* TextPage::BuildBrowsePanel() {
-  auto* panel = new BrowsePanel(this);
-  panel->setObjectName(QStringLiteral("PanelBrowseGrid"));
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  m_grid = new TextListGrid(m_texts, panel);
-  layout->addWidget(m_grid);
-  return panel;
 }
 
 QGroupBox* TextPage::BuildActiveTextBox() {
@@ -145,16 +121,6 @@ void TextPage::FillDigitKeyHandlers() {
   }
 }
 
-std::unique_ptr<QWidget> TextPage::TakeBrowsePanel() {
-  QWidget* const panel = m_browsePanel.data();
-  if (panel == nullptr || panel->parentWidget() != this) {
-    return nullptr;
-  }
-  layout()->removeWidget(panel);
-  panel->setParent(nullptr);
-  return std::unique_ptr<QWidget>(panel);
-}
-
 void TextPage::SetBoxActive(bool active) { m_box->SetBoxActive(active); }
 
 void TextPage::ShowTextInBox(int index) {
@@ -190,13 +156,7 @@ void TextPage::ShowTextNumberStatus(int index) {
   emit StatusPanelChanged(0, QString::asprintf("%.3d/%.3d", index, highest));
 }
 
-int TextPage::SizeGridColumns() {
-  const int width = m_grid->SizeColumns();
-  if (auto* panel = dynamic_cast<BrowsePanel*>(m_browsePanel.data())) {
-    panel->SetPreferredWidth(width);
-  }
-  return width;
-}
+int TextPage::SizeGridColumns() { return m_grid->SizeColumns(); }
 
 void TextPage::StoreBoxText() {
   if (!m_boxEditing) {
@@ -223,6 +183,8 @@ void TextPage::ApplyProduct() {
   m_digits->SetVariablesEnabled(product.VariableCount > 0);
   ShowTextNumberStatus(m_grid->CurrentRow() - 1);
 }
+
+void TextPage::ClearBox() { m_box->LoadBoxFromText(TTdMessageType{}); }
 
 void TextPage::BrowseCopy() {
   const KindedText text = KindedTextOf(m_texts.Items(CurrentTextIndex()));

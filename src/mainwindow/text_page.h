@@ -4,8 +4,8 @@
 // editing box (Memo1), the alarm and print switches and the digit buttons. The page
 // edits the collection text by text and holds the window's editing state.
 //
-// The list's panel starts on the page's left; a window that keeps the list outside its
-// page control takes the panel with TakeBrowsePanel() and places it itself.
+// The list belongs to the page but stands outside it, beside the page control: the
+// window places BrowseGrid() in a panel of its own (it is a child of the page until then).
 //
 // Clipboard commands: while the list has the focus, cut, copy and paste act on whole
 // texts (BrowseCut, BrowseCopy, BrowsePaste); otherwise the box's own ones apply
@@ -19,7 +19,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -39,16 +38,14 @@ public:
   TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent = nullptr);
   ~TextPage() override;
 
-  // The panel holding the list, for the window to place; the caller gives it a parent.
-  std::unique_ptr<QWidget> TakeBrowsePanel();
-
   // --- the window's operations
   void SetBoxActive(bool active);
   void ShowTextInBox(int index);
   // Selecting a cell of the list (rows count from 1 for text 0; column 1 is the text).
   void BrowseGridSelectCell(int column, int row);
   void ShowTextNumberStatus(int index);
-  // Sizes the list's columns after its header texts; returns the panel's new width.
+  // Sizes the list's columns after its header texts; returns the width the list's panel
+  // needs for them.
   int SizeGridColumns();
   // Stores an edit still pending in the box, before a save or a transfer.
   void StoreBoxText();
@@ -56,6 +53,8 @@ public:
   void Reload();
   // Follows the collection's product: rows, line width, enabled controls.
   void ApplyProduct();
+  // Empties the box (New), without storing anything.
+  void ClearBox();
 
   // --- whole texts in the list
   void BrowseCut();
@@ -78,7 +77,7 @@ public:
   void RunDigitKeyHandler(int entry);
 
   // --- the controls
-  TextListGrid& BrowseGrid() const { return *m_grid; }
+  TextListGrid* BrowseGrid() const { return m_grid; }
   TextEditBox& Memo1() const { return *m_box; }
   QCheckBox& ChkBoxAcousticAlarm() const { return *m_alarm; }
   QCheckBox& ChkBoxPrint() const { return *m_print; }
@@ -94,7 +93,6 @@ signals:
   void TextPageRequested();
 
 private:
-  QWidget* BuildBrowsePanel();
   QGroupBox* BuildActiveTextBox();
   void ConnectList();
   void ConnectBox();
@@ -113,8 +111,8 @@ private:
 
   TTdTexts& m_texts;
   UiServices& m_ui;
-  QPointer<QWidget> m_browsePanel;
   TextListGrid* m_grid = nullptr;
+  QPointer<TextListGrid> m_gridAlive; // the window's panel may destroy the list first
   TextEditBox* m_box = nullptr;
   QCheckBox* m_alarm = nullptr;
   QCheckBox* m_print = nullptr;

@@ -1,43 +1,16 @@
 #include "mainwindow/text_page_fonts.h"
 
-#include <QStringList>
+#include "mainwindow/window_fonts.h"
 
 namespace dz {
-namespace {
 
-QFont SansFont(int points) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(points);
-  return font;
-}
+// Point sizes of the original at 96 dots per inch, in pixels: 8 points are 11, 10 are 13.
+QFont ListHeaderFont() { return SansFont(11); }
 
-QFont MonoFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  return font;
-}
+QFont ListNumberFont() { return SansFont(13); }
 
-} // namespace
+QFont ListTextFont() { return MonoFont(11); }
 
-QFont ListHeaderFont() { return SansFont(8); }
-
-QFont ListNumberFont() { return SansFont(10); }
-
-QFont ListTextFont() {
-  QFont font = MonoFont();
-  font.setPointSize(8);
-  return font;
-}
-
-QFont EditBoxFont() {
-  QFont font = MonoFont();
-  font.setBold(true);
-  font.setPixelSize(17);
-  return font;
-}
+QFont EditBoxFont() { return MonoFont(17, true); }
 
 } // namespace dz

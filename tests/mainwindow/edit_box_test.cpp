@@ -61,7 +61,7 @@ TEST_F(EditBoxTest, EnterStoresTheTextAndReturnsToTheList) {
   EnterBox();
   Type(QStringLiteral("Hello"));
   Key(page->Memo1(), Qt::Key_Return);
-  EXPECT_TRUE(page->BrowseGrid().hasFocus());
+  EXPECT_TRUE(page->BrowseGrid()->hasFocus());
   EXPECT_EQ(EditLine(0, 0), "Hello");
   EXPECT_EQ(EditLine(0, 1), "");
   EXPECT_TRUE(texts.Modified);
@@ -107,7 +107,7 @@ TEST_F(EditBoxTest, EscapeAsksOnlyAfterAChangeAndYesRestoresTheStoredText) {
   EnterBox();
   Key(page->Memo1(), Qt::Key_Escape);
   EXPECT_TRUE(ui.questions.empty());
-  EXPECT_TRUE(page->BrowseGrid().hasFocus());
+  EXPECT_TRUE(page->BrowseGrid()->hasFocus());
 
   EnterBox();
   Type(QStringLiteral("New"));
@@ -121,7 +121,7 @@ TEST_F(EditBoxTest, EscapeAsksOnlyAfterAChangeAndYesRestoresTheStoredText) {
 
   ui.answers.push_back(DialogButton::Yes);
   Key(page->Memo1(), Qt::Key_Escape);
-  EXPECT_TRUE(page->BrowseGrid().hasFocus());
+  EXPECT_TRUE(page->BrowseGrid()->hasFocus());
   EXPECT_EQ(BoxText(), "Kept\n");
   EXPECT_EQ(EditLine(0, 0), "Kept");
   EXPECT_FALSE(texts.Modified);

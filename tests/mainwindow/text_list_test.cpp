@@ -25,8 +25,8 @@ TEST_F(TextListTest, NumberAndMarksCellsPickTheirRowButNeverBecomeCurrent) {
     SCOPED_TRACE(column);
     ClickCell(1, 1);
     ClickCell(5, column);
-    EXPECT_EQ(page->BrowseGrid().currentIndex().row(), 4);
-    EXPECT_EQ(page->BrowseGrid().currentIndex().column(), TextListModel::kTextColumn);
+    EXPECT_EQ(page->BrowseGrid()->currentIndex().row(), 4);
+    EXPECT_EQ(page->BrowseGrid()->currentIndex().column(), TextListModel::kTextColumn);
     EXPECT_EQ(BoxText(), "Text four\n");
     EXPECT_EQ(status.back(), std::make_pair(0, QStringLiteral("004/099")));
   }
@@ -34,7 +34,7 @@ TEST_F(TextListTest, NumberAndMarksCellsPickTheirRowButNeverBecomeCurrent) {
 
 TEST_F(TextListTest, ArrowKeysStayInTheTextColumnAndRowOneIsTextZero) {
   ClickCell(3, 1);
-  TextListGrid& grid = page->BrowseGrid();
+  TextListGrid& grid = *page->BrowseGrid();
   for (const int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) {
     Key(grid, key);
     EXPECT_EQ(grid.currentIndex().column(), TextListModel::kTextColumn);
@@ -51,7 +51,7 @@ TEST_F(TextListTest, RunsAreDrawnInTheColoursOfTheirKinds) {
   const QImage cell = GrabCell(1, TextListModel::kTextColumn);
   const QFontMetrics metrics(ListTextFont());
   const int charWidth = metrics.horizontalAdvance(u'O');
-  const int bandHeight = QFontMetrics(page->BrowseGrid().font()).height() + 6;
+  const int bandHeight = QFontMetrics(page->BrowseGrid()->font()).height() + 6;
   const QRect line0(0, 0, cell.width(), bandHeight);
   const QRect digits(3 + 2 * charWidth, 0, 2 * charWidth, bandHeight);
   EXPECT_GT(CountPixels(cell, IsGreenish, digits), 5);
@@ -63,7 +63,7 @@ TEST_F(TextListTest, RunsAreDrawnInTheColoursOfTheirKinds) {
 }
 
 TEST_F(TextListTest, AlarmIconAtTheTopAndPrintIconBelowIt) {
-  const int iconsSplit = QFontMetrics(page->BrowseGrid().font()).height() + 9;
+  const int iconsSplit = QFontMetrics(page->BrowseGrid()->font()).height() + 9;
   const auto marked = [&](int row) {
     const QImage cell = GrabCell(row, TextListModel::kMarksColumn);
     const auto notPlain = [](QRgb p) { return qRed(p) < 200 || qBlue(p) < 200; };
@@ -87,9 +87,9 @@ TEST_F(TextListTest, DeleteAloneEmptiesTheTextAndKeepsItsSwitches) {
   PutText(2, "Gone\rtoo");
   texts.SetAlarm(2, true);
   ClickCell(3, 1);
-  Key(page->BrowseGrid(), Qt::Key_Delete, Qt::ControlModifier);
+  Key(*page->BrowseGrid(), Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(EditLine(2, 0), "Gone");
-  Key(page->BrowseGrid(), Qt::Key_Delete);
+  Key(*page->BrowseGrid(), Qt::Key_Delete);
   EXPECT_EQ(EditLine(2, 0), "");
   EXPECT_EQ(EditLine(2, 1), "");
   EXPECT_EQ(BoxText(), "\n");
@@ -102,21 +102,21 @@ TEST_F(TextListTest, CopyAndPasteAWholeTextKeepsKindsButNotSwitches) {
   texts.SetAlarm(0, true);
   texts.SetPrint(5, true);
   ClickCell(1, 1);
-  Key(page->BrowseGrid(), Qt::Key_C, Qt::ControlModifier);
+  Key(*page->BrowseGrid(), Qt::Key_C, Qt::ControlModifier);
   const QMimeData* copied = QApplication::clipboard()->mimeData();
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->text(), "Temp 32:10\nTank AB");
   EXPECT_TRUE(copied->hasHtml());
 
   ClickCell(6, 1);
-  Key(page->BrowseGrid(), Qt::Key_V, Qt::ControlModifier);
+  Key(*page->BrowseGrid(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(EditLine(5, 0), "Temp ^3^2:^1^0");
   EXPECT_EQ(EditLine(5, 1), "Tank #A#B");
   EXPECT_FALSE(texts.GetAlarm(5));
   EXPECT_TRUE(texts.GetPrint(5));
   EXPECT_EQ(BoxText(), "Temp 32:10\nTank AB");
 
-  Key(page->BrowseGrid(), Qt::Key_X, Qt::ControlModifier);
+  Key(*page->BrowseGrid(), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(EditLine(5, 0), "");
   EXPECT_EQ(QApplication::clipboard()->text(), "Temp 32:10\nTank AB");
 }
@@ -132,7 +132,7 @@ TEST_F(TextListTest, EnterAndDoubleClickOpenTheTextForEditing) {
   PutText(1, "Second");
   QSignalSpy pageRequests(page, &TextPage::TextPageRequested);
   ClickCell(2, 1);
-  Key(page->BrowseGrid(), Qt::Key_Return);
+  Key(*page->BrowseGrid(), Qt::Key_Return);
   EXPECT_TRUE(page->BoxEditing());
   EXPECT_EQ(page->EditedTextIndex(), 1);
 

@@ -21,7 +21,9 @@ TextPageTest::TextPageTest() {
   window = std::make_unique<QWidget>();
   auto* layout = new QHBoxLayout(window.get());
   page = new TextPage(texts, ui, window.get());
-  layout->addWidget(page);
+  // As in the main window: the list on the left, outside the page.
+  layout->addWidget(page->BrowseGrid());
+  layout->addWidget(page, 1);
   QObject::connect(page, &TextPage::StatusPanelChanged,
                    [this](int panel, const QString& text) { status.emplace_back(panel, text); });
   QObject::connect(page, &TextPage::ModifiedByUser, [this] { ++modifiedSignals; });
@@ -59,17 +61,17 @@ static QPoint CellCentre(TextListGrid& grid, int row, int column) {
 }
 
 void TextPageTest::ClickCell(int row, int column) {
-  TextListGrid& grid = page->BrowseGrid();
+  TextListGrid& grid = *page->BrowseGrid();
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, row, column));
 }
 
 void TextPageTest::DoubleClickCell(int row, int column) {
-  TextListGrid& grid = page->BrowseGrid();
+  TextListGrid& grid = *page->BrowseGrid();
   QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, row, column));
 }
 
 void TextPageTest::FocusList() {
-  page->BrowseGrid().setFocus(Qt::OtherFocusReason);
+  page->BrowseGrid()->setFocus(Qt::OtherFocusReason);
   QApplication::processEvents();
 }
 
@@ -103,7 +105,7 @@ QString TextPageTest::Caret() const {
 }
 
 QImage TextPageTest::GrabCell(int row, int column) const {
-  TextListGrid& grid = page->BrowseGrid();
+  TextListGrid& grid = *page->BrowseGrid();
   const QModelIndex index = grid.Model().index(row - 1, column);
   grid.scrollTo(index);
   return grid.viewport()->grab(grid.visualRect(index)).toImage();
