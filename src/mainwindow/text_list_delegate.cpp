@@ -7,9 +7,9 @@
 #include "mainwindow/text_page_fonts.h"
 #include "texts/td_abstract_texts.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
 
 namespace dz {
@@ -51,12 +51,10 @@ void TextListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     break;
   }
   if ((option.state & QStyle::State_HasFocus) != 0) {
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(option);
-    focus.backgroundColor = option.palette.color(QPalette::Base);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    // A dotted frame whatever the style: some styles frame only keyboard focus.
+    painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
   }
   painter->restore();
 }

@@ -63,12 +63,12 @@ QGroupBox* TextPage::BuildActiveTextBox() {
   auto* switches = new QVBoxLayout;
   switches->addWidget(m_alarm);
   switches->addWidget(m_print);
-  switches->addStretch();
   auto* top = new QHBoxLayout;
   top->setSpacing(0);
   top->addWidget(m_box, 0, Qt::AlignTop);
   top->addSpacing(kSwitchGap);
   top->addLayout(switches);
+  top->setAlignment(switches, Qt::AlignTop);
   top->addStretch();
   auto* digitRow = new QHBoxLayout;
   digitRow->addWidget(m_digits->VariableGroup(), 0, Qt::AlignTop);

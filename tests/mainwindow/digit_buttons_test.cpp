@@ -55,13 +55,13 @@ TEST_F(DigitButtonsTest, ShortcutsInsertDigitsAsTheKeyboardSendsThem) {
   const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
   TextEditBox& box = page->Memo1();
   PressKey(box, Qt::Key_Exclam, shiftCtrl, QStringLiteral("!"), 10);    // Shift+Ctrl+1
-  PressKey(box, Qt::Key_ParenRight, shiftCtrl, QStringLiteral(")"), 19); // Shift+Ctrl+0
+  PressKey(box, Qt::Key_Slash, shiftCtrl, QStringLiteral("/"), 16);      // German Shift+Ctrl+7
   PressKey(box, Qt::Key_F, shiftCtrl, QStringLiteral("F"), 41);          // Shift+Ctrl+F
   PressKey(box, Qt::Key_5, Qt::ControlModifier, QString(), 14);         // Ctrl+5
   PressKey(box, Qt::Key_Ampersand, Qt::ControlModifier, QStringLiteral("&"), 16); // AZERTY 7
   Type(QStringLiteral("n"));
   FocusList();
-  EXPECT_EQ(EditLine(0, 0), "#1#0#F^5^7n");
+  EXPECT_EQ(EditLine(0, 0), "#1#7#F^5^7n");
 }
 
 TEST_F(DigitButtonsTest, ShortcutsOfDigitsTheModelLacksInsertNothing) {

@@ -83,6 +83,15 @@ TEST_F(TextListTest, AlarmIconAtTheTopAndPrintIconBelowIt) {
   EXPECT_GT(both.second, none.second + 20);
 }
 
+TEST_F(TextListTest, OnlyTheCurrentCellOfTheFocusedListIsFramed) {
+  ClickCell(2, 1);
+  const QImage focused = GrabCell(2, TextListModel::kTextColumn);
+  EXPECT_EQ(GrabCell(3, TextListModel::kTextColumn), GrabCell(4, TextListModel::kTextColumn));
+  EXPECT_NE(focused, GrabCell(3, TextListModel::kTextColumn));
+  EnterBox();
+  EXPECT_EQ(GrabCell(2, TextListModel::kTextColumn), GrabCell(3, TextListModel::kTextColumn));
+}
+
 TEST_F(TextListTest, DeleteAloneEmptiesTheTextAndKeepsItsSwitches) {
   PutText(2, "Gone\rtoo");
   texts.SetAlarm(2, true);
