@@ -1,0 +1,115 @@
+// A display that floods the line with garbage: every procedure still ends, fails with a
+// report instead of taking garbage for an answer, closes the port, and leaves the
+// collection as it was. The flood comes from a thread at full speed on the master side of
+// a pseudo-terminal; the protocol runs on a fake clock, so its deadlines cost no real time.
+
+#include "vek7x_fixture.h"
+
+#include "support/pty_pair.h"
+#include "support/scripted_ui.h"
+#include "texts/product_catalog.h"
+#include "texts/td_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <poll.h>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+namespace dz {
+namespace {
+
+// Writes random bytes as fast as the line takes them and reads away whatever the
+// computer sends, until destroyed.
+class Flood {
+public:
+  explicit Flood(int masterFd) : m_thread([this, masterFd] { Run(masterFd); }) {}
+  ~Flood() {
+    m_stop = true;
+    m_thread.join();
+  }
+  Flood(const Flood&) = delete;
+  Flood& operator=(const Flood&) = delete;
+  std::uint64_t Sent() const { return m_sent; }
+
+private:
+  void Run(int fd) {
+    std::mt19937 random(7);
+    char garbage[512];
+    char sink[512];
+    while (!m_stop) {
+      for (char& c : garbage) {
+        c = static_cast<char>(random());
+      }
+      pollfd ready{fd, POLLIN | POLLOUT, 0};
+      poll(&ready, 1, 10);
+      if ((ready.revents & POLLIN) != 0 && read(fd, sink, sizeof sink) < 0) {
+        return;
+      }
+      if ((ready.revents & POLLOUT) != 0) {
+        const ssize_t written = write(fd, garbage, sizeof garbage);
+        m_sent += written > 0 ? static_cast<std::uint64_t>(written) : 0;
+      }
+    }
+  }
+  std::atomic<bool> m_stop{false};
+  std::atomic<std::uint64_t> m_sent{0};
+  std::thread m_thread;
+};
+
+class FloodedLine : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(catalog.Opened());
+    protocol.SerialPort().SetDevicePath(pty.SlavePath());
+    texts.ProductIndex = 9; // VEK-72: texts, setup, flags and a clock
+    texts.LineWidth = ProductRecord(9).LineWidth;
+    texts.AddText("keep me\r#1^2");
+    texts.Setup = "541E1 11" + std::string(24, '.');
+  }
+
+  test::KeyCatalog catalog;
+  test::PtyPair pty;
+  test::FakeTicks ticks;
+  test::ScriptedUi ui;
+  TTdTexts texts{ui};
+  test::RecordingVek7x protocol{0, texts, ui, ticks};
+};
+
+TEST_F(FloodedLine, EveryProcedureEndsWithAReportAndTheCollectionKept) {
+  const Flood flood(pty.MasterFd());
+  const std::pair<const char*, std::function<TransferOutcome()>> procedures[] = {
+      {"read", [this] { return protocol.UploadTexts(); }},
+      {"write", [this] { return protocol.DownloadTexts(); }},
+      {"identify", [this] { return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; }},
+      {"clock", [this] {
+         TClockTime time;
+         bool failed = false;
+         protocol.ReadClock(time, failed);
+         return failed ? TransferOutcome::Failed : TransferOutcome::Done;
+       }},
+  };
+  for (const auto& [name, procedure] : procedures) {
+    SCOPED_TRACE(name);
+    protocol.lines.clear();
+    protocol.errorCodes.clear();
+    const std::uint32_t start = ticks.Peek();
+    EXPECT_EQ(protocol.RunOnLink(procedure), TransferOutcome::Failed);
+    if (std::string_view{name} != "clock") { // a clock reading fails without a report
+      EXPECT_FALSE(protocol.Errors().empty());
+    }
+    EXPECT_FALSE(protocol.SerialPort().IsOpen());
+    // Three identification attempts, each a deadline and a pause, bound every run.
+    EXPECT_LT(ticks.Peek() - start, 60'000U);
+    EXPECT_EQ(texts.Count(), 1);
+    EXPECT_EQ(texts.GetEditLine(0, 0), "keep me");
+    EXPECT_EQ(texts.ProductIndex, 9);
+    EXPECT_FALSE(texts.Modified);
+  }
+  EXPECT_GT(flood.Sent(), 0U);
+}
+
+} // namespace
+} // namespace dz
