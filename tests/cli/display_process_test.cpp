@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "language/national_strings.h"
+#include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "texts/td_texts.h"
@@ -33,107 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A child process with its standard output and error on pipes; killed if still running
-// when the object goes.
-class Child {
-public:
-  explicit Child(std::vector<std::string> args) {
-    int outPipe[2];
-    int errPipe[2];
-    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
-      throw std::runtime_error("no pipe");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    m_out = outPipe[0];
-    m_err = errPipe[0];
-    if (failed != 0) {
-      m_pid = -1;
-    }
-  }
-  ~Child() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-    ::close(m_out);
-    ::close(m_err);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Reads standard output until it holds `text` or `patience` has passed.
-  bool WaitForOutput(std::string_view text, std::chrono::milliseconds patience) {
-    const auto until = Clock::now() + patience;
-    while (m_outText.find(text) == std::string::npos && Clock::now() < until) {
-      if (!Pump(std::chrono::milliseconds(20))) {
-        break;
-      }
-    }
-    return m_outText.find(text) != std::string::npos;
-  }
-
-  void Signal(int signal) const { ::kill(m_pid, signal); }
-
-  // The exit code once the process has ended (within `patience`, else it is killed: -1).
-  int Wait(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
-    const auto until = Clock::now() + patience;
-    while (Pump(std::chrono::milliseconds(20)) && Clock::now() < until) {
-    }
-    int status = 0;
-    if (Clock::now() >= until) {
-      ::kill(m_pid, SIGKILL);
-    }
-    ::waitpid(m_pid, &status, 0);
-    m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  const std::string& Out() const { return m_outText; }
-  const std::string& Err() const { return m_errText; }
-
-private:
-  // Takes what the pipes hold; false once both have ended.
-  bool Pump(std::chrono::milliseconds patience) {
-    pollfd fds[2]{{m_ended[0] ? -1 : m_out, POLLIN, 0}, {m_ended[1] ? -1 : m_err, POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(patience.count())) <= 0) {
-      return true;
-    }
-    std::string* const texts[2]{&m_outText, &m_errText};
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].revents == 0) {
-        continue;
-      }
-      char chunk[4096];
-      const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
-      if (got > 0) {
-        texts[i]->append(chunk, static_cast<std::size_t>(got));
-      } else {
-        m_ended[i] = true;
-      }
-    }
-    return !m_ended[0] || !m_ended[1];
-  }
-
-  pid_t m_pid = -1;
-  int m_out = -1;
-  int m_err = -1;
-  std::string m_outText;
-  std::string m_errText;
-  bool m_ended[2]{false, false};
-};
+using test::Child;
 
 class DisplayProcesses : public ::testing::Test {
 protected:
