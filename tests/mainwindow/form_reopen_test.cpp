@@ -15,6 +15,16 @@ protected:
   QAction& Item(int index) const {
     return *form->findChild<QMenu*>("Reopen1")->findChild<QAction*>(QStringLiteral("ViewFile%1").arg(index));
   }
+
+  // Starts the window and opens a.txt, then b.txt: the list holds b, a.
+  void StartWithTwoOpened() {
+    Start();
+    form->OpenFile(a.string());
+    form->OpenFile(b.string());
+  }
+
+  std::filesystem::path a = TextFile("a.txt", {"A"});
+  std::filesystem::path b = TextFile("b.txt", {"B"});
 };
 
 TEST_F(FormReopenTest, WithoutAStoredListTheMenuShowsOneGreyedItem) {
@@ -29,11 +39,7 @@ TEST_F(FormReopenTest, WithoutAStoredListTheMenuShowsOneGreyedItem) {
 }
 
 TEST_F(FormReopenTest, OpenedFilesHeadTheListAcrossARestart) {
-  const auto a = TextFile("a.txt", {"A"});
-  const auto b = TextFile("b.txt", {"B"});
-  Start();
-  form->OpenFile(a.string());
-  form->OpenFile(b.string());
+  StartWithTwoOpened();
   EXPECT_EQ(Item(0).text().toStdString(), "&0: " + b.string());
   EXPECT_EQ(Item(1).text().toStdString(), "&1: " + a.string());
   EXPECT_FALSE(Item(2).isVisible());
@@ -47,11 +53,7 @@ TEST_F(FormReopenTest, OpenedFilesHeadTheListAcrossARestart) {
 }
 
 TEST_F(FormReopenTest, AnItemOpensItsFileWithoutTheSaveQuestion) {
-  const auto a = TextFile("a.txt", {"A"});
-  const auto b = TextFile("b.txt", {"B"});
-  Start();
-  form->OpenFile(a.string());
-  form->OpenFile(b.string());
+  StartWithTwoOpened();
   form->Texts().Modified = true;
   Item(1).trigger();
   EXPECT_TRUE(ui.questions.empty());
@@ -61,11 +63,7 @@ TEST_F(FormReopenTest, AnItemOpensItsFileWithoutTheSaveQuestion) {
 }
 
 TEST_F(FormReopenTest, AnItemWhoseFileIsGoneLeavesTheListAsItWas) {
-  const auto a = TextFile("a.txt", {"A"});
-  const auto b = TextFile("b.txt", {"B"});
-  Start();
-  form->OpenFile(a.string());
-  form->OpenFile(b.string());
+  StartWithTwoOpened();
   std::filesystem::remove(a);
   Item(1).trigger();
   EXPECT_EQ(ui.infos.size(), 1u) << "the loader says why";
