@@ -2,7 +2,7 @@
 // and from others.
 
 #include "mainwindow/clipboard_format.h"
-#include "support/qt_test_app.h"
+#include "text_page_fixture.h"
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -29,7 +29,7 @@ std::string Describe(const KindedText& text) {
 }
 
 TEST(ClipboardFormat, CopyOffersColouredHtmlAndPlainTextThatPasteBack) {
-  QtApp();
+  EnsureTestApp();
   const KindedText text{{{QStringLiteral("a <b> & "), ckNormal},
                          {QStringLiteral("12"), ckVariable},
                          {QStringLiteral("  "), ckNormal}},
@@ -42,7 +42,7 @@ TEST(ClipboardFormat, CopyOffersColouredHtmlAndPlainTextThatPasteBack) {
 }
 
 TEST(ClipboardFormat, OtherProgramsKeepOnlyTheDigitColoursOnDigits) {
-  QtApp();
+  EnsureTestApp();
   struct Case {
     const char* html;
     const char* expected;
@@ -63,7 +63,7 @@ TEST(ClipboardFormat, OtherProgramsKeepOnlyTheDigitColoursOnDigits) {
 }
 
 TEST(ClipboardFormat, PlainTextLinesOfEveryConventionWithinBounds) {
-  QtApp();
+  EnsureTestApp();
   EXPECT_EQ(Describe(KindedTextFromPlainText(u"a\r\nb\rc", 2)), "1:a |1:b ");
   EXPECT_EQ(Describe(KindedTextFromPlainText(u"a\u2029b", 2)), "1:a |1:b ");
   EXPECT_EQ(Describe(KindedTextFromPlainText(u"a\x01\x1b" "b", 2)), "1:a  b ");
@@ -77,7 +77,7 @@ TEST(ClipboardFormat, PlainTextLinesOfEveryConventionWithinBounds) {
 
 // A style sheet named by the HTML is never loaded: here it would colour the digits green.
 TEST(ClipboardFormat, HtmlNeverLoadsWhatItNames) {
-  QtApp();
+  EnsureTestApp();
   TempDir dir;
   const std::filesystem::path css = dir.Path() / "green.css";
   std::ofstream(css) << "span { color: #008000 }";

@@ -2,7 +2,7 @@
 // model without a feedback shows its list.
 
 #include "mainwindow/properties_page.h"
-#include "support/qt_test_app.h"
+#include "text_page_fixture.h"
 #include "support/scripted_ui.h"
 #include "texts/td_texts.h"
 
@@ -19,10 +19,7 @@ namespace {
 
 class PropertiesPageTest : public ::testing::Test {
 protected:
-  PropertiesPageTest() {
-    QtApp();
-    texts.LineWidth = 20;
-  }
+  PropertiesPageTest() { texts.LineWidth = 20; }
 
   // What a user's pick does: the list sends activated only for the user.
   static void Pick(QComboBox& list, int item) {
@@ -32,6 +29,7 @@ protected:
 
   QLabel& Label(const char* name) { return *page.findChild<QLabel*>(QString::fromLatin1(name)); }
 
+  bool appReady = (EnsureTestApp(), true); // before the page's first widget
   ScriptedUi ui;
   TTdTexts texts{ui};
   PropertiesPage page{texts};

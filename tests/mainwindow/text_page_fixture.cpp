@@ -10,13 +10,22 @@
 #include <QTextCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDevice>
 #include <QTest>
 #include <QWidget>
 
 namespace dz::test {
 
-TextPageTest::TextPageTest() {
+void EnsureTestApp() {
+  // The input devices the simulated events use are children of the application object,
+  // which lives in a static; their registry must be made first so that it is destroyed
+  // after them at exit.
+  QInputDevice::devices();
   QtApp();
+}
+
+TextPageTest::TextPageTest() {
+  EnsureTestApp();
   texts.LineWidth = 20;
   window = std::make_unique<QWidget>();
   auto* layout = new QHBoxLayout(window.get());

@@ -24,6 +24,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace dz::test {
 
+// The test program's application object, made safely for simulated input.
+void EnsureTestApp();
+
 class TextPageTest : public ::testing::Test {
 protected:
   TextPageTest();
