@@ -23,7 +23,9 @@ QApplication& QtApp() {
   if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     return *existing;
   }
-  static QApplication app(argc, argv); // lives until the test program ends
+  // Never destroyed: at exit Qt's own globals (its input devices) may already be gone, and
+  // a QApplication destroyed after them crashes (it does under ThreadSanitizer).
+  static QApplication& app = *std::make_unique<QApplication>(argc, argv).release();
   QApplication::setApplicationName(QStringLiteral("DizAzuz"));
   return app;
 }
