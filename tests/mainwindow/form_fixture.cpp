@@ -9,15 +9,6 @@
 
 namespace dz::test {
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
-  if (const char* old = std::getenv(name)) {
-    m_old = old;
-  }
-  value ? setenv(name, value, 1) : unsetenv(name);
-}
-
-ScopedEnv::~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
 FormFixture::FormFixture() {
   QtApp();
   settingsEnv = std::make_unique<ScopedEnv>("DIZAZUZ_SETTINGS", SettingsFile().c_str());

@@ -18,19 +18,6 @@
 
 namespace dz::test {
 
-// Sets (or with nullptr unsets) an environment variable for one scope.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const char* value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
-
 class FormFixture : public ::testing::Test {
 protected:
   FormFixture();

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 class QApplication;
 class QWidget;
@@ -40,6 +42,19 @@ private:
 // Processes events until `condition` holds or `limit` passes; true when it held.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+// Sets (or with nullptr unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
 
 // The child of `parent` with that object name, or nullptr.
 QWidget* Child(QWidget& parent, const QString& name);

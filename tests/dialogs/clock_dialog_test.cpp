@@ -1,0 +1,105 @@
+// The clock dialog against the simulated display, and the texts it shows.
+
+#include "dialog_fixture.h"
+
+#include "dialogs/clock_dialog.h"
+#include "dialogs/clock_text.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace dz::test {
+namespace {
+
+const ClockFormats kFormats = MakeClockFormats("dd.MM.yyyy", "HH:mm:ss");
+
+TEST(ClockTextTest, DisplayReadingsAreShownWithTheirCentury) {
+  struct Case {
+    TClockTime reading;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{95, 12, 31, 23, 59, 0, 7}, "31.12.2095 23:59:00 WD 7"},
+      {{96, 1, 2, 3, 4, 0, 2}, "02.01.1996 03:04:00 WD 2"},
+      {{24, 2, 29, 0, 0, 0, 9}, "29.02.2024 00:00:00 WD 9"}, // day of week as sent
+      {{23, 13, 5, 10, 7, 0, 1}, "Date/Time error : 2023.13.5 10:07:00"},
+      {{23, 2, 30, 24, 60, 0, 1}, "Date/Time error : 2023.02.30 24:60:00"},
+      {{23, 2, 0, 1, 2, 0, 1}, "Date/Time error : 2023.02. 01:02:00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DisplayClockText(c.reading, kFormats, " WD ").toStdString(), c.text);
+  }
+}
+
+TEST(ClockTextTest, ComputerTimeIsTakenInOneReading) {
+  const QDateTime now(QDate(2023, 12, 31), QTime(23, 59, 59));
+  EXPECT_EQ(ClockTimeOf(now), (TClockTime{23, 12, 31, 23, 59, 59, 7}));
+  EXPECT_EQ(ComputerClockText(now, kFormats, " WD ").toStdString(), "31.12.2023 23:59:59 WD 7");
+  EXPECT_EQ(MakeClockFormats("M/d/yy", "h:mm:ss AP").timeSeparator, ":");
+  EXPECT_EQ(MakeClockFormats("M/d/yy", "h:mm:ss AP").dateSeparator, "/");
+  EXPECT_FALSE(SystemClockFormats().longTime.contains('t')) << "no time zone in the clock";
+}
+
+class ClockDialogTest : public DialogFixture {
+protected:
+  QLineEdit& Field(const char* name) { return *dialog.findChild<QLineEdit*>(name); }
+  QPushButton& Button(const char* name) { return *dialog.findChild<QPushButton*>(name); }
+
+  // The computer's clock as the dialog reads it.
+  QDateTime now{QDate(2024, 3, 5), QTime(14, 27, 30)};
+  TClockDialog dialog{ui, nullptr, ticks, [this] { return now; }};
+};
+
+TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
+  dialog.SetFormats(kFormats);
+  sim.SetClock({23, 7, 8, 9, 10, 6});
+  const QString shownAtOpen = DisplayClockText({23, 7, 8, 9, 10, 0, 6}, kFormats, Text("sWD"));
+  QString seenAtOpen;
+  ModalDriver driver([&] {
+    if (!dialog.isVisible()) {
+      return false;
+    }
+    seenAtOpen = Field("EditCurrentNodeTime").text();
+    EXPECT_EQ(dialog.windowTitle(), Text("sClockDlgCaption"));
+    Button("ButtonTransmitWindowTime").click();
+    now = now.addSecs(1); // second 31: the timer reads the display again
+    dialog.Timer1Timer();
+    EXPECT_EQ(Field("EditCurrentWindowsTime").text(),
+              ComputerClockText(now, kFormats, Text("sWD")));
+    EXPECT_EQ(Field("EditCurrentNodeTime").text(),
+              DisplayClockText({24, 3, 5, 14, 27, 0, 2}, kFormats, Text("sWD")));
+    Button("OKBtn").click();
+    return true;
+  });
+  dialog.ShowClock(texts, 0);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(seenAtOpen, shownAtOpen);
+  EXPECT_EQ(sim.Clock(), (sim::ClockValue{24, 3, 5, 14, 27, 2}));
+  EXPECT_EQ(ui.infos, std::vector<std::string>{NationalStrings.Lookup("sTimeDownloaded")});
+  EXPECT_EQ(ui.busyDepth, 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
+  UseDevice("/dev/no-such-serial-device");
+  QString shown;
+  ModalDriver driver([&] {
+    if (!dialog.isVisible()) {
+      return false;
+    }
+    shown = Field("EditCurrentNodeTime").text();
+    Button("ButtonTransmitWindowTime").click();
+    Button("OKBtn").click();
+    return true;
+  });
+  dialog.ShowClock(texts, 0);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(shown, Text("sNoConnection"));
+  ASSERT_EQ(ui.infos.size(), 3u);
+  EXPECT_EQ(ui.infos[0].rfind(NationalStrings.Lookup("sNotAbleToOpenComPort"), 0), 0u) << ui.infos[0];
+  EXPECT_EQ(ui.infos[1], NationalStrings.Lookup("sTimeDownloadError"));
+  EXPECT_EQ(ui.infos[2], NationalStrings.Lookup("sConnectionError"));
+}
+
+} // namespace
+} // namespace dz::test

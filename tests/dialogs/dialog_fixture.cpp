@@ -1,0 +1,49 @@
+#include "dialog_fixture.h"
+
+namespace dz::test {
+
+namespace {
+
+sim::SimOptions Options(const char* model) {
+  sim::SimOptions options;
+  options.model = *sim::ModelNamed(model);
+  return options;
+}
+
+} // namespace
+
+DialogFixture::DialogFixture(const char* model) : sim(Options(model)) {
+  QtApp();
+  NationalStrings.Open("English", DefaultCatalogPath());
+  sim.Start();
+  com1 = std::make_unique<ScopedEnv>("DIZAZUZ_COM1", sim.DevicePath().c_str());
+  texts.ProductIndex = FindProduct(model);
+  texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+}
+
+QString DialogFixture::Text(const char* key) {
+  return QString::fromStdString(NationalStrings.Lookup(key));
+}
+
+QString DialogFixture::Text(const char* key, std::initializer_list<FormatArg> args) {
+  return QString::fromStdString(NationalStrings.LookupFormat(key, args));
+}
+
+void DialogFixture::FillTexts(int count) {
+  for (int i = 0; i < count; ++i) {
+    texts.AddText("TEXT " + std::to_string(i) + "\r");
+  }
+}
+
+std::unique_ptr<ModalDriver> DialogFixture::ClickWhenCaption(QPushButton& button,
+                                                             const QString& caption) {
+  return std::make_unique<ModalDriver>([&button, caption] {
+    if (!button.isVisible() || !button.isEnabled() || button.text() != caption) {
+      return false;
+    }
+    button.click();
+    return true;
+  });
+}
+
+} // namespace dz::test

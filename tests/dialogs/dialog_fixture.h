@@ -1,0 +1,53 @@
+#pragma once
+
+// A display dialog under test against the simulated display on a pseudo-terminal, which
+// COM1 names. Message boxes are answered by a ScriptedUi; the dialog's worker really runs.
+
+#include "language/national_strings.h"
+#include "sim/display_simulator.h"
+#include "support/paced_ticks.h"
+#include "support/qt_test_app.h"
+#include "support/scripted_ui.h"
+#include "texts/td_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace dz::test {
+
+class DialogFixture : public ::testing::Test {
+protected:
+  explicit DialogFixture(const char* model = "VEK-72");
+
+  // The catalog's text of `key`, as the windows show it.
+  static QString Text(const char* key);
+  static QString Text(const char* key, std::initializer_list<FormatArg> args);
+
+  // A collection of the simulated model whose text i reads "TEXT i" in its first line.
+  void FillTexts(int count);
+
+  // Points COM1 at `device` instead of the simulated display.
+  void UseDevice(const char* device) {
+    com1.reset(); // the old value must come back before the new one is set
+    com1 = std::make_unique<ScopedEnv>("DIZAZUZ_COM1", device);
+  }
+
+  // Clicks `button` once it reads `caption`, while the dialog's event loop runs.
+  std::unique_ptr<ModalDriver> ClickWhenCaption(QPushButton& button, const QString& caption);
+
+  // The protocol's polling waits pass quickly on this clock; the display's own answers
+  // take their real time.
+  PacedTicks ticks;
+  sim::DisplaySimulator sim;
+  std::unique_ptr<ScopedEnv> com1;
+  ScriptedUi ui;
+  TTdTexts texts{ui};
+};
+
+} // namespace dz::test
