@@ -12,6 +12,7 @@
 // (EditCut, EditCopy, EditPaste). ListFocusChanged tells the window which of its two
 // sets of actions should carry Ctrl+X, Ctrl+C and Ctrl+V, so that one set only does.
 
+#include "mainwindow/text_list_grid.h" // BrowseGrid() is placed by the window
 #include "texts/td_message.h"
 
 #include <QPointer>
@@ -28,7 +29,6 @@ namespace dz {
 class DigitButtons;
 class TTdTexts;
 class TextEditBox;
-class TextListGrid;
 class UiServices;
 
 class TextPage : public QWidget {
