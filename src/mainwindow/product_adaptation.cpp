@@ -6,7 +6,7 @@
 #include "mainwindow/text_page.h"
 #include "platform/settings_store.h"
 #include "platform/ui_services.h"
-#include "texts/td_abstract_texts.h"
+#include "texts/td_texts.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -63,7 +63,7 @@ void FillProductSelector(QComboBox& selector) {
   }
 }
 
-ProductAdaptation::ProductAdaptation(TTdAbstractTexts& texts, UiServices& ui, QComboBox& selector,
+ProductAdaptation::ProductAdaptation(TTdTexts& texts, UiServices& ui, QComboBox& selector,
                                      TextPage& textPage, PropertiesPage& propertiesPage,
                                      ProductSettingWriter writeSetting, QObject* parent)
     : QObject(parent), m_texts(texts), m_ui(ui), m_selector(selector), m_textPage(textPage),

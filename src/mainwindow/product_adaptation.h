@@ -17,6 +17,7 @@ namespace dz {
 
 class PropertiesPage;
 class TTdAbstractTexts;
+class TTdTexts;
 class TextPage;
 class UiServices;
 
@@ -46,7 +47,7 @@ class ProductAdaptation : public QObject {
   Q_OBJECT
 
 public:
-  ProductAdaptation(TTdAbstractTexts& texts, UiServices& ui, QComboBox& selector,
+  ProductAdaptation(TTdTexts& texts, UiServices& ui, QComboBox& selector,
                     TextPage& textPage, PropertiesPage& propertiesPage,
                     ProductSettingWriter writeSetting = WriteProductSetting,
                     QObject* parent = nullptr);
@@ -62,7 +63,7 @@ signals:
 private:
   void CBProductType1Change(int position);
 
-  TTdAbstractTexts& m_texts;
+  TTdTexts& m_texts;
   UiServices& m_ui;
   QComboBox& m_selector;
   TextPage& m_textPage;
