@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# tsan.sh: builds the tests whose code runs threads (the serial port's watch thread, the
+# command-line transfers against the simulator, the simulator itself, and the read/write
+# and detection dialogs with their workers) with ThreadSanitizer into build-tsan, and runs
+# them. Any report fails its test. tests/tsan-qt.supp names the Qt-internal frames whose
+# synchronisation the sanitizer cannot see (Debian's Qt is not instrumented).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build-tsan"
+
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_TSAN=ON \
+  >"$dir.configure.log" 2>&1 || {
+  cat "$dir.configure.log"
+  exit 1
+}
+cmake --build "$dir" -j "$(nproc)" \
+  --target tests_comm tests_cli tests_tools tests_dialogs dizazuz-cli dizazuz-sim
+
+export QT_QPA_PLATFORM=offscreen
+export TSAN_OPTIONS="suppressions=$root/tests/tsan-qt.supp second_deadlock_stack=1"
+cd "$dir"
+# One test at a time: the sanitizer slows every thread several times, and the tests that
+# give a peer thread real time to answer (paced clocks) must not compete for the cores.
+ctest --output-on-failure -j 1 --timeout 600 -L '^(comm|cli|tools|dialogs)$'
