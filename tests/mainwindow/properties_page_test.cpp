@@ -1,6 +1,7 @@
 // The properties page: the four setup lists, what a user's choice writes, and how a
 // model without a feedback shows its list.
 
+#include "language/national_strings.h"
 #include "mainwindow/properties_page.h"
 #include "text_page_fixture.h"
 #include "support/scripted_ui.h"
@@ -76,7 +77,7 @@ TEST_F(PropertiesPageTest, FeedbackListsTheModelLacksAreGreyedAndNotAvailable) {
   page.ApplyProduct();
   for (QComboBox* list : {&page.CBAcousticFeedbackKey(), &page.CBAcousticFeedbackText()}) {
     EXPECT_FALSE(list->isEnabled());
-    EXPECT_EQ(list->currentText(), "sN_A");
+    EXPECT_EQ(list->currentText().toStdString(), NationalStrings.Lookup("sN_A"));
   }
   EXPECT_FALSE(Label("LblAcousticFeedbackKey").isEnabled());
   EXPECT_FALSE(Label("LblAcousticFeedbackText").isEnabled());
