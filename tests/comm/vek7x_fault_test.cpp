@@ -5,6 +5,7 @@
 
 #include "vek7x_fixture.h"
 
+#include "support/line_flood.h"
 #include "support/pty_pair.h"
 #include "support/scripted_ui.h"
 #include "texts/product_catalog.h"
@@ -12,52 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <poll.h>
-#include <random>
-#include <thread>
-#include <unistd.h>
+#include <functional>
 
 namespace dz {
 namespace {
-
-// Writes random bytes as fast as the line takes them and reads away whatever the
-// computer sends, until destroyed.
-class Flood {
-public:
-  explicit Flood(int masterFd) : m_thread([this, masterFd] { Run(masterFd); }) {}
-  ~Flood() {
-    m_stop = true;
-    m_thread.join();
-  }
-  Flood(const Flood&) = delete;
-  Flood& operator=(const Flood&) = delete;
-  std::uint64_t Sent() const { return m_sent; }
-
-private:
-  void Run(int fd) {
-    std::mt19937 random(7);
-    char garbage[512];
-    char sink[512];
-    while (!m_stop) {
-      for (char& c : garbage) {
-        c = static_cast<char>(random());
-      }
-      pollfd ready{fd, POLLIN | POLLOUT, 0};
-      poll(&ready, 1, 10);
-      if ((ready.revents & POLLIN) != 0 && read(fd, sink, sizeof sink) < 0) {
-        return;
-      }
-      if ((ready.revents & POLLOUT) != 0) {
-        const ssize_t written = write(fd, garbage, sizeof garbage);
-        m_sent += written > 0 ? static_cast<std::uint64_t>(written) : 0;
-      }
-    }
-  }
-  std::atomic<bool> m_stop{false};
-  std::atomic<std::uint64_t> m_sent{0};
-  std::thread m_thread;
-};
 
 class FloodedLine : public ::testing::Test {
 protected:
@@ -79,7 +38,7 @@ protected:
 };
 
 TEST_F(FloodedLine, EveryProcedureEndsWithAReportAndTheCollectionKept) {
-  const Flood flood(pty.MasterFd());
+  const test::LineFlood flood(pty.MasterFd());
   const std::pair<const char*, std::function<TransferOutcome()>> procedures[] = {
       {"read", [this] { return protocol.UploadTexts(); }},
       {"write", [this] { return protocol.DownloadTexts(); }},
