@@ -6,6 +6,9 @@
 #include "texts/td_texts.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace dz {
 
@@ -36,6 +39,16 @@ void TDizAzuzForm::SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* c
 
 void TDizAzuzForm::SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink) {
   m_buttonCaptionSink = std::move(sink);
+}
+
+void TDizAzuzForm::showEvent(QShowEvent* event) {
+  // The width computed from the texts leaves out what the layouts only know once shown:
+  // the window never starts narrower than its tool bar and pages need.
+  if (!m_shownOnce) {
+    m_shownOnce = true;
+    resize(std::max(width(), sizeHint().width()), height());
+  }
+  QMainWindow::showEvent(event);
 }
 
 // Both the Exit command and the window's close box end here.

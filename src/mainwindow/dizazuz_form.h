@@ -10,7 +10,6 @@
 // Save As, Exit), form_display_commands.cpp (reading, writing, detection, clock, port)
 // and form_product.cpp (following the collection's display model).
 
-#include "mainwindow/window_pages.h"
 #include "platform/ui_services.h"
 
 #include <QMainWindow>
@@ -35,7 +34,10 @@ class QToolButton;
 
 namespace dz {
 
+class ProductAdaptation;
+class PropertiesPage;
 class TAboutBox;
+class TextPage;
 class TOptionsForm;
 class TTdTexts;
 class TUpDownloadDlg;
@@ -91,7 +93,6 @@ public:
   void ButtonSetClockClick();
   void actDetectDisplayTypeExecute();
   void CBComPortChange(int index);
-  void CBProductType1Change(int index);
   void Options1Click();
   void HelpAbout1Execute();
 
@@ -102,11 +103,12 @@ public:
   bool AutoLoadLastUsedFile() const { return m_autoLoadLastUsedFile; }
   const std::filesystem::path& IniFileName() const { return m_iniFileName; }
   const std::array<std::string, 5>& RecentFiles() const { return m_recentFiles; }
-  TextPageWidget& GetTextPage() { return *m_textPage; }
-  PropertiesPageWidget& GetPropertiesPage() { return *m_propertiesPage; }
+  TextPage& GetTextPage() { return *m_textPage; }
+  PropertiesPage& GetPropertiesPage() { return *m_propertiesPage; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void CreateActions();
@@ -115,6 +117,9 @@ private:
   void CreateToolBar();
   void CreateCentralArea();
   void CreateStatusBar();
+  void ConnectTextPage();
+  // Sizes the list's columns after their header texts, and its panel to fit them.
+  void SizeTextList();
   QAction* NewAction(const char* name, const char* caption, const char* icon,
                      QKeySequence shortcut, void (TDizAzuzForm::*handler)());
 
@@ -144,7 +149,7 @@ private:
   bool m_autoLoadLastUsedFile = false;
   int m_comPortIndex = 1;
   std::string m_language;
-  int m_previousProductSelection = 0;
+  bool m_shownOnce = false;
   FileDialogRequest m_openDialog;
   FileDialogRequest m_saveDialog;
 
@@ -161,8 +166,9 @@ private:
   QTabWidget* m_pageControl = nullptr;
   QWidget* m_tabText = nullptr;
   QWidget* m_tabProperties = nullptr;
-  TextPageWidget* m_textPage = nullptr;
-  PropertiesPageWidget* m_propertiesPage = nullptr;
+  TextPage* m_textPage = nullptr;
+  PropertiesPage* m_propertiesPage = nullptr;
+  ProductAdaptation* m_productAdaptation = nullptr;
   std::array<QLabel*, 3> m_statusPanels{};
   QMenu* m_reopenMenu = nullptr;
 

@@ -5,10 +5,29 @@
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_page.h"
 #include "platform/settings_store.h"
 #include "texts/td_texts.h"
 
 namespace dz {
+
+namespace {
+
+// While a dialog's worker writes the collection, the window must not paint from it: the
+// list and the pages stay as they are until the dialog has closed.
+class FrozenView {
+public:
+  explicit FrozenView(QWidget& view) : m_view(view) { m_view.setUpdatesEnabled(false); }
+  ~FrozenView() { m_view.setUpdatesEnabled(true); }
+  FrozenView(const FrozenView&) = delete;
+  FrozenView& operator=(const FrozenView&) = delete;
+
+private:
+  QWidget& m_view;
+};
+
+} // namespace
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
@@ -16,7 +35,10 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   }
   // Set before anything is read, so that even a cancelled read asks before it is lost.
   m_texts->Modified = true;
-  m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex);
+  {
+    const FrozenView frozen(*centralWidget());
+    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex);
+  }
   AdaptToProduct();
   ShowFirstText();
   m_textPage->BrowseGrid()->setFocus();
@@ -41,7 +63,10 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   if (m_detectDialog == nullptr) {
     return;
   }
-  m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex);
+  {
+    const FrozenView frozen(*centralWidget());
+    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex);
+  }
   AdaptToProduct();
 }
 

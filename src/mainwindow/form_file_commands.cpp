@@ -4,6 +4,7 @@
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/text_page.h"
 #include "texts/td_texts.h"
 
 namespace dz {

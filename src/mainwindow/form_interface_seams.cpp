@@ -26,6 +26,7 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
     dialog->filter = texts.fileFilter;
   }
   UpdateCaption();
+  SizeTextList();
   if (const int width = InterfaceWindowWidth(*this); width > 0) {
     resize(width, height());
   }

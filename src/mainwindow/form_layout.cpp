@@ -2,10 +2,18 @@
 // status bar.
 
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/product_adaptation.h"
+#include "mainwindow/properties_page.h"
+#include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_page.h"
 #include "mainwindow/window_fonts.h"
+#include "texts/td_texts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +24,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The resource lives in a static library: without a reference from code the linker would
 // drop it. Q_INIT_RESOURCE must be used outside any namespace.
@@ -96,6 +106,8 @@ void TDizAzuzForm::CreateEditCommandItems() {
       {"CopyItem", "EditCopy1", "BrowseCopy", "&Copy", "edit_copy", "copy", QKeySequence::Copy},
       {"PasteItem", "EditPaste1", "BrowsePaste", "&Paste", "edit_paste", "paste", QKeySequence::Paste},
   };
+  const std::array<void (TextPage::*)(), 3> boxCommands = {&TextPage::EditCut, &TextPage::EditCopy,
+                                                          &TextPage::EditPaste};
   for (std::size_t i = 0; i < m_editCommands.size(); ++i) {
     const Names& n = names[i];
     EditCommand& command = m_editCommands[i];
@@ -105,7 +117,16 @@ void TDizAzuzForm::CreateEditCommandItems() {
     command.editAction = NewAction(n.edit, n.caption, n.icon, QKeySequence(n.key), nullptr);
     command.browseAction = NewAction(n.browse, n.caption, n.icon, QKeySequence(n.key), nullptr);
     const char* method = n.method;
-    connect(command.editAction, &QAction::triggered, this, [method] { RunOnFocusedEditControl(method); });
+    // The editing box converts what it cuts and pastes itself; any other edit control
+    // gets its standard command.
+    const auto boxCommand = boxCommands[i];
+    connect(command.editAction, &QAction::triggered, this, [this, boxCommand, method] {
+      if (QApplication::focusWidget() == &m_textPage->Memo1()) {
+        (m_textPage->*boxCommand)();
+      } else {
+        RunOnFocusedEditControl(method);
+      }
+    });
     connect(command.item, &QAction::triggered, this, [&command] {
       if (command.bound != nullptr && command.bound->isEnabled()) {
         command.bound->trigger();
@@ -120,6 +141,13 @@ void TDizAzuzForm::CreateEditCommandItems() {
 void TDizAzuzForm::BindEditCommands(bool toTextList) {
   for (EditCommand& command : m_editCommands) {
     command.bound = toTextList ? command.browseAction : command.editAction;
+  }
+  // Whole-text cut and copy work only while the list has the focus; paste also needs
+  // text on the clipboard.
+  if (m_textPage != nullptr) {
+    m_editCommands[0].browseAction->setEnabled(toTextList);
+    m_editCommands[1].browseAction->setEnabled(toTextList);
+    m_editCommands[2].browseAction->setEnabled(toTextList && m_textPage->CanBrowsePaste());
   }
   RefreshEditCommandItems();
 }
@@ -210,7 +238,6 @@ void TDizAzuzForm::CreateToolBar() {
   m_cbComPort->setFocusPolicy(Qt::ClickFocus);
   toolBar->addWidget(m_cbComPort);
   connect(m_cbComPort, &QComboBox::activated, this, &TDizAzuzForm::CBComPortChange);
-  connect(m_cbProductType, &QComboBox::activated, this, &TDizAzuzForm::CBProductType1Change);
 }
 
 void TDizAzuzForm::CreateCentralArea() {
@@ -221,16 +248,17 @@ void TDizAzuzForm::CreateCentralArea() {
 
   m_pageControl = new QTabWidget(m_splitter);
   m_pageControl->setObjectName(QStringLiteral("PageControl1"));
-  m_textPage = new TextPageWidget(*m_texts, m_ui, m_pageControl);
+  m_textPage = new TextPage(*m_texts, m_ui, m_pageControl);
   m_tabText = m_textPage;
   m_tabText->setObjectName(QStringLiteral("TabText"));
-  m_propertiesPage = new PropertiesPageWidget(*m_texts, m_pageControl);
+  m_propertiesPage = new PropertiesPage(*m_texts, m_pageControl);
   m_tabProperties = m_propertiesPage;
   m_tabProperties->setObjectName(QStringLiteral("TabProperties"));
   m_pageControl->addTab(m_tabText, QStringLiteral("Text"));
   m_pageControl->addTab(m_tabProperties, QStringLiteral("Properties"));
 
-  // The text list sits on the left in its own panel, which the splitter resizes.
+  // The text list belongs to the text page but sits on the left in a panel of its own,
+  // which the splitter resizes.
   auto* panel = new QWidget(m_splitter);
   panel->setObjectName(QStringLiteral("PanelBrowseGrid"));
   auto* panelLayout = new QVBoxLayout(panel);
@@ -241,9 +269,39 @@ void TDizAzuzForm::CreateCentralArea() {
   m_splitter->setStretchFactor(1, 1);
   setCentralWidget(m_splitter);
 
-  connect(m_textPage, &TextPageWidget::StatusPanelChanged, this, &TDizAzuzForm::SetStatusPanel);
-  connect(m_propertiesPage, &PropertiesPageWidget::SetClockRequested, this,
+  m_productAdaptation =
+      new ProductAdaptation(*m_texts, m_ui, *m_cbProductType, *m_textPage, *m_propertiesPage,
+                            WriteProductSetting, this);
+  connect(m_propertiesPage, &PropertiesPage::SetClockRequested, this,
           &TDizAzuzForm::ButtonSetClockClick);
+  ConnectTextPage();
+}
+
+void TDizAzuzForm::ConnectTextPage() {
+  connect(m_textPage, &TextPage::StatusPanelChanged, this, &TDizAzuzForm::SetStatusPanel);
+  connect(m_textPage, &TextPage::TextPageRequested, this,
+          [this] { m_pageControl->setCurrentWidget(m_tabText); });
+  connect(m_textPage, &TextPage::ListFocusChanged, this, &TDizAzuzForm::BindEditCommands);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    m_editCommands[2].browseAction->setEnabled(m_textPage->CanBrowsePaste());
+  });
+  const std::array<void (TextPage::*)(), 3> browse = {&TextPage::BrowseCut, &TextPage::BrowseCopy,
+                                                      &TextPage::BrowsePaste};
+  for (std::size_t i = 0; i < m_editCommands.size(); ++i) {
+    connect(m_editCommands[i].browseAction, &QAction::triggered, m_textPage, browse[i]);
+    m_editCommands[i].browseAction->setEnabled(false);
+  }
+}
+
+void TDizAzuzForm::SizeTextList() {
+  const int width = m_textPage->SizeGridColumns();
+  // Before the window is shown the layouts have not run: the sizes are set directly, so
+  // that the window's own width can be computed from them.
+  QWidget* grid = m_textPage->BrowseGrid();
+  grid->resize(width, grid->height());
+  grid->parentWidget()->resize(width, grid->parentWidget()->height());
+  const int rest = std::max(m_pageControl->width(), m_pageControl->sizeHint().width());
+  m_splitter->setSizes({width, rest});
 }
 
 void TDizAzuzForm::CreateStatusBar() {

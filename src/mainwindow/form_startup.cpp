@@ -3,6 +3,8 @@
 #include "comm/port_names.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_page.h"
 #include "mainwindow/reopen_list.h"
 #include "platform/code_pages.h"
 #include "platform/settings_store.h"
@@ -24,10 +26,8 @@ constexpr std::string_view kDefaultProductType = "VEK-70";
 } // namespace
 
 bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
-  // Steps 1 to 3: the collection exists since construction, with its defaults.
-  for (const TBaseTypes& entry : ProductSelectorList) {
-    m_cbProductType->addItem(QString::fromLatin1(entry.Name.data(), static_cast<qsizetype>(entry.Name.size())));
-  }
+  // The collection exists since construction, with its defaults, and the product
+  // selector was filled when the window bound it to the collection.
   FillComPortSelector();
   m_iniFileName = DefaultRecentFilesIniPath();
   ReadSettings();
