@@ -61,6 +61,8 @@ void CheckCopyPastesBack(const dz::KindedText& text, std::size_t maxLines) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The HTML parser warns about every odd colour name; a campaign would drown in them.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   // Fonts and the text document need an application object for the whole run. It is
   // never destroyed: by the time static objects die, Qt's own globals are gone.
   static QGuiApplication* const application = std::make_unique<QGuiApplication>(*argc, *argv).release();

@@ -18,11 +18,16 @@ namespace dz::fuzz {
   std::abort();
 }
 
-// A folder of its own for one fuzzing process, removed when the process ends.
+// A folder of its own for one fuzzing process, removed when the process ends. It lies in
+// memory where the system offers that, since saving flushes every file to the disk.
 class ScratchDir {
 public:
   ScratchDir() {
-    std::string name = (std::filesystem::temp_directory_path() / "dizazuz-fuzz-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string name = (base / "dizazuz-fuzz-XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();

@@ -8,7 +8,6 @@
 #include "support/scripted_ui.h"
 #include "texts/td_texts.h"
 
-#include <memory>
 #include <utility>
 
 namespace {
@@ -57,18 +56,23 @@ std::string SaveAndRead(dz::TTdTexts& texts, const std::filesystem::path& file) 
 void RoundTrip(std::string_view bytes) {
   Fixture& fixture = TheFixture();
   dz::fuzz::WriteFile(fixture.dir.File("in.txt"), bytes);
-  dz::test::ScriptedUi ui;
-  auto texts = std::make_unique<dz::TTdTexts>(ui);
-  if (!Load(*texts, ui, fixture.dir.File("in.txt"))) {
+  // Kept from run to run: every load replaces everything a collection holds.
+  static dz::test::ScriptedUi ui;
+  static dz::TTdTexts texts{ui};
+  static dz::test::ScriptedUi ui2;
+  static dz::TTdTexts again{ui2};
+  ui.infos.clear();
+  ui2.infos.clear();
+  texts.LineWidth = 0; // Clear keeps it, so a run must not inherit the last one's
+  again.LineWidth = 0;
+  if (!Load(texts, ui, fixture.dir.File("in.txt"))) {
     return;
   }
-  const std::string saved = SaveAndRead(*texts, fixture.dir.File("saved.txt"));
-  dz::test::ScriptedUi ui2;
-  auto again = std::make_unique<dz::TTdTexts>(ui2);
-  if (!Load(*again, ui2, fixture.dir.File("saved.txt"))) {
+  const std::string saved = SaveAndRead(texts, fixture.dir.File("saved.txt"));
+  if (!Load(again, ui2, fixture.dir.File("saved.txt"))) {
     Finding("a file the program saved does not load");
   }
-  if (SaveAndRead(*again, fixture.dir.File("again.txt")) != saved) {
+  if (SaveAndRead(again, fixture.dir.File("again.txt")) != saved) {
     Finding("saving what was read from a saved file changes it");
   }
 }

@@ -43,7 +43,7 @@ campaign)
   for target in "${targets[@]}"; do
     mkdir -p "$dir/fuzz-found/$target" "$dir/fuzz-crashes/$target"
     echo "== $target for ${seconds}s"
-    "$dir/bin/fuzz_$target" -max_total_time="$seconds" -jobs=1 -timeout=20 -rss_limit_mb=2048 \
+    "$dir/bin/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$dir/fuzz-crashes/$target/" -print_final_stats=1 \
       "$dir/fuzz-found/$target" "$root/fuzz/corpus/$target" || exit 1
   done
