@@ -8,10 +8,6 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 bin="$root/build/bin"
 
-if [ ! -x "$bin/dizazuz" ]; then
-  exec "$bin/dizazuz-cli" --help
-fi
-
 if [ "${1:-}" = "--demo" ]; then
   shift
   exec "$root/scripts/demo.sh" "$bin" "$@"
