@@ -11,6 +11,10 @@
 #include "shell/options_form.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
 
 namespace dz {
 
@@ -27,9 +31,11 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
   }
   UpdateCaption();
   SizeTextList();
-  if (const int width = InterfaceWindowWidth(*this); width > 0) {
-    resize(width, height());
-  }
+  // New captions change what the layouts need; let them catch up before measuring. Until
+  // the window has been shown its layouts have not placed the pages, so the width from
+  // the controls' places may fall short of what the layouts need; it never wins then.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  resize(std::max(InterfaceWindowWidth(*this), sizeHint().width()), height());
 }
 
 void TDizAzuzForm::UpdateRecentFiles(const std::string& fileName) {

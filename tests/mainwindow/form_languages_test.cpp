@@ -4,6 +4,7 @@
 #include "form_fixture.h"
 
 #include "language/national_strings.h"
+#include "mainwindow/interface_texts.h"
 #include "platform/settings_store.h"
 #include "shell/about_box.h"
 #include "shell/options_form.h"
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <fstream>
 
 namespace dz::test {
 namespace {
@@ -69,6 +72,8 @@ TEST_F(FormLanguageTest, SwitchingToGermanChangesTheWholeWindowAndIsStored) {
   EXPECT_EQ(Action("FileOpen1").toolTip(), Text("sFileOpenHint"));
   EXPECT_EQ(Action("Options1").text(), Text("sPreferences"));
   EXPECT_EQ(Action("BrowseCopy").text(), Action("EditCopy1").text());
+  EXPECT_EQ(form->findChild<QWidget*>("spdVariableB")->toolTip(), Text("sShift") + "+" + Text("sCtrl") + "+B");
+  EXPECT_NE(Text("sCtrl"), "Ctrl");
   EXPECT_TRUE(form->windowTitle().endsWith(Text("sMainCaption"))) << Caption();
   // The buttons of every later message box, the save question's among them.
   EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Yes), "Ja");
@@ -82,6 +87,30 @@ TEST_F(FormLanguageTest, SwitchingToGermanChangesTheWholeWindowAndIsStored) {
   Preferences("English", true, "ButtonOk");
   EXPECT_EQ(MenuTitle("File1"), "&File");
   EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Yes), "Yes");
+}
+
+TEST_F(FormLanguageTest, EveryBoundControlIsInTheWindow) {
+  EXPECT_EQ(MissingInterfaceTargets(*form), std::vector<std::string>{});
+  EXPECT_EQ(form->findChild<QWidget*>("spdVariableB")->toolTip(), "Shift+Ctrl+B");
+  EXPECT_EQ(form->findChild<QWidget*>("spdTimerVar3")->toolTip(), "Ctrl+3");
+}
+
+TEST_F(FormLanguageTest, LongerCheckBoxCaptionsWidenTheWindowByAsMuch) {
+  form->show();
+  const auto withAlarmCaption = [this](const std::string& caption) {
+    std::ofstream{dir.Path() / "DIZAZUZ.MSG"} << "[English]\nsAvailable=Yes\nsMsgAcousticAlarm=" << caption << "\n";
+    EXPECT_EQ(NationalStrings.Open("English", dir.Path() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    form->ApplyInterfaceTexts();
+    const auto* alarm = form->findChild<QCheckBox*>("ChkBoxAcousticAlarm");
+    return std::pair{form->width(), alarm->sizeHint().width()};
+  };
+  const int gridWidth = form->findChild<QWidget*>("BrowseGrid")->width();
+  // Long enough that the check boxes are the widest part of the text page.
+  const auto [width1, alarm1] = withAlarmCaption("An acoustic alarm with a caption much longer than any digit row");
+  const auto [width2, alarm2] = withAlarmCaption("An acoustic alarm with a caption much longer than any digit row, and then some");
+  ASSERT_GT(alarm2, alarm1);
+  EXPECT_EQ(width2 - width1, alarm2 - alarm1);
+  EXPECT_EQ(form->findChild<QWidget*>("BrowseGrid")->width(), gridWidth) << "the list keeps its width";
 }
 
 TEST_F(FormLanguageTest, OkWithOnlyTheTickChangedStoresBothSettings) {
