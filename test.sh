@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any finding fails its test.
+# UndefinedBehaviorSanitizer, where any finding fails its test. Both replay every fuzz
+# corpus; when clang is present, each fuzz target also runs a few seconds under libFuzzer.
+# The ThreadSanitizer build of the threaded tests is scripts/tsan.sh (kept out of here for
+# time); the benchmarks are built, never run (bench/README.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
@@ -21,3 +24,5 @@ echo "== normal build"
 run_suite build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build (ASan + UBSan)"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDIZAZUZ_SANITIZE=ON
+echo "== fuzz targets under libFuzzer (a few seconds each)"
+"$root/scripts/fuzz.sh" smoke
