@@ -4,7 +4,6 @@
 #include "dialogs/log_memo.h"
 #include "language/national_strings.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,12 +28,8 @@ TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, Ti
 TDlgDetectDisplayType::~TDlgDetectDisplayType() { ReleaseWorker(); }
 
 void TDlgDetectDisplayType::ReleaseWorker() {
-  if (m_thread && m_thread->isRunning()) {
-    // Only when the window goes away under a running detection: see the read/write dialog.
-    m_workerUi.Detach();
-    while (!m_thread->wait(10)) {
-      QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
+  if (m_thread) {
+    EndWorker(*m_thread, m_workerUi, *this);
   }
   m_thread.reset();
 }

@@ -1,5 +1,6 @@
 #include "dialogs/gui_thread_ui.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -12,6 +13,17 @@ void RunOnThreadOf(QObject& context, const std::function<void()>& work) {
     return;
   }
   QMetaObject::invokeMethod(&context, [&work] { work(); }, Qt::BlockingQueuedConnection);
+}
+
+void EndWorker(QThread& worker, GuiThreadUi& ui, QObject& context) {
+  if (!worker.isRunning()) {
+    return;
+  }
+  ui.Detach();
+  worker.requestInterruption();
+  while (!worker.wait(10)) {
+    QCoreApplication::sendPostedEvents(&context, QEvent::MetaCall);
+  }
 }
 
 void GuiThreadUi::Forward(const std::function<void()>& work) {

@@ -11,12 +11,20 @@
 #include <functional>
 
 class QObject;
+class QThread;
 
 namespace dz {
 
 // Runs `work` on the thread of `context` and returns when it has run: at once when the
 // caller is on that thread already.
 void RunOnThreadOf(QObject& context, const std::function<void()>& work);
+
+class GuiThreadUi;
+
+// Ends `worker` when its window goes away while it runs (the program is being torn
+// down): asks it to stop, runs the hand-offs it posts to `context` with `ui` detached, so
+// nothing is shown, and returns once it has ended.
+void EndWorker(QThread& worker, GuiThreadUi& ui, QObject& context);
 
 // The UiServices a worker's protocol object uses: every request is handed to the window
 // thread and answered there by `target`. After Detach (the dialog is going away) requests

@@ -5,7 +5,6 @@
 #include "language/national_strings.h"
 #include "texts/td_texts.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,14 +40,8 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, QWidget* parent, TickSource& tick
 TUpDownloadDlg::~TUpDownloadDlg() { ReleaseWorker(); }
 
 void TUpDownloadDlg::ReleaseWorker() {
-  if (m_thread && m_thread->isRunning()) {
-    // Only when the window goes away under a running transfer (the program is being torn
-    // down): stop it, run its pending hand-offs without showing anything, let it end.
-    m_workerUi.Detach();
-    m_thread->requestInterruption();
-    while (!m_thread->wait(10)) {
-      QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
+  if (m_thread) {
+    EndWorker(*m_thread, m_workerUi, *this);
   }
   m_thread.reset();
 }

@@ -120,6 +120,19 @@ TEST_F(UpDownloadDlgTest, EscapeAndTheCloseBoxOnlyStopARunningTransfer) {
   EXPECT_EQ(CommandsSent(sim::command::kWriteText), 2);
 }
 
+TEST_F(UpDownloadDlgTest, WindowTornDownUnderARunningTransferEndsItWithoutDeadlock) {
+  FillTexts(3);
+  QObject::connect(&Gauge(), &QProgressBar::valueChanged, &Dialog(), [&](int value) {
+    if (value == 2) {
+      Dialog().done(QDialog::Rejected); // as when the program quits under the dialog
+    }
+  });
+  Dialog().WriteToDisplay(texts, 0); // returns only once the worker has ended
+  EXPECT_EQ(CommandsSent(sim::command::kWriteText), 3) << "stopped after the current text";
+  EXPECT_EQ(CommandsSent(sim::command::kWriteTextParameters), 1);
+  dialogPtr.reset();
+}
+
 TEST_F(UpDownloadDlgTest, PortThatCannotOpenIsLoggedShownAndClosed) {
   UseDevice("/dev/no-such-serial-device");
   FillTexts(1);
