@@ -1,6 +1,7 @@
 #include "shell/qt_ui_services.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -113,14 +114,15 @@ std::optional<std::string> QtUiServices::AskFileName(const FileDialogRequest& re
   dialog.setNameFilter(QtFileFilter(request.filter));
   dialog.setDefaultSuffix(FromUtf8(request.defaultExtension));
   if (!request.initialPath.empty()) {
-    const QFileInfo initial(FromUtf8(request.initialPath));
+    const QFileInfo initial(QFile::decodeName(request.initialPath.c_str()));
     dialog.setDirectory(initial.absolutePath());
     dialog.selectFile(initial.fileName());
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
-  return dialog.selectedFiles().front().toStdString();
+  // The file system's own bytes for the name, as the file operations take it.
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 
 std::optional<std::string> QtUiServices::AskOpenFileName(const FileDialogRequest& request) {

@@ -1,11 +1,13 @@
 #include "shell/qt_ui_services.h"
 
 #include "support/qt_test_app.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include <set>
@@ -85,6 +87,43 @@ TEST(QtUiServicesTest, BoxesShowTheCatalogCaptionsAndReportTheButtonPressed) {
   ui.SetButtonCaption(DialogButton::All, "Alle");
   AnswerBox(ui, all, "Alle", answer);
   EXPECT_EQ(answer, DialogButton::All);
+}
+
+TEST(QtUiServicesTest, FileDialogsTakeNewNamesAndTheDefaultExtension) {
+  test::QtApp();
+  test::TempDir dir;
+  QtUiServices ui;
+  FileDialogRequest request{"", "Text files|*.txt", "txt", (dir.Path() / "old.txt").string()};
+
+  std::optional<std::string> chosen;
+  {
+    QStringList filters;
+    test::ModalDriver driver([&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return false;
+      }
+      filters = dialog->nameFilters();
+      dialog->selectFile(QString::fromStdString((dir.Path() / "new").string()));
+      QMetaObject::invokeMethod(dialog, "accept");
+      return true;
+    });
+    chosen = ui.AskOpenFileName(request);
+    EXPECT_EQ(filters, QStringList{"Text files (*.txt)"});
+  }
+  EXPECT_EQ(chosen, (dir.Path() / "new.txt").string()) << "a name that does not exist yet";
+
+  {
+    test::ModalDriver driver([&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return false;
+      }
+      dialog->reject();
+      return true;
+    });
+    EXPECT_EQ(ui.AskSaveFileName(request), std::nullopt);
+  }
 }
 
 TEST(QtUiServicesTest, BusyCursorIsCountedAndRestored) {
