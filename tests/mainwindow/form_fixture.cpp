@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "comm/port_names.h"
+#include "language/national_strings.h"
 #include "texts/td_texts.h"
 
 #include <cstdlib>
@@ -48,6 +49,9 @@ TDizAzuzForm& FormFixture::Start(std::vector<std::string> arguments, int portCou
 
 std::filesystem::path FormFixture::TextFile(const std::string& name, std::vector<std::string> lines,
                                             std::uint8_t product) {
+  // The header lines are catalog texts: write them in the language the window will start
+  // in, whatever an earlier test (or none, when the test runs alone) left open.
+  EXPECT_EQ(NationalStrings.Open("English", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   TTdTexts texts(ui);
   texts.ProductIndex = product;
   texts.LineWidth = ProductRecord(product).LineWidth;
