@@ -2,6 +2,7 @@
 
 #include "comm/port_names.h"
 #include "language/national_strings.h"
+#include "language/national_strings.h"
 #include "texts/td_texts.h"
 
 #include <cstdlib>
@@ -12,6 +13,8 @@ namespace dz::test {
 
 FormFixture::FormFixture() {
   QtApp();
+  // Text files written before the window starts need the catalog's header texts.
+  NationalStrings.Open("English", DefaultCatalogPath());
   settingsEnv = std::make_unique<ScopedEnv>("DIZAZUZ_SETTINGS", SettingsFile().c_str());
 }
 
