@@ -3,6 +3,7 @@
 #include "comm/vek7x.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/gui_thread_ui.h"
+#include "dialogs/worker_end.h"
 
 namespace dz {
 
@@ -55,8 +56,14 @@ TGetDspTypeThread::TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& te
                                      int portIndex, UiServices& ui, TickSource& ticks)
     : m_protocol(std::make_unique<detect_display::CVek7x>(dialog, portIndex, texts, ui, ticks)) {}
 
-TGetDspTypeThread::~TGetDspTypeThread() { wait(); }
+TGetDspTypeThread::~TGetDspTypeThread() {
+  wait();
+  MarkWorkerJoined(this);
+}
 
-void TGetDspTypeThread::run() { m_protocol->Detect(); }
+void TGetDspTypeThread::run() {
+  m_protocol->Detect();
+  MarkWorkerEnd(this);
+}
 
 } // namespace dz

@@ -3,6 +3,7 @@
 #include "comm/vek7x.h"
 #include "dialogs/gui_thread_ui.h"
 #include "dialogs/up_download_dlg.h"
+#include "dialogs/worker_end.h"
 
 namespace dz {
 
@@ -46,7 +47,10 @@ TUploadThread::TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& text
     : m_protocol(std::make_unique<up_download::CVek7x>(dialog, *this, portIndex, texts, ui, ticks)),
       m_upload(upload) {}
 
-TUploadThread::~TUploadThread() { wait(); }
+TUploadThread::~TUploadThread() {
+  wait();
+  MarkWorkerJoined(this);
+}
 
 void TUploadThread::run() {
   // RunOnLink closes the link on every path, also after a failed open, and turns an error
@@ -54,6 +58,7 @@ void TUploadThread::run() {
   m_protocol->RunOnLink([this] {
     return m_upload ? m_protocol->UploadTexts() : m_protocol->DownloadTexts();
   });
+  MarkWorkerEnd(this);
 }
 
 } // namespace dz
