@@ -17,7 +17,7 @@ cmake --build "$dir" -j "$(nproc)" \
   --target tests_comm tests_cli tests_tools tests_dialogs dizazuz-cli dizazuz-sim
 
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="suppressions=$root/tests/tsan-qt.supp second_deadlock_stack=1"
+export TSAN_OPTIONS="suppressions=$root/tests/tsan-qt.supp second_deadlock_stack=1 history_size=7"
 cd "$dir"
 # One test at a time: the sanitizer slows every thread several times, and the tests that
 # give a peer thread real time to answer (paced clocks) must not compete for the cores.
