@@ -62,8 +62,8 @@ for line in catalog.splitlines():
     conversions = re.findall(r"%[-0+ #]*\d*(?:\.\d+)?([a-zA-Z%])", text.decode())
     args = [ARGS[c] for c in conversions if c in ARGS]
     put("format", f"catalog-{key.decode()}", b"\x01" + field(text) + bytes([len(args)]) + b"".join(args))
-for name, spec in {"padded": b"\x00\x00\x63\x05\x03", "hex": b"\x00\x03\x70\x08", "string": b"\x00\x06\x41\x0a\x02"}.items():
-    put("format", f"single-{name}", spec + struct.pack(">q", 12345) + field(b"hello"))
+for name, header in {"padded": b"\x00\x00\x63\x05\x03", "hex": b"\x00\x03\x70\x08", "string": b"\x00\x06\x41\x0a\x02"}.items():
+    put("format", f"single-{name}", header + struct.pack(">q", 12345) + field(b"hello"))
 
 # ---- settings store -----------------------------------------------------------------
 KEY = b"[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]"
