@@ -9,6 +9,7 @@
 #include "language/national_strings.h"
 #include "platform/profile_file.h"
 #include "sim/display_simulator.h"
+#include "support/file_bytes.h"
 #include "support/child_process.h"
 #include "support/paced_ticks.h"
 #include "support/private_mounts.h"
@@ -39,13 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::Child;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A saved file of `productIndex`'s full range of texts.
 fs::path SavedTexts(const fs::path& file, std::uint8_t productIndex = 9) {
@@ -100,7 +94,7 @@ bool IsFileWord(std::string_view key) {
 
 // The shipped English section with every text that is shown replaced by a hostile one.
 std::string HostileCatalog() {
-  const ProfileData shipped(ReadAll(test::BinDir() / "DIZAZUZ.MSG"));
+  const ProfileData shipped(test::ReadBytes(test::BinDir() / "DIZAZUZ.MSG"));
   std::string catalog = "[English]\r\nsAvailable=Yes\r\n";
   std::size_t n = 0;
   for (const auto& [key, value] : shipped.SectionEntries("English")) {
@@ -172,7 +166,7 @@ TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
     EXPECT_EQ(RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args), kExitSuccess)
         << err.str();
   }
-  EXPECT_EQ(ReadAll(m_dir.Path() / "read.txt"), ReadAll(texts));
+  EXPECT_EQ(test::ReadBytes(m_dir.Path() / "read.txt"), test::ReadBytes(texts));
 }
 
 // ---- full file system ---------------------------------------------------------------
@@ -193,7 +187,7 @@ TEST_F(CliFaults, ConvertOntoAFullDiskKeepsTheOldFileAndSaysSo) {
   EXPECT_TRUE(err.find(NationalStrings.Lookup("sNotAbleToSavePrint")) != std::string::npos ||
               err.find(NationalStrings.Lookup("sFileWriteError")) != std::string::npos)
       << err;
-  EXPECT_EQ(ReadAll(disk / "out.txt"), "old");
+  EXPECT_EQ(test::ReadBytes(disk / "out.txt"), "old");
 }
 
 // ---- the line disappears ------------------------------------------------------------
@@ -219,7 +213,7 @@ TEST_F(CliFaults, LineThatDisappearsMidTransferEndsTheToolInOrder) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the tool noticed late";
     EXPECT_FALSE(cli->Err().empty());
     if (command == "read") {
-      EXPECT_EQ(ReadAll(file), "old");
+      EXPECT_EQ(test::ReadBytes(file), "old");
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "cli/terminal_ui.h"
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
+#include "support/file_bytes.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "texts/td_texts.h"
@@ -28,20 +29,6 @@ struct ProcessResult {
   std::string out;
   std::string err;
 };
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes;
-  std::array<char, 4096> chunk{};
-  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-  }
-  return bytes;
-}
-
-void WriteFile(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // Runs the built tool with `args`, standard input empty, and the settings store at
 // `settings`, so the user's own settings never decide the test.
@@ -86,8 +73,8 @@ ProcessResult RunCli(const test::TempDir& dir, std::vector<std::string> args,
   if (spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
   }
-  result.out = ReadFile(outFile);
-  result.err = ReadFile(errFile);
+  result.out = test::ReadBytes(outFile);
+  result.err = test::ReadBytes(errFile);
   return result;
 }
 
@@ -123,7 +110,7 @@ std::string FixtureFile() {
 }
 
 TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
-  WriteFile(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile());
   const ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -140,7 +127,7 @@ TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
 }
 
 TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
-  WriteFile(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile());
   const ProcessResult result =
       RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -156,7 +143,7 @@ TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
   EXPECT_EQ(texts.GetLine(0, 1), "line two");
   EXPECT_TRUE(texts.GetPrint(0) && texts.GetAlarm(0));
   EXPECT_EQ(texts.GetLine(2, 0), "esc\x1B[2J");
-  const std::string saved = ReadFile(File("out.txt"));
+  const std::string saved = test::ReadBytes(File("out.txt"));
   EXPECT_TRUE(saved.ends_with("-- 189 -------------\r\n\r\n\r\n"));
 }
 
@@ -173,18 +160,18 @@ TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_FALSE(fs::exists(File("out.txt")));
 
-  WriteFile(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile());
   result = RunCli(m_dir, {"convert", File("in.txt").string(), File("no/folder/out.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, TerminalLines(NationalStrings.Lookup("sInvalidFileName")) + "\n");
 }
 
 TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
-  WriteFile(File("settings.reg"),
+  test::WriteBytes(File("settings.reg"),
             "REGEDIT4\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
             "\"Language\"=\"Klingon\"\r\n");
-  WriteFile(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile());
   ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()}, File("settings.reg"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("Klingon"), std::string::npos) << result.err;

@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "language/national_strings.h"
 #include "sim/display_simulator.h"
+#include "support/file_bytes.h"
 #include "support/paced_ticks.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
@@ -31,16 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in{file, std::ios::binary};
-  std::string bytes;
-  std::array<char, 4096> chunk{};
-  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-  }
-  return bytes;
-}
 
 // The count of bytes waiting at a pseudo-terminal's slave, seen through a descriptor of
 // our own that never reads, so the clock can follow what the tool under test receives.
@@ -119,7 +110,7 @@ TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
 
   const fs::path readBack = dir.Path() / "read.txt";
   ASSERT_EQ(RunOnDisplay("read", {readBack.string()}), kExitSuccess) << err.str();
-  EXPECT_EQ(ReadFile(readBack), ReadFile(saved));
+  EXPECT_EQ(test::ReadBytes(readBack), test::ReadBytes(saved));
 }
 
 TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {
@@ -149,7 +140,7 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   std::ofstream{target} << "old";
   EXPECT_EQ(RunOnDisplay("read", {target.string()}), kExitFailure);
   EXPECT_NE(err.str().find("was not written"), std::string::npos) << err.str();
-  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(test::ReadBytes(target), "old");
 }
 
 TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {

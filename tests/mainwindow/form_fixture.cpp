@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "comm/port_names.h"
+#include "support/file_bytes.h"
 #include "language/national_strings.h"
 #include "language/national_strings.h"
 #include "texts/td_texts.h"
@@ -31,10 +32,7 @@ void FormFixture::WriteSettings(const std::string& valueLines) {
 }
 
 std::string FormFixture::ReadFile(const std::filesystem::path& file) const {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return ReadBytes(file);
 }
 
 TDizAzuzForm& FormFixture::Start(std::vector<std::string> arguments, int portCount) {

@@ -1,5 +1,6 @@
 #include "mainwindow/reopen_list.h"
 
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,6 @@ TEST(ReopenItemsTest, AnEmptyListShowsOneGreyedPlaceholder) {
   }
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ostringstream content;
-  content << std::ifstream{file}.rdbuf();
-  return content.str();
-}
-
 class ReopenFileTest : public ::testing::Test {
 protected:
   test::TempDir m_dir;
@@ -89,7 +84,7 @@ TEST_F(ReopenFileTest, TheListSurvivesARestartAndOtherSectionsStay) {
 
   EXPECT_EQ(ReadRecentFiles(m_ini), (RecentFileList{"/x", "/home/u/new file.txt", "/old", "", ""}));
   EXPECT_EQ(list, ReadRecentFiles(m_ini));
-  const std::string content = ReadAll(m_ini);
+  const std::string content = test::ReadBytes(m_ini);
   EXPECT_NE(content.find("Left=10"), std::string::npos) << content;
   EXPECT_NE(content.find("Other=kept"), std::string::npos) << content;
   EXPECT_NE(content.find("LastUsedFile4="), std::string::npos) << "free entries are written as empty values";
@@ -97,10 +92,10 @@ TEST_F(ReopenFileTest, TheListSurvivesARestartAndOtherSectionsStay) {
 
 TEST_F(ReopenFileTest, ANameThatWouldBreakTheFileIsNotStored) {
   UpdateRecentFiles({}, "/a", m_ini);
-  const std::string before = ReadAll(m_ini);
+  const std::string before = test::ReadBytes(m_ini);
   const RecentFileList list = UpdateRecentFiles({"/a", "", "", "", ""}, "/evil\n[Application]\nLastUsedFile0=/x", m_ini);
   EXPECT_EQ(list, (RecentFileList{"/a", "", "", "", ""}));
-  EXPECT_EQ(ReadAll(m_ini), before);
+  EXPECT_EQ(test::ReadBytes(m_ini), before);
 }
 
 TEST_F(ReopenFileTest, AFailedWriteLeavesTheNameOutOfTheList) {

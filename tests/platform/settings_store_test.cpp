@@ -1,5 +1,6 @@
 #include "platform/settings_store.h"
 
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kKeyLine =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]";
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteAll(const fs::path& file, const std::string& content) {
-  std::ofstream(file, std::ios::binary) << content;
-}
 
 std::string Store(const std::string& values) {
   return std::string("REGEDIT4\n\n") + kKeyLine + "\n" + values;
@@ -63,7 +53,7 @@ TEST_F(SettingsStoreTest, FirstWriteCreatesFolderFileAndKeyInRegistryExportSynta
   TnRegistry registry(file);
   EXPECT_EQ(registry.ReadIntegerDefault("ComPort", 1), 1);
   EXPECT_EQ(registry.ReadStringDefault("Language", "English"), "English");
-  EXPECT_EQ(ReadAll(file),
+  EXPECT_EQ(test::ReadBytes(file),
             Store("\"ComPort\"=dword:00000001\n\"Language\"=\"English\"\n"));
 }
 
@@ -102,7 +92,7 @@ TEST_F(SettingsStoreTest, WrongTypeMissingOrUnparsableValuesAreFailedReads) {
   };
   fs::create_directories(file.parent_path());
   for (const auto& c : cases) {
-    WriteAll(file, Store(std::string(c.line) + "\n"));
+    test::WriteBytes(file, Store(std::string(c.line) + "\n"));
     TnRegistry registry(file);
     EXPECT_EQ(registry.ReadInteger("V").has_value(), c.integerReads) << c.line;
     EXPECT_EQ(registry.ReadString("V").has_value(), c.stringReads) << c.line;
@@ -111,20 +101,20 @@ TEST_F(SettingsStoreTest, WrongTypeMissingOrUnparsableValuesAreFailedReads) {
 
 TEST_F(SettingsStoreTest, WrongTypeIsReplacedByTheDefaultAndUnknownLinesAreKept) {
   fs::create_directories(file.parent_path());
-  WriteAll(file, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"Language\"=\"Elsewhere\"\n\n" +
+  test::WriteBytes(file, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"Language\"=\"Elsewhere\"\n\n" +
                      std::string(kKeyLine) +
                      "\n; a comment\n\"Language\"=dword:00000003\n\"Extra\"=hex:00\n"
                      "\"Language\"=\"Duplicate\"\n");
   TnRegistry registry(file);
   EXPECT_EQ(registry.ReadStringDefault("Language", "English"), "English");
-  EXPECT_EQ(ReadAll(file), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"Language\"=\"Elsewhere\"\n\n" +
+  EXPECT_EQ(test::ReadBytes(file), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"Language\"=\"Elsewhere\"\n\n" +
                                std::string(kKeyLine) +
                                "\n; a comment\n\"Language\"=\"English\"\n\"Extra\"=hex:00\n");
 }
 
 TEST_F(SettingsStoreTest, EmptyStringCountsAsMissing) {
   fs::create_directories(file.parent_path());
-  WriteAll(file, Store("\"Language\"=\"\"\n"));
+  test::WriteBytes(file, Store("\"Language\"=\"\"\n"));
   TnRegistry registry(file);
   EXPECT_EQ(registry.ReadStringDefault("Language", "English"), "English");
   EXPECT_EQ(TnRegistry(file).ReadString("Language"), "English");
@@ -132,24 +122,24 @@ TEST_F(SettingsStoreTest, EmptyStringCountsAsMissing) {
 
 TEST_F(SettingsStoreTest, AForeignFileGainsTheHeaderAndKeepsItsLines) {
   fs::create_directories(file.parent_path());
-  WriteAll(file, "garbage \xff\x01 line\r\n");
+  test::WriteBytes(file, "garbage \xff\x01 line\r\n");
   TnRegistry registry(file);
   registry.WriteInteger("ComPort", 3);
-  EXPECT_EQ(ReadAll(file), "REGEDIT4\n\ngarbage \xff\x01 line\n\n" + std::string(kKeyLine) +
+  EXPECT_EQ(test::ReadBytes(file), "REGEDIT4\n\ngarbage \xff\x01 line\n\n" + std::string(kKeyLine) +
                                "\n\"ComPort\"=dword:00000003\n");
 }
 
 TEST_F(SettingsStoreTest, RejectedWritesLeaveFileAndMemoryAsTheyWere) {
   fs::create_directories(file.parent_path());
   const std::string original = Store("\"ComPort\"=dword:00000002\n");
-  WriteAll(file, original);
+  test::WriteBytes(file, original);
   TnRegistry registry(file);
   EXPECT_THROW(registry.WriteString("Language", "two\nlines"), ESettingsError);
   EXPECT_EQ(registry.ReadString("Language"), std::nullopt);
-  EXPECT_EQ(ReadAll(file), original);
+  EXPECT_EQ(test::ReadBytes(file), original);
 
   const fs::path blocker = dir.Path() / "blocker"; // a file where a folder should be
-  WriteAll(blocker, "");
+  test::WriteBytes(blocker, "");
   TnRegistry unwritable(blocker / "DIZAZUZ32.reg");
   EXPECT_THROW(unwritable.WriteInteger("ComPort", 5), ESettingsError);
   EXPECT_THROW(unwritable.ReadIntegerDefault("AutoLoadLastUsedFile", 0), ESettingsError);
@@ -169,14 +159,14 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadIsNeverOverwritten) {
   }
   EXPECT_TRUE(fs::is_directory(file));
   const fs::path huge = dir.Path() / "huge.reg";
-  WriteAll(huge, std::string(2 * 1024 * 1024, 'x'));
+  test::WriteBytes(huge, std::string(2 * 1024 * 1024, 'x'));
   EXPECT_THROW(TnRegistry{huge}, ESettingsError);
   EXPECT_EQ(fs::file_size(huge), 2u * 1024 * 1024);
 }
 
 TEST_F(SettingsStoreTest, WritesKeepPermissionsAndFollowSymbolicLinks) {
   fs::create_directories(file.parent_path());
-  WriteAll(file, Store(""));
+  test::WriteBytes(file, Store(""));
   ASSERT_EQ(chmod(file.c_str(), 0640), 0);
   const fs::path link = dir.Path() / "link.reg";
   fs::create_symlink(file, link);

@@ -4,6 +4,7 @@
 // the collection and the file reader look up are known: mark texts "P" and "A", header
 // texts "PRODUCT TYPE =" to "TEXT FEEDBACK =", and one short message per failure.
 
+#include "support/file_bytes.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
@@ -27,8 +28,5 @@ protected:
   TempDir m_dir;
   ScriptedUi m_ui;
 };
-
-void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
-std::string ReadBytes(const std::filesystem::path& file);
 
 } // namespace dz::test

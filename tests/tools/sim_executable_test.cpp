@@ -1,5 +1,6 @@
 // The dizazuz-sim program as a user or a script starts it.
 
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 #include "tools/sim_client_fixture.h"
 
@@ -94,13 +95,6 @@ private:
   std::FILE* m_stdout = nullptr;
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string content(std::filesystem::file_size(path), '\0');
-  file.read(content.data(), static_cast<std::streamsize>(content.size()));
-  return content;
-}
-
 TEST(SimExecutable, ServesTheDevicePrintedFirstAndSavesItsMemoryOnStdinEof) {
   TempDir dir;
   const auto link = dir.Path() / "com1";
@@ -116,7 +110,7 @@ TEST(SimExecutable, ServesTheDevicePrintedFirstAndSavesItsMemoryOnStdinEof) {
   }
   process.CloseStdin();
   EXPECT_EQ(process.Wait(), 0);
-  EXPECT_NE(ReadFile(memory).find("text 42 0 \"" + std::string(24, 'v') + "\""), std::string::npos);
+  EXPECT_NE(ReadBytes(memory).find("text 42 0 \"" + std::string(24, 'v') + "\""), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
 
   // Loaded again, the memory answers as it was left.
@@ -135,7 +129,7 @@ TEST(SimExecutable, SavesOnSigterm) {
   }
   process.Signal(SIGTERM);
   EXPECT_EQ(process.Wait(), 0);
-  EXPECT_NE(ReadFile(memory).find("setup \"1" + std::string(31, ' ') + "\""), std::string::npos);
+  EXPECT_NE(ReadBytes(memory).find("setup \"1" + std::string(31, ' ') + "\""), std::string::npos);
 }
 
 TEST(SimExecutable, ExitsAfterDroppingTheLine) {
@@ -163,7 +157,7 @@ TEST(SimExecutable, RefusesWhatItCannotDo) {
     SimProcess process(c.arguments);
     EXPECT_EQ(process.Wait(), c.status) << c.arguments[0];
   }
-  EXPECT_EQ(ReadFile(occupied), "keep me");
+  EXPECT_EQ(ReadBytes(occupied), "keep me");
 }
 
 } // namespace
