@@ -1,5 +1,7 @@
 #include "platform/settings_store.h"
 
+#include "platform/replace_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -180,41 +182,16 @@ std::vector<std::string> ReadStoreLines(const std::filesystem::path& fileName) {
   return SplitLines(content);
 }
 
-// Writes `content` to a new file beside `target` and renames it over `target`.
+// Writes `content` as the whole store; a failure leaves the old store as it was.
 void ReplaceFileAtomically(const std::filesystem::path& target, const std::string& content) {
   const std::filesystem::path folder = target.parent_path();
-  std::error_code error;
+  std::error_code ignored;
   if (!folder.empty()) {
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(folder, ignored);
   }
-  std::string temp = (target.string() + ".XXXXXX");
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
+  if (const std::error_code failure = ReplaceFileContents(target, content, 0600)) {
     throw ESettingsError("Cannot write the settings file " + target.string() + ": " +
-                         std::strerror(errno));
-  }
-  struct stat old {};
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    ok = n > 0;
-    done += ok ? static_cast<std::size_t>(n) : 0;
-  }
-  if (ok && ::stat(target.c_str(), &old) == 0) {
-    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  }
-  ok = ok && ::fsync(fd) == 0;
-  const int savedErrno = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    const int reason = ok ? errno : savedErrno;
-    ::unlink(temp.c_str());
-    throw ESettingsError("Cannot write the settings file " + target.string() + ": " +
-                         std::strerror(reason));
+                         failure.message());
   }
 }
 

@@ -5,7 +5,7 @@
 // everything was written and flushed. Where the folder cannot take a new file, or the
 // target is not a regular file (a device), it writes in place instead.
 
-#include "texts/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <filesystem>
 #include <string_view>

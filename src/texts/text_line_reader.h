@@ -4,7 +4,7 @@
 // which may be followed by a line feed; a line feed alone is part of the line; the byte
 // 0x1A (Ctrl-Z) ends the file. Lines come as raw bytes.
 
-#include "texts/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <filesystem>

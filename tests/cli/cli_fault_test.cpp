@@ -17,7 +17,7 @@
 #include "support/test_paths.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
-#include "texts/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <gtest/gtest.h>
 
