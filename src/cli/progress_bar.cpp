@@ -17,8 +17,10 @@ void ProgressBar::Show(int index, int count, std::string_view label) {
     return;
   }
   const int filled = count > 0 ? std::clamp(index * kBarWidth / count, 0, kBarWidth) : kBarWidth;
-  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] ";
+  std::string line{"["};
+  line.append(static_cast<std::size_t>(filled), '#')
+      .append(static_cast<std::size_t>(kBarWidth - filled), ' ')
+      .append("] ");
   line += label;
   const std::size_t drawn = line.size();
   if (drawn < m_drawn) {

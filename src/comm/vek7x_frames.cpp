@@ -119,7 +119,8 @@ DisplayIdentity ParseIdentity(std::string_view record) {
   identity.name = RemoveSpaces(field(0, 16));
   identity.docNumber = std::string{field(16, 5)};
   if (!version.empty()) {
-    identity.version = std::string{version.substr(0, 1)} + "." + std::string{version.substr(1)};
+    identity.version.reserve(version.size() + 1);
+    identity.version.append(version.substr(0, 1)).append(".").append(version.substr(1));
   }
   identity.docDate = RemoveSpaces(field(24, 8));
   return identity;

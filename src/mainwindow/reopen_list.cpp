@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace dz {
 namespace {
@@ -109,7 +110,9 @@ std::array<ReopenItem, kRecentFileCount> ReopenItems(const RecentFileList& list)
   std::array<ReopenItem, kRecentFileCount> items;
   for (std::size_t i = 0; i < kRecentFileCount; ++i) {
     const bool used = !list[i].empty();
-    items[i] = {"&" + std::to_string(i) + ": " + WithAmpersandsDoubled(list[i]), used, used};
+    std::string caption{"&"};
+    caption.append(std::to_string(i)).append(": ").append(WithAmpersandsDoubled(list[i]));
+    items[i] = {std::move(caption), used, used};
   }
   if (!items[0].enabled) {
     items[0].caption = kPlaceholder;

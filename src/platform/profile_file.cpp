@@ -160,7 +160,14 @@ std::string_view LineEndOf(std::string_view content) {
 // The value as it must stand on the line to read back as `value`.
 std::string StoredValue(std::string_view value) {
   const bool needsQuotes = Trim(value) != value || Unquote(value) != value;
-  return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
+  std::string stored;
+  stored.reserve(value.size() + 2);
+  if (needsQuotes) {
+    stored.append(1, '"').append(value).append(1, '"');
+  } else {
+    stored.append(value);
+  }
+  return stored;
 }
 
 bool EndsWithLineEnd(std::string_view content, std::size_t pos) {

@@ -56,8 +56,9 @@ bool ReplacingFileWriter::Open(const std::filesystem::path& target) {
   }
   const std::filesystem::path folder = m_target.parent_path();
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::filesystem::path candidate =
-        folder / ("." + m_target.filename().string() + "." + RandomSuffix() + ".tmp");
+    std::string name{"."};
+    name.append(m_target.filename().string()).append(".").append(RandomSuffix()).append(".tmp");
+    std::filesystem::path candidate = folder / name;
     UniqueFd fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
     if (fd.Valid()) {
       if (exists) {
