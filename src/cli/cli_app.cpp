@@ -19,10 +19,12 @@ constexpr std::string_view kUsage =
     "  convert IN OUT             load IN and save it as OUT\n"
     "  write FILE --port PORT     write the texts of FILE to the display\n"
     "  read FILE --port PORT      read the display's texts and save them as FILE\n"
+    "  verify FILE --port PORT    list where the display differs from FILE (FILE is not written)\n"
     "  detect --port PORT         print the model of the attached display\n"
     "  clock --port PORT [--set]  read the display's clock, or set it from this computer\n"
     "  ports                      list the serial ports COMn and their devices\n"
-    "PORT is COMn or a device path. Exit status: 0 success, 1 failure, 2 usage error.\n";
+    "PORT is COMn or a device path. Exit status: 0 success, 1 failure, 2 usage error,\n"
+    "3 verify found differences.\n";
 
 int UsageError(std::ostream& err, std::string_view reason) {
   err << "dizazuz-cli: " << reason << '\n' << kUsage;

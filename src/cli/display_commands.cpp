@@ -32,9 +32,10 @@ struct CommandShape {
   bool takesSet;
 };
 
-constexpr std::array<CommandShape, 5> kCommands{{
+constexpr std::array<CommandShape, 6> kCommands{{
     {"write", true, false},
     {"read", true, false},
+    {"verify", true, false},
     {"detect", false, false},
     {"clock", false, true},
     {"ports", false, false},
@@ -134,7 +135,7 @@ int RunPorts(const CliContext& context) {
 bool IsDisplayCommand(std::string_view command) { return ShapeOf(command) != nullptr; }
 
 int RunDisplayCommand(const CliContext& context, std::string_view command, std::span<const std::string> args) {
-  const bool transfer = command == "write" || command == "read";
+  const bool transfer = command == "write" || command == "read" || command == "verify";
   std::optional<cli::InterruptFlag> interrupt;
   const std::atomic<bool> never{false};
   if (transfer) {
@@ -168,6 +169,9 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
   }
   if (command == "read") {
     return cli::RunRead(context, environment, *port, *parsed.file);
+  }
+  if (command == "verify") {
+    return cli::RunVerify(context, environment, *port, *parsed.file);
   }
   if (command == "detect") {
     return cli::RunDetect(context, environment, *port);

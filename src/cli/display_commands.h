@@ -3,11 +3,12 @@
 // The commands that talk to a display over a serial port:
 //   write FILE --port PORT     the texts, setup and switches of FILE to the display
 //   read FILE --port PORT      the display's texts, setup and switches into FILE
+//   verify FILE --port PORT    the differences between the display and FILE
 //   detect --port PORT         the attached display's model
 //   clock --port PORT [--set]  the display's clock, or set it from this computer's
 //   ports                      the serial ports COMn and their devices
 // PORT is COMn or a device path. Each returns the tool's exit code: success only when
-// everything asked for was done.
+// everything asked for was done; verify gives kExitDifferences when it found any.
 
 #include "cli/cli_context.h"
 

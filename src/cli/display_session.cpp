@@ -2,6 +2,7 @@
 
 #include "cli/clock_text.h"
 #include "language/national_strings.h"
+#include "texts/difference_text.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
@@ -71,6 +72,40 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment, co
   }
   texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
   return texts.SaveToFile(fileName) ? kExitSuccess : kExitFailure;
+}
+
+int RunVerify(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
+              const std::filesystem::path& fileName) {
+  TTdTexts file{context.ui};
+  // A file without a product line keeps its texts, as the editor would show them.
+  file.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+  if (!file.LoadFromFile(fileName)) {
+    context.err << "dizazuz-cli: the comparison could not be made: " << fileName.string()
+                << " could not be read\n";
+    return kExitFailure;
+  }
+  TTdTexts display{context.ui};
+  display.ProductIndex = file.ProductIndex;
+  const CliContext infoToErrors{context.ui, context.err, context.err};
+  DisplaySession session{infoToErrors, environment, port, display};
+  CVek7x& protocol = session.Protocol();
+  const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
+  if (outcome != TransferOutcome::Done) {
+    context.err << "dizazuz-cli: the comparison could not be made: "
+                << (outcome == TransferOutcome::Stopped ? "stopped before " : "")
+                << "the display was not read completely\n";
+    return kExitFailure;
+  }
+  display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
+  const std::vector<TextDifference> differences = FindDifferences(file, display);
+  for (const TextDifference& difference : differences) {
+    context.out << DifferenceReportLine(file, display, difference) << '\n';
+  }
+  if (!context.out.flush()) {
+    context.err << "dizazuz-cli: the output could not be written\n";
+    return kExitFailure;
+  }
+  return differences.empty() ? kExitSuccess : kExitDifferences;
 }
 
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port) {

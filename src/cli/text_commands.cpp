@@ -2,12 +2,11 @@
 
 #include "common/strings.h"
 #include "language/national_strings.h"
-#include "platform/code_pages.h"
 #include "texts/product_catalog.h"
+#include "texts/printable_line.h"
 #include "texts/td_texts.h"
 
 #include <array>
-#include <cstdio>
 #include <ostream>
 
 namespace dz {
@@ -52,23 +51,6 @@ std::string YesNo(char value) {
   return std::string(1, value);
 }
 
-// A line of the file for a terminal: UTF-8, with control characters written as \xNN so
-// that a file cannot send commands to the terminal that shows it.
-std::string Printable(std::string_view cp850) {
-  std::string printable;
-  for (const char c : Cp850ToUtf8(cp850)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      std::array<char, 5> escaped{};
-      std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
-      printable += escaped.data();
-    } else {
-      printable += c;
-    }
-  }
-  return printable;
-}
-
 std::string Switches(const TTdTexts& texts, int textIndex) {
   std::string switches;
   if (texts.GetAlarm(textIndex)) {
@@ -97,8 +79,8 @@ void PrintTexts(std::ostream& out, const TTdTexts& texts) {
       continue;
     }
     out << '\n'
-        << ZeroPaddedNumber(textIndex, 3) << "  \"" << Printable(texts.GetEditLine(textIndex, 0))
-        << "\"\n     \"" << Printable(texts.GetEditLine(textIndex, 1)) << "\"\n";
+        << ZeroPaddedNumber(textIndex, 3) << "  \"" << PrintableLine(texts.GetEditLine(textIndex, 0))
+        << "\"\n     \"" << PrintableLine(texts.GetEditLine(textIndex, 1)) << "\"\n";
     if (!switches.empty()) {
       out << "     " << switches << '\n';
     }

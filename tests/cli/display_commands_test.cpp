@@ -143,6 +143,33 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   EXPECT_EQ(test::ReadBytes(target), "old");
 }
 
+TEST_F(DisplayCommands, VerifyReportsEachDifferenceAndNeverWritesTheFile) {
+  StartDisplay(9);
+  const fs::path saved = SavedFile(9);
+  const std::string bytes = test::ReadBytes(saved);
+  ASSERT_EQ(RunOnDisplay("write", {saved.string()}), kExitSuccess) << err.str();
+
+  EXPECT_EQ(RunOnDisplay("verify", {saved.string()}), kExitSuccess) << err.str();
+  EXPECT_EQ(out.str(), "");
+
+  sim::DisplayMemory memory = display->Memory();
+  memory.texts[5][1][0] = '\xFB'; // the variable digit B
+  memory.parameters[2] |= kFlagAlarm;
+  display->SetMemory(memory);
+  EXPECT_EQ(RunOnDisplay("verify", {saved.string()}), kExitDifferences) << err.str();
+  EXPECT_EQ(out.str(), "002 " + Text("sDiffAlarm") + ": " + Text("sColumnFile") + " \"" + Text("sDiffOff") +
+                           "\", " + Text("sColumnDisplay") + " \"" + Text("sDiffOn") + "\"\n" +
+                           "005 " + FormatOrRaw(Text("sDiffLine"), {2LL}) + ": " + Text("sColumnFile") +
+                           " \"#A#F \u00E5\u00F6\", " + Text("sColumnDisplay") + " \"#B#F \u00E5\u00F6\"\n");
+
+  display->SetFaults({.silent = true});
+  EXPECT_EQ(RunOnDisplay("verify", {saved.string()}), kExitFailure);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find(Text("sNotAbleToReadDspType")), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("the comparison could not be made"), std::string::npos) << err.str();
+  EXPECT_EQ(test::ReadBytes(saved), bytes);
+}
+
 TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
   struct Case {
     const char* name;
@@ -182,6 +209,7 @@ TEST_F(DisplayCommands, WrongCommandLinesAreUsageErrors) {
       {"write", {"file.txt"}},
       {"write", {"--port", "COM1"}},
       {"read", {"a.txt", "b.txt", "--port", "COM1"}},
+      {"verify", {"--port", "COM1"}},
       {"detect", {"--port"}},
       {"detect", {"--port", "COM0"}},
       {"detect", {"--port", "ttyUSB0"}},

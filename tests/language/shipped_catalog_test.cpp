@@ -33,6 +33,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sInfoProductType", "s"},     {"sInfoVersion", "s"},       {"sInfoDocDate", "s"},
     {"sInfoDocNo", "s"},           {"sNotAbleToDownloadMsg", "d"}, {"sInfoTransferText", "dd"},
     {"sMsgString1", "d"},          {"sVersion", "s"},
+    {"sDifferenceCount", "d"},     {"sDiffLine", "d"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -40,6 +41,10 @@ const std::set<std::string> kLineBreakKeys = {"sSaveOrCancel", "sAttachedDisplay
                                               "sAdjustTextEditor"};
 
 const std::vector<std::string> kAllKeys = {
+    // Comparing with a display.
+    "sCompareWithTD", "sCompareWithTDHint", "sComparingTexts", "sDifferencesCaption", "sNoDifferences", "sDifferenceCount",
+    "sColumnText", "sColumnDifference", "sColumnFile", "sColumnDisplay", "sDiffProduct", "sDiffSetupFont", "sDiffSetupLight",
+    "sDiffSetupKey", "sDiffSetupText", "sDiffLine", "sDiffPrint", "sDiffAlarm", "sDiffOn", "sDiffOff",
     "sAbort", "sAboutCaption", "sAcousticFeedbackKey", "sAcousticFeedbackText",
     "sAdjustTextEditor", "sAlarm", "sAll", "sAttachedDisplayType", "sAttributes",
     "sAutoLoadLastUsed", "sAvailable", "sButtonCancel", "sButtonOk", "sButtonSetClock",

@@ -1,0 +1,73 @@
+#include "texts/difference_text.h"
+
+#include "common/strings.h"
+#include "language/national_strings.h"
+#include "texts/printable_line.h"
+
+namespace dz {
+namespace {
+
+std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+
+std::string SetupPositionKey(int position) {
+  switch (position) {
+  case kSetupFont:
+    return "sDiffSetupFont";
+  case kSetupLightLevel:
+    return "sDiffSetupLight";
+  case kSetupKeyFeedback:
+    return "sDiffSetupKey";
+  default:
+    return "sDiffSetupText";
+  }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string{text} + "\""; }
+
+} // namespace
+
+std::string DifferenceSubjectText(const TextDifference& difference) {
+  switch (difference.subject) {
+  case DifferenceSubject::Product:
+    return Text("sDiffProduct");
+  case DifferenceSubject::Setup:
+    return Text(SetupPositionKey(difference.detail));
+  case DifferenceSubject::Line:
+    return NationalStrings.LookupFormat("sDiffLine", {difference.detail + 1});
+  case DifferenceSubject::Print:
+    return Text("sDiffPrint");
+  case DifferenceSubject::Alarm:
+    return Text("sDiffAlarm");
+  }
+  return {};
+}
+
+std::string DifferenceValueText(const TTdAbstractTexts& side, const TextDifference& difference) {
+  switch (difference.subject) {
+  case DifferenceSubject::Product:
+    return std::string{ProductRecord(side.ProductIndex).Name};
+  case DifferenceSubject::Setup:
+    return PrintableLine(std::string(1, side.SetupValue(difference.detail)));
+  case DifferenceSubject::Line:
+    return PrintableLine(side.GetEditLine(difference.textIndex, difference.detail));
+  case DifferenceSubject::Print:
+    return Text(side.GetPrint(difference.textIndex) ? "sDiffOn" : "sDiffOff");
+  case DifferenceSubject::Alarm:
+    return Text(side.GetAlarm(difference.textIndex) ? "sDiffOn" : "sDiffOff");
+  }
+  return {};
+}
+
+std::string DifferenceReportLine(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
+                                 const TextDifference& difference) {
+  std::string line;
+  if (difference.textIndex != kNoText) {
+    line = ZeroPaddedNumber(difference.textIndex, 3) + ' ';
+  }
+  line += DifferenceSubjectText(difference) + ": " + Text("sColumnFile") + ' ' +
+          Quoted(DifferenceValueText(file, difference)) + ", " + Text("sColumnDisplay") + ' ' +
+          Quoted(DifferenceValueText(display, difference));
+  return line;
+}
+
+} // namespace dz
