@@ -42,6 +42,7 @@ TUpDownloadDlg::~TUpDownloadDlg() { ReleaseWorker(); }
 void TUpDownloadDlg::ReleaseWorker() {
   if (m_thread) {
     EndWorker(*m_thread, m_workerUi, *this);
+    m_lastOutcome = m_thread->Outcome();
   }
   m_thread.reset();
 }
@@ -52,6 +53,11 @@ void TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex) {
 
 void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, int portIndex) {
   RunTransfer(false, texts, "sWritingTexts", portIndex);
+}
+
+bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex) {
+  RunTransfer(true, into, "sComparingTexts", portIndex);
+  return m_lastOutcome == TransferOutcome::Done;
 }
 
 void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey,
@@ -67,6 +73,7 @@ void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view 
   m_gauge->setRange(0, 1); // a range of 0 to 0 would make Qt animate the bar
   m_gauge->setValue(0);
   m_running = true;
+  m_lastOutcome = TransferOutcome::Failed;
   m_workerUi.Attach();
   m_thread = std::make_unique<TUploadThread>(*this, upload, texts, portIndex, m_workerUi, m_ticks);
   connect(m_thread.get(), &QThread::finished, this, &TUpDownloadDlg::TransferDone,

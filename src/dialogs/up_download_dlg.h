@@ -9,6 +9,7 @@
 // ("sButtonOk"). While running or stopping, the button, Escape and the window's close box
 // only ask the transfer to stop.
 
+#include "comm/td_protocol.h"
 #include "dialogs/gui_thread_ui.h"
 #include "platform/tick_source.h"
 
@@ -40,6 +41,9 @@ public:
   // modified mark. A write may leave the attached display's model in the collection.
   void ReadFromDisplay(TTdTexts& texts, int portIndex);
   void WriteToDisplay(TTdTexts& texts, int portIndex);
+  // A read into a collection the caller keeps apart from the window's, to compare it with
+  // them; true when the display was read completely.
+  bool ReadForComparison(TTdTexts& into, int portIndex);
 
   bool Running() const { return m_running; }
 
@@ -63,6 +67,7 @@ private:
   QPushButton* m_cancel;
   std::unique_ptr<TUploadThread> m_thread;
   bool m_running = false;
+  TransferOutcome m_lastOutcome = TransferOutcome::Failed;
 };
 
 } // namespace dz

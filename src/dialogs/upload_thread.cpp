@@ -55,7 +55,7 @@ TUploadThread::~TUploadThread() {
 void TUploadThread::run() {
   // RunOnLink closes the link on every path, also after a failed open, and turns an error
   // that escapes the protocol into an error report: the run always ends in order.
-  m_protocol->RunOnLink([this] {
+  m_outcome = m_protocol->RunOnLink([this] {
     return m_upload ? m_protocol->UploadTexts() : m_protocol->DownloadTexts();
   });
   MarkWorkerEnd(this);

@@ -4,6 +4,8 @@
 // collection, closes the link. Its protocol object hands every notification to the
 // dialog on the window thread and waits for it.
 
+#include "comm/td_protocol.h"
+
 #include <QThread>
 
 #include <memory>
@@ -25,12 +27,16 @@ public:
                 UiServices& ui, TickSource& ticks);
   ~TUploadThread() override;
 
+  // How the run ended; read it only once the worker has ended.
+  TransferOutcome Outcome() const { return m_outcome; }
+
 protected:
   void run() override;
 
 private:
   std::unique_ptr<TVek7x> m_protocol;
   bool m_upload;
+  TransferOutcome m_outcome = TransferOutcome::Failed;
 };
 
 } // namespace dz

@@ -34,6 +34,7 @@ class QToolButton;
 
 namespace dz {
 
+class DifferencesDialog;
 class ProductAdaptation;
 class PropertiesPage;
 class TAboutBox;
@@ -90,6 +91,11 @@ public:
   void FileExit1Execute();
   void FileReadFromTextdisplayExecute();
   void FileSaveToTextdisplayExecute();
+  // Reads the display into a collection of its own and lists where it differs from the
+  // window's texts, which stay as they are.
+  void FileCompareWithTextdisplayExecute();
+  // Shows text `textIndex` in the list and the box, as a click on its row would.
+  void SelectText(int textIndex);
   void ButtonSetClockClick();
   void actDetectDisplayTypeExecute();
   void CBComPortChange(int index);
@@ -158,6 +164,7 @@ private:
   TDlgDetectDisplayType* m_detectDialog = nullptr;
   TAboutBox* m_aboutBox = nullptr;
   TOptionsForm* m_optionsForm = nullptr;
+  DifferencesDialog* m_differencesDlg = nullptr;
 
   // Controls.
   QComboBox* m_cbProductType = nullptr;

@@ -4,10 +4,13 @@
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
+#include "mainwindow/differences_dialog.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
 #include "platform/settings_store.h"
+#include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
 namespace dz {
@@ -51,6 +54,32 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   m_textPage->StoreBoxText();
   m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex);
   AdaptToProduct();
+}
+
+void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
+  if (m_upDownloadDlg == nullptr) {
+    return;
+  }
+  // What the box still holds is part of what the user compares.
+  m_textPage->StoreBoxText();
+  TTdTexts display{m_ui};
+  display.ProductIndex = m_texts->ProductIndex;
+  if (!m_upDownloadDlg->ReadForComparison(display, m_comPortIndex)) {
+    return; // the dialog's log and message box have said why
+  }
+  display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
+  if (m_differencesDlg == nullptr) {
+    m_differencesDlg = new DifferencesDialog(this);
+    connect(m_differencesDlg, &DifferencesDialog::TextChosen, this, &TDizAzuzForm::SelectText);
+  }
+  m_differencesDlg->ShowDifferences(*m_texts, display);
+}
+
+void TDizAzuzForm::SelectText(int textIndex) {
+  m_pageControl->setCurrentWidget(m_tabText);
+  m_textPage->BrowseGridSelectCell(TextListModel::kTextColumn, textIndex + 1);
+  activateWindow();
+  m_textPage->BrowseGrid()->setFocus(Qt::OtherFocusReason);
 }
 
 void TDizAzuzForm::ButtonSetClockClick() {

@@ -85,6 +85,8 @@ void TDizAzuzForm::CreateActions() {
             QKeySequence(Qt::CTRL | Qt::Key_R), &TDizAzuzForm::FileReadFromTextdisplayExecute);
   NewAction("FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TDizAzuzForm::FileSaveToTextdisplayExecute);
+  NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare", {},
+            &TDizAzuzForm::FileCompareWithTextdisplayExecute);
   NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
             &TDizAzuzForm::actDetectDisplayTypeExecute);
   NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
@@ -181,6 +183,7 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(action("FileSave1"));
   file->addAction(action("FileSaveAs1"));
   file->addAction(action("FileSaveToTextdisplay"));
+  file->addAction(action("FileCompareWithTextdisplay"));
   file->addSeparator();
   file->addAction(action("FileExit1"));
 
@@ -219,6 +222,7 @@ void TDizAzuzForm::CreateToolBar() {
   toolBar->addSeparator();
   addButton("FileReadFromTextdisplay", "ButtonReadFromTextDisplay");
   addButton("FileSaveToTextdisplay", "ButtonSaveToTextDisplay");
+  addButton("FileCompareWithTextdisplay", "ButtonCompareWithTextDisplay");
   toolBar->addSeparator();
   addButton("CutItem", "ButtonCut");
   addButton("PasteItem", "ButtonPaste");

@@ -70,6 +70,8 @@ constexpr Binding kBindings[] = {
     {"sFileReadFromTD", "FileReadFromTextdisplay", Slot::Caption},
     {"sFileSaveToTDHint", "FileSaveToTextdisplay", Slot::Hint},
     {"sFileSaveToTD", "FileSaveToTextdisplay", Slot::Caption},
+    {"sCompareWithTDHint", "FileCompareWithTextdisplay", Slot::Hint},
+    {"sCompareWithTD", "FileCompareWithTextdisplay", Slot::Caption},
     {"sMin", "spdTimerVar0c", Slot::Caption},
     {"sDMin", "spdTimerVar1c", Slot::Caption},
     {"sHour", "spdTimerVar2c", Slot::Caption},

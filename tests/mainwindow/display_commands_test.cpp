@@ -8,6 +8,10 @@
 #include "language/national_strings.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
+#include "mainwindow/differences_dialog.h"
+#include "mainwindow/kind_colors.h"
+#include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_page.h"
 #include "support/paced_ticks.h"
 #include "texts/td_texts.h"
 
@@ -15,7 +19,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QProgressBar>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 namespace dz::test {
 namespace {
@@ -78,6 +85,84 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   EXPECT_EQ(Form().Texts().ProductIndex, 9);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-72");
   EXPECT_TRUE(ui.infos.empty());
+}
+
+// The texts the window compares: text 7 and an alarm switch on text 3, written to the
+// display, and nothing unsaved.
+class CompareTest : public DisplayCommandsTest {
+protected:
+  CompareTest() {
+    Form().Texts().SetLine(7, 0, "Pump 7");
+    Form().Texts().SetAlarm(3, true);
+    auto write = CloseWhen("Cancel", "sButtonOk");
+    Trigger("FileSaveToTextdisplay");
+    EXPECT_TRUE(write->Finished());
+    Form().Texts().Modified = false;
+  }
+
+  // Runs the command; the differences window, when it came up.
+  DifferencesDialog* Compare() {
+    auto read = CloseWhen("Cancel", "sButtonOk");
+    Trigger("FileCompareWithTextdisplay");
+    EXPECT_TRUE(read->Finished());
+    auto* dialog = Form().findChild<DifferencesDialog*>("DifferencesDialog");
+    return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+  }
+
+  void ExpectWindowTextsKept() {
+    EXPECT_EQ(Form().Texts().GetLine(7, 0), "Pump 7");
+    EXPECT_TRUE(Form().Texts().GetAlarm(3));
+    EXPECT_FALSE(Form().Texts().Modified);
+  }
+};
+
+TEST_F(CompareTest, DisplayHoldingTheTextsShowsNoDifference) {
+  DifferencesDialog* dialog = Compare();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->List().rowCount(), 0);
+  EXPECT_EQ(dialog->findChild<QLabel*>("LblSummary")->text(), Text("sNoDifferences"));
+  EXPECT_EQ(upDownloadDlg->windowTitle(), Text("sComparingTexts"));
+  ExpectWindowTextsKept();
+  EXPECT_TRUE(ui.infos.empty());
+}
+
+TEST_F(CompareTest, OneTextAndOneSwitchDifferentAreListedAndADoubleClickSelectsTheText) {
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Pump \xF8"); // the variable digit 8
+  memory.parameters[3] = kFlagBase;
+  simulator.SetMemory(memory);
+
+  DifferencesDialog* dialog = Compare();
+  ASSERT_NE(dialog, nullptr);
+  QTableWidget& list = dialog->List();
+  ASSERT_EQ(list.rowCount(), 2);
+  EXPECT_EQ(list.item(0, 0)->text(), "003");
+  EXPECT_EQ(list.item(0, 1)->text(), Text("sDiffAlarm"));
+  EXPECT_EQ(list.item(0, 2)->text(), Text("sDiffOn"));
+  EXPECT_EQ(list.item(0, 3)->text(), Text("sDiffOff"));
+  EXPECT_EQ(list.item(1, 0)->text(), "007");
+  EXPECT_EQ(list.item(1, 2)->data(Qt::AccessibleTextRole).toString(), "Pump 7");
+  EXPECT_EQ(list.item(1, 3)->data(Qt::AccessibleTextRole).toString(), "Pump 8");
+  // The display's digit is a variable one: it carries the variable digits' colour.
+  const auto* displayLine = qobject_cast<QLabel*>(list.cellWidget(1, 3));
+  ASSERT_NE(displayLine, nullptr);
+  EXPECT_NE(displayLine->text().indexOf(kVariableDigitColor.name() + "\">8<"), -1) << displayLine->text().toStdString();
+  ExpectWindowTextsKept();
+
+  // A real double click lands on the line's label and reaches the row beneath.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  const QRect cell = list.visualRect(list.model()->index(1, 3));
+  const QPoint inDialog = list.viewport()->mapTo(dialog, cell.center());
+  QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {}, inDialog);
+  EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 8);
+  EXPECT_TRUE(Form().GetTextPage().Memo1().toPlainText().startsWith("Pump 7"));
+}
+
+TEST_F(CompareTest, SilentDisplayLeavesTextsAndShowsNoList) {
+  simulator.SetFaults({.silent = true});
+  EXPECT_EQ(Compare(), nullptr);
+  EXPECT_EQ(ui.infos.size(), 1u);
+  ExpectWindowTextsKept();
 }
 
 TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExit) {

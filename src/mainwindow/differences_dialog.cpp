@@ -1,0 +1,116 @@
+#include "mainwindow/differences_dialog.h"
+
+#include "common/strings.h"
+#include "language/national_strings.h"
+#include "mainwindow/kind_colors.h"
+#include "mainwindow/kinded_text.h"
+#include "mainwindow/window_fonts.h"
+#include "texts/difference_text.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace dz {
+namespace {
+
+enum Column { kTextColumn, kSubjectColumn, kFileColumn, kDisplayColumn, kColumnCount };
+
+QString Text(std::string_view key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+
+// A line as rich text, each run in its kind's colour; spaces and markup kept as they are.
+QString ColouredLine(const KindedLine& line, const QColor& normalColor) {
+  QString html = QStringLiteral("<span style=\"white-space:pre\">");
+  for (const KindedRun& run : line) {
+    html += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                .arg(KindColor(run.kind, normalColor).name(), run.text.toHtmlEscaped());
+  }
+  return html + QStringLiteral("</span>");
+}
+
+} // namespace
+
+DifferencesDialog::DifferencesDialog(QWidget* parent)
+    : QDialog(parent), m_summary(new QLabel(this)), m_list(new QTableWidget(0, kColumnCount, this)) {
+  setObjectName(QStringLiteral("DifferencesDialog"));
+  resize(640, 360);
+  m_summary->setObjectName(QStringLiteral("LblSummary"));
+  m_list->setObjectName(QStringLiteral("DifferencesList"));
+  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_list->verticalHeader()->hide();
+  m_list->horizontalHeader()->setStretchLastSection(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_summary);
+  layout->addWidget(m_list, 1);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int /*column*/) {
+    const QTableWidgetItem* number = m_list->item(row, kTextColumn);
+    const int textIndex = number != nullptr ? number->data(Qt::UserRole).toInt() : kNoText;
+    if (textIndex != kNoText) {
+      emit TextChosen(textIndex);
+    }
+  });
+}
+
+void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display) {
+  setWindowTitle(Text("sDifferencesCaption"));
+  m_list->setHorizontalHeaderLabels({Text("sColumnText"), Text("sColumnDifference"), Text("sColumnFile"),
+                                     Text("sColumnDisplay")});
+  const std::vector<TextDifference> differences = FindDifferences(file, display);
+  m_summary->setText(differences.empty()
+                         ? Text("sNoDifferences")
+                         : QString::fromStdString(NationalStrings.LookupFormat(
+                               "sDifferenceCount", {static_cast<long long>(differences.size())})));
+  m_list->clearContents();
+  m_list->setRowCount(0);
+  for (const TextDifference& difference : differences) {
+    AddRow(file, display, difference);
+  }
+  m_list->resizeColumnsToContents();
+  show();
+  raise();
+  activateWindow();
+}
+
+void DifferencesDialog::AddRow(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
+                               const TextDifference& difference) {
+  const int row = m_list->rowCount();
+  m_list->insertRow(row);
+  auto* number = new QTableWidgetItem(
+      difference.textIndex == kNoText ? QString() : QString::fromStdString(ZeroPaddedNumber(difference.textIndex, 3)));
+  number->setData(Qt::UserRole, difference.textIndex);
+  m_list->setItem(row, kTextColumn, number);
+  m_list->setItem(row, kSubjectColumn, new QTableWidgetItem(QString::fromStdString(DifferenceSubjectText(difference))));
+  SetValueCell(row, kFileColumn, file, difference);
+  SetValueCell(row, kDisplayColumn, display, difference);
+}
+
+// A line is shown as the display shows it, its digits in their colours; the words of the
+// other differences as plain text.
+void DifferencesDialog::SetValueCell(int row, int column, const TTdAbstractTexts& side,
+                                     const TextDifference& difference) {
+  if (difference.subject != DifferenceSubject::Line) {
+    m_list->setItem(row, column, new QTableWidgetItem(QString::fromStdString(DifferenceValueText(side, difference))));
+    return;
+  }
+  const KindedLine line = KindedTextOf(side.Items(difference.textIndex))[static_cast<std::size_t>(difference.detail)];
+  auto* item = new QTableWidgetItem;
+  item->setData(Qt::AccessibleTextRole, PlainLine(line));
+  m_list->setItem(row, column, item);
+  auto* label = new QLabel(ColouredLine(line, palette().color(QPalette::Text)));
+  label->setTextFormat(Qt::RichText);
+  label->setFont(MonoFont(13));
+  // The row takes the double click, not the label over it.
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  m_list->setCellWidget(row, column, label);
+}
+
+} // namespace dz

@@ -1,0 +1,42 @@
+#pragma once
+
+// The list of differences between the window's texts and a display's, one row each: the
+// text number, what differs, and the file's and the display's version side by side, lines
+// with their digit kinds in the editing box's colours. It stays open beside the window;
+// double-clicking a row that belongs to a text asks the window to select that text.
+
+#include <QDialog>
+
+class QLabel;
+class QTableWidget;
+
+namespace dz {
+
+class TTdAbstractTexts;
+struct TextDifference;
+
+class DifferencesDialog : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit DifferencesDialog(QWidget* parent = nullptr);
+
+  // Lists what differs now; neither collection is kept.
+  void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display);
+
+  QTableWidget& List() const { return *m_list; }
+
+signals:
+  void TextChosen(int textIndex);
+
+private:
+  void AddRow(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
+              const TextDifference& difference);
+  void SetValueCell(int row, int column, const TTdAbstractTexts& side,
+                    const TextDifference& difference);
+
+  QLabel* m_summary;
+  QTableWidget* m_list;
+};
+
+} // namespace dz
