@@ -11,6 +11,7 @@
 // and form_product.cpp (following the collection's display model).
 
 #include "platform/ui_services.h"
+#include "texts/text_search.h"
 
 #include <QMainWindow>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@ class QToolButton;
 namespace dz {
 
 class DifferencesDialog;
+class FindBar;
 class ProductAdaptation;
 class PropertiesPage;
 class TAboutBox;
@@ -99,6 +102,13 @@ public:
   void ButtonSetClockClick();
   void actDetectDisplayTypeExecute();
   void CBComPortChange(int index);
+  // Find and replace in the normal characters of the texts, through the find bar.
+  void EditFindExecute();
+  void EditReplaceExecute();
+  void EditFindNextExecute();
+  void EditFindPreviousExecute();
+  void ReplaceExecute();
+  void ReplaceAllExecute();
   void Options1Click();
   void HelpAbout1Execute();
 
@@ -140,6 +150,8 @@ private:
   FileDialogRequest FileRequest(const FileDialogRequest& dialog) const;
   void ShowFirstText();
   void SetStatusPanel(int panel, const QString& text);
+  bool FindInTexts(bool backward);
+  int LastTextNumber() const;
   void BindEditCommands(bool toTextList);
   void RefreshEditCommandItems();
 
@@ -178,6 +190,9 @@ private:
   ProductAdaptation* m_productAdaptation = nullptr;
   std::array<QLabel*, 3> m_statusPanels{};
   QMenu* m_reopenMenu = nullptr;
+  FindBar* m_findBar = nullptr;
+  // The match the last search selected; a replacement applies to it.
+  std::optional<TextMatch> m_lastMatch;
 
   // The cut, copy and paste items of the Edit menu and the tool bar run the edit control's
   // commands, or while the text list has the focus the whole-text commands.

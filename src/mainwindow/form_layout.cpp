@@ -2,6 +2,7 @@
 // status bar.
 
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/find_bar.h"
 #include "mainwindow/product_adaptation.h"
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_edit_box.h"
@@ -90,6 +91,11 @@ void TDizAzuzForm::CreateActions() {
   NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
             &TDizAzuzForm::actDetectDisplayTypeExecute);
   NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
+  NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F), &TDizAzuzForm::EditFindExecute);
+  NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3), &TDizAzuzForm::EditFindNextExecute);
+  NewAction("EditFindPrevious", "Find Pre&vious", nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F3),
+            &TDizAzuzForm::EditFindPreviousExecute);
+  NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H), &TDizAzuzForm::EditReplaceExecute);
   CreateEditCommandItems();
 }
 
@@ -193,6 +199,10 @@ void TDizAzuzForm::CreateMenus() {
     edit->addAction(command.item);
   }
   edit->addSeparator();
+  for (const char* name : {"EditFind", "EditFindNext", "EditFindPrevious", "EditReplace"}) {
+    edit->addAction(action(name));
+  }
+  edit->addSeparator();
   QAction* options = edit->addAction(QStringLiteral("&Preferences..."));
   options->setObjectName(QStringLiteral("Options1"));
 
@@ -272,6 +282,13 @@ void TDizAzuzForm::CreateCentralArea() {
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
   setCentralWidget(m_splitter);
+  // The find bar sits below the list and the pages, across the window.
+  m_findBar = new FindBar(this);
+  addToolBar(Qt::BottomToolBarArea, m_findBar);
+  m_findBar->hide();
+  connect(m_findBar, &FindBar::FindRequested, this, &TDizAzuzForm::FindInTexts);
+  connect(m_findBar, &FindBar::ReplaceRequested, this, &TDizAzuzForm::ReplaceExecute);
+  connect(m_findBar, &FindBar::ReplaceAllRequested, this, &TDizAzuzForm::ReplaceAllExecute);
 
   m_productAdaptation =
       new ProductAdaptation(*m_texts, m_ui, *m_cbProductType, *m_textPage, *m_propertiesPage,

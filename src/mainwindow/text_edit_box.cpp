@@ -108,6 +108,17 @@ void TextEditBox::LoadBoxFromText(const TTdMessageType& text) {
   document()->setModified(false);
 }
 
+void TextEditBox::SelectCharacters(int lineIndex, int column, int length) {
+  const QTextBlock block = document()->findBlockByNumber(lineIndex);
+  if (!block.isValid() || column < 0 || column + length > block.length() - 1) {
+    return;
+  }
+  QTextCursor cursor(block);
+  cursor.setPosition(block.position() + column);
+  cursor.setPosition(block.position() + column + length, QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
 void TextEditBox::Render(const KindedText& text) {
   m_rendering = true;
   QTextCursor cursor(document());

@@ -35,6 +35,8 @@ public:
 
   // Replaces the content by `text`, caret at the start; the change flag is cleared.
   void LoadBoxFromText(const TTdMessageType& text);
+  // Selects `length` characters of line `lineIndex` from the 0-based `column`.
+  void SelectCharacters(int lineIndex, int column, int length);
   KindedText Content() const;
   // The content in stored form, each line cut or padded to the line width.
   TMessageRecord ReadBoxIntoRecord() const;

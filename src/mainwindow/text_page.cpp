@@ -184,6 +184,16 @@ void TextPage::ApplyProduct() {
   ShowTextNumberStatus(m_grid->CurrentRow() - 1);
 }
 
+void TextPage::ShowMatch(int index, int lineIndex, int column, int length) {
+  BrowseGridSelectCell(TextListModel::kTextColumn, index + 1);
+  m_box->SelectCharacters(lineIndex, column, length);
+}
+
+void TextPage::RefreshTexts() {
+  m_grid->viewport()->update();
+  BrowseGridSelectCell(TextListModel::kTextColumn, m_grid->CurrentRow());
+}
+
 void TextPage::ClearBox() { m_box->LoadBoxFromText(TTdMessageType{}); }
 
 void TextPage::BrowseCopy() {

@@ -55,6 +55,12 @@ public:
   void ApplyProduct();
   // Empties the box (New), without storing anything.
   void ClearBox();
+  // Shows text `index` in the list and the box with `length` characters of its line
+  // `lineIndex` selected from `column`, as a search found them.
+  void ShowMatch(int index, int lineIndex, int column, int length);
+  // After texts were changed behind the list: repaints it and shows the current text anew.
+  void RefreshTexts();
+  int CurrentTextIndex() const;
 
   // --- whole texts in the list
   void BrowseCut();
@@ -106,7 +112,6 @@ private:
   void InsertDigit(char digit, TCharKind kind);
   void SwitchClicked(bool alarm, bool on);
   void StoreRecord(int index, const TMessageRecord& record, bool changed);
-  int CurrentTextIndex() const;
   void MarkModified();
 
   TTdTexts& m_texts;

@@ -33,7 +33,8 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sInfoProductType", "s"},     {"sInfoVersion", "s"},       {"sInfoDocDate", "s"},
     {"sInfoDocNo", "s"},           {"sNotAbleToDownloadMsg", "d"}, {"sInfoTransferText", "dd"},
     {"sMsgString1", "d"},          {"sVersion", "s"},
-    {"sDifferenceCount", "d"},     {"sDiffLine", "d"},
+    {"sDifferenceCount", "d"},     {"sDiffLine", "d"},          {"sFindNotFound", "s"},
+    {"sReplacedCount", "dd"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -41,6 +42,9 @@ const std::set<std::string> kLineBreakKeys = {"sSaveOrCancel", "sAttachedDisplay
                                               "sAdjustTextEditor"};
 
 const std::vector<std::string> kAllKeys = {
+    // Finding and replacing.
+    "sFind", "sFindNext", "sFindPrevious", "sReplace", "sFindLabel", "sReplaceLabel", "sMatchCase",
+    "sReplaceOne", "sReplaceAll", "sFindWrapped", "sFindNotFound", "sReplacedCount", "sReplaceNoFit",
     // Comparing with a display.
     "sCompareWithTD", "sCompareWithTDHint", "sComparingTexts", "sDifferencesCaption", "sNoDifferences", "sDifferenceCount",
     "sColumnText", "sColumnDifference", "sColumnFile", "sColumnDisplay", "sDiffProduct", "sDiffSetupFont", "sDiffSetupLight",

@@ -1,0 +1,120 @@
+// The main window's find and replace commands. The search runs over the collection in
+// the core; the window stores a pending edit of the box first, so that what is found is
+// what the user sees.
+
+#include "language/national_strings.h"
+#include "mainwindow/dizazuz_form.h"
+#include "mainwindow/find_bar.h"
+#include "mainwindow/text_page.h"
+#include "platform/code_pages.h"
+#include "texts/product_catalog.h"
+#include "texts/td_texts.h"
+
+namespace dz {
+
+namespace {
+
+// The bar's text in the stored form (code page 1252); nothing when a character has no
+// place there, since no text can then hold it.
+std::optional<std::string> StoredForm(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  std::string stored = Utf8ToCp1252(utf8);
+  if (Cp1252ToUtf8(stored) != utf8) {
+    return std::nullopt;
+  }
+  return stored;
+}
+
+QString Formatted(std::string_view key, std::initializer_list<FormatArg> args) {
+  return QString::fromStdString(NationalStrings.LookupFormat(key, args));
+}
+
+} // namespace
+
+void TDizAzuzForm::EditFindExecute() { m_findBar->Open(false); }
+
+void TDizAzuzForm::EditReplaceExecute() { m_findBar->Open(true); }
+
+void TDizAzuzForm::EditFindNextExecute() { FindInTexts(false); }
+
+void TDizAzuzForm::EditFindPreviousExecute() { FindInTexts(true); }
+
+int TDizAzuzForm::LastTextNumber() const { return ProductRecord(m_texts->ProductIndex).MaxTextNumber; }
+
+bool TDizAzuzForm::FindInTexts(bool backward) {
+  if (m_findBar->Needle().isEmpty()) {
+    m_findBar->Open(false);
+    return false;
+  }
+  m_textPage->StoreBoxText();
+  const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
+  const int current = m_textPage->CurrentTextIndex();
+  std::optional<FoundMatch> found;
+  if (needle) {
+    // Searching goes on from the last match while it is in the shown text, else from the
+    // shown text's start (or, backwards, its end).
+    const TextPlace from = m_lastMatch && m_lastMatch->place.textIndex == current
+                               ? m_lastMatch->place
+                               : TextPlace{backward ? current + 1 : current, 0, -1};
+    found = FindMatch(*m_texts, TextSearch(*needle, m_findBar->MatchCase()), LastTextNumber(), from, backward);
+  }
+  if (!found) {
+    m_lastMatch.reset();
+    m_ui.Beep();
+    SetStatusPanel(2, Formatted("sFindNotFound", {m_findBar->Needle().toStdString()}));
+    return false;
+  }
+  m_lastMatch = found->match;
+  const TextPlace& place = found->match.place;
+  m_textPage->ShowMatch(place.textIndex, place.lineIndex, place.column, found->match.length);
+  SetStatusPanel(2, found->wrapped ? QString::fromStdString(NationalStrings.Lookup("sFindWrapped")) : QString());
+  return true;
+}
+
+void TDizAzuzForm::ReplaceExecute() {
+  const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
+  const std::optional<std::string> replacement = StoredForm(m_findBar->Replacement());
+  const int current = m_textPage->CurrentTextIndex();
+  if (!needle || !replacement || !m_lastMatch || m_lastMatch->place.textIndex != current) {
+    FindInTexts(false); // first show the user what would be replaced
+    return;
+  }
+  m_textPage->StoreBoxText();
+  const std::optional<TMessageRecord> replaced =
+      ReplacedMatch(m_texts->Items(current).Message, m_lastMatch->place,
+                    TextSearch(*needle, m_findBar->MatchCase()), *replacement, m_texts->LineWidth);
+  if (replaced) {
+    m_texts->SetText(current, *replaced);
+    m_texts->Modified = true;
+    // The search goes on behind the replacement, never into it.
+    m_lastMatch->place.column += static_cast<int>(replacement->size()) - 1;
+    m_textPage->RefreshTexts();
+  }
+  FindInTexts(false);
+  if (!replaced) {
+    m_ui.Beep();
+    SetStatusPanel(2, QString::fromStdString(NationalStrings.Lookup("sReplaceNoFit")));
+  }
+}
+
+void TDizAzuzForm::ReplaceAllExecute() {
+  const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
+  const std::optional<std::string> replacement = StoredForm(m_findBar->Replacement());
+  if (!needle || !replacement || needle->empty()) {
+    m_ui.Beep();
+    SetStatusPanel(2, Formatted("sFindNotFound", {m_findBar->Needle().toStdString()}));
+    return;
+  }
+  m_textPage->StoreBoxText();
+  const ReplaceAllResult result =
+      ReplaceAll(*m_texts, TextSearch(*needle, m_findBar->MatchCase()), *replacement, LastTextNumber());
+  if (!result.changedTexts.empty()) {
+    m_texts->Modified = true;
+    m_lastMatch.reset();
+    m_textPage->RefreshTexts();
+  }
+  SetStatusPanel(2, Formatted("sReplacedCount", {static_cast<long long>(result.changedTexts.size()),
+                                                 static_cast<long long>(result.skippedLines)}));
+}
+
+} // namespace dz
