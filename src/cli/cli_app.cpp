@@ -5,6 +5,7 @@
 #include "cli/display_commands.h"
 #include "cli/terminal_ui.h"
 #include "cli/text_commands.h"
+#include "dizazuz_version.h"
 #include "language/national_strings.h"
 
 #include <optional>
@@ -15,6 +16,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: dizazuz-cli [--language NAME] COMMAND ...\n"
+    "Reads, converts and checks the text files of the VEK text displays and talks to a\n"
+    "display over a serial line.\n"
+    "\n"
+    "Options:\n"
+    "  --language NAME            the catalog language of messages (default: the settings')\n"
+    "  -h, --help                 print this help and exit\n"
+    "  --version                  print the version and exit\n"
+    "\n"
+    "Commands:\n"
     "  info FILE                  print the product, setup and texts of a text file\n"
     "  convert IN OUT             load IN and save it as OUT\n"
     "  write FILE --port PORT     write the texts of FILE to the display\n"
@@ -44,6 +54,11 @@ std::optional<CommandLine> Parse(std::span<const std::string> args, std::ostream
     const std::string& option = args[i];
     if (option == "--help" || option == "-h") {
       out << kUsage;
+      exitCode = kExitSuccess;
+      return std::nullopt;
+    }
+    if (option == "--version") {
+      out << "dizazuz-cli " << kProgramVersion << '\n';
       exitCode = kExitSuccess;
       return std::nullopt;
     }

@@ -1,6 +1,7 @@
 // The program entry: the application object, the windows in their order, the event loop.
 
 #include "mainwindow/dizazuz_form.h"
+#include "shell/command_line.h"
 #include "shell/program_icon.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
@@ -8,11 +9,17 @@
 
 #include <QApplication>
 
+#include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+  const std::span<char* const> commandLine(argv, static_cast<std::size_t>(argc));
+  if (const auto answered = dz::AnswerCommandLine(commandLine, std::cout, std::cerr)) {
+    return *answered;
+  }
   QApplication application(argc, argv);
   auto splash = std::make_unique<dz::TSplashForm>();
   splash->ShowAndPaint();
@@ -21,9 +28,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("dizazuz"));
   QApplication::setWindowIcon(dz::ProgramIcon());
 
-  // Qt has taken its own options out of argv; the file names left are the user's bytes,
-  // passed on as they stand.
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Qt has taken its own options out of argv (and lowered argc); the file names left are the
+  // user's bytes, passed on as they stand.
+  const std::vector<std::string> arguments =
+      dz::FileArguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)));
   dz::QtUiServices ui;
   auto windows = dz::CreateProgramWindows(
       ui, arguments,

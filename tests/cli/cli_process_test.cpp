@@ -45,8 +45,8 @@ ProcessResult RunCli(const test::TempDir& dir, std::vector<std::string> args,
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
 
-  args.insert(args.begin(), program.string());
-  std::vector<char*> argv;
+  std::string programName = program.string();
+  std::vector<char*> argv{programName.data()};
   for (std::string& arg : args) {
     argv.push_back(arg.data());
   }

@@ -59,6 +59,12 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   EXPECT_EQ(valid.output, "") << "warnings and hints count too";
   EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "48x48" / "apps" / "dizazuz.png"));
   EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / "dizazuz.svg"));
+  // Manual pages are made wherever the build could run the programs (not under sanitizers).
+  for (const std::string program : {"dizazuz", "dizazuz-cli", "dizazuz-sim"}) {
+    if (fs::exists(build / "man" / (program + ".1"))) {
+      EXPECT_TRUE(fs::is_regular_file(share / "man" / "man1" / (program + ".1"))) << program;
+    }
+  }
 
   // A file that does not exist: with the catalog found, the tool reports the file in the
   // catalog's words; without it, it names the message file it looked for.
