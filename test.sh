@@ -21,6 +21,8 @@ run_suite() {
   (cd "$root/$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 }
 
+echo "== layers"
+"$root/scripts/check-layers.sh"
 echo "== release build (as ./run.sh makes it)"
 "$root/scripts/build-release.sh" build-release -DDIZAZUZ_WERROR=ON
 "$root/scripts/check-release.sh" "$root/build-release"

@@ -7,8 +7,8 @@
 #include "mainwindow/reopen_list.h"
 #include "mainwindow/reopen_menu.h"
 #include "platform/settings_store.h"
-#include "shell/about_box.h"
-#include "shell/options_form.h"
+#include "widgets/about_box.h"
+#include "widgets/options_form.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_page.h"
-#include "mainwindow/window_fonts.h"
+#include "widgets/window_fonts.h"
 #include "texts/td_texts.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "mainwindow/dizazuz_form.h"
 #include "shell/command_line.h"
-#include "shell/program_icon.h"
+#include "widgets/program_icon.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
-#include "shell/splash_window.h"
+#include "widgets/splash_window.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "shell/splash_window.h"
+#include "widgets/splash_window.h"
 
-#include "shell/picture_check.h"
+#include "widgets/picture_check.h"
 #include "support/qt_test_app.h"
 
 #include <QDialog>

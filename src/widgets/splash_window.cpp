@@ -1,6 +1,6 @@
-#include "shell/splash_window.h"
+#include "widgets/splash_window.h"
 
-#include "shell/program_icon.h"
+#include "widgets/program_icon.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/options_form.h"
+#include "widgets/options_form.h"
 
 #include "language/national_strings.h"
 #include "platform/ui_services.h"

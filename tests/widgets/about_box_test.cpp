@@ -1,7 +1,7 @@
-#include "shell/about_box.h"
+#include "widgets/about_box.h"
 
 #include "language/national_strings.h"
-#include "shell/picture_check.h"
+#include "widgets/picture_check.h"
 #include "support/qt_test_app.h"
 #include "support/test_paths.h"
 

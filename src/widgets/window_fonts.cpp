@@ -1,4 +1,4 @@
-#include "mainwindow/window_fonts.h"
+#include "widgets/window_fonts.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "shell/about_box.h"
+#include "widgets/about_box.h"
 
 #include "common/format.h"
 #include "language/national_strings.h"
-#include "shell/program_icon.h"
+#include "widgets/program_icon.h"
 
 #include <QFrame>
 #include <QLabel>
