@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace dz::test {
@@ -52,29 +53,28 @@ protected:
 
   // Presses the modal window's `button` once it reads `caption`.
   std::unique_ptr<ModalDriver> CloseWhen(const char* button, const char* captionKey) {
-    const QString caption = Text(captionKey);
-    return std::make_unique<ModalDriver>([button, caption] {
-      QWidget* modal = QApplication::activeModalWidget();
-      auto* pushButton = modal ? modal->findChild<QPushButton*>(button) : nullptr;
-      if (pushButton == nullptr || !pushButton->isEnabled() || pushButton->text() != caption) {
-        return false;
-      }
-      pushButton->click();
-      return true;
-    });
+    return WhenReady(button, captionKey, [](QPushButton& ready) { ready.click(); });
   }
 
   // Presses Return in the modal window once its `button` reads `caption`.
   std::unique_ptr<ModalDriver> ReturnWhen(const char* button, const char* captionKey) {
+    return WhenReady(button, captionKey, [](QPushButton& ready) {
+      QWidget* focused = QApplication::focusWidget();
+      QTest::keyClick(focused != nullptr ? focused : ready.window(), Qt::Key_Return);
+    });
+  }
+
+  // Runs `act` once the modal window's `button` is enabled and reads `captionKey`'s text.
+  std::unique_ptr<ModalDriver> WhenReady(const char* button, const char* captionKey,
+                                         std::function<void(QPushButton&)> act) {
     const QString caption = Text(captionKey);
-    return std::make_unique<ModalDriver>([button, caption] {
+    return std::make_unique<ModalDriver>([button, caption, act] {
       QWidget* modal = QApplication::activeModalWidget();
       auto* pushButton = modal ? modal->findChild<QPushButton*>(button) : nullptr;
       if (pushButton == nullptr || !pushButton->isEnabled() || pushButton->text() != caption) {
         return false;
       }
-      QWidget* focused = QApplication::focusWidget();
-      QTest::keyClick(focused != nullptr ? focused : modal, Qt::Key_Return);
+      act(*pushButton);
       return true;
     });
   }
