@@ -43,7 +43,9 @@ void TDizAzuzForm::UpdateRecentFiles(const std::string& fileName) {
   UpdateReopenMenu(*m_reopenMenu, m_recentFiles, [this](std::size_t index) {
     // A copy: opening the file rewrites the list the name came from.
     const std::string name = m_recentFiles[index];
-    OpenFile(name);
+    if (QuerySaveChanges()) {
+      OpenFile(name);
+    }
   });
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
+#include "mainwindow/selector_box.h"
 #include "mainwindow/text_page.h"
 #include "widgets/window_fonts.h"
 #include "texts/td_texts.h"
@@ -224,14 +225,14 @@ void TDizAzuzForm::CreateToolBar() {
   addButton("PasteItem", "ButtonPaste");
   addButton("CopyItem", "ButtonCopy");
   toolBar->addSeparator();
-  m_cbProductType = new QComboBox(toolBar);
+  m_cbProductType = new SelectorBox(toolBar);
   m_cbProductType->setObjectName(QStringLiteral("CBProductType"));
   m_cbProductType->setFixedWidth(128);
   m_cbProductType->setFocusPolicy(Qt::ClickFocus);
   toolBar->addWidget(m_cbProductType);
   addButton("actDetectDisplayType", "ButtonDetectDisplayType");
   toolBar->addSeparator();
-  m_cbComPort = new QComboBox(toolBar);
+  m_cbComPort = new SelectorBox(toolBar);
   m_cbComPort->setObjectName(QStringLiteral("CBComPort"));
   m_cbComPort->setMinimumWidth(104);
   m_cbComPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);

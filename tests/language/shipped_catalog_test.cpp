@@ -32,7 +32,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sComXNotInstalled", "d"},    {"sInfoOpeningComX", "d"},   {"sInfoClosingComX", "d"},
     {"sInfoProductType", "s"},     {"sInfoVersion", "s"},       {"sInfoDocDate", "s"},
     {"sInfoDocNo", "s"},           {"sNotAbleToDownloadMsg", "d"}, {"sInfoTransferText", "dd"},
-    {"sMsgString1", "d"},          {"sVersion", "s"},
+    {"sMsgString1", "d"},          {"sVersion", "s"},           {"sTextsReadCount", "d"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -66,7 +66,7 @@ const std::vector<std::string> kAllKeys = {
     "sPasteToClipBoard", "sPreferences", "sPrint", "sPrintToggle", "sProductNameDescription",
     "sProductType", "sReadDisplayType", "sReadingTexts", "sReadingTime", "sReopen", "sRetry",
     "sSaveOrCancel", "sShift", "sTabProperties", "sTabText", "sText", "sTextAlarmToggle",
-    "sTextAttributeError", "sTextDisplayFont", "sTextNo", "sTimeDateDigits",
+    "sTextAttributeError", "sTextDisplayFont", "sTextNo", "sTextsReadCount", "sTimeDateDigits",
     "sTimeDownloadError", "sTimeDownloaded", "sToManyTexts", "sTransmitTime",
     "sUploadingDone", "sUploadingTexts", "sVariableDigits", "sVersion", "sWD", "sWritingTexts",
     "sYear", "sYes", "sYesToAll",
