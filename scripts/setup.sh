@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config dpkg-dev file
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  desktop-file-utils xauth xvfb
+  desktop-file-utils xauth xvfb appstream poppler-utils
   clang libclang-rt-14-dev
 )
 

@@ -5,6 +5,7 @@
 #include "platform/code_pages.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
+#include "texts/texts_file_format.h"
 
 #include <array>
 #include <cstdio>
@@ -107,16 +108,16 @@ void PrintTexts(std::ostream& out, const TTdTexts& texts) {
 
 // A collection as the editor starts one: the default product's line width, so a file
 // without a product line keeps its texts.
-bool Load(TTdTexts& texts, const std::filesystem::path& fileName) {
+bool Load(TTdTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
   texts.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
-  return texts.LoadFromFile(fileName);
+  return LoadTextsFile(texts, fileName, ui);
 }
 
 } // namespace
 
 int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui};
-  if (!Load(texts, fileName)) {
+  if (!Load(texts, fileName, context.ui)) {
     return kExitFailure;
   }
   PrintSetup(context.out, texts);
@@ -131,7 +132,7 @@ int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output) {
   TTdTexts texts{context.ui};
-  if (!Load(texts, input) || !texts.SaveToFile(output)) {
+  if (!Load(texts, input, context.ui) || !SaveTextsFile(texts, output, context.ui)) {
     return kExitFailure;
   }
   return kExitSuccess;
