@@ -1,7 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_context.h"
-#include "cli/default_language.h"
+#include "language/default_language.h"
 #include "cli/display_commands.h"
 #include "cli/terminal_ui.h"
 #include "cli/text_commands.h"

@@ -2,18 +2,27 @@
 
 #include "mainwindow/dizazuz_form.h"
 #include "shell/program_icon.h"
+#include "shell/pdf_export_option.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
 #include "shell/splash_window.h"
 
 #include <QApplication>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> given(argv + 1, argv + argc);
+  if (dz::AsksForPdfExport(given) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // no window: works where no display is
+  }
   QApplication application(argc, argv);
+  if (const auto exported = dz::RunPdfExportOption(given, std::cerr)) {
+    return *exported;
+  }
   auto splash = std::make_unique<dz::TSplashForm>();
   splash->ShowAndPaint();
   QApplication::setApplicationName(QStringLiteral("DizAzuz"));
