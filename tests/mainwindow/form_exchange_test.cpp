@@ -9,6 +9,10 @@
 #include "texts/td_texts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -113,6 +117,30 @@ TEST_F(FormExchangeTest, ExportAsPdfPrintsTheTextsAndEmptyOnesOnlyWhenAsked) {
   ASSERT_EQ(ui.infos.size(), 1U);
   EXPECT_NE(ui.infos[0].find("could not be written"), std::string::npos) << ui.infos[0];
   EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(FormExchangeTest, PrintPreviewShowsThePages) {
+  int pages = -1;
+  int ticks = 0;
+  QTimer closer;
+  // Waits for the modal preview to have its pages, then closes it; any other modal
+  // window, or none after a while, is closed too, so the test cannot hang.
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* preview = modal != nullptr ? modal->findChild<QPrintPreviewWidget*>() : nullptr;
+    if (preview != nullptr && preview->pageCount() > 0) {
+      pages = preview->pageCount();
+    }
+    if ((modal != nullptr && pages > 0) || ++ticks > 500) {
+      if (modal != nullptr) {
+        modal->close();
+      }
+      closer.stop();
+    }
+  });
+  closer.start(10);
+  Trigger("FilePrintPreview1");
+  EXPECT_EQ(pages, 1);
 }
 
 TEST_F(FormExchangeTest, TheNewItemsSpeakTheChosenLanguage) {
