@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config dpkg-dev file help2man
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libcsv-dev
   fonts-liberation fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then
@@ -15,7 +15,7 @@ if [ "${1:-}" = "--tests" ]; then
   # always matches the clang that is installed.
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    desktop-file-utils xauth xvfb
+    desktop-file-utils xauth xvfb appstream poppler-utils
     clang libclang-rt-dev clang-format
   )
 elif [ -n "${1:-}" ]; then

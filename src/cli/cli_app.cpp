@@ -1,7 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_context.h"
-#include "cli/default_language.h"
+#include "language/default_language.h"
 #include "cli/display_commands.h"
 #include "cli/terminal_ui.h"
 #include "cli/text_commands.h"
@@ -32,6 +32,8 @@ constexpr std::string_view kUsage =
     "  detect --port PORT         print the model of the attached display\n"
     "  clock --port PORT [--set]  read the display's clock, or set it from this computer\n"
     "  ports                      list the serial ports COMn and their devices\n"
+    "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
+    "other way imports); any other name is a text file.\n"
     "PORT is COMn or a device path. Exit status: 0 success, 1 failure, 2 usage error.\n";
 
 int UsageError(std::ostream& err, std::string_view reason) {

@@ -4,6 +4,7 @@
 #include "language/national_strings.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
+#include "texts/texts_file_format.h"
 
 #include <ctime>
 #include <ostream>
@@ -48,7 +49,7 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
              const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui};
-  if (!texts.LoadFromFile(fileName)) {
+  if (!LoadTextsFile(texts, fileName, context.ui)) {
     return kExitFailure;
   }
   DisplaySession session{context, environment, port, texts};
@@ -70,7 +71,7 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment, co
     return TransferExit(context, outcome, fileName.string() + " was not written");
   }
   texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
-  return texts.SaveToFile(fileName) ? kExitSuccess : kExitFailure;
+  return SaveTextsFile(texts, fileName, context.ui) ? kExitSuccess : kExitFailure;
 }
 
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port) {

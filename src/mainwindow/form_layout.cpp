@@ -82,6 +82,12 @@ void TDizAzuzForm::CreateActions() {
   NewAction("FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S), &TDizAzuzForm::FileSave1Execute);
   NewAction("FileSaveAs1", "Save &As...", nullptr, {}, &TDizAzuzForm::FileSaveAs1Execute);
   NewAction("FileExit1", "E&xit", nullptr, {}, &TDizAzuzForm::FileExit1Execute);
+  NewAction("FileImport1", "&Import...", nullptr, {}, &TDizAzuzForm::FileImport1Execute);
+  NewAction("FileExport1", "&Export...", nullptr, {}, &TDizAzuzForm::FileExport1Execute);
+  NewAction("FilePrint1", "&Print...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_P), &TDizAzuzForm::FilePrint1Execute);
+  NewAction("FilePrintPreview1", "Print Pre&view...", nullptr, {}, &TDizAzuzForm::FilePrintPreview1Execute);
+  NewAction("FileExportPdf1", "Export as P&DF...", nullptr, {}, &TDizAzuzForm::FileExportPdf1Execute);
+  NewAction("FilePrintEmptyTexts", "Print E&mpty Texts", nullptr, {}, nullptr)->setCheckable(true);
   NewAction("FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
             QKeySequence(Qt::CTRL | Qt::Key_R), &TDizAzuzForm::FileReadFromTextdisplayExecute);
   NewAction("FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
@@ -182,6 +188,14 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(action("FileSave1"));
   file->addAction(action("FileSaveAs1"));
   file->addAction(action("FileSaveToTextdisplay"));
+  file->addSeparator();
+  file->addAction(action("FileImport1"));
+  file->addAction(action("FileExport1"));
+  file->addSeparator();
+  file->addAction(action("FilePrint1"));
+  file->addAction(action("FilePrintPreview1"));
+  file->addAction(action("FileExportPdf1"));
+  file->addAction(action("FilePrintEmptyTexts"));
   file->addSeparator();
   file->addAction(action("FileExit1"));
 

@@ -79,6 +79,12 @@ std::optional<int> AnswerCommandLine(std::span<char* const> arguments, std::ostr
                                    QStringLiteral("Print the version and exit."));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(QCommandLineOption(
+      QStringLiteral("export-pdf"),
+      QStringLiteral("Write the texts of FILE as printed pages to OUT.pdf and exit, without a window."),
+      QStringLiteral("OUT.pdf")));
+  parser.addOption(QCommandLineOption(QStringLiteral("with-empty-texts"),
+                                      QStringLiteral("With --export-pdf: include the empty texts.")));
   AddQtOptions(parser);
   parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A text file to open."),
                                QStringLiteral("[FILE]"));

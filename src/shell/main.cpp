@@ -2,9 +2,10 @@
 
 #include "mainwindow/dizazuz_form.h"
 #include "shell/command_line.h"
-#include "widgets/program_icon.h"
+#include "shell/pdf_export_option.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
+#include "widgets/program_icon.h"
 #include "widgets/splash_window.h"
 
 #include <QApplication>
@@ -20,7 +21,14 @@ int main(int argc, char** argv) {
   if (const auto answered = dz::AnswerCommandLine(commandLine, std::cout, std::cerr)) {
     return *answered;
   }
+  const std::vector<std::string> given(argv + 1, argv + argc);
+  if (dz::AsksForPdfExport(given) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // no window: works where no display is
+  }
   QApplication application(argc, argv);
+  if (const auto exported = dz::RunPdfExportOption(given, std::cerr)) {
+    return *exported;
+  }
   auto splash = std::make_unique<dz::TSplashForm>();
   splash->ShowAndPaint();
   QApplication::setApplicationName(QStringLiteral("DizAzuz"));

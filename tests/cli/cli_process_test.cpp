@@ -147,6 +147,27 @@ TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
   EXPECT_TRUE(saved.ends_with("-- 189 -------------\r\n\r\n\r\n"));
 }
 
+TEST_F(CliProcessTest, CsvNamesPickTheSpreadsheetFormat) {
+  test::WriteBytes(File("in.txt"), FixtureFile());
+  ASSERT_EQ(RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()}).exitCode, 0);
+  ProcessResult result =
+      RunCli(m_dir, {"convert", File("out.txt").string(), File("texts.CSV").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(test::ReadBytes(File("texts.CSV")).starts_with("\xEF\xBB\xBFText,Line 1,Line 2"));
+  result = RunCli(m_dir, {"convert", File("texts.CSV").string(), File("back.txt").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(test::ReadBytes(File("back.txt")), test::ReadBytes(File("out.txt")));
+  result = RunCli(m_dir, {"info", File("texts.CSV").string()});
+  EXPECT_NE(result.out.find("000  \"AB#1C^5\""), std::string::npos) << result.out;
+
+  // A refused import writes nothing.
+  test::WriteBytes(File("bad.csv"), "Text,Line 1,Line 2\r\n0,a,b\r\n0,c,d\r\n");
+  result = RunCli(m_dir, {"convert", File("bad.csv").string(), File("back.txt").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Line 3"), std::string::npos) << result.err;
+  EXPECT_EQ(test::ReadBytes(File("back.txt")), test::ReadBytes(File("out.txt")));
+}
+
 TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
   const fs::path missing = File("missing.txt");
   ProcessResult result = RunCli(m_dir, {"info", missing.string()});

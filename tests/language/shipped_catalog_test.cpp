@@ -33,6 +33,11 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sInfoProductType", "s"},     {"sInfoVersion", "s"},       {"sInfoDocDate", "s"},
     {"sInfoDocNo", "s"},           {"sNotAbleToDownloadMsg", "d"}, {"sInfoTransferText", "dd"},
     {"sMsgString1", "d"},          {"sVersion", "s"},           {"sTextsReadCount", "d"},
+    {"sCsvNotUtf8", "d"},          {"sCsvStrayQuote", "d"},     {"sCsvUnclosedQuote", "d"},
+    {"sCsvHeader", "d"},           {"sCsvTooManyColumns", "d"}, {"sCsvBadTextNumber", "dssd"},
+    {"sCsvTextTwice", "dd"},       {"sCsvSettingTwice", "ds"},  {"sCsvBadValue", "dss"},
+    {"sCsvBadCharacter", "dd"},    {"sCsvLineTooLong", "dddds"}, {"sCsvTooBig", "sd"},
+    {"sPrintPage", "dd"},          {"sPdfWriteError", "s"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -70,6 +75,12 @@ const std::vector<std::string> kAllKeys = {
     "sTimeDownloadError", "sTimeDownloaded", "sToManyTexts", "sTransmitTime",
     "sUploadingDone", "sUploadingTexts", "sVariableDigits", "sVersion", "sWD", "sWritingTexts",
     "sYear", "sYes", "sYesToAll",
+    "sCsvNotUtf8", "sCsvStrayQuote", "sCsvUnclosedQuote", "sCsvHeader", "sCsvTooManyColumns",
+    "sCsvBadTextNumber", "sCsvTextTwice", "sCsvSettingTwice", "sCsvBadValue", "sCsvBadCharacter",
+    "sCsvLineTooLong", "sCsvTooBig", "sCsvFilter", "sFileImport", "sFileImportHint", "sFileExport",
+    "sFileExportHint", "sFilePrint", "sFilePrintHint", "sFilePrintPreview", "sFilePrintPreviewHint",
+    "sFileExportPdf", "sFileExportPdfHint", "sPrintEmptyTexts", "sPdfFilter", "sPrintFile",
+    "sPrintUntitled", "sPrintDate", "sPrintPage", "sPdfWriteError", "sPrintError",
 };
 
 std::string ShippedBytes() {

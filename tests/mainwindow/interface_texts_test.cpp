@@ -48,7 +48,9 @@ public:
     menuBar()->addMenu(Make<QMenu>(menuBar(), "Help1"));
     for (const char* name : {"FileNew1", "FileOpen1", "FileSave1", "FileSaveAs1", "FileExit1", "EditCut1", "EditCopy1",
                              "EditPaste1", "BrowseCut", "BrowseCopy", "BrowsePaste", "actDetectDisplayType",
-                             "HelpAbout1", "Options1", "FileReadFromTextdisplay", "FileSaveToTextdisplay"}) {
+                             "HelpAbout1", "Options1", "FileReadFromTextdisplay", "FileSaveToTextdisplay",
+                             "FileImport1", "FileExport1", "FilePrint1", "FilePrintPreview1",
+                             "FileExportPdf1", "FilePrintEmptyTexts"}) {
       new QAction(this);
       findChildren<QAction*>().back()->setObjectName(name);
     }

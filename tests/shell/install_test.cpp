@@ -58,6 +58,12 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   EXPECT_EQ(valid.exitCode, 0) << valid.output;
   EXPECT_EQ(valid.output, "") << "warnings and hints count too";
   EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "48x48" / "apps" / "dizazuz.png"));
+  const fs::path metainfo = share / "metainfo" / "com.morviskcontrols.dizazuz.metainfo.xml";
+  const Outcome listed = RunShell("appstreamcli validate --no-net --pedantic " + Quoted(metainfo));
+  EXPECT_EQ(listed.exitCode, 0) << listed.output;
+  EXPECT_EQ(listed.output.find("W:"), std::string::npos) << listed.output;
+  EXPECT_EQ(listed.output.find("I:"), std::string::npos) << listed.output;
+  EXPECT_EQ(RunShell("grep -c @ " + Quoted(metainfo)).output, "0\n") << "a release left unfilled";
   EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / "dizazuz.svg"));
   // Manual pages are made wherever the build could run the programs (not under sanitizers).
   for (const std::string program : {"dizazuz", "dizazuz-cli", "dizazuz-sim"}) {

@@ -1,4 +1,4 @@
-#include "cli/default_language.h"
+#include "language/default_language.h"
 
 #include "platform/settings_store.h"
 
