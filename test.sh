@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any finding fails its test. Both replay every fuzz
-# corpus; when clang is present, each fuzz target also runs a few seconds under libFuzzer.
-# The ThreadSanitizer build of the threaded tests is scripts/tsan.sh (kept out of here for
-# time); the benchmarks are built, never run (bench/README.md).
+# Sets up, builds and runs every test: the Release build that ./run.sh gives users, a
+# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer, where any
+# finding fails its test. Warnings are errors in all of them. Both test builds replay every
+# fuzz corpus; when clang is present, each fuzz target also runs a few seconds under
+# libFuzzer. The ThreadSanitizer build of the threaded tests is scripts/tsan.sh (kept out
+# of here for time); the benchmarks are built, never run (bench/README.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -16,10 +17,15 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 run_suite() {
   local dir=$1
   shift
-  "$root/scripts/build.sh" "$dir" "$@"
+  "$root/scripts/build.sh" "$dir" -DDIZAZUZ_WERROR=ON "$@"
   (cd "$root/$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 }
 
+echo "== layers"
+"$root/scripts/check-layers.sh"
+echo "== release build (as ./run.sh makes it)"
+"$root/scripts/build-release.sh" build-release -DDIZAZUZ_WERROR=ON
+"$root/scripts/check-release.sh" "$root/build-release"
 echo "== normal build"
 run_suite build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build (ASan + UBSan)"

@@ -8,7 +8,7 @@
 #include "mainwindow/dizazuz_form.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
-#include "shell/splash_window.h"
+#include "widgets/splash_window.h"
 
 #include <QApplication>
 #include <QWidget>

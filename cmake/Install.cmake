@@ -27,6 +27,10 @@ if(TARGET dizazuz)
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
   install(FILES "${CMAKE_SOURCE_DIR}/src/resources/icons/dizazuz-48.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps" RENAME dizazuz.png)
+  # The software lists' entry carries the release of this build.
+  set(dizazuz_metainfo com.morviskcontrols.dizazuz.metainfo.xml)
+  configure_file("${CMAKE_SOURCE_DIR}/data/${dizazuz_metainfo}" "${CMAKE_BINARY_DIR}/${dizazuz_metainfo}" @ONLY)
+  install(FILES "${CMAKE_BINARY_DIR}/${dizazuz_metainfo}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 endif()
 
 # The udev rule is an example to copy, not installed as a rule: it would change how every

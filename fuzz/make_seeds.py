@@ -100,6 +100,22 @@ put("text_file", "full-vek71.txt", text_file(ENGLISH, b"VEK-71",
 put("text_file", "too-many.txt", text_file(ENGLISH, b"VEK-71",
     [(n % 200, b"", b"T", b"") for n in range(202)]))
 
+# ---- spreadsheet (CSV) files ------------------------------------------------------------
+BOM = b"\xef\xbb\xbf"
+def csv_rows(rows, end=b"\r\n"):
+    return end.join(rows) + end
+
+csv_setup = [b"Product,VEK-72P /N", b"Font,10", b"Light level,2", b"Key feedback,0", b"Text feedback,1"]
+put("csv_import", "export-vek72p.csv", BOM + csv_rows([b"Text,Line 1,Line 2,Alarm,Print"] + csv_setup +
+    [b'0,"Gr\xc3\xb6\xc3\x9fe, ""A""",  lead,1,0', b"1,Tank #1#2 ^0^1,,0,1", b"2,,,0,0"]))
+put("csv_import", "spreadsheet-quoted.csv", csv_rows([b'"Print","Text","Line 2","Line 1","Alarm",""',
+    b'"","Product","","vek-70","",""', b'"1","0","two ""q""","\xc3\xa4 #1^2","0",""',
+    b'"","","","","",""', b'"0","7","","Seven","1",""'], end=b"\n"))
+put("csv_import", "bad-rows.csv", BOM + csv_rows([b"Text,Line 1,Line 2", b"0,a,b", b"0,c,d",
+    b'1,"open', b"x,\xe4"]))
+put("csv_import", "full-vek71.csv", csv_rows([b"Text,Line 1,Line 2", b"Product,VEK-71"] +
+    [b"%d,Text %d,#%d ^%d" % (n, n, n % 10, n % 10) for n in range(200)]))
+
 # ---- display replies ----------------------------------------------------------------
 STX, ETX, ACK, NAK = b"\x02", b"\x03", b"\x06", b"\x15"
 

@@ -18,7 +18,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDIZAZUZ_FUZZ=ON -DDIZAZUZ_SANITIZE=ON -DBUILD_TESTING=OFF -DDIZAZUZ_GUI=OFF \
+  -DDIZAZUZ_FUZZ=ON -DDIZAZUZ_SANITIZE=ON -DBUILD_TESTING=OFF -DDIZAZUZ_GUI=OFF -DDIZAZUZ_WERROR=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >"$dir.configure.log" 2>&1 || {
   cat "$dir.configure.log"
   exit 1

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever the build, the tests or the program need and
-# this machine lacks. Quick when everything is there already.
+# setup.sh [--tests]: installs from Debian's packages what this machine lacks.
+#   without options  what building and running the editor needs (./run.sh)
+#   --tests          that and the test, sanitizer, fuzzing and benchmark tools (./test.sh)
+# Quick when everything is there already.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config dpkg-dev file
-  qt6-base-dev qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build ccache pkg-config dpkg-dev file help2man
+  qt6-base-dev qt6-svg-dev libgl-dev libcsv-dev
   fonts-liberation fonts-dejavu-core
-  desktop-file-utils xauth xvfb
-  clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "--tests" ]; then
+  # libclang-rt-dev follows Debian's default clang, so the fuzzers' and sanitizers' runtime
+  # always matches the clang that is installed.
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    desktop-file-utils xauth xvfb appstream poppler-utils
+    clang libclang-rt-dev clang-format
+  )
+elif [ -n "${1:-}" ]; then
+  echo "usage: setup.sh [--tests]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

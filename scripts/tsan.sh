@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-tsan"
 
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_TSAN=ON \
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_TSAN=ON -DDIZAZUZ_WERROR=ON \
   >"$dir.configure.log" 2>&1 || {
   cat "$dir.configure.log"
   exit 1

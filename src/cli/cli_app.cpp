@@ -1,10 +1,11 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_context.h"
-#include "cli/default_language.h"
+#include "language/default_language.h"
 #include "cli/display_commands.h"
 #include "cli/terminal_ui.h"
 #include "cli/text_commands.h"
+#include "dizazuz_version.h"
 #include "language/national_strings.h"
 
 #include <optional>
@@ -15,6 +16,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: dizazuz-cli [--language NAME] COMMAND ...\n"
+    "Reads, converts and checks the text files of the VEK text displays and talks to a\n"
+    "display over a serial line.\n"
+    "\n"
+    "Options:\n"
+    "  --language NAME            the catalog language of messages (default: the settings')\n"
+    "  -h, --help                 print this help and exit\n"
+    "  --version                  print the version and exit\n"
+    "\n"
+    "Commands:\n"
     "  info FILE                  print the product, setup and texts of a text file\n"
     "  convert IN OUT             load IN and save it as OUT\n"
     "  write FILE --port PORT     write the texts of FILE to the display\n"
@@ -23,6 +33,8 @@ constexpr std::string_view kUsage =
     "  detect --port PORT         print the model of the attached display\n"
     "  clock --port PORT [--set]  read the display's clock, or set it from this computer\n"
     "  ports                      list the serial ports COMn and their devices\n"
+    "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
+    "other way imports); any other name is a text file.\n"
     "PORT is COMn or a device path. Exit status: 0 success, 1 failure, 2 usage error,\n"
     "3 verify found differences.\n";
 
@@ -46,6 +58,11 @@ std::optional<CommandLine> Parse(std::span<const std::string> args, std::ostream
     const std::string& option = args[i];
     if (option == "--help" || option == "-h") {
       out << kUsage;
+      exitCode = kExitSuccess;
+      return std::nullopt;
+    }
+    if (option == "--version") {
+      out << "dizazuz-cli " << kProgramVersion << '\n';
       exitCode = kExitSuccess;
       return std::nullopt;
     }

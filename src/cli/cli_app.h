@@ -2,7 +2,8 @@
 
 // The command-line tool:
 //   dizazuz-cli [--language NAME] COMMAND ARGS...
-// Exit codes as in cli_context.h; --help prints the usage and exits 0.
+// Exit codes as in cli_context.h; --help prints the usage and --version the version, and
+// both exit 0 without reading the settings or the catalog.
 
 #include <iosfwd>
 #include <span>

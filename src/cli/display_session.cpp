@@ -5,6 +5,7 @@
 #include "texts/difference_text.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
+#include "texts/texts_file_format.h"
 
 #include <ctime>
 #include <ostream>
@@ -49,7 +50,7 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
              const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui};
-  if (!texts.LoadFromFile(fileName)) {
+  if (!LoadTextsFile(texts, fileName, context.ui)) {
     return kExitFailure;
   }
   DisplaySession session{context, environment, port, texts};
@@ -71,7 +72,7 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment, co
     return TransferExit(context, outcome, fileName.string() + " was not written");
   }
   texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
-  return texts.SaveToFile(fileName) ? kExitSuccess : kExitFailure;
+  return SaveTextsFile(texts, fileName, context.ui) ? kExitSuccess : kExitFailure;
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
@@ -79,7 +80,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment, 
   TTdTexts file{context.ui};
   // A file without a product line keeps its texts, as the editor would show them.
   file.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
-  if (!file.LoadFromFile(fileName)) {
+  if (!LoadTextsFile(file, fileName, context.ui)) {
     context.err << "dizazuz-cli: the comparison could not be made: " << fileName.string()
                 << " could not be read\n";
     return kExitFailure;

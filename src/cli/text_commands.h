@@ -11,7 +11,7 @@ namespace dz {
 // Loads `fileName` and prints its product, setup and every text that holds something.
 int RunInfo(const CliContext& context, const std::filesystem::path& fileName);
 
-// Loads `input` and saves it as `output`, in the form the editor writes.
+// Loads `input` and saves it as `output`, each in the format its name asks for.
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output);
 

@@ -136,8 +136,12 @@ TransferOutcome TTdProtocol::UploadTexts() {
   if (!IdentifyDisplay()) {
     return TransferOutcome::Failed;
   }
+  // Only a display that answered may replace the texts: a wrong port or a silent display
+  // leaves the collection as the user had it.
+  StartFreshCollection();
   const MarkModifiedOnExit markModified{m_texts};
   m_currentText = 0;
+  int textsRead = 0;
   bool failed = false;
   bool stopRequested = false;
   DoInfo(Text("sInfoUploadParam"));
@@ -151,15 +155,30 @@ TransferOutcome TTdProtocol::UploadTexts() {
   while (m_currentText <= MaxTextNumber() && !failed) {
     DoProgress(m_currentText, MaxTextNumber());
     ReadText(m_currentText, failed);
+    if (!failed) {
+      ++textsRead;
+    }
     if (!failed && DoCancelQuery()) {
       failed = stopRequested = true;
     }
     ++m_currentText;
   }
   m_texts.Modified = true;
-  DoInfo(Text("sUploadingDone"));
   // A stop asked after the last text came too late to leave anything out.
-  return Outcome(failed && !stopRequested, stopRequested && m_currentText <= MaxTextNumber());
+  const TransferOutcome outcome =
+      Outcome(failed && !stopRequested, stopRequested && m_currentText <= MaxTextNumber());
+  if (outcome != TransferOutcome::Done) {
+    // The user must know how much of the display the collection now holds.
+    DoInfo(NationalStrings.LookupFormat("sTextsReadCount", {textsRead}));
+  }
+  DoInfo(Text("sUploadingDone"));
+  return outcome;
+}
+
+void TTdProtocol::StartFreshCollection() {
+  const std::uint8_t attached = m_texts.ProductIndex;
+  m_texts.Clear();
+  m_texts.ProductIndex = attached;
 }
 
 TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& job) {

@@ -48,8 +48,10 @@ public:
   // texts 0 to the model's highest number (asking DoCancelQuery before each) and the
   // text parameters. The collection keeps the attached model when it was compatible.
   virtual TransferOutcome DownloadTexts();
-  // Identifies the display, reads the setup, the text parameters and the texts (asking
-  // DoCancelQuery after each), and marks the collection modified.
+  // Identifies the display; once it answered, empties the collection (keeping the attached
+  // model) and reads the setup, the text parameters and the texts (asking DoCancelQuery
+  // after each), and marks the collection modified. A failed or stopped read logs how many
+  // texts it read. When the identification fails the collection is left untouched.
   virtual TransferOutcome UploadTexts();
 
   virtual bool CheckLink();
@@ -96,6 +98,7 @@ protected:
 
 private:
   bool AcceptsAttachedDisplay(std::uint8_t selected);
+  void StartFreshCollection();
   int MaxTextNumber() const;
   TransferOutcome Outcome(bool failed, bool stopped) const;
 

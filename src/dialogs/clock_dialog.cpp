@@ -1,6 +1,5 @@
 #include "dialogs/clock_dialog.h"
 
-#include "comm/vek7x.h"
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
 
@@ -11,23 +10,6 @@
 #include <QTimer>
 
 namespace dz {
-
-namespace clock_dialog {
-
-// The protocol as the clock window hears it: no log, so lines and progress are dropped;
-// every error, and the success report of setting the clock, is a message box.
-class CVek7x final : public TVek7x {
-public:
-  using TVek7x::TVek7x;
-
-protected:
-  void DoInfo(std::string_view /*text*/) override {}
-  void DoProgress(int /*index*/, int /*count*/) override {}
-  bool DoCancelQuery() override { return false; }
-  void DoError(std::string_view text, int /*code*/) override { Ui().ShowInfo(text); }
-};
-
-} // namespace clock_dialog
 
 namespace {
 
@@ -46,8 +28,8 @@ QLineEdit* ReadOnlyField(QWidget* parent, const char* name) {
 
 TClockDialog::TClockDialog(UiServices& ui, QWidget* parent, TickSource& ticks,
                            std::function<QDateTime()> now)
-    : QDialog(parent), m_ui(ui), m_ticks(ticks), m_now(std::move(now)),
-      m_formats(SystemClockFormats()), m_lblCurrentWinTime(new QLabel(this)),
+    : QDialog(parent), m_ui(ui), m_now(std::move(now)), m_formats(SystemClockFormats()),
+      m_link(*this, ui, ticks), m_lblCurrentWinTime(new QLabel(this)),
       m_editCurrentWindowsTime(ReadOnlyField(this, "EditCurrentWindowsTime")),
       m_buttonTransmitWindowTime(new QPushButton(this)), m_lblCurrentTdTime(new QLabel(this)),
       m_editCurrentNodeTime(ReadOnlyField(this, "EditCurrentNodeTime")),
@@ -82,20 +64,15 @@ TClockDialog::~TClockDialog() = default;
 void TClockDialog::ShowClock(TTdTexts& texts, int portIndex) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
-  m_protocol = std::make_unique<clock_dialog::CVek7x>(portIndex, texts, m_ui, m_ticks);
-  m_linkOpen = m_protocol->OpenLink();
+  m_buttonTransmitWindowTime->setEnabled(true);
+  m_link.Open(texts, portIndex);
   Button1Click();
   m_timer1->start();
   exec();
   m_timer1->stop();
-  try {
-    if (m_linkOpen) {
-      m_protocol->CloseLink();
-    }
-  } catch (const std::exception&) {
-    // The port is gone; releasing the protocol below frees what is left of it.
-  }
-  m_protocol.reset();
+  // An exchange still waiting for the display gives up; its answer is not shown.
+  m_link.Close();
+  EndRead();
 }
 
 void TClockDialog::showEvent(QShowEvent* event) {
@@ -112,20 +89,28 @@ void TClockDialog::FormShow() {
 }
 
 void TClockDialog::Button1Click() {
-  m_editCurrentNodeTime->setText(Text("sReadingTime"));
-  BusyCursor busy(m_ui);
-  TClockTime reading;
-  bool failed = true;
-  // A link that never opened, or a port that fails under the exchange, is no connection.
-  try {
-    if (m_linkOpen && m_protocol) {
-      m_protocol->ReadClock(reading, failed);
-    }
-  } catch (const std::exception&) {
-    failed = true;
+  if (m_reading) {
+    return;
   }
+  m_reading = true;
+  m_editCurrentNodeTime->setText(Text("sReadingTime"));
+  m_ui.BeginBusy();
+  m_link.ReadClock([this](bool failed, const TClockTime& reading) {
+    EndRead();
+    ShowDisplayClock(failed, reading);
+  });
+}
+
+void TClockDialog::ShowDisplayClock(bool failed, const TClockTime& reading) {
   m_editCurrentNodeTime->setText(failed ? Text("sNoConnection")
                                         : DisplayClockText(reading, m_formats, Text("sWD")));
+}
+
+void TClockDialog::EndRead() {
+  if (m_reading) {
+    m_reading = false;
+    m_ui.EndBusy();
+  }
 }
 
 void TClockDialog::Timer1Timer() {
@@ -136,21 +121,17 @@ void TClockDialog::Timer1Timer() {
   }
 }
 
+// The button stays disabled until the display has answered, so a second click cannot
+// queue a second setting behind a slow one.
 void TClockDialog::ButtonTransmitWindowTimeClick() {
   const TClockTime time = ClockTimeOf(m_now());
-  bool failed = true;
-  try {
-    if (m_linkOpen && m_protocol) {
-      m_protocol->SetClock(time, failed);
-    } else {
-      m_ui.ShowInfo(NationalStrings.Lookup("sTimeDownloadError"));
+  m_buttonTransmitWindowTime->setEnabled(false);
+  m_link.SetClock(time, [this](bool failed) {
+    m_buttonTransmitWindowTime->setEnabled(true);
+    if (failed) {
+      m_ui.ShowInfo(NationalStrings.Lookup("sConnectionError"));
     }
-  } catch (const std::exception& error) {
-    m_ui.ShowInfo(error.what());
-  }
-  if (failed) {
-    m_ui.ShowInfo(NationalStrings.Lookup("sConnectionError"));
-  }
+  });
 }
 
 } // namespace dz

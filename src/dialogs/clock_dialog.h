@@ -2,12 +2,14 @@
 
 // The modal window behind "Set Realtime Clock": the computer's date and time beside the
 // display's clock, both refreshed while the window is open, and a button that sends the
-// computer's time to the display. There is no worker: each exchange blocks the window
-// while it lasts (the hourglass shows it).
+// computer's time to the display. The exchanges run off the window thread (a silent
+// display takes seconds to give up), so the window stays responsive; the hourglass shows
+// while the display's time is being read.
 //
 // When the link cannot be opened the window still opens and shows "sNoConnection" for
 // the display's time, after the port's own message box.
 
+#include "dialogs/clock_link.h"
 #include "dialogs/clock_text.h"
 #include "platform/tick_source.h"
 
@@ -26,10 +28,6 @@ namespace dz {
 class TTdTexts;
 class UiServices;
 
-namespace clock_dialog {
-class CVek7x;
-}
-
 class TClockDialog : public QDialog {
   Q_OBJECT
 
@@ -45,7 +43,8 @@ public:
 
   void SetFormats(const ClockFormats& formats) { m_formats = formats; }
 
-  // Reads the display's clock into its field.
+  // Asks for the display's clock; its field shows it when the answer comes. A read
+  // still under way is not asked for again.
   void Button1Click();
   // Every 500 ms: the computer's time, and the display's every ten seconds.
   void Timer1Timer();
@@ -56,13 +55,14 @@ protected:
 
 private:
   void FormShow();
+  void ShowDisplayClock(bool failed, const TClockTime& reading);
+  void EndRead();
 
   UiServices& m_ui;
-  TickSource& m_ticks;
   std::function<QDateTime()> m_now;
   ClockFormats m_formats;
-  std::unique_ptr<clock_dialog::CVek7x> m_protocol;
-  bool m_linkOpen = false;
+  ClockLink m_link;
+  bool m_reading = false;
 
   QLabel* m_lblCurrentWinTime;
   QLineEdit* m_editCurrentWindowsTime;

@@ -1,6 +1,6 @@
 #include "dialogs/log_memo.h"
 
-#include "mainwindow/window_fonts.h"
+#include "widgets/window_fonts.h"
 
 #include <QRegularExpression>
 #include <QScrollBar>

@@ -62,14 +62,11 @@ bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex) {
 
 void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey,
                                  int portIndex) {
-  if (upload) {
-    const auto product = texts.ProductIndex;
-    texts.Clear();
-    texts.ProductIndex = product;
-  }
   m_memo->Clear();
   setWindowTitle(Text(captionKey));
   m_cancel->setText(Text("sButtonCancel"));
+  // Return must not stop a running transfer; only the finished window's OK takes it.
+  m_cancel->setDefault(false);
   m_gauge->setRange(0, 1); // a range of 0 to 0 would make Qt animate the bar
   m_gauge->setValue(0);
   m_running = true;
@@ -108,6 +105,8 @@ void TUpDownloadDlg::CancelClick() {
 void TUpDownloadDlg::TransferDone() {
   m_running = false;
   m_cancel->setText(Text("sButtonOk"));
+  m_cancel->setDefault(true);
+  m_cancel->setFocus();
 }
 
 } // namespace dz

@@ -36,9 +36,10 @@ public:
                           TickSource& ticks = SystemTicks());
   ~TUpDownloadDlg() override;
 
-  // Each returns when the user has closed the window. A read first clears the collection
-  // (keeping its product); afterwards it holds what was read, the attached model and the
-  // modified mark. A write may leave the attached display's model in the collection.
+  // Each returns when the user has closed the window. A read replaces the collection only
+  // once the display has answered: afterwards it holds what was read, the attached model
+  // and the modified mark; a port that would not open or a silent display leave it as it
+  // was. A write may leave the attached display's model in the collection.
   void ReadFromDisplay(TTdTexts& texts, int portIndex);
   void WriteToDisplay(TTdTexts& texts, int portIndex);
   // A read into a collection the caller keeps apart from the window's, to compare it with

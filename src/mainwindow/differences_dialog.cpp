@@ -4,7 +4,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/kinded_text.h"
-#include "mainwindow/window_fonts.h"
+#include "widgets/window_fonts.h"
 #include "texts/difference_text.h"
 
 #include <QDialogButtonBox>

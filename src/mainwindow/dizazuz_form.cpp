@@ -2,7 +2,7 @@
 
 #include "comm/port_names.h"
 #include "language/national_strings.h"
-#include "mainwindow/window_fonts.h"
+#include "widgets/window_fonts.h"
 #include "texts/td_texts.h"
 
 #include <QCloseEvent>

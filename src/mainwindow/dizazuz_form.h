@@ -7,7 +7,8 @@
 // The window is split by concern over several files: dizazuz_form.cpp (construction,
 // close), form_layout.cpp (actions, menus, tool bar, pages, status bar), form_startup.cpp
 // (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
-// Save As, Exit), form_display_commands.cpp (reading, writing, detection, clock, port)
+// Save As, Exit), form_exchange_commands.cpp (CSV import and export),
+// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing, detection, clock, port)
 // and form_product.cpp (following the collection's display model).
 
 #include "platform/ui_services.h"
@@ -48,6 +49,7 @@ class TUpDownloadDlg;
 class TClockDialog;
 class TDlgDetectDisplayType;
 struct ComPortEntry;
+struct PrintoutOptions;
 
 class TDizAzuzForm : public QMainWindow {
   Q_OBJECT
@@ -92,6 +94,11 @@ public:
   void FileSave1Execute();
   void FileSaveAs1Execute();
   void FileExit1Execute();
+  void FileImport1Execute();
+  void FileExport1Execute();
+  void FilePrint1Execute();
+  void FilePrintPreview1Execute();
+  void FileExportPdf1Execute();
   void FileReadFromTextdisplayExecute();
   void FileSaveToTextdisplayExecute();
   // Reads the display into a collection of its own and lists where it differs from the
@@ -148,6 +155,9 @@ private:
 
   void SaveTo(const std::string& fileName);
   FileDialogRequest FileRequest(const FileDialogRequest& dialog) const;
+  // A dialog for another format, offering the current file's name with `extension`.
+  FileDialogRequest ExchangeRequest(std::string_view filterKey, std::string_view extension) const;
+  PrintoutOptions PrintoutChoice();
   void ShowFirstText();
   void SetStatusPanel(int panel, const QString& text);
   bool FindInTexts(bool backward);

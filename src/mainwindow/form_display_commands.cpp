@@ -30,14 +30,35 @@ private:
   QWidget& m_view;
 };
 
+// A display may hand its own model to the collection (a detection, a write to a compatible
+// display of another model); the texts then belong to another model than the one saved,
+// so the change counts as unsaved, as a change in the product selector does.
+class ModelTakeOver {
+public:
+  explicit ModelTakeOver(TTdTexts& texts) : m_texts(texts), m_before(texts.ProductIndex) {}
+  ~ModelTakeOver() {
+    if (m_texts.ProductIndex != m_before) {
+      m_texts.Modified = true;
+    }
+  }
+  ModelTakeOver(const ModelTakeOver&) = delete;
+  ModelTakeOver& operator=(const ModelTakeOver&) = delete;
+
+private:
+  TTdTexts& m_texts;
+  std::uint8_t m_before;
+};
+
 } // namespace
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
-  // Set before anything is read, so that even a cancelled read asks before it is lost.
-  m_texts->Modified = true;
+  // The read may replace the texts: unsaved ones are offered for saving first.
+  if (!QuerySaveChanges()) {
+    return;
+  }
   {
     const FrozenView frozen(*centralWidget());
     m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex);
@@ -52,7 +73,10 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
     return;
   }
   m_textPage->StoreBoxText();
-  m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex);
+  {
+    const ModelTakeOver takeOver(*m_texts);
+    m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex);
+  }
   AdaptToProduct();
 }
 
@@ -92,8 +116,11 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   if (m_detectDialog == nullptr) {
     return;
   }
+  // The adaptation reloads the box: an edit still open in it is stored first.
+  m_textPage->StoreBoxText();
   {
     const FrozenView frozen(*centralWidget());
+    const ModelTakeOver takeOver(*m_texts);
     m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex);
   }
   AdaptToProduct();

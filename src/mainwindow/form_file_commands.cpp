@@ -84,9 +84,12 @@ void TDizAzuzForm::FileSaveAs1Execute() {
   if (!chosen) {
     return;
   }
-  m_currentFileName = *chosen;
   BusyCursor busy(m_ui);
-  m_texts->SaveToFile(m_currentFileName);
+  // Only a file that was written may name the document and head the reopen list.
+  if (!m_texts->SaveToFile(*chosen)) {
+    return;
+  }
+  m_currentFileName = *chosen;
   UpdateRecentFiles(m_currentFileName);
   UpdateCaption();
 }

@@ -7,8 +7,8 @@
 #include "mainwindow/reopen_list.h"
 #include "mainwindow/reopen_menu.h"
 #include "platform/settings_store.h"
-#include "shell/about_box.h"
-#include "shell/options_form.h"
+#include "widgets/about_box.h"
+#include "widgets/options_form.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -43,7 +43,9 @@ void TDizAzuzForm::UpdateRecentFiles(const std::string& fileName) {
   UpdateReopenMenu(*m_reopenMenu, m_recentFiles, [this](std::size_t index) {
     // A copy: opening the file rewrites the list the name came from.
     const std::string name = m_recentFiles[index];
-    OpenFile(name);
+    if (QuerySaveChanges()) {
+      OpenFile(name);
+    }
   });
 }
 

@@ -7,8 +7,9 @@
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
+#include "mainwindow/selector_box.h"
 #include "mainwindow/text_page.h"
-#include "mainwindow/window_fonts.h"
+#include "widgets/window_fonts.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -82,6 +83,12 @@ void TDizAzuzForm::CreateActions() {
   NewAction("FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S), &TDizAzuzForm::FileSave1Execute);
   NewAction("FileSaveAs1", "Save &As...", nullptr, {}, &TDizAzuzForm::FileSaveAs1Execute);
   NewAction("FileExit1", "E&xit", nullptr, {}, &TDizAzuzForm::FileExit1Execute);
+  NewAction("FileImport1", "&Import...", nullptr, {}, &TDizAzuzForm::FileImport1Execute);
+  NewAction("FileExport1", "&Export...", nullptr, {}, &TDizAzuzForm::FileExport1Execute);
+  NewAction("FilePrint1", "&Print...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_P), &TDizAzuzForm::FilePrint1Execute);
+  NewAction("FilePrintPreview1", "Print Pre&view...", nullptr, {}, &TDizAzuzForm::FilePrintPreview1Execute);
+  NewAction("FileExportPdf1", "Export as P&DF...", nullptr, {}, &TDizAzuzForm::FileExportPdf1Execute);
+  NewAction("FilePrintEmptyTexts", "Print E&mpty Texts", nullptr, {}, nullptr)->setCheckable(true);
   NewAction("FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
             QKeySequence(Qt::CTRL | Qt::Key_R), &TDizAzuzForm::FileReadFromTextdisplayExecute);
   NewAction("FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
@@ -191,6 +198,14 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(action("FileSaveToTextdisplay"));
   file->addAction(action("FileCompareWithTextdisplay"));
   file->addSeparator();
+  file->addAction(action("FileImport1"));
+  file->addAction(action("FileExport1"));
+  file->addSeparator();
+  file->addAction(action("FilePrint1"));
+  file->addAction(action("FilePrintPreview1"));
+  file->addAction(action("FileExportPdf1"));
+  file->addAction(action("FilePrintEmptyTexts"));
+  file->addSeparator();
   file->addAction(action("FileExit1"));
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -238,14 +253,14 @@ void TDizAzuzForm::CreateToolBar() {
   addButton("PasteItem", "ButtonPaste");
   addButton("CopyItem", "ButtonCopy");
   toolBar->addSeparator();
-  m_cbProductType = new QComboBox(toolBar);
+  m_cbProductType = new SelectorBox(toolBar);
   m_cbProductType->setObjectName(QStringLiteral("CBProductType"));
   m_cbProductType->setFixedWidth(128);
   m_cbProductType->setFocusPolicy(Qt::ClickFocus);
   toolBar->addWidget(m_cbProductType);
   addButton("actDetectDisplayType", "ButtonDetectDisplayType");
   toolBar->addSeparator();
-  m_cbComPort = new QComboBox(toolBar);
+  m_cbComPort = new SelectorBox(toolBar);
   m_cbComPort->setObjectName(QStringLiteral("CBComPort"));
   m_cbComPort->setMinimumWidth(104);
   m_cbComPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -1,6 +1,7 @@
 #include "mainwindow/properties_page.h"
 
 #include "language/national_strings.h"
+#include "mainwindow/selector_box.h"
 #include "texts/td_texts.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ void PropertiesPage::AddList(Row row, const char* labelName, const char* listNam
   SetupList& setupList = m_lists[static_cast<std::size_t>(row)];
   setupList.label = new QLabel(this);
   setupList.label->setObjectName(QString::fromLatin1(labelName));
-  setupList.list = new QComboBox(this);
+  setupList.list = new SelectorBox(this);
   setupList.list->setObjectName(QString::fromLatin1(listName));
   setupList.list->addItems(items);
   setupList.list->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -23,8 +23,9 @@ int TextWidth(const QFont& font, const QString& text) {
   return QFontMetrics(font).horizontalAdvance(text);
 }
 
-// Focus that moves to a popup or another window comes back where it was, so it neither
-// binds nor unbinds the list's commands.
+// Focus that moves to a popup or another window comes back where it was, so losing it
+// that way does not unbind the list's commands. Gaining it always binds them: right after
+// start-up the list gets the focus only through the window's activation.
 bool IsPassingFocus(const QFocusEvent& event) {
   return event.reason() == Qt::PopupFocusReason ||
          event.reason() == Qt::ActiveWindowFocusReason;
@@ -181,9 +182,7 @@ void TextListGrid::currentChanged(const QModelIndex& current, const QModelIndex&
 
 void TextListGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
-  if (!IsPassingFocus(*event)) {
-    emit FocusChanged(true);
-  }
+  emit FocusChanged(true);
 }
 
 void TextListGrid::focusOutEvent(QFocusEvent* event) {

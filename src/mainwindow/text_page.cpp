@@ -213,10 +213,14 @@ void TextPage::BrowseCut() {
 }
 
 void TextPage::BrowsePaste() {
-  m_editedTextIndex = CurrentTextIndex();
+  // Shift+Insert, or Ctrl+V while the paste command is disabled, still reach the list: with
+  // nothing to paste (an empty clipboard, only a picture) the text stays as it is.
   const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-  const KindedText text =
-      clipboard != nullptr ? KindedTextFromMimeData(*clipboard, kLinesPerText) : KindedText{};
+  if (!HasPastableText(clipboard)) {
+    return;
+  }
+  m_editedTextIndex = CurrentTextIndex();
+  const KindedText text = KindedTextFromMimeData(*clipboard, kLinesPerText);
   StoreRecord(m_editedTextIndex, RecordFromKindedText(text, m_texts.LineWidth), false);
   ShowTextInBox(m_editedTextIndex);
 }

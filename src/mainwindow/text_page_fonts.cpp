@@ -1,6 +1,6 @@
 #include "mainwindow/text_page_fonts.h"
 
-#include "mainwindow/window_fonts.h"
+#include "widgets/window_fonts.h"
 
 namespace dz {
 

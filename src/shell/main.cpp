@@ -1,19 +1,34 @@
 // The program entry: the application object, the windows in their order, the event loop.
 
 #include "mainwindow/dizazuz_form.h"
-#include "shell/program_icon.h"
+#include "shell/command_line.h"
+#include "shell/pdf_export_option.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
-#include "shell/splash_window.h"
+#include "widgets/program_icon.h"
+#include "widgets/splash_window.h"
 
 #include <QApplication>
 
+#include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+  const std::span<char* const> commandLine(argv, static_cast<std::size_t>(argc));
+  if (const auto answered = dz::AnswerCommandLine(commandLine, std::cout, std::cerr)) {
+    return *answered;
+  }
+  const std::vector<std::string> given(argv + 1, argv + argc);
+  if (dz::AsksForPdfExport(given) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // no window: works where no display is
+  }
   QApplication application(argc, argv);
+  if (const auto exported = dz::RunPdfExportOption(given, std::cerr)) {
+    return *exported;
+  }
   auto splash = std::make_unique<dz::TSplashForm>();
   splash->ShowAndPaint();
   QApplication::setApplicationName(QStringLiteral("DizAzuz"));
@@ -21,9 +36,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("dizazuz"));
   QApplication::setWindowIcon(dz::ProgramIcon());
 
-  // Qt has taken its own options out of argv; the file names left are the user's bytes,
-  // passed on as they stand.
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Qt has taken its own options out of argv (and lowered argc); the file names left are the
+  // user's bytes, passed on as they stand.
+  const std::vector<std::string> arguments =
+      dz::FileArguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)));
   dz::QtUiServices ui;
   auto windows = dz::CreateProgramWindows(
       ui, arguments,

@@ -5,8 +5,8 @@
 #include "dialogs/up_download_dlg.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
-#include "shell/about_box.h"
-#include "shell/options_form.h"
+#include "widgets/about_box.h"
+#include "widgets/options_form.h"
 
 namespace dz {
 

@@ -45,8 +45,8 @@ ProcessResult RunCli(const test::TempDir& dir, std::vector<std::string> args,
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
 
-  args.insert(args.begin(), program.string());
-  std::vector<char*> argv;
+  std::string programName = program.string();
+  std::vector<char*> argv{programName.data()};
   for (std::string& arg : args) {
     argv.push_back(arg.data());
   }
@@ -145,6 +145,27 @@ TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
   EXPECT_EQ(texts.GetLine(2, 0), "esc\x1B[2J");
   const std::string saved = test::ReadBytes(File("out.txt"));
   EXPECT_TRUE(saved.ends_with("-- 189 -------------\r\n\r\n\r\n"));
+}
+
+TEST_F(CliProcessTest, CsvNamesPickTheSpreadsheetFormat) {
+  test::WriteBytes(File("in.txt"), FixtureFile());
+  ASSERT_EQ(RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()}).exitCode, 0);
+  ProcessResult result =
+      RunCli(m_dir, {"convert", File("out.txt").string(), File("texts.CSV").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(test::ReadBytes(File("texts.CSV")).starts_with("\xEF\xBB\xBFText,Line 1,Line 2"));
+  result = RunCli(m_dir, {"convert", File("texts.CSV").string(), File("back.txt").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(test::ReadBytes(File("back.txt")), test::ReadBytes(File("out.txt")));
+  result = RunCli(m_dir, {"info", File("texts.CSV").string()});
+  EXPECT_NE(result.out.find("000  \"AB#1C^5\""), std::string::npos) << result.out;
+
+  // A refused import writes nothing.
+  test::WriteBytes(File("bad.csv"), "Text,Line 1,Line 2\r\n0,a,b\r\n0,c,d\r\n");
+  result = RunCli(m_dir, {"convert", File("bad.csv").string(), File("back.txt").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Line 3"), std::string::npos) << result.err;
+  EXPECT_EQ(test::ReadBytes(File("back.txt")), test::ReadBytes(File("out.txt")));
 }
 
 TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {

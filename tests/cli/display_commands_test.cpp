@@ -13,6 +13,7 @@
 #include "support/paced_ticks.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
+#include "texts/csv_file.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
@@ -111,6 +112,20 @@ TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
   const fs::path readBack = dir.Path() / "read.txt";
   ASSERT_EQ(RunOnDisplay("read", {readBack.string()}), kExitSuccess) << err.str();
   EXPECT_EQ(test::ReadBytes(readBack), test::ReadBytes(saved));
+}
+
+TEST_F(DisplayCommands, SpreadsheetFilesGoToTheDisplayAndComeBack) {
+  StartDisplay(9);
+  test::ScriptedUi quiet;
+  TTdTexts texts{quiet};
+  ASSERT_TRUE(texts.LoadFromFile(SavedFile(9)));
+  const fs::path sent = dir.Path() / "sent.csv";
+  ASSERT_TRUE(SaveCsvFile(texts, sent, quiet));
+  ASSERT_EQ(RunOnDisplay("write", {sent.string()}), kExitSuccess) << err.str();
+
+  const fs::path readBack = dir.Path() / "read.csv";
+  ASSERT_EQ(RunOnDisplay("read", {readBack.string()}), kExitSuccess) << err.str();
+  EXPECT_EQ(test::ReadBytes(readBack), test::ReadBytes(sent));
 }
 
 TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {

@@ -167,12 +167,30 @@ TEST_F(TransferProcedures, DownloadFailsWhenOnlyTheParametersFail) {
 
 TEST_F(TransferProcedures, NoStepFollowsAFailedIdentification) {
   Select(9);
+  texts.LineWidth = 20;
+  texts.AddText("KEEP ME");
   protocol.identifyFails = true;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.log, (Log{"identify", "identify"}));
   EXPECT_FALSE(texts.Modified);
   EXPECT_EQ(texts.ProductIndex, 9);
+  EXPECT_EQ(texts.GetLine(0, 0), "KEEP ME");
+}
+
+TEST_F(TransferProcedures, UploadEmptiesTheCollectionOnlyOnceTheDisplayAnswered) {
+  Select(5);
+  texts.LineWidth = 20;
+  texts.AddText("OLD TEXT");
+  texts.SetAlarm(0, true);
+  protocol.attachedModel = 9;
+  protocol.setupFails = true; // nothing is read, yet the old texts must not mix with the display's
+  EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
+  EXPECT_EQ(texts.GetLine(0, 0), "");
+  EXPECT_FALSE(texts.GetAlarm(0));
+  EXPECT_EQ(texts.Count(), 0);
+  EXPECT_EQ(texts.ProductIndex, 9);
+  EXPECT_TRUE(texts.Modified);
 }
 
 // A catalog of its own, so that the refusal's three names can be seen in their places.
@@ -228,7 +246,8 @@ TEST_F(TransferProcedures, UploadReadsSetupParametersAndEveryTextAndMarksModifie
 TEST_F(TransferProcedures, UploadStopTakesEffectAfterTheCurrentText) {
   protocol.stopAtQuery = 2;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Stopped);
-  EXPECT_EQ(protocol.log, Concat({kUploadHead, UploadTextLines(0, 2, 189), {"info sUploadingDone"}}));
+  EXPECT_EQ(protocol.log, Concat({kUploadHead, UploadTextLines(0, 2, 189),
+                                  {"info sTextsReadCount", "info sUploadingDone"}}));
   EXPECT_TRUE(texts.Modified);
 }
 
@@ -240,7 +259,8 @@ TEST_F(TransferProcedures, UploadStopAfterTheLastTextLeavesNothingOut) {
 TEST_F(TransferProcedures, UploadFailingAtTheSetupStillMarksModifiedAndFinishes) {
   protocol.setupFails = true;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.log, (Log{"identify", "info sInfoUploadParam", "read setup", "info sUploadingDone"}));
+  EXPECT_EQ(protocol.log, (Log{"identify", "info sInfoUploadParam", "read setup",
+                               "info sTextsReadCount", "info sUploadingDone"}));
   EXPECT_TRUE(texts.Modified);
 }
 
@@ -248,7 +268,8 @@ TEST_F(TransferProcedures, UploadFailingAtATextAsksNoCancelQuestionForIt) {
   protocol.failingText = 1;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.log, Concat({kUploadHead, UploadTextLines(0, 0, 189),
-                                  {"progress 1/189", "read 1", "info sUploadingDone"}}));
+                                  {"progress 1/189", "read 1", "info sTextsReadCount",
+                                   "info sUploadingDone"}}));
 }
 
 TEST_F(TransferProcedures, ErrorEscapingARunIsReportedAndTheLinkStillClosed) {

@@ -54,22 +54,40 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
   dialog.SetFormats(kFormats);
   sim.SetClock({23, 7, 8, 9, 10, 6});
   const QString shownAtOpen = DisplayClockText({23, 7, 8, 9, 10, 0, 6}, kFormats, Text("sWD"));
+  const QString shownAfterSet = DisplayClockText({24, 3, 5, 14, 27, 0, 2}, kFormats, Text("sWD"));
   QString seenAtOpen;
+  int stage = 0;
+  // The exchanges answer later, on the window thread: each stage waits for the last one.
   ModalDriver driver([&] {
-    if (!dialog.isVisible()) {
+    QLineEdit& displayField = Field("EditCurrentNodeTime");
+    switch (stage) {
+    case 0:
+      if (!dialog.isVisible() || displayField.text().isEmpty() ||
+          displayField.text() == Text("sReadingTime")) {
+        return false;
+      }
+      seenAtOpen = displayField.text();
+      EXPECT_EQ(dialog.windowTitle(), Text("sClockDlgCaption"));
+      Button("ButtonTransmitWindowTime").click();
+      stage = 1;
       return false;
+    case 1:
+      if (!Button("ButtonTransmitWindowTime").isEnabled()) {
+        return false;
+      }
+      now = now.addSecs(1); // second 31: the timer reads the display again
+      dialog.Timer1Timer();
+      EXPECT_EQ(Field("EditCurrentWindowsTime").text(),
+                ComputerClockText(now, kFormats, Text("sWD")));
+      stage = 2;
+      return false;
+    default:
+      if (displayField.text() != shownAfterSet) {
+        return false;
+      }
+      Button("OKBtn").click();
+      return true;
     }
-    seenAtOpen = Field("EditCurrentNodeTime").text();
-    EXPECT_EQ(dialog.windowTitle(), Text("sClockDlgCaption"));
-    Button("ButtonTransmitWindowTime").click();
-    now = now.addSecs(1); // second 31: the timer reads the display again
-    dialog.Timer1Timer();
-    EXPECT_EQ(Field("EditCurrentWindowsTime").text(),
-              ComputerClockText(now, kFormats, Text("sWD")));
-    EXPECT_EQ(Field("EditCurrentNodeTime").text(),
-              DisplayClockText({24, 3, 5, 14, 27, 0, 2}, kFormats, Text("sWD")));
-    Button("OKBtn").click();
-    return true;
   });
   dialog.ShowClock(texts, 0);
   EXPECT_TRUE(driver.Finished());
@@ -83,12 +101,20 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
 TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
   UseDevice("/dev/no-such-serial-device");
   QString shown;
+  bool transmitted = false;
   ModalDriver driver([&] {
-    if (!dialog.isVisible()) {
+    if (!dialog.isVisible() || Field("EditCurrentNodeTime").text() == Text("sReadingTime")) {
       return false;
     }
-    shown = Field("EditCurrentNodeTime").text();
-    Button("ButtonTransmitWindowTime").click();
+    if (!transmitted) {
+      shown = Field("EditCurrentNodeTime").text();
+      Button("ButtonTransmitWindowTime").click();
+      transmitted = true;
+      return false;
+    }
+    if (!Button("ButtonTransmitWindowTime").isEnabled()) {
+      return false;
+    }
     Button("OKBtn").click();
     return true;
   });
@@ -99,6 +125,42 @@ TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
   EXPECT_EQ(ui.infos[0].rfind(NationalStrings.Lookup("sNotAbleToOpenComPort"), 0), 0u) << ui.infos[0];
   EXPECT_EQ(ui.infos[1], NationalStrings.Lookup("sTimeDownloadError"));
   EXPECT_EQ(ui.infos[2], NationalStrings.Lookup("sConnectionError"));
+}
+
+// A silent display takes seconds to give up on each read: the window answers all the
+// while, and closing it ends the read at once without a word.
+TEST_F(ClockDialogTest, SilentDisplayNeverFreezesTheWindow) {
+  sim::Faults faults;
+  faults.silent = true;
+  sim.SetFaults(faults);
+  int stepsWhileReading = 0;
+  bool reopened = false;
+  ModalDriver driver([&] {
+    if (!dialog.isVisible()) {
+      return false;
+    }
+    const QString shown = Field("EditCurrentNodeTime").text();
+    if (shown == Text("sReadingTime")) {
+      ++stepsWhileReading; // the event loop runs while the display keeps silent
+      if (reopened) {
+        Button("OKBtn").click(); // closed in the middle of a read
+        return true;
+      }
+      return false;
+    }
+    if (shown == Text("sNoConnection") && !reopened) {
+      reopened = true;
+      now = now.addSecs(1); // second 31: the timer reads again
+      dialog.Timer1Timer();
+    }
+    return false;
+  });
+  dialog.ShowClock(texts, 0);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_GT(stepsWhileReading, 1);
+  EXPECT_TRUE(ui.infos.empty());
+  EXPECT_EQ(ui.busyDepth, 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

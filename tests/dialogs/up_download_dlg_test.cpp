@@ -157,7 +157,7 @@ TEST_F(UpDownloadDlgTest, LineLostInTheMiddleEndsTheRunInOrder) {
   EXPECT_EQ(Button().text(), Text("sButtonOk"));
 }
 
-TEST_F(UpDownloadDlgTest, ReadFromASilentDisplayLeavesTheCollectionCleared) {
+TEST_F(UpDownloadDlgTest, ReadFromASilentDisplayLeavesTheCollectionAsItWas) {
   auto faults = sim.GetFaults();
   faults.silent = true;
   sim.SetFaults(faults);
@@ -170,7 +170,8 @@ TEST_F(UpDownloadDlgTest, ReadFromASilentDisplayLeavesTheCollectionCleared) {
   EXPECT_EQ(log[2], Text("sNewDspTypeAttempt"));
   EXPECT_EQ(log[3], Text("sNewDspTypeAttempt"));
   EXPECT_EQ(ui.infos.size(), 1u);
-  EXPECT_EQ(texts.GetLine(0, 0), "");
+  EXPECT_EQ(texts.GetLine(0, 0), "TEXT 0");
+  EXPECT_EQ(texts.GetLine(1, 0), "TEXT 1");
   EXPECT_EQ(texts.ProductIndex, 13);
   EXPECT_FALSE(texts.Modified);
 }

@@ -32,7 +32,12 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sComXNotInstalled", "d"},    {"sInfoOpeningComX", "d"},   {"sInfoClosingComX", "d"},
     {"sInfoProductType", "s"},     {"sInfoVersion", "s"},       {"sInfoDocDate", "s"},
     {"sInfoDocNo", "s"},           {"sNotAbleToDownloadMsg", "d"}, {"sInfoTransferText", "dd"},
-    {"sMsgString1", "d"},          {"sVersion", "s"},
+    {"sMsgString1", "d"},          {"sVersion", "s"},           {"sTextsReadCount", "d"},
+    {"sCsvNotUtf8", "d"},          {"sCsvStrayQuote", "d"},     {"sCsvUnclosedQuote", "d"},
+    {"sCsvHeader", "d"},           {"sCsvTooManyColumns", "d"}, {"sCsvBadTextNumber", "dssd"},
+    {"sCsvTextTwice", "dd"},       {"sCsvSettingTwice", "ds"},  {"sCsvBadValue", "dss"},
+    {"sCsvBadCharacter", "dd"},    {"sCsvLineTooLong", "dddds"}, {"sCsvTooBig", "sd"},
+    {"sPrintPage", "dd"},          {"sPdfWriteError", "s"},
     {"sDifferenceCount", "d"},     {"sDiffLine", "d"},          {"sFindNotFound", "s"},
     {"sReplacedCount", "dd"},
 };
@@ -75,10 +80,16 @@ const std::vector<std::string> kAllKeys = {
     "sPasteToClipBoard", "sPreferences", "sPrint", "sPrintToggle", "sProductNameDescription",
     "sProductType", "sReadDisplayType", "sReadingTexts", "sReadingTime", "sReopen", "sRetry",
     "sSaveOrCancel", "sShift", "sTabProperties", "sTabText", "sText", "sTextAlarmToggle",
-    "sTextAttributeError", "sTextDisplayFont", "sTextNo", "sTimeDateDigits",
+    "sTextAttributeError", "sTextDisplayFont", "sTextNo", "sTextsReadCount", "sTimeDateDigits",
     "sTimeDownloadError", "sTimeDownloaded", "sToManyTexts", "sTransmitTime",
     "sUploadingDone", "sUploadingTexts", "sVariableDigits", "sVersion", "sWD", "sWritingTexts",
     "sYear", "sYes", "sYesToAll",
+    "sCsvNotUtf8", "sCsvStrayQuote", "sCsvUnclosedQuote", "sCsvHeader", "sCsvTooManyColumns",
+    "sCsvBadTextNumber", "sCsvTextTwice", "sCsvSettingTwice", "sCsvBadValue", "sCsvBadCharacter",
+    "sCsvLineTooLong", "sCsvTooBig", "sCsvFilter", "sFileImport", "sFileImportHint", "sFileExport",
+    "sFileExportHint", "sFilePrint", "sFilePrintHint", "sFilePrintPreview", "sFilePrintPreviewHint",
+    "sFileExportPdf", "sFileExportPdfHint", "sPrintEmptyTexts", "sPdfFilter", "sPrintFile",
+    "sPrintUntitled", "sPrintDate", "sPrintPage", "sPdfWriteError", "sPrintError",
 };
 
 std::string ShippedBytes() {

@@ -18,11 +18,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace dz::test {
 namespace {
@@ -52,17 +57,36 @@ protected:
 
   // Presses the modal window's `button` once it reads `caption`.
   std::unique_ptr<ModalDriver> CloseWhen(const char* button, const char* captionKey) {
+    return WhenReady(button, captionKey, [](QPushButton& ready) { ready.click(); });
+  }
+
+  // Presses Return in the modal window once its `button` reads `caption`.
+  std::unique_ptr<ModalDriver> ReturnWhen(const char* button, const char* captionKey) {
+    return WhenReady(button, captionKey, [](QPushButton& ready) {
+      QWidget* focused = QApplication::focusWidget();
+      QTest::keyClick(focused != nullptr ? focused : ready.window(), Qt::Key_Return);
+    });
+  }
+
+  // Runs `act` once the modal window's `button` is enabled and reads `captionKey`'s text.
+  std::unique_ptr<ModalDriver> WhenReady(const char* button, const char* captionKey,
+                                         std::function<void(QPushButton&)> act) {
     const QString caption = Text(captionKey);
-    return std::make_unique<ModalDriver>([button, caption] {
+    return std::make_unique<ModalDriver>([button, caption, act] {
       QWidget* modal = QApplication::activeModalWidget();
       auto* pushButton = modal ? modal->findChild<QPushButton*>(button) : nullptr;
       if (pushButton == nullptr || !pushButton->isEnabled() || pushButton->text() != caption) {
         return false;
       }
-      pushButton->click();
+      act(*pushButton);
       return true;
     });
   }
+
+  QStringList TransferLog() {
+    return upDownloadDlg->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+  }
+  std::string Line(int text) { return Form().Texts().GetLine(text, 0); }
 
   PacedTicks ticks;
   sim::DisplaySimulator simulator{Vek72()};
@@ -165,6 +189,53 @@ TEST_F(CompareTest, SilentDisplayLeavesTextsAndShowsNoList) {
   ExpectWindowTextsKept();
 }
 
+// A port that does not open and a display that stays silent: the read never got past the
+// identification, so the texts, the file name and the modified mark stay as they were.
+TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified) {
+  const auto file = TextFile("mine.txt", {"MINE"});
+  for (const bool silent : {true, false}) {
+    SCOPED_TRACE(silent ? "silent display" : "port that does not open");
+    Form().OpenFile(file.string());
+    std::optional<ScopedEnv> wrongPort;
+    if (silent) {
+      sim::Faults faults;
+      faults.silent = true;
+      simulator.SetFaults(faults);
+    } else {
+      simulator.SetFaults({});
+      wrongPort.emplace("DIZAZUZ_COM1", "/dev/no-such-serial-device");
+    }
+    ui.infos.clear();
+    auto read = CloseWhen("Cancel", "sButtonOk");
+    Trigger("FileReadFromTextdisplay");
+    EXPECT_TRUE(read->Finished());
+    EXPECT_FALSE(ui.infos.empty()) << "the failure is reported";
+    EXPECT_EQ(Line(0), "MINE");
+    EXPECT_EQ(Form().CurrentFileName(), file.string());
+    EXPECT_FALSE(Form().Texts().Modified);
+    EXPECT_TRUE(ui.questions.empty());
+  }
+}
+
+TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
+  Form().Texts().SetLine(0, 0, "UNSAVED");
+  Form().Texts().Modified = true;
+  ui.answers = {DialogButton::Cancel};
+  Trigger("FileReadFromTextdisplay");
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_TRUE(simulator.Log().commands.empty()) << "the display was not asked";
+  EXPECT_EQ(Line(0), "UNSAVED");
+  EXPECT_TRUE(Form().Texts().Modified);
+
+  ui.answers = {DialogButton::No};
+  auto read = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileReadFromTextdisplay");
+  EXPECT_TRUE(read->Finished());
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(Line(0), "") << "the display's text 0 is blank";
+  EXPECT_TRUE(Form().Texts().Modified);
+}
+
 TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExit) {
   auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
   QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg, [this](int) {
@@ -173,18 +244,70 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExit) {
   auto read = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileReadFromTextdisplay");
   EXPECT_TRUE(read->Finished());
+  const QStringList log = TransferLog();
+  const auto counted = std::count_if(log.begin(), log.end(), [this](const QString& line) {
+    for (long long count = 1; count < 190; ++count) {
+      if (line.toStdString() == NationalStrings.LookupFormat("sTextsReadCount", {count})) {
+        return true;
+      }
+    }
+    return false;
+  });
+  EXPECT_EQ(counted, 1) << "the log says how many texts were read: " << log.join('|').toStdString();
   ui.answers = {DialogButton::Cancel};
   EXPECT_FALSE(Form().close());
   EXPECT_EQ(ui.questions.size(), 1u);
 }
 
-TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModel) {
+TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsAChange) {
   simulator.SetModel(*sim::ModelNamed("VEK-74"));
+  ASSERT_FALSE(Form().Texts().Modified);
   auto detect = CloseWhen("Button1", "sOk");
   Trigger("actDetectDisplayType");
   EXPECT_TRUE(detect->Finished());
   EXPECT_EQ(Form().Texts().ProductIndex, 21);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-74");
+  EXPECT_TRUE(Form().Texts().Modified);
+
+  Form().Texts().Modified = false;
+  auto again = CloseWhen("Button1", "sOk");
+  Trigger("actDetectDisplayType");
+  EXPECT_TRUE(again->Finished());
+  EXPECT_FALSE(Form().Texts().Modified) << "the same model again changes nothing";
+}
+
+TEST_F(DisplayCommandsTest, WriteToACompatibleDisplayTakesItsModelAndCountsAsAChange) {
+  Form().Texts().ProductIndex = 21; // VEK-74 texts; the attached VEK-72 takes them
+  Form().AdaptToProduct();
+  Form().Texts().Modified = false;
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  EXPECT_TRUE(write->Finished());
+  EXPECT_EQ(Form().Texts().ProductIndex, 9);
+  EXPECT_TRUE(Form().Texts().Modified);
+}
+
+TEST_F(DisplayCommandsTest, DetectionStoresTheEditOpenInTheBoxFirst) {
+  ShowActive();
+  TextEditBox& box = Form().GetTextPage().Memo1();
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, 4));
+  ASSERT_EQ(QApplication::focusWidget(), &box);
+  QTest::keyClicks(&box, "NEW");
+  simulator.SetModel(*sim::ModelNamed("VEK-74"));
+  auto detect = CloseWhen("Button1", "sOk");
+  Trigger("actDetectDisplayType");
+  EXPECT_TRUE(detect->Finished());
+  EXPECT_EQ(Line(0).substr(0, 3), "NEW");
+}
+
+TEST_F(DisplayCommandsTest, FinishedTransferAndDetectionCloseWithReturn) {
+  ShowActive();
+  auto write = ReturnWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  EXPECT_TRUE(write->Finished());
+  auto detect = ReturnWhen("Button1", "sOk");
+  Trigger("actDetectDisplayType");
+  EXPECT_TRUE(detect->Finished());
 }
 
 TEST_F(DisplayCommandsTest, ClockButtonOpensTheClockWindow) {

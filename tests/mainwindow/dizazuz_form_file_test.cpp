@@ -121,14 +121,17 @@ TEST_F(FileCommandsTest, SaveAsCancelledChangesNothing) {
   EXPECT_EQ(Caption().rfind("[] ", 0), 0u);
 }
 
-TEST_F(FileCommandsTest, SaveAsToAnUnwritablePlaceStillTakesTheName) {
+TEST_F(FileCommandsTest, SaveAsThatFailsNeitherRenamesNorListsTheFile) {
+  Start({TextFile("old.txt", {"OLD"}).string()});
   Edit();
+  const auto recentBefore = form->RecentFiles();
   const auto file = dir.Path() / "no-such-folder" / "x.txt";
   ui.fileNames = {file.string()};
   Trigger("FileSaveAs1");
   EXPECT_EQ(ui.infos.size(), 1u) << "the save reports its failure";
-  EXPECT_EQ(form->CurrentFileName(), file.string());
-  EXPECT_EQ(Caption().rfind("[x.txt] ", 0), 0u);
+  EXPECT_EQ(form->CurrentFileName(), (dir.Path() / "old.txt").string());
+  EXPECT_EQ(Caption().rfind("[old.txt] ", 0), 0u);
+  EXPECT_EQ(form->RecentFiles(), recentBefore);
   EXPECT_TRUE(form->Texts().Modified);
 }
 

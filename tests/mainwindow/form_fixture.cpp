@@ -1,10 +1,14 @@
 #include "form_fixture.h"
+#include "text_page_fixture.h"
 
 #include "comm/port_names.h"
 #include "support/file_bytes.h"
 #include "language/national_strings.h"
 #include "language/national_strings.h"
 #include "texts/td_texts.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,7 +17,7 @@
 namespace dz::test {
 
 FormFixture::FormFixture() {
-  QtApp();
+  EnsureTestApp(); // the tests drive the window with simulated input
   // Text files written before the window starts need the catalog's header texts.
   NationalStrings.Open("English", DefaultCatalogPath());
   settingsEnv = std::make_unique<ScopedEnv>("DIZAZUZ_SETTINGS", SettingsFile().c_str());
@@ -62,6 +66,12 @@ std::filesystem::path FormFixture::TextFile(const std::string& name, std::vector
   const auto file = dir.Path() / name;
   EXPECT_TRUE(texts.SaveToFile(file));
   return file;
+}
+
+void FormFixture::ShowActive() {
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
 std::string FormFixture::Caption() const { return form->windowTitle().toStdString(); }

@@ -35,6 +35,10 @@ protected:
   std::filesystem::path TextFile(const std::string& name, std::vector<std::string> lines,
                                  std::uint8_t product = 9);
 
+  // Shows the window and makes it the active one, so that focus and shortcuts work as
+  // for a person at the keyboard.
+  void ShowActive();
+
   // The window's caption as UTF-8.
   std::string Caption() const;
 

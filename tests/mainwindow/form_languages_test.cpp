@@ -6,8 +6,8 @@
 #include "language/national_strings.h"
 #include "mainwindow/interface_texts.h"
 #include "platform/settings_store.h"
-#include "shell/about_box.h"
-#include "shell/options_form.h"
+#include "widgets/about_box.h"
+#include "widgets/options_form.h"
 #include "shell/qt_ui_services.h"
 
 #include <QAction>

@@ -52,12 +52,22 @@ TEST_F(FormReopenTest, OpenedFilesHeadTheListAcrossARestart) {
   EXPECT_EQ(form->CurrentFileName(), b.string()) << "the list is read before the last file opens";
 }
 
-TEST_F(FormReopenTest, AnItemOpensItsFileWithoutTheSaveQuestion) {
+TEST_F(FormReopenTest, AnItemAsksTheSaveQuestionBeforeItOpensItsFile) {
   StartWithTwoOpened();
+  form->Texts().SetLine(0, 0, "UNSAVED");
   form->Texts().Modified = true;
+  ui.answers = {DialogButton::Cancel};
   Item(1).trigger();
-  EXPECT_TRUE(ui.questions.empty());
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(form->CurrentFileName(), b.string());
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "UNSAVED");
+  EXPECT_TRUE(form->Texts().Modified);
+
+  ui.answers = {DialogButton::No};
+  Item(1).trigger();
+  EXPECT_EQ(ui.questions.size(), 2u);
   EXPECT_EQ(form->CurrentFileName(), a.string());
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "A");
   EXPECT_EQ(form->RecentFiles()[0], a.string());
   EXPECT_EQ(form->RecentFiles()[1], b.string());
 }

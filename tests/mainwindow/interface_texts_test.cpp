@@ -49,8 +49,9 @@ public:
     for (const char* name : {"FileNew1", "FileOpen1", "FileSave1", "FileSaveAs1", "FileExit1", "EditCut1", "EditCopy1",
                              "EditPaste1", "BrowseCut", "BrowseCopy", "BrowsePaste", "actDetectDisplayType",
                              "HelpAbout1", "Options1", "FileReadFromTextdisplay", "FileSaveToTextdisplay",
-                             "FileCompareWithTextdisplay", "EditFind", "EditFindNext", "EditFindPrevious",
-                             "EditReplace"}) {
+                             "FileImport1", "FileExport1", "FilePrint1", "FilePrintPreview1",
+                             "FileExportPdf1", "FilePrintEmptyTexts", "FileCompareWithTextdisplay", "EditFind",
+                             "EditFindNext", "EditFindPrevious", "EditReplace"}) {
       new QAction(this);
       findChildren<QAction*>().back()->setObjectName(name);
     }

@@ -58,7 +58,19 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   EXPECT_EQ(valid.exitCode, 0) << valid.output;
   EXPECT_EQ(valid.output, "") << "warnings and hints count too";
   EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "48x48" / "apps" / "dizazuz.png"));
+  const fs::path metainfo = share / "metainfo" / "com.morviskcontrols.dizazuz.metainfo.xml";
+  const Outcome listed = RunShell("appstreamcli validate --no-net --pedantic " + Quoted(metainfo));
+  EXPECT_EQ(listed.exitCode, 0) << listed.output;
+  EXPECT_EQ(listed.output.find("W:"), std::string::npos) << listed.output;
+  EXPECT_EQ(listed.output.find("I:"), std::string::npos) << listed.output;
+  EXPECT_EQ(RunShell("grep -c @ " + Quoted(metainfo)).output, "0\n") << "a release left unfilled";
   EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / "dizazuz.svg"));
+  // Manual pages are made wherever the build could run the programs (not under sanitizers).
+  for (const std::string program : {"dizazuz", "dizazuz-cli", "dizazuz-sim"}) {
+    if (fs::exists(build / "man" / (program + ".1"))) {
+      EXPECT_TRUE(fs::is_regular_file(share / "man" / "man1" / (program + ".1"))) << program;
+    }
+  }
 
   // A file that does not exist: with the catalog found, the tool reports the file in the
   // catalog's words; without it, it names the message file it looked for.

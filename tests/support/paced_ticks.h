@@ -7,10 +7,16 @@
 // bytes arrive; while bytes wait (an answer about to be taken, or the rest of one on its
 // way), a fifth of a millisecond. A 3000 ms deadline for a silent peer thus costs 0.3 s,
 // and an answer only its own latency.
+// On a loaded machine the peer's thread may wait long for a core, and the clock would then
+// run out before it answers; the real time allowed is therefore multiplied by a patience
+// factor, 3 unless DIZAZUZ_TEST_PATIENCE says otherwise (1 to 100). It costs time only
+// where a peer stays silent.
 
 #include "support/fake_ticks.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -23,7 +29,7 @@ public:
 
   void Sleep(std::uint32_t ms) override {
     const int waiting = Waiting();
-    const auto budget = waiting > 0 ? kStep : std::chrono::microseconds(ms * 100);
+    const auto budget = waiting > 0 ? kStep : std::chrono::microseconds(ms * 100 * Patience());
     const auto until = std::chrono::steady_clock::now() + budget;
     do {
       std::this_thread::sleep_for(kStep);
@@ -34,6 +40,15 @@ public:
 private:
   static constexpr std::chrono::microseconds kStep{200};
   int Waiting() const { return m_waitingBytes ? m_waitingBytes() : 0; }
+
+  static std::uint32_t Patience() {
+    static const std::uint32_t patience = [] {
+      const char* text = std::getenv("DIZAZUZ_TEST_PATIENCE");
+      const long value = text != nullptr ? std::strtol(text, nullptr, 10) : 3;
+      return static_cast<std::uint32_t>(std::clamp(value, 1L, 100L));
+    }();
+    return patience;
+  }
 
   std::function<int()> m_waitingBytes;
 };

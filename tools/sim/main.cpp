@@ -7,6 +7,8 @@
 #include "sim/memory_file.h"
 #include "sim/sim_arguments.h"
 
+#include "dizazuz_version.h"
+
 #include <array>
 #include <csignal>
 #include <iostream>
@@ -110,6 +112,10 @@ int main(int argc, char** argv) {
   }
   if (args.help) {
     std::cout << SimUsage();
+    return 0;
+  }
+  if (args.version) {
+    std::cout << "dizazuz-sim " << dz::kProgramVersion << "\n";
     return 0;
   }
   // Blocked before the display's thread starts, so only the signal descriptor sees them

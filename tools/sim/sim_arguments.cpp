@@ -84,6 +84,8 @@ bool TakeFlag(std::string_view option, SimArguments& args) {
     args.untilStdinEof = true;
   } else if (option == "--help" || option == "-h") {
     args.help = true;
+  } else if (option == "--version") {
+    args.version = true;
   } else {
     return false;
   }
@@ -120,6 +122,8 @@ SimArguments ParseSimArguments(std::span<const std::string_view> arguments) {
 std::string SimUsage() {
   return "usage: dizazuz-sim [options]\n"
          "Plays one text display on a pseudo-terminal; prints the device on its first line.\n"
+         "\n"
+         "Options:\n"
          "  --model NAME         the display model (default VEK-70); known models:\n"
          "                       " + KnownDesignations() + "\n"
          "  --load FILE          start with the memory saved in FILE\n"
@@ -127,7 +131,10 @@ std::string SimUsage() {
          "  --link PATH          also make PATH a symbolic link to the device\n"
          "  --pace               answer at the speed of a 1200 baud line\n"
          "  --until-stdin-eof    also end when standard input ends\n"
-         "faults:\n"
+         "  -h, --help           print this help and exit\n"
+         "  --version            print the version and exit\n"
+         "\n"
+         "Faults:\n"
          "  --silent             never answer\n"
          "  --nak CODE           refuse every frame with this command code (e.g. 0x84)\n"
          "  --nak-text N         refuse writing and reading text N\n"

@@ -22,6 +22,7 @@ struct SimArguments {
   Faults faults;
   bool untilStdinEof = false;
   bool help = false;
+  bool version = false;
 };
 
 // A command line that cannot be used; the message says what is wrong.

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# check-layers.sh: fails when a file includes a header of a layer above its own, or when
+# the Qt-free core includes Qt. Each folder may include the folders listed for it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+core="common platform language texts comm"
+declare -A allowed=(
+  [common]="common"
+  [platform]="common platform"
+  [language]="common platform language"
+  [texts]="common platform language texts"
+  [comm]="$core"
+  [cli]="$core cli"
+  [widgets]="$core widgets"
+  [dialogs]="$core widgets dialogs"
+  [mainwindow]="$core widgets dialogs mainwindow"
+  [shell]="$core widgets dialogs mainwindow shell"
+)
+
+failures=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$root/src/$folder" ] || continue
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    included=$(sed -E 's/.*#include "([^"/]+)\/.*/\1/' <<<"$hit")
+    if [[ " ${allowed[$folder]} " != *" $included "* ]]; then
+      echo "layer: ${file#"$root"/} includes $included/, above or beside $folder/" >&2
+      failures=$((failures + 1))
+    fi
+  done < <(grep -HnE '^\s*#\s*include "[^"/]+/' "$root/src/$folder"/*.{h,cpp} 2>/dev/null || true)
+  if [[ " $core " == *" $folder "* ]]; then
+    while IFS= read -r hit; do
+      echo "layer: ${hit#"$root"/}: the core includes Qt" >&2
+      failures=$((failures + 1))
+    done < <(grep -HnE '^\s*#\s*include <Q' "$root/src/$folder"/*.{h,cpp} 2>/dev/null || true)
+  fi
+done
+for folder in "$root"/src/*/; do
+  name=$(basename "$folder")
+  if [[ -z ${allowed[$name]+set} && $name != resources ]]; then
+    echo "layer: src/$name/ has no place in scripts/check-layers.sh" >&2
+    failures=$((failures + 1))
+  fi
+done
+if ((failures)); then
+  exit 1
+fi
+echo "layers: every include points downward"

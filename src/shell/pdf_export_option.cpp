@@ -1,0 +1,81 @@
+#include "shell/pdf_export_option.h"
+
+#include "language/default_language.h"
+#include "language/national_strings.h"
+#include "mainwindow/text_printout.h"
+#include "platform/ui_services.h"
+#include "texts/product_catalog.h"
+#include "texts/td_texts.h"
+#include "texts/texts_file_format.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace dz {
+namespace {
+
+constexpr std::string_view kOption = "--export-pdf";
+constexpr std::string_view kWithEmptyTexts = "--with-empty-texts";
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+
+// Messages go to standard error; there is nobody to answer a question.
+class StandardErrorUi : public UiServices {
+public:
+  explicit StandardErrorUi(std::ostream& err) : m_err(err) {}
+
+  void ShowInfo(std::string_view text) override { m_err << text << '\n'; }
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
+                   MessageIcon /*icon*/) override {
+    m_err << text << '\n';
+    const bool cancel = std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end();
+    return cancel || buttons.empty() ? DialogButton::Cancel : buttons.back();
+  }
+  std::optional<std::string> AskOpenFileName(const FileDialogRequest& /*request*/) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> AskSaveFileName(const FileDialogRequest& /*request*/) override {
+    return std::nullopt;
+  }
+  void Beep() override {}
+  void BeginBusy() override {}
+  void EndBusy() override {}
+
+private:
+  std::ostream& m_err;
+};
+
+} // namespace
+
+bool AsksForPdfExport(std::span<const std::string> arguments) {
+  return !arguments.empty() && arguments.front() == kOption;
+}
+
+std::optional<int> RunPdfExportOption(std::span<const std::string> arguments, std::ostream& err) {
+  if (!AsksForPdfExport(arguments)) {
+    return std::nullopt;
+  }
+  const bool withEmpty = arguments.size() == 4 && arguments[3] == kWithEmptyTexts;
+  if (arguments.size() != 3 && !withEmpty) {
+    err << "dizazuz: usage: dizazuz --export-pdf OUT.pdf FILE [--with-empty-texts]\n";
+    return kFailure;
+  }
+  StandardErrorUi ui{err};
+  if (!CreateNationalStrings(DefaultLanguage(), ui)) {
+    return kFailure;
+  }
+  const std::string& output = arguments[1];
+  const std::string& input = arguments[2];
+  TTdTexts texts{ui};
+  texts.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+  if (!LoadTextsFile(texts, input, ui)) {
+    return kFailure;
+  }
+  if (!WriteTextsPdf(output, texts, {input, withEmpty, QDateTime::currentDateTime()})) {
+    err << NationalStrings.LookupFormat("sPdfWriteError", {output}) << '\n';
+    return kFailure;
+  }
+  return kSuccess;
+}
+
+} // namespace dz

@@ -1,0 +1,88 @@
+#include "texts/csv_file.h"
+
+#include "language/national_strings.h"
+#include "platform/ui_services.h"
+#include "texts/csv_texts.h"
+#include "texts/replacing_file_writer.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace dz {
+namespace {
+
+using Failure = std::optional<std::string>;
+
+constexpr long long kBytesPerMegabyte = 1024 * 1024;
+
+// The whole file, or the message that says why not.
+Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error)) {
+    return NationalStrings.LookupFormat("sFileNotFound", {fileName.string()});
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    return NationalStrings.LookupFormat("sFileNotFound", {fileName.string()});
+  }
+  // One byte more than allowed tells a file that grew past the limit after the check.
+  bytes.resize(kMaxCsvFileBytes + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) {
+    return NationalStrings.Lookup("sFileReadError");
+  }
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kMaxCsvFileBytes) {
+    return NationalStrings.LookupFormat(
+        "sCsvTooBig",
+        {fileName.string(), static_cast<long long>(kMaxCsvFileBytes) / kBytesPerMegabyte});
+  }
+  return std::nullopt;
+}
+
+Failure WriteCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName) {
+  ReplacingFileWriter writer;
+  if (!writer.Open(fileName)) {
+    return NationalStrings.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
+  }
+  if (!writer.Write(TextsToCsv(texts)) || !writer.Commit()) {
+    return NationalStrings.Lookup("sFileWriteError");
+  }
+  return std::nullopt;
+}
+
+bool Finish(const Failure& failure, UiServices& ui) {
+  if (failure) {
+    ui.ShowInfo(*failure);
+  }
+  return !failure;
+}
+
+} // namespace
+
+bool LoadCsvFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
+  Failure failure;
+  {
+    const BusyCursor busy{ui};
+    std::string bytes;
+    failure = ReadWholeFile(fileName, bytes);
+    if (!failure) {
+      failure = CsvToTexts(bytes, texts);
+    }
+  }
+  return Finish(failure, ui);
+}
+
+bool SaveCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
+                 UiServices& ui) {
+  Failure failure;
+  {
+    const BusyCursor busy{ui};
+    failure = WriteCsvFile(texts, fileName);
+  }
+  return Finish(failure, ui);
+}
+
+} // namespace dz

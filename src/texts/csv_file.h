@@ -1,0 +1,26 @@
+#pragma once
+
+// The spreadsheet form of the texts as a file (see csv_texts.h for its layout).
+
+#include <cstddef>
+#include <filesystem>
+
+namespace dz {
+
+class TTdAbstractTexts;
+class UiServices;
+
+// A full model's texts take a few kilobytes; anything far larger is not such a file, and
+// is refused before it is read into memory.
+inline constexpr std::size_t kMaxCsvFileBytes = 4 * 1024 * 1024;
+
+// Replaces `texts` by the file's contents. Bad input shows one message through `ui`
+// naming the line, returns false and leaves `texts` as it was.
+bool LoadCsvFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+
+// Writes every text of the product's range; a failure keeps the previous file, shows its
+// message and returns false. `Modified` stays: the texts are not saved as their own file.
+bool SaveCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
+                 UiServices& ui);
+
+} // namespace dz

@@ -1,0 +1,331 @@
+#include "common/strings.h"
+#include "common/utf8_check.h"
+#include "language/national_strings.h"
+#include "platform/code_pages.h"
+#include "texts/csv_layout.h"
+#include "texts/csv_rows.h"
+#include "texts/csv_texts.h"
+#include "texts/product_catalog.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace dz {
+namespace {
+
+using Failure = std::optional<std::string>;
+
+std::string Trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return std::string{s.substr(first, s.find_last_not_of(" \t") - first + 1)};
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return UpperCaseAscii(Trimmed(a)) == UpperCaseAscii(b);
+}
+
+template <std::size_t N>
+std::optional<std::size_t> IndexOfName(const std::array<std::string_view, N>& names,
+                                       std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (SameName(name, names[i])) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// The characters a line in edit form (code page 850) takes on the display: an escape and
+// its digit are one, an escape before anything else drops both, as the collection reads it.
+std::size_t DisplayWidth(std::string_view edit) {
+  edit = edit.substr(0, edit.find_last_not_of(' ') + 1);
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < edit.size(); ++i) {
+    const char c = edit[i];
+    if ((c == '#' || c == '^') && i + 1 < edit.size()) {
+      const char next = edit[++i];
+      const bool valid = c == '#' ? next == '#' || IsHexDigit(next)
+                                  : next == '^' || (next >= '0' && next <= '9');
+      width += valid ? 1 : 0;
+    } else if (c != '#' && c != '^') {
+      ++width;
+    }
+  }
+  return width;
+}
+
+// The display's code page form of a cell, or nothing when it holds a line break or a
+// character that code page lacks.
+std::optional<std::string> DisplayCharacters(std::string_view utf8) {
+  if (utf8.find_first_of("\r\n") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string cp850 = Utf8ToCp850(utf8);
+  if (Cp850ToUtf8(cp850) != utf8) {
+    return std::nullopt;
+  }
+  return cp850;
+}
+
+struct TextRow {
+  int line = 0;
+  std::array<std::string, kLinesPerText> lines; // edit form, code page 850
+  bool alarm = false;
+  bool print = false;
+};
+
+struct SettingRow {
+  int line = 0;
+  std::string value;
+};
+
+class CsvImporter {
+public:
+  bool OnRow(int line, std::span<const std::string> fields) {
+    m_failure = m_columns.empty() ? ReadHeader(line, fields) : ReadRow(line, fields);
+    return !m_failure;
+  }
+
+  Failure Finish() const {
+    if (m_failure) {
+      return m_failure;
+    }
+    if (m_columns.empty()) {
+      return HeaderFailure(1);
+    }
+    const TProductRecord& product = ProductRecord(m_product);
+    for (std::size_t number = 0; number < m_texts.size(); ++number) {
+      const std::optional<TextRow>& text = m_texts[number];
+      if (!text) {
+        continue;
+      }
+      if (static_cast<int>(number) > product.MaxTextNumber) {
+        return BadNumber(text->line, std::to_string(number));
+      }
+      for (std::size_t line = 0; line < kLinesPerText; ++line) {
+        if (DisplayWidth(text->lines[line]) > static_cast<std::size_t>(product.LineWidth)) {
+          return NationalStrings.LookupFormat(
+              "sCsvLineTooLong", {text->line, static_cast<long long>(line + 1),
+                                  static_cast<long long>(number), product.LineWidth,
+                                  std::string{product.Name}});
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  void Apply(TTdAbstractTexts& texts) const {
+    texts.Clear();
+    texts.ProductIndex = m_product;
+    texts.LineWidth = ProductRecord(m_product).LineWidth;
+    for (std::size_t setting = csv::kFont; setting < csv::kSettingCount; ++setting) {
+      if (m_setup[setting]) {
+        texts.SetSetupValue(csv::kSetupPositions[setting], *m_setup[setting]);
+      }
+    }
+    for (int number = 0; number <= ProductRecord(m_product).MaxTextNumber; ++number) {
+      const std::optional<TextRow>& text = m_texts[static_cast<std::size_t>(number)];
+      texts.AddText(text ? text->lines[0] + '\r' + text->lines[1] : std::string{"\r"});
+      texts.SetAlarm(number, text && text->alarm);
+      texts.SetPrint(number, text && text->print);
+    }
+    texts.Modified = false;
+  }
+
+private:
+  static std::string HeaderFailure(int line) {
+    return NationalStrings.LookupFormat("sCsvHeader", {line});
+  }
+
+  Failure BadNumber(int line, const std::string& value) const {
+    const TProductRecord& product = ProductRecord(m_product);
+    return NationalStrings.LookupFormat(
+        "sCsvBadTextNumber", {line, value, std::string{product.Name}, product.MaxTextNumber});
+  }
+
+  static Failure BadValue(int line, std::string_view value, std::string_view name) {
+    return NationalStrings.LookupFormat("sCsvBadValue",
+                                        {line, std::string{value}, std::string{name}});
+  }
+
+  Failure ReadHeader(int line, std::span<const std::string> names) {
+    std::vector<std::optional<std::size_t>> columns;
+    std::array<bool, csv::kColumnCount> seen{};
+    for (const std::string& name : names) {
+      if (Trimmed(name).empty()) {
+        columns.emplace_back();
+        continue;
+      }
+      const auto column = IndexOfName(csv::kColumnNames, name);
+      if (!column || seen[*column]) {
+        return HeaderFailure(line);
+      }
+      seen[*column] = true;
+      columns.push_back(column);
+    }
+    if (!seen[csv::kText] || !seen[csv::kLine1] || !seen[csv::kLine2]) {
+      return HeaderFailure(line);
+    }
+    // Unnamed columns past the last named one are padding that spreadsheets add.
+    while (!columns.back()) {
+      columns.pop_back();
+    }
+    m_columns = std::move(columns);
+    return std::nullopt;
+  }
+
+  std::string Cell(std::span<const std::string> fields, std::size_t column) const {
+    for (std::size_t i = 0; i < m_columns.size() && i < fields.size(); ++i) {
+      if (m_columns[i] == column) {
+        return fields[i];
+      }
+    }
+    return {};
+  }
+
+  Failure ReadRow(int line, std::span<const std::string> fields) {
+    const bool empty = std::all_of(fields.begin(), fields.end(),
+                                   [](const std::string& f) { return Trimmed(f).empty(); });
+    if (empty) {
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const bool named = i < m_columns.size() && m_columns[i];
+      if (!named && !Trimmed(fields[i]).empty()) {
+        return NationalStrings.LookupFormat("sCsvTooManyColumns", {line});
+      }
+    }
+    const std::string key = Trimmed(Cell(fields, csv::kText));
+    if (const auto setting = IndexOfName(csv::kSettingNames, key)) {
+      return ReadSetting(line, *setting, Trimmed(Cell(fields, csv::kLine1)));
+    }
+    return ReadText(line, key, fields);
+  }
+
+  Failure ReadSetting(int line, std::size_t setting, const std::string& value) {
+    if (m_settingLines[setting] != 0) {
+      return NationalStrings.LookupFormat("sCsvSettingTwice",
+                                          {line, std::string{csv::kSettingNames[setting]}});
+    }
+    m_settingLines[setting] = line;
+    if (setting == csv::kProduct) {
+      const std::uint8_t product = FindProduct(value);
+      if (value.empty() ||
+          UpperCaseAscii(RemoveSpaces(value)) != RemoveSpaces(ProductRecord(product).Name)) {
+        return BadValue(line, value, csv::kSettingNames[setting]);
+      }
+      m_product = product;
+      return std::nullopt;
+    }
+    if (value.empty()) {
+      return std::nullopt; // the default stays
+    }
+    if (setting == csv::kFont && value == csv::kFontTenName) {
+      m_setup[setting] = csv::kFontTenValue;
+      return std::nullopt;
+    }
+    if (value.size() != 1 || csv::kSetupAllowed[setting].find(value[0]) == std::string_view::npos ||
+        (setting == csv::kFont && value[0] == csv::kFontTenValue)) {
+      return BadValue(line, value, csv::kSettingNames[setting]);
+    }
+    m_setup[setting] = value[0];
+    return std::nullopt;
+  }
+
+  Failure ReadSwitch(int line, std::span<const std::string> fields, std::size_t column,
+                     bool& on) const {
+    const std::string value = Trimmed(Cell(fields, column));
+    if (value.empty() || value == csv::kOff || value == csv::kOn) {
+      on = value == csv::kOn;
+      return std::nullopt;
+    }
+    return BadValue(line, value, csv::kColumnNames[column]);
+  }
+
+  Failure ReadText(int line, const std::string& key, std::span<const std::string> fields) {
+    const bool digits = !key.empty() && key.size() <= 3 &&
+                        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int number = digits ? std::stoi(key) : kMaxTexts;
+    if (number >= kMaxTexts) {
+      return BadNumber(line, key);
+    }
+    std::optional<TextRow>& text = m_texts[static_cast<std::size_t>(number)];
+    if (text) {
+      return NationalStrings.LookupFormat("sCsvTextTwice", {line, number});
+    }
+    TextRow row;
+    row.line = line;
+    for (std::size_t i = 0; i < kLinesPerText; ++i) {
+      std::optional<std::string> characters = DisplayCharacters(Cell(fields, csv::kLine1 + i));
+      if (!characters) {
+        return NationalStrings.LookupFormat("sCsvBadCharacter", {line, number});
+      }
+      row.lines[i] = std::move(*characters);
+    }
+    if (Failure failure = ReadSwitch(line, fields, csv::kAlarm, row.alarm)) {
+      return failure;
+    }
+    if (Failure failure = ReadSwitch(line, fields, csv::kPrint, row.print)) {
+      return failure;
+    }
+    text = std::move(row);
+    return std::nullopt;
+  }
+
+  std::vector<std::optional<std::size_t>> m_columns; // empty until the header is read
+  std::array<std::optional<TextRow>, kMaxTexts> m_texts;
+  std::array<int, csv::kSettingCount> m_settingLines{};
+  std::array<std::optional<char>, csv::kSettingCount> m_setup;
+  std::uint8_t m_product = kDefaultProductIndex;
+  Failure m_failure;
+};
+
+int LineOfOffset(std::string_view bytes, std::size_t offset) {
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+std::string SyntaxFailure(const CsvSyntaxError& error) {
+  switch (error.kind) {
+  case CsvSyntaxError::Kind::StrayQuote:
+    return NationalStrings.LookupFormat("sCsvStrayQuote", {error.line});
+  case CsvSyntaxError::Kind::UnclosedQuote:
+    return NationalStrings.LookupFormat("sCsvUnclosedQuote", {error.line});
+  case CsvSyntaxError::Kind::OutOfMemory:
+    break;
+  }
+  return NationalStrings.Lookup("sFileReadError");
+}
+
+} // namespace
+
+std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& texts) {
+  if (bytes.starts_with(csv::kByteOrderMark)) {
+    bytes.remove_prefix(csv::kByteOrderMark.size());
+  }
+  if (const auto invalid = FirstInvalidUtf8(bytes)) {
+    return NationalStrings.LookupFormat("sCsvNotUtf8", {LineOfOffset(bytes, *invalid)});
+  }
+  CsvImporter importer;
+  const auto syntax = ReadCsvRows(bytes, [&importer](int line, std::span<const std::string> fields) {
+    return importer.OnRow(line, fields);
+  });
+  if (syntax) {
+    return SyntaxFailure(*syntax);
+  }
+  if (Failure failure = importer.Finish()) {
+    return failure;
+  }
+  importer.Apply(texts);
+  return std::nullopt;
+}
+
+} // namespace dz

@@ -1,0 +1,34 @@
+#pragma once
+
+// Splits CSV bytes into rows with libcsv, strictly as RFC 4180 reads: a quote may only
+// open a field or be doubled inside a quoted one, and a quote left open is an error.
+// Blanks around unquoted fields belong to the field, so leading spaces of a text survive.
+// Each row comes with the number of the physical line it starts on, which is what a user
+// sees in an editor and what a message must name.
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+struct CsvSyntaxError {
+  enum class Kind { StrayQuote, UnclosedQuote, OutOfMemory };
+  Kind kind;
+  int line; // 1-based
+};
+
+// Receives each row; returning false stops the reading.
+using CsvRowSink = std::function<bool(int line, std::span<const std::string> fields)>;
+
+// Reads every row of `bytes` (without a byte-order mark) into `sink`. Empty lines between
+// rows are no rows.
+std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, const CsvRowSink& sink);
+
+// `field` as RFC 4180 writes it: quoted, with doubled quotes, when it holds a comma, a
+// quote, a line break or blanks at its ends; as it is otherwise.
+std::string CsvField(std::string_view field);
+
+} // namespace dz

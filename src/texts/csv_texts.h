@@ -1,0 +1,25 @@
+#pragma once
+
+// The collection as a spreadsheet opens it without asking: UTF-8 with a byte-order mark,
+// comma-separated, CR LF line ends. The first row names the columns ("Text", "Line 1",
+// "Line 2", and "Alarm" and "Print" where the model has those switches); rows naming a
+// setting ("Product", "Font", "Light level", "Key feedback", "Text feedback") carry its
+// value in the "Line 1" column; then one row per text number of the model, its lines in
+// edit form ("#1" a variable digit, "^0" a time/date digit) and its switches as 1 or 0.
+// The import finds the columns by their names, so a spreadsheet may reorder them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+class TTdAbstractTexts;
+
+std::string TextsToCsv(const TTdAbstractTexts& texts);
+
+// Replaces `texts` by the contents of `bytes`. On bad input returns the message (UTF-8,
+// naming the line) and leaves `texts` as it was.
+std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& texts);
+
+} // namespace dz

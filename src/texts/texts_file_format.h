@@ -1,0 +1,22 @@
+#pragma once
+
+// Every command that reads or writes a file of texts picks its format by the file's
+// extension: ".csv" (any letter case) is the spreadsheet form, anything else the text file.
+
+#include <filesystem>
+
+namespace dz {
+
+class TTdAbstractTexts;
+class UiServices;
+
+enum class TextsFileFormat { TextFile, Csv };
+
+TextsFileFormat FormatOfFile(const std::filesystem::path& fileName);
+
+// Load or save in the format of the file's name; both show their own failure message and
+// return false, as the text file's functions do.
+bool LoadTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+bool SaveTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+
+} // namespace dz

@@ -1,0 +1,155 @@
+// The window's File > Import..., Export..., Export as PDF... and the choice to print empty
+// texts, driven through the menu's actions with every dialog answered by the scripted UI.
+
+#include "form_fixture.h"
+
+#include "language/national_strings.h"
+#include "support/file_bytes.h"
+#include "support/pdf_text.h"
+#include "texts/td_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace dz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCsv = "\xEF\xBB\xBFText,Line 1,Line 2,Alarm\r\n"
+                                  "Product,VEK-72 /N\r\n"
+                                  "3,\"Übersetzt, neu\",#1^2,1\r\n";
+
+class FormExchangeTest : public FormFixture {
+protected:
+  void SetUp() override { Start({TextFile("old.txt", {"OLD"}).string()}); }
+
+  void Edit() {
+    form->Texts().SetLine(0, 0, "EDITED");
+    form->Texts().Modified = true;
+  }
+
+  void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }
+
+  std::string PdfText(const fs::path& pdf) {
+    std::string all;
+    for (const std::string& page : PdfPages(pdf)) {
+      all += page;
+    }
+    return all;
+  }
+};
+
+TEST_F(FormExchangeTest, ImportAsksTheSaveQuestionThenReplacesTheTexts) {
+  WriteBytes(dir.Path() / "in.csv", kCsv);
+  Edit();
+  ui.answers = {DialogButton::Cancel};
+  Trigger("FileImport1");
+  EXPECT_TRUE(ui.fileRequests.empty()) << "Cancel ends the command before the dialog";
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "EDITED");
+
+  ui.answers = {DialogButton::No};
+  ui.fileNames = {(dir.Path() / "in.csv").string()};
+  Trigger("FileImport1");
+  ASSERT_EQ(ui.questions.size(), 2U);
+  ASSERT_EQ(ui.fileRequests.size(), 1U);
+  EXPECT_NE(ui.fileRequests[0].filter.find("*.csv"), std::string::npos) << ui.fileRequests[0].filter;
+  EXPECT_EQ(ui.fileRequests[0].initialPath, (dir.Path() / "old.csv").string());
+  EXPECT_TRUE(ui.infos.empty()) << ui.infos.front();
+  EXPECT_EQ(form->Texts().ProductIndex, 10);
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "");
+  EXPECT_EQ(form->Texts().GetEditLine(3, 1), "#1^2");
+  EXPECT_TRUE(form->Texts().GetAlarm(3));
+  // The texts are no text file yet: a later Save asks for a name, closing asks first.
+  EXPECT_EQ(form->CurrentFileName(), "");
+  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_EQ(Caption().rfind("[] ", 0), 0U) << Caption();
+  EXPECT_EQ(ReadFile(dir.Path() / "old.txt").find("EDITED"), std::string::npos);
+}
+
+TEST_F(FormExchangeTest, ARefusedImportChangesNothing) {
+  WriteBytes(dir.Path() / "bad.csv", "Text,Line 1,Line 2\r\n3,a,b\r\n3,c,d\r\n");
+  ui.fileNames = {(dir.Path() / "bad.csv").string()};
+  Trigger("FileImport1");
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_EQ(ui.infos[0], "Line 3: text 3 is given a second time.");
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "OLD");
+  EXPECT_EQ(form->CurrentFileName(), (dir.Path() / "old.txt").string());
+  EXPECT_FALSE(form->Texts().Modified);
+}
+
+TEST_F(FormExchangeTest, ExportWritesTheCsvAndLeavesTheDocumentAsItWas) {
+  ui.fileNames = {(dir.Path() / "out.csv").string()};
+  Trigger("FileExport1");
+  ASSERT_EQ(ui.fileRequests.size(), 1U);
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, "csv");
+  EXPECT_TRUE(ReadFile(dir.Path() / "out.csv").starts_with("\xEF\xBB\xBFText,Line 1,Line 2"));
+  EXPECT_NE(ReadFile(dir.Path() / "out.csv").find("\r\n0,OLD,"), std::string::npos);
+  EXPECT_EQ(form->CurrentFileName(), (dir.Path() / "old.txt").string());
+  EXPECT_FALSE(form->Texts().Modified);
+}
+
+TEST_F(FormExchangeTest, ExportAsPdfPrintsTheTextsAndEmptyOnesOnlyWhenAsked) {
+  ui.fileNames = {(dir.Path() / "out.pdf").string()};
+  Trigger("FileExportPdf1");
+  ASSERT_EQ(ui.fileRequests.size(), 1U);
+  EXPECT_EQ(ui.fileRequests[0].initialPath, (dir.Path() / "old.pdf").string());
+  const std::string text = PdfText(dir.Path() / "out.pdf");
+  EXPECT_NE(text.find("VEK-72"), std::string::npos) << text;
+  EXPECT_NE(text.find("old.txt"), std::string::npos);
+  EXPECT_NE(text.find("OLD"), std::string::npos);
+  EXPECT_EQ(text.find("\n001"), std::string::npos) << "an empty text is left out";
+
+  QAction* empty = form->findChild<QAction*>("FilePrintEmptyTexts");
+  ASSERT_TRUE(empty->isCheckable());
+  empty->setChecked(true);
+  ui.fileNames = {(dir.Path() / "all.pdf").string()};
+  Trigger("FileExportPdf1");
+  EXPECT_NE(PdfText(dir.Path() / "all.pdf").find("\n001"), std::string::npos);
+
+  ui.fileNames = {(dir.Path() / "no" / "folder.pdf").string()};
+  Trigger("FileExportPdf1");
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_NE(ui.infos[0].find("could not be written"), std::string::npos) << ui.infos[0];
+  EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(FormExchangeTest, PrintPreviewShowsThePages) {
+  int pages = -1;
+  int ticks = 0;
+  QTimer closer;
+  // Waits for the modal preview to have its pages, then closes it; any other modal
+  // window, or none after a while, is closed too, so the test cannot hang.
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* preview = modal != nullptr ? modal->findChild<QPrintPreviewWidget*>() : nullptr;
+    if (preview != nullptr && preview->pageCount() > 0) {
+      pages = preview->pageCount();
+    }
+    if ((modal != nullptr && pages > 0) || ++ticks > 500) {
+      if (modal != nullptr) {
+        modal->close();
+      }
+      closer.stop();
+    }
+  });
+  closer.start(10);
+  Trigger("FilePrintPreview1");
+  EXPECT_EQ(pages, 1);
+}
+
+TEST_F(FormExchangeTest, TheNewItemsSpeakTheChosenLanguage) {
+  ASSERT_EQ(NationalStrings.Open("German", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  form->ApplyInterfaceTexts();
+  EXPECT_EQ(form->findChild<QAction*>("FileImport1")->text(), QStringLiteral("&Importieren..."));
+  EXPECT_EQ(form->findChild<QAction*>("FileExportPdf1")->text(), QStringLiteral("Als &PDF exportieren..."));
+  EXPECT_EQ(form->findChild<QAction*>("FilePrint1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+} // namespace
+} // namespace dz::test

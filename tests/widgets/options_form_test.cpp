@@ -1,0 +1,142 @@
+#include "widgets/options_form.h"
+
+#include "language/national_strings.h"
+#include "support/scripted_ui.h"
+#include "support/qt_test_app.h"
+#include "support/test_paths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace dz {
+namespace {
+
+// Widgets held as members need the application before they are built.
+struct WithApplication {
+  WithApplication() { test::QtApp(); }
+};
+
+// English and German as the catalog offers them, and a section it refuses (no
+// "sAvailable").
+constexpr const char* kCatalog =
+    "[English]\nsAvailable=Yes\nsOptionsForm=Preferences\nsLanguage=Language\n"
+    "sAutoLoadLastUsed=Open last file at start\nsOk=OK\nsCancel=Cancel\nsHelp=Help\n"
+    "[German]\nsAvailable=Ja\nsOptionsForm=Einstellungen\nsLanguage=Sprache\nsOk=Gut\n"
+    "[Klingon]\nsOk=Qapla\n";
+
+class OptionsFormTest : public ::testing::Test, WithApplication {
+protected:
+  void SetUp() override {
+    std::ofstream{m_catalogFile} << kCatalog;
+    ASSERT_EQ(m_catalog.Open("English", m_catalogFile), CatalogStatus::Ok);
+  }
+
+  template <typename T>
+  T* Control(const char* name) {
+    return m_form.findChild<T*>(QString::fromLatin1(name));
+  }
+
+  // Runs `answer` once the dialog is up, as a user would act on it.
+  bool Execute(PreferenceChoice& choice, std::function<void()> answer) {
+    QTimer::singleShot(0, &m_form, [this, answer] {
+      m_shownTitle = m_form.windowTitle();
+      answer();
+    });
+    return m_form.Execute(choice);
+  }
+
+  test::TempDir m_dir;
+  std::filesystem::path m_catalogFile = m_dir.Path() / "DIZAZUZ.MSG";
+  NationalStringList m_catalog;
+  test::ScriptedUi m_ui;
+  TOptionsForm m_form{m_catalog, m_ui};
+  QString m_shownTitle;
+};
+
+TEST_F(OptionsFormTest, ListsLanguagesInFileOrderAndPreselectsIgnoringCase) {
+  PreferenceChoice choice{true, "english"};
+  QStringList listed;
+  Execute(choice, [&] {
+    auto* languages = Control<QComboBox>("CBLanguage");
+    for (int i = 0; i < languages->count(); ++i) {
+      listed << languages->itemText(i);
+    }
+    EXPECT_EQ(languages->currentText(), "English");
+    EXPECT_TRUE(Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->isChecked());
+    EXPECT_EQ(Control<QLabel>("LblLanguage")->text(), "Language");
+    EXPECT_EQ(Control<QPushButton>("ButtonHelp")->text(), "Help");
+    Control<QPushButton>("ButtonCancel")->click();
+  });
+  EXPECT_EQ(listed, (QStringList{"English", "German", "Klingon"}));
+  EXPECT_EQ(m_shownTitle, "Preferences");
+}
+
+TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
+  PreferenceChoice choice{false, "English"};
+  const bool accepted = Execute(choice, [&] {
+    Control<QComboBox>("CBLanguage")->setCurrentText("German");
+    Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
+    Control<QPushButton>("ButtonOk")->click();
+  });
+  ASSERT_TRUE(accepted);
+  EXPECT_TRUE(choice.autoLoadLastUsedFile);
+  EXPECT_EQ(choice.language, "German");
+  EXPECT_EQ(m_catalog.Lookup("sOk"), "Gut");
+
+  // Shown again, the dialog speaks the new language; a key German lacks shows itself.
+  Execute(choice, [&] { Control<QPushButton>("ButtonCancel")->click(); });
+  EXPECT_EQ(m_shownTitle, "Einstellungen");
+  EXPECT_EQ(Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->text(), "sAutoLoadLastUsed");
+}
+
+TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
+  PreferenceChoice choice{false, "English"};
+  const bool accepted = Execute(choice, [&] {
+    std::ofstream{m_catalogFile} << "[English]\nsAvailable=Yes\nsOk=Okay\n";
+    Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
+    Control<QPushButton>("ButtonOk")->click();
+  });
+  ASSERT_TRUE(accepted);
+  EXPECT_TRUE(choice.autoLoadLastUsedFile);
+  EXPECT_EQ(m_catalog.Lookup("sOk"), "Okay");
+}
+
+TEST_F(OptionsFormTest, CancelChangesNothing) {
+  PreferenceChoice choice{false, "English"};
+  const bool accepted = Execute(choice, [&] {
+    Control<QComboBox>("CBLanguage")->setCurrentText("German");
+    Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
+    Control<QPushButton>("ButtonCancel")->click();
+  });
+  EXPECT_FALSE(accepted);
+  EXPECT_FALSE(choice.autoLoadLastUsedFile);
+  EXPECT_EQ(choice.language, "English");
+  EXPECT_EQ(m_catalog.Language(), "English");
+}
+
+TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
+  PreferenceChoice choice{false, "English"};
+  const bool accepted = Execute(choice, [&] {
+    Control<QComboBox>("CBLanguage")->setCurrentText("Klingon");
+    Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
+    Control<QPushButton>("ButtonOk")->click();
+  });
+  EXPECT_FALSE(accepted);
+  EXPECT_EQ(choice.language, "English");
+  EXPECT_FALSE(choice.autoLoadLastUsedFile);
+  ASSERT_EQ(m_ui.questions.size(), 1u);
+  EXPECT_NE(m_ui.questions[0].text.find("\"Klingon\""), std::string::npos) << m_ui.questions[0].text;
+  EXPECT_NE(m_ui.questions[0].text.find("keeps the language \"English\""), std::string::npos);
+  EXPECT_EQ(m_catalog.Lookup("sOk"), "OK");
+}
+
+} // namespace
+} // namespace dz
