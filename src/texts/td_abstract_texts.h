@@ -63,7 +63,9 @@ public:
   virtual std::string GetLine(int textIndex, int lineIndex) const;
   // Stores `text` (1252, at most 255 characters kept) unchanged, every character normal.
   virtual void SetLine(int textIndex, int lineIndex, std::string_view text);
-  // The line in edit form (code page 850).
+  // The line in edit form (code page 850). A normal "#" is written "##", which reads back
+  // as a variable-kind "#" that the display shows alike; a normal "^" has no edit form and
+  // is left out.
   virtual std::string GetEditLine(int textIndex, int lineIndex) const = 0;
 
   virtual bool GetPrint(int textIndex) const = 0;
