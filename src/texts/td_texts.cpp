@@ -194,6 +194,7 @@ void TTdTexts::AddText(std::string_view editText) {
 
 void TTdTexts::Clear() {
   Setup.assign(kSetupLength, ' ');
+  SetupFromDisplay = false;
   SetSetupValue(kSetupFont, '5');
   SetSetupValue(kSetupLightLevel, '4');
   SetSetupValue(kSetupKeyFeedback, '1');
