@@ -1,7 +1,7 @@
 // The text file reader on arbitrary bytes, under the English and the German catalog.
 // Whatever the file, a load either succeeds silently or shows exactly one message, plus
-// the note on texts beyond the model when it holds such; the busy cursor always comes back; and what a successful load gives is saved and read back
-// to the very same file, byte for byte.
+// the note on texts beyond the model when it holds such; the busy cursor always comes back; and
+// what a successful load gives is saved and read back to the very same file, byte for byte.
 
 #include "fuzz_files.h"
 #include "language/national_strings.h"
@@ -35,7 +35,8 @@ Fixture& TheFixture() {
 bool HoldsTextsBeyondTheModel(const dz::TTdTexts& texts) {
   for (int t = dz::ProductRecord(texts.ProductIndex).MaxTextNumber + 1; t < dz::kMaxTexts; ++t) {
     const dz::TMessageRecord& message = texts.Items(t).Message;
-    if (!message.Lines[0].empty() || !message.Lines[1].empty() || texts.GetPrint(t) || texts.GetAlarm(t)) {
+    if (!message.Lines[0].empty() || !message.Lines[1].empty() || texts.GetPrint(t) ||
+        texts.GetAlarm(t)) {
       return true;
     }
   }

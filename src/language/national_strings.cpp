@@ -31,7 +31,8 @@ std::vector<std::string> LanguageNames(const ProfileData& data) {
   return names;
 }
 
-template <typename TextMap> TextMap SectionTexts(const ProfileData& data, const std::string& section) {
+template <typename TextMap>
+TextMap SectionTexts(const ProfileData& data, const std::string& section) {
   TextMap texts;
   for (const auto& [key, value] : data.SectionEntries(section)) {
     texts.try_emplace(key, Cp1252ToUtf8(value));

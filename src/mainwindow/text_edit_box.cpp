@@ -1,10 +1,10 @@
 #include "mainwindow/text_edit_box.h"
 
+#include "language/national_strings.h"
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/digit_keys.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/text_page_fonts.h"
-#include "language/national_strings.h"
 #include "platform/ui_services.h"
 
 #include <QApplication>
@@ -48,11 +48,14 @@ bool TypesText(const QKeyEvent& event) {
 }
 
 // A normal "^" has no form in the text file: a save would lose it.
-bool HoldsCaret(const QString& text) { return text.contains(QLatin1Char('^')); }
+bool HoldsCaret(const QString& text) {
+  return text.contains(QLatin1Char('^'));
+}
 
 bool HoldsNormalCaret(const KindedText& text) {
   return std::ranges::any_of(text, [](const KindedLine& line) {
-    return std::ranges::any_of(line, [](const KindedRun& run) { return run.kind == ckNormal && HoldsCaret(run.text); });
+    return std::ranges::any_of(
+        line, [](const KindedRun& run) { return run.kind == ckNormal && HoldsCaret(run.text); });
   });
 }
 

@@ -101,8 +101,7 @@ void TextPage::ConnectBox() {
   connect(m_box, &TextEditBox::Entered, this, &TextPage::Memo1Enter);
   connect(m_box, &TextEditBox::Left, this, &TextPage::Memo1Exit);
   connect(m_box, &TextEditBox::CaretMoved, this, &TextPage::ShowCaretPosition);
-  connect(m_box, &TextEditBox::InputRefused, this,
-          [this](const QString& hint) { ShowHint(hint); });
+  connect(m_box, &TextEditBox::InputRefused, this, [this](const QString& hint) { ShowHint(hint); });
   connect(m_box, &TextEditBox::ReturnRequested, this,
           [this] { m_grid->setFocus(Qt::OtherFocusReason); });
   connect(m_box, &TextEditBox::EscapeRequested, this, &TextPage::Memo1Escape);

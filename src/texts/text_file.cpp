@@ -94,7 +94,8 @@ std::string TextsWithPlainCaret(const TTdAbstractTexts& texts) {
       const std::string& characters = message.Lines[line];
       const std::string& attributes = message.Attributes[line];
       for (std::size_t i = 0; i < characters.size() && !found; ++i) {
-        found = characters[i] == '^' && (i >= attributes.size() || attributes[i] == AttributeOf(ckNormal));
+        found = characters[i] == '^' &&
+                (i >= attributes.size() || attributes[i] == AttributeOf(ckNormal));
       }
     }
     if (found) {
@@ -205,8 +206,9 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
       continue;
     }
     const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    const auto mark = std::find_if(words.marks.begin(), words.marks.end(),
-                                   [upper](const auto& entry) { return IsWholeText(upper, entry.first); });
+    const auto mark =
+        std::find_if(words.marks.begin(), words.marks.end(),
+                     [upper](const auto& entry) { return IsWholeText(upper, entry.first); });
     if (mark != words.marks.end()) {
       (mark->second == kFlagPrint ? result.print : result.alarm) = true;
     }

@@ -136,8 +136,9 @@ TEST_F(CliProcessTest, ConvertTellsOfTextsBeyondTheModel) {
   const ProcessResult result =
       RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err,
-            FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"), {100LL, std::string{"VEK-70"}}) + "\n");
+  EXPECT_EQ(result.err, FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"),
+                                    {100LL, std::string{"VEK-70"}}) +
+                            "\n");
 }
 
 TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {

@@ -30,8 +30,9 @@ TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
   Start();
   ui.fileNames = {file.string()};
   Trigger("FileOpen1");
-  EXPECT_EQ(ui.infos, std::vector<std::string>{FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"),
-                                                           {30LL, std::string{"VEK-70"}})});
+  EXPECT_EQ(ui.infos,
+            std::vector<std::string>{FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"),
+                                                 {30LL, std::string{"VEK-70"}})});
   EXPECT_EQ(form->CurrentFileName(), file.string());
   EXPECT_EQ(form->Texts().GetLine(129, 0), "text 129");
 }

@@ -134,11 +134,11 @@ TEST_F(SettingsStoreTest, AForeignFileGainsTheHeaderAndKeepsItsLines) {
 // the file, and the values that read before must read the same.
 TEST_F(SettingsStoreTest, HandEditedStoreKeepsWhatIsWritten) {
   fs::create_directories(file.parent_path());
-  test::WriteBytes(file,
-                   "REGEDIT4\r\n\r\n[HKEY_CU\r\n"
-                   "[hkey_local_machine\\software\\morviskcontrols\\dizazuz32\\currentveRsion]\r\r\n"
-                   "\"Language\"=\"esc\\\"aped\n  \"comport\" = dword:0000000A  \r\n"
-                   "\"Language\"=\"esc\\\"aped\\\\\"\r\n\"L\"=\"esc\\\"\r\n");
+  test::WriteBytes(
+      file, "REGEDIT4\r\n\r\n[HKEY_CU\r\n"
+            "[hkey_local_machine\\software\\morviskcontrols\\dizazuz32\\currentveRsion]\r\r\n"
+            "\"Language\"=\"esc\\\"aped\n  \"comport\" = dword:0000000A  \r\n"
+            "\"Language\"=\"esc\\\"aped\\\\\"\r\n\"L\"=\"esc\\\"\r\n");
   TnRegistry registry(file);
   EXPECT_EQ(registry.ReadInteger("ComPort"), 10);
   registry.WriteString("Odd \"name\\", "a \"quoted\" \\ value");

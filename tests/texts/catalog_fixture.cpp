@@ -14,16 +14,16 @@ constexpr std::string_view kSetupHeaders = "sFileTopText1=DISPLAY FONT =\r\n"
                                            "sFileTopText4=TEXT FEEDBACK =\r\n";
 
 constexpr std::string_view kMessages = "sAvailable=yes\r\n"
-                                          "sToManyTexts=Too many texts\r\n"
-                                          "sTextAttributeError=Damaged character kind\r\n"
-                                          "sPrint=Print\r\n"
-                                          "sCaretNotSaved=Caret lost in %s\r\n"
-                                          "sTextsBeyondModel=%d beyond %s\r\n"
-                                          "sInvalidFileName=Invalid file name\r\n"
-                                          "sNotAbleToSavePrint=Could not save\r\n"
-                                          "sFileWriteError=Write error\r\n"
-                                          "sFileNotFound=File %s not found\r\n"
-                                          "sFileReadError=Read error\r\n";
+                                       "sToManyTexts=Too many texts\r\n"
+                                       "sTextAttributeError=Damaged character kind\r\n"
+                                       "sPrint=Print\r\n"
+                                       "sCaretNotSaved=Caret lost in %s\r\n"
+                                       "sTextsBeyondModel=%d beyond %s\r\n"
+                                       "sInvalidFileName=Invalid file name\r\n"
+                                       "sNotAbleToSavePrint=Could not save\r\n"
+                                       "sFileWriteError=Write error\r\n"
+                                       "sFileNotFound=File %s not found\r\n"
+                                       "sFileReadError=Read error\r\n";
 
 std::string CatalogBytes() {
   std::string bytes;

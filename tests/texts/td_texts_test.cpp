@@ -87,7 +87,7 @@ TEST_F(TdTextsTest, EditFormKeepsTheDisplayBytesOfNormalMarkers) {
       {"Pump #1", Kinds({N, N, N, N, N, N, N}), "Pump ##1", "Pump #1", true},
       {"#1", Kinds({N, V}), "###1", "#\xF1", true},
       {"#A#", Kinds({V, V, N}), "###A##", "#\xFA#", true},
-      {"^1^", Kinds({T, N, T}), "^^1^^", "\x0E" "1\x0E", true},
+      {"^1^", Kinds({T, N, T}), "^^1^^", "\x0E\x31\x0E", true},
       {"a^b", Kinds({N, N, N}), "ab", "ab", false},
   };
   for (const auto& c : cases) {
