@@ -1,7 +1,7 @@
 // The text file reader on arbitrary bytes, under the English and the German catalog.
-// Whatever the file, a load either succeeds silently or shows exactly one message; the
-// busy cursor always comes back; and what a successful load gives is saved and read back
-// to the very same file, byte for byte.
+// Whatever the file, a load either succeeds silently or shows exactly one message, plus
+// the note on texts beyond the model when it holds such; the busy cursor always comes back; and
+// what a successful load gives is saved and read back to the very same file, byte for byte.
 
 #include "fuzz_files.h"
 #include "language/national_strings.h"
@@ -31,13 +31,26 @@ Fixture& TheFixture() {
   return fixture;
 }
 
+// Whether the load owes the user the note on texts beyond the model's last number.
+bool HoldsTextsBeyondTheModel(const dz::TTdTexts& texts) {
+  for (int t = dz::ProductRecord(texts.ProductIndex).MaxTextNumber + 1; t < dz::kMaxTexts; ++t) {
+    const dz::TMessageRecord& message = texts.Items(t).Message;
+    if (!message.Lines[0].empty() || !message.Lines[1].empty() || texts.GetPrint(t) ||
+        texts.GetAlarm(t)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Loads `file`; checks the messages and the cursor.
 bool Load(dz::TTdTexts& texts, dz::test::ScriptedUi& ui, const std::filesystem::path& file) {
   const bool loaded = texts.LoadFromFile(file);
   if (ui.busyDepth != 0) {
     Finding("the busy cursor stayed after a load");
   }
-  if (ui.infos.size() != (loaded ? 0U : 1U)) {
+  const std::size_t notes = HoldsTextsBeyondTheModel(texts) ? 1U : 0U;
+  if (ui.infos.size() != (loaded ? 0U : 1U) + notes) {
     Finding("a load showed a wrong number of messages");
   }
   if (texts.Count() > dz::kMaxTexts || texts.Modified) {

@@ -102,6 +102,27 @@ bool TTdProtocol::AcceptsAttachedDisplay(std::uint8_t selected) {
   return false;
 }
 
+// A setup that did not come from a display holds only the positions a text file keeps;
+// spaces elsewhere are invalid on the display. The display's own values fill them, read
+// first; the collection keeps its setup as it was. A display whose setup cannot be read
+// gets nothing at all, rather than a setup it would take for nonsense: false then.
+bool TTdProtocol::WriteDisplaySetup(bool& failed) {
+  if (m_texts.SetupFromDisplay) {
+    WriteSetup(failed);
+    return true;
+  }
+  const std::string ours = m_texts.Setup;
+  ReadSetup(failed);
+  if (failed) {
+    m_texts.Setup = ours;
+    return false;
+  }
+  m_texts.Setup = MergedSetup(m_texts.Setup, ours);
+  WriteSetup(failed);
+  m_texts.Setup = ours;
+  return true;
+}
+
 TransferOutcome TTdProtocol::DownloadTexts() {
   m_shortfall = false;
   const std::uint8_t selected = m_texts.ProductIndex;
@@ -112,7 +133,9 @@ TransferOutcome TTdProtocol::DownloadTexts() {
   bool failed = false;
   bool stopped = false;
   DoInfo(Text("sInfoDownloadParam"));
-  WriteSetup(failed);
+  if (!WriteDisplaySetup(failed)) {
+    return TransferOutcome::Failed;
+  }
   if (!failed) {
     DoInfo(Text("sWritingTexts") + "\r\n");
   }
@@ -147,6 +170,7 @@ TransferOutcome TTdProtocol::UploadTexts() {
   DoInfo(Text("sInfoUploadParam"));
   ReadSetup(failed);
   if (!failed) {
+    m_texts.SetupFromDisplay = true;
     ReadTextParameters(failed);
   }
   if (!failed) {

@@ -44,7 +44,8 @@ public:
   virtual bool OpenLink();
   virtual bool CloseLink();
 
-  // Identifies the display, refuses an incompatible one, then writes the setup, the
+  // Identifies the display, refuses an incompatible one, then writes the setup (with the
+  // display's own values where the collection's setup did not come from a display), the
   // texts 0 to the model's highest number (asking DoCancelQuery before each) and the
   // text parameters. The collection keeps the attached model when it was compatible.
   virtual TransferOutcome DownloadTexts();
@@ -99,6 +100,7 @@ protected:
 private:
   bool AcceptsAttachedDisplay(std::uint8_t selected);
   void StartFreshCollection();
+  bool WriteDisplaySetup(bool& failed);
   int MaxTextNumber() const;
   TransferOutcome Outcome(bool failed, bool stopped) const;
 

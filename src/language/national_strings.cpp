@@ -5,6 +5,7 @@
 #include "platform/profile_file.h"
 #include "platform/ui_services.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_set>
@@ -30,6 +31,15 @@ std::vector<std::string> LanguageNames(const ProfileData& data) {
   return names;
 }
 
+template <typename TextMap>
+TextMap SectionTexts(const ProfileData& data, const std::string& section) {
+  TextMap texts;
+  for (const auto& [key, value] : data.SectionEntries(section)) {
+    texts.try_emplace(key, Cp1252ToUtf8(value));
+  }
+  return texts;
+}
+
 } // namespace
 
 CatalogStatus NationalStringList::Open(std::string_view language,
@@ -44,14 +54,17 @@ CatalogStatus NationalStringList::Open(std::string_view language,
   if (data->ReadString(section, kAvailableKey).value_or("").empty()) {
     return CatalogStatus::LanguageMissing;
   }
-  TextMap texts;
-  for (const auto& [key, value] : data->SectionEntries(section)) {
-    texts.try_emplace(key, Cp1252ToUtf8(value));
+  std::vector<TextMap> others;
+  for (const std::string& name : data->SectionNames()) {
+    if (!CaseInsensitiveEqual{}(name, section)) {
+      others.push_back(SectionTexts<TextMap>(*data, name));
+    }
   }
   m_fileName = fileName;
   m_language = language;
   m_languages = LanguageNames(*data);
-  m_texts = std::move(texts);
+  m_texts = SectionTexts<TextMap>(*data, section);
+  m_otherLanguages = std::move(others);
   return CatalogStatus::Ok;
 }
 
@@ -68,6 +81,22 @@ std::string NationalStringList::LookupFormat(std::string_view key,
   return FormatOrRaw(Lookup(key), args);
 }
 
+std::vector<std::string> NationalStringList::LookupEveryLanguage(std::string_view key) const {
+  std::vector<std::string> texts;
+  const auto add = [&texts, key](const TextMap& section) {
+    const auto found = section.find(key);
+    if (found != section.end() && !found->second.empty() &&
+        std::find(texts.begin(), texts.end(), found->second) == texts.end()) {
+      texts.push_back(found->second);
+    }
+  };
+  add(m_texts);
+  for (const TextMap& section : m_otherLanguages) {
+    add(section);
+  }
+  return texts;
+}
+
 std::vector<std::string> NationalStringList::GetLanguages() const { return m_languages; }
 
 void NationalStringList::Dispose() {
@@ -75,6 +104,7 @@ void NationalStringList::Dispose() {
   m_language.clear();
   m_languages.clear();
   m_texts.clear();
+  m_otherLanguages.clear();
 }
 
 std::string CatalogFailureMessage(CatalogStatus status, std::string_view language,

@@ -34,6 +34,12 @@ public:
   // Lookup(key) formatted with `args`; the text itself when it does not fit them.
   std::string LookupFormat(std::string_view key, std::initializer_list<FormatArg> args) const;
 
+  // The texts of `key` in every section of the file read by the last Open, the current
+  // language's first, each distinct text once; sections that lack the key add nothing.
+  // For words that are data rather than sentences, such as the text file's header, which
+  // a file written under any language must still carry.
+  std::vector<std::string> LookupEveryLanguage(std::string_view key) const;
+
   // Every section name of the file read by the last Open, in file order, available or
   // not (a name repeated in the file is listed once).
   std::vector<std::string> GetLanguages() const;
@@ -52,6 +58,7 @@ private:
   std::string m_language;
   std::vector<std::string> m_languages; // UTF-8
   TextMap m_texts;                      // key -> UTF-8 text, first occurrence only
+  std::vector<TextMap> m_otherLanguages; // the other sections, in file order
 };
 
 // The program's one catalog.

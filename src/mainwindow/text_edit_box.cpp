@@ -1,5 +1,6 @@
 #include "mainwindow/text_edit_box.h"
 
+#include "language/national_strings.h"
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/digit_keys.h"
 #include "mainwindow/kind_colors.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -43,6 +45,18 @@ bool TypesText(const QKeyEvent& event) {
   }
   const Qt::KeyboardModifiers held = Held(event);
   return held != Qt::ControlModifier && held != (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A normal "^" has no form in the text file: a save would lose it.
+bool HoldsCaret(const QString& text) {
+  return text.contains(QLatin1Char('^'));
+}
+
+bool HoldsNormalCaret(const KindedText& text) {
+  return std::ranges::any_of(text, [](const KindedLine& line) {
+    return std::ranges::any_of(
+        line, [](const KindedRun& run) { return run.kind == ckNormal && HoldsCaret(run.text); });
+  });
 }
 
 } // namespace
@@ -239,6 +253,10 @@ bool TextEditBox::HandleTypedCharacter(const QKeyEvent& event) {
     return false;
   }
   QTextCursor cursor = textCursor();
+  if (HoldsCaret(event.text())) {
+    RefuseCaret();
+    return true;
+  }
   if (!cursor.hasSelection() && cursor.positionInBlock() >= m_lineWidth) {
     m_ui.Beep();
     return true;
@@ -248,7 +266,19 @@ bool TextEditBox::HandleTypedCharacter(const QKeyEvent& event) {
   return true;
 }
 
+void TextEditBox::RefuseCaret() {
+  m_ui.Beep();
+  emit InputRefused(QString::fromStdString(NationalStrings.Lookup("sCaretRefused")));
+}
+
 void TextEditBox::inputMethodEvent(QInputMethodEvent* event) {
+  // A dead-key "^" arrives composed, not as a key press.
+  if (HoldsCaret(event->commitString())) {
+    RefuseCaret();
+    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+    QTextEdit::inputMethodEvent(&withoutCommit);
+    return;
+  }
   if (!event->commitString().isEmpty()) {
     textCursor().removeSelectedText();
     setCurrentCharFormat(FormatOf(ckNormal));
@@ -275,9 +305,15 @@ bool TextEditBox::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void TextEditBox::insertFromMimeData(const QMimeData* source) {
-  if (source != nullptr) {
-    InsertKinded(KindedTextFromMimeData(*source, kLinesPerText));
+  if (source == nullptr) {
+    return;
   }
+  const KindedText text = KindedTextFromMimeData(*source, kLinesPerText);
+  if (HoldsNormalCaret(text)) {
+    RefuseCaret();
+    return;
+  }
+  InsertKinded(text);
 }
 
 void TextEditBox::InsertKinded(const KindedText& text) {

@@ -57,6 +57,8 @@ signals:
   void ReturnRequested(); // Enter: back to the list
   void EscapeRequested();
   void DigitShortcut(int handlerEntry);
+  // Typed or pasted text the box does not take, with a hint for the status bar.
+  void InputRefused(const QString& hint);
 
 protected:
   bool event(QEvent* event) override;
@@ -72,6 +74,7 @@ private:
   std::optional<int> DigitEntryOf(const QKeyEvent& event) const;
   bool HandleEditingKey(QKeyEvent& event);
   bool HandleTypedCharacter(const QKeyEvent& event);
+  void RefuseCaret();
   void Render(const KindedText& text);
   void InsertKinded(const KindedText& text);
   KindedText ContentBetween(int from, int to) const;

@@ -21,6 +21,8 @@
 namespace dz {
 namespace {
 
+// The status panel left free for hints.
+constexpr int kHintPanel = 2;
 constexpr int kSwitchGap = 15;
 
 bool SameRecord(const TMessageRecord& a, const TMessageRecord& b) {
@@ -99,6 +101,7 @@ void TextPage::ConnectBox() {
   connect(m_box, &TextEditBox::Entered, this, &TextPage::Memo1Enter);
   connect(m_box, &TextEditBox::Left, this, &TextPage::Memo1Exit);
   connect(m_box, &TextEditBox::CaretMoved, this, &TextPage::ShowCaretPosition);
+  connect(m_box, &TextEditBox::InputRefused, this, [this](const QString& hint) { ShowHint(hint); });
   connect(m_box, &TextEditBox::ReturnRequested, this,
           [this] { m_grid->setFocus(Qt::OtherFocusReason); });
   connect(m_box, &TextEditBox::EscapeRequested, this, &TextPage::Memo1Escape);
@@ -271,7 +274,17 @@ void TextPage::Memo1Exit() {
   SetBoxActive(false);
   m_boxEditing = false;
   ShowTextInBox(m_editedTextIndex);
+  ShowHint(QString());
   emit StatusPanelChanged(1, QString());
+}
+
+// A refusal's hint holds until the user goes on or leaves the box.
+void TextPage::ShowHint(const QString& hint) {
+  if (hint.isEmpty() && !m_hintShown) {
+    return;
+  }
+  m_hintShown = !hint.isEmpty();
+  emit StatusPanelChanged(kHintPanel, hint);
 }
 
 void TextPage::Memo1Escape() {
@@ -290,6 +303,7 @@ void TextPage::ShowCaretPosition(int line, int column) {
   m_caretLine = line;
   m_caretColumn = column;
   if (m_boxEditing) {
+    ShowHint(QString());
     emit StatusPanelChanged(1, QString::asprintf("%d:%d", line + 1, column + 1));
   }
 }

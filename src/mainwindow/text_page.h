@@ -109,6 +109,7 @@ private:
   void Memo1Escape();
   void EnterBox();
   void ShowCaretPosition(int line, int column);
+  void ShowHint(const QString& hint);
   void InsertDigit(char digit, TCharKind kind);
   void SwitchClicked(bool alarm, bool on);
   void StoreRecord(int index, const TMessageRecord& record, bool changed);
@@ -126,6 +127,7 @@ private:
   int m_editedTextIndex = 0;
   bool m_boxEditing = false;
   int m_caretColumn = 0;
+  bool m_hintShown = false;
   int m_caretLine = 0;
   bool m_loadingCheckBoxes = false;
   std::array<std::function<void()>, 26> m_digitKeyHandlers;

@@ -154,7 +154,10 @@ std::vector<std::string> SplitLines(const std::string& content) {
   std::istringstream in(content);
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') {
+    // Every carriage return before the line feed goes: a line kept with one would end in
+    // "\r\n" once saved and read differently the next time, so a key line such as
+    // "[...]\r\r\n" would come alive only after a write had added the same key below it.
+    while (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
     lines.push_back(std::move(line));

@@ -98,4 +98,14 @@ void TTdAbstractTexts::SetSetupValue(int position, char value) {
   Setup[index] = value;
 }
 
+std::string MergedSetup(std::string_view displaySetup, std::string_view ownSetup) {
+  std::string merged{displaySetup.substr(0, kSetupLength)};
+  merged.resize(kSetupLength, ' ');
+  for (const int position : kFileSetupPositions) {
+    const auto index = static_cast<std::size_t>(position - 1);
+    merged[index] = index < ownSetup.size() ? ownSetup[index] : ' ';
+  }
+  return merged;
+}
+
 } // namespace dz

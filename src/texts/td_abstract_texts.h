@@ -34,6 +34,13 @@ inline constexpr int kSetupFont = 1;         // "1" to "9", ":" for the fonts 1 
 inline constexpr int kSetupLightLevel = 2;   // "1" to "4": 20, 40, 60, 100 %
 inline constexpr int kSetupKeyFeedback = 7;  // "0" or "1"
 inline constexpr int kSetupTextFeedback = 8; // "0" or "1"
+// The positions a text file holds, the only ones the user sets.
+inline constexpr std::array<int, 4> kFileSetupPositions{kSetupFont, kSetupLightLevel,
+                                                        kSetupKeyFeedback, kSetupTextFeedback};
+
+// The setup to send a display when the collection's own did not come from one: the
+// display's `displaySetup` (32 characters) with the file's positions from `ownSetup`.
+std::string MergedSetup(std::string_view displaySetup, std::string_view ownSetup);
 
 // TextFlags bits; the byte of a text reads 128 + print + alarm after Clear.
 inline constexpr std::uint8_t kFlagPrint = 1;
@@ -48,6 +55,10 @@ public:
   std::int32_t LineWidth = 0;                       // characters per display line; Clear keeps it
   bool Modified = false; // set by whoever edits; cleared by Clear, load and save
   std::string Setup;     // the display's setup string, at most 32 characters
+  // Setup holds what a display sent, all 32 positions. Otherwise (after Clear, a file
+  // load) only the interpreted positions are the user's, and a write keeps the display's
+  // own values in the others.
+  bool SetupFromDisplay = false;
   std::array<std::uint8_t, kTextFlagCount> TextFlags{};
 
   const TTdMessageType& Items(int textIndex) const { return m_items.at(Index(textIndex)); }
@@ -63,7 +74,9 @@ public:
   virtual std::string GetLine(int textIndex, int lineIndex) const;
   // Stores `text` (1252, at most 255 characters kept) unchanged, every character normal.
   virtual void SetLine(int textIndex, int lineIndex, std::string_view text);
-  // The line in edit form (code page 850).
+  // The line in edit form (code page 850). A normal "#" is written "##", which reads back
+  // as a variable-kind "#" that the display shows alike; a normal "^" has no edit form and
+  // is left out.
   virtual std::string GetEditLine(int textIndex, int lineIndex) const = 0;
 
   virtual bool GetPrint(int textIndex) const = 0;

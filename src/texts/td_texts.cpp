@@ -108,12 +108,21 @@ std::string TTdTexts::GetEditLine(int textIndex, int lineIndex) const {
   edit.reserve(characters.size() * 2);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const auto attribute = i < attributes.size() ? static_cast<unsigned char>(attributes[i]) : 0;
+    const char c = characters[i];
     if (attribute == kVariableAttribute) {
       edit += '#';
     } else if (attribute == kTimeDateAttribute) {
       edit += '^';
+    } else if (c == '#') {
+      // "##" reads back as a variable-kind "#", which the display is sent as the very
+      // byte of a normal "#", so the line the display shows stays the same.
+      edit += '#';
+    } else if (c == '^') {
+      // The edit form has no way to write a normal "^": alone it would take the next
+      // character with it. It is left out, and the file writer names such texts.
+      continue;
     }
-    edit += characters[i];
+    edit += c;
   }
   return edit;
 }
@@ -185,6 +194,7 @@ void TTdTexts::AddText(std::string_view editText) {
 
 void TTdTexts::Clear() {
   Setup.assign(kSetupLength, ' ');
+  SetupFromDisplay = false;
   SetSetupValue(kSetupFont, '5');
   SetSetupValue(kSetupLightLevel, '4');
   SetSetupValue(kSetupKeyFeedback, '1');

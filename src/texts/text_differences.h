@@ -6,7 +6,6 @@
 
 #include "texts/td_abstract_texts.h"
 
-#include <array>
 #include <vector>
 
 namespace dz {
@@ -27,10 +26,6 @@ struct TextDifference {
   int detail = 0;          // the line index for a line, the 1-based position for the setup
   bool operator==(const TextDifference&) const = default;
 };
-
-// The setup positions a text file holds, in file order.
-inline constexpr std::array<int, 4> kFileSetupPositions{kSetupFont, kSetupLightLevel,
-                                                        kSetupKeyFeedback, kSetupTextFeedback};
 
 // Every difference between `file` and `display`, product first, then the setup, then text
 // by text (line 0, line 1, print, alarm). Texts up to the display model's highest number

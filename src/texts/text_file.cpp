@@ -9,8 +9,10 @@
 #include "texts/td_abstract_texts.h"
 #include "texts/text_line_reader.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace dz {
 namespace {
@@ -81,22 +83,65 @@ Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path
   return std::nullopt;
 }
 
+// A normal "^" has no form in the file (see GetEditLine): the texts that lose one, by number.
+std::string TextsWithPlainCaret(const TTdAbstractTexts& texts) {
+  std::string numbers;
+  const int last = ProductRecord(texts.ProductIndex).MaxTextNumber;
+  for (int textIndex = 0; textIndex <= last; ++textIndex) {
+    const TMessageRecord& message = texts.Items(textIndex).Message;
+    bool found = false;
+    for (std::size_t line = 0; line < kLinesPerText && !found; ++line) {
+      const std::string& characters = message.Lines[line];
+      const std::string& attributes = message.Attributes[line];
+      for (std::size_t i = 0; i < characters.size() && !found; ++i) {
+        found = characters[i] == '^' &&
+                (i >= attributes.size() || attributes[i] == AttributeOf(ckNormal));
+      }
+    }
+    if (found) {
+      numbers += (numbers.empty() ? "" : ", ") + ZeroPaddedNumber(textIndex, 3);
+    }
+  }
+  return numbers;
+}
+
 // ---- Loading ---------------------------------------------------------------------------
 
-// What the reader needs of the catalog, looked up once per load.
+// What the reader needs of the catalog, looked up once per load. The words of every
+// language count, so that a file loads whichever language it was written under; the
+// current language's marks come first where two languages use one letter differently.
 struct FileWords {
-  std::array<std::string, kHeaderLines> headerKeys; // spaces removed, letter case kept
-  std::string printMark;
-  std::string alarmMark;
+  std::array<std::vector<std::string>, kHeaderLines> headerKeys; // spaces removed, case kept
+  std::vector<std::pair<std::string, std::uint8_t>> marks;       // mark text, flag bit
 };
+
+std::vector<std::string> EveryLanguageFileText(std::string_view key) {
+  std::vector<std::string> texts = NationalStrings.LookupEveryLanguage(key);
+  if (texts.empty()) {
+    texts.push_back(std::string{key}); // what Lookup gives for a missing text
+  }
+  for (std::string& text : texts) {
+    text = Utf8ToCp1252(text);
+  }
+  return texts;
+}
 
 FileWords LookUpFileWords() {
   FileWords words;
   for (int k = 0; k < kHeaderLines; ++k) {
-    words.headerKeys[static_cast<std::size_t>(k)] = RemoveSpaces(FileText(HeaderKey(k)));
+    for (const std::string& text : EveryLanguageFileText(HeaderKey(k))) {
+      words.headerKeys[static_cast<std::size_t>(k)].push_back(RemoveSpaces(text));
+    }
   }
-  words.printMark = FileText("sPrintToggle");
-  words.alarmMark = FileText("sTextAlarmToggle");
+  const std::vector<std::string> print = EveryLanguageFileText("sPrintToggle");
+  const std::vector<std::string> alarm = EveryLanguageFileText("sTextAlarmToggle");
+  words.marks = {{print.front(), kFlagPrint}, {alarm.front(), kFlagAlarm}};
+  for (std::size_t i = 1; i < print.size(); ++i) {
+    words.marks.emplace_back(print[i], kFlagPrint);
+  }
+  for (std::size_t i = 1; i < alarm.size(); ++i) {
+    words.marks.emplace_back(alarm[i], kFlagAlarm);
+  }
   return words;
 }
 
@@ -125,9 +170,12 @@ void ApplyHeaderValue(TTdAbstractTexts& texts, int k, std::string_view value) {
 
 void ReadHeaderLine(TTdAbstractTexts& texts, const FileWords& words, std::string_view normalised) {
   for (int k = 0; k < kHeaderLines; ++k) {
-    const std::string& key = words.headerKeys[static_cast<std::size_t>(k)];
+    const std::vector<std::string>& keys = words.headerKeys[static_cast<std::size_t>(k)];
     // An empty key would match every line; such a catalog cannot mark a header.
-    if (key.empty() || normalised.find(key) == std::string_view::npos) {
+    const bool found = std::any_of(keys.begin(), keys.end(), [normalised](const std::string& key) {
+      return !key.empty() && normalised.find(key) != std::string_view::npos;
+    });
+    if (!found) {
       continue;
     }
     const auto equals = normalised.find('=');
@@ -158,10 +206,11 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
       continue;
     }
     const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    if (IsWholeText(upper, words.printMark)) {
-      result.print = true;
-    } else if (IsWholeText(upper, words.alarmMark)) {
-      result.alarm = true;
+    const auto mark =
+        std::find_if(words.marks.begin(), words.marks.end(),
+                     [upper](const auto& entry) { return IsWholeText(upper, entry.first); });
+    if (mark != words.marks.end()) {
+      (mark->second == kFlagPrint ? result.print : result.alarm) = true;
     }
   }
   if (anyDigit && number < kMaxTexts) {
@@ -238,22 +287,48 @@ bool Finish(const Failure& failure, UiServices& ui) {
   return !failure;
 }
 
+// Texts past the product's last number stay in memory but are neither saved nor sent to
+// a display; the user hears of them while the file is still at hand. Empty ones lose
+// nothing and are not counted.
+std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts) {
+  const TProductRecord& product = ProductRecord(texts.ProductIndex);
+  long long beyond = 0;
+  for (int textIndex = product.MaxTextNumber + 1; textIndex < kMaxTexts; ++textIndex) {
+    const TMessageRecord& message = texts.Items(textIndex).Message;
+    const bool holdsSomething = !message.Lines[0].empty() || !message.Lines[1].empty() ||
+                                texts.GetPrint(textIndex) || texts.GetAlarm(textIndex);
+    beyond += holdsSomething ? 1 : 0;
+  }
+  if (beyond == 0) {
+    return std::nullopt;
+  }
+  return NationalStrings.LookupFormat("sTextsBeyondModel", {beyond, std::string{product.Name}});
+}
+
 } // namespace
 
 bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
   texts.Modified = false;
   Failure failure;
+  bool opened = false;
   {
     const BusyCursor busy{ui};
     auto reader = std::make_unique<TextLineReader>();
-    if (!reader->Open(fileName)) {
+    opened = reader->Open(fileName);
+    if (!opened) {
       failure = NationalStrings.LookupFormat("sFileNotFound", {fileName.string()});
     } else {
       texts.Clear();
       failure = FileLoader{texts, *reader}.Run();
     }
   }
-  return Finish(failure, ui);
+  const bool loaded = Finish(failure, ui);
+  if (opened) {
+    if (const auto note = BeyondModelNote(texts)) {
+      ui.ShowInfo(*note);
+    }
+  }
+  return loaded;
 }
 
 bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
@@ -262,10 +337,14 @@ bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     const BusyCursor busy{ui};
     failure = WriteTextFile(texts, fileName);
   }
-  if (!failure) {
-    texts.Modified = false;
+  if (failure) {
+    return Finish(failure, ui);
   }
-  return Finish(failure, ui);
+  texts.Modified = false;
+  if (const std::string numbers = TextsWithPlainCaret(texts); !numbers.empty()) {
+    ui.ShowInfo(NationalStrings.LookupFormat("sCaretNotSaved", {numbers}));
+  }
+  return true;
 }
 
 } // namespace dz

@@ -1,4 +1,5 @@
 #include "cli/terminal_ui.h"
+#include "common/format.h"
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
 #include "support/file_bytes.h"
@@ -124,6 +125,20 @@ TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
       << out;
   EXPECT_EQ(out.find("\n001"), std::string::npos) << out;
   EXPECT_NE(out.find("002  \"esc\\x1B[2J\""), std::string::npos) << out;
+}
+
+TEST_F(CliProcessTest, ConvertTellsOfTextsBeyondTheModel) {
+  std::string file = FileText("sFileTopText0") + "VEK-70\r\n";
+  for (int i = 0; i < 200; ++i) {
+    file += "-- " + std::to_string(i) + " --\r\ntext " + std::to_string(i) + "\r\n\r\n";
+  }
+  test::WriteBytes(File("in.txt"), file);
+  const ProcessResult result =
+      RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"),
+                                    {100LL, std::string{"VEK-70"}}) +
+                            "\n");
 }
 
 TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {

@@ -7,6 +7,7 @@
 #include "cli/progress_bar.h"
 #include "cli/terminal_ui.h"
 #include "common/format.h"
+#include "common/strings.h"
 #include "language/national_strings.h"
 #include "sim/display_simulator.h"
 #include "support/file_bytes.h"
@@ -126,6 +127,25 @@ TEST_F(DisplayCommands, SpreadsheetFilesGoToTheDisplayAndComeBack) {
   const fs::path readBack = dir.Path() / "read.csv";
   ASSERT_EQ(RunOnDisplay("read", {readBack.string()}), kExitSuccess) << err.str();
   EXPECT_EQ(test::ReadBytes(readBack), test::ReadBytes(sent));
+}
+
+// What a display shows must come back to it unchanged through a file: a normal "#" does,
+// as "##"; a normal "^" cannot, and the read says which texts lose it.
+TEST_F(DisplayCommands, ReadNamesTheTextsWhoseCaretTheFileCannotKeep) {
+  StartDisplay(5);
+  sim::DisplayMemory memory = display->Memory();
+  memory.texts[3][0] = FitToWidth(20, "a^b");
+  memory.texts[4][1] = FitToWidth(20, "Pump #1");
+  display->SetMemory(memory);
+
+  const fs::path file = dir.Path() / "read.txt";
+  ASSERT_EQ(RunOnDisplay("read", {file.string()}), kExitSuccess) << err.str();
+  EXPECT_EQ(err.str(), FormatOrRaw(Text("sCaretNotSaved"), {std::string{"003"}}) + "\n");
+  EXPECT_NE(test::ReadBytes(file).find("\r\nPump ##1\r\n"), std::string::npos);
+
+  ASSERT_EQ(RunOnDisplay("write", {file.string()}), kExitSuccess) << err.str();
+  EXPECT_EQ(display->Memory().texts[4][1], FitToWidth(20, "Pump #1"));
+  EXPECT_EQ(display->Memory().texts[3][0], FitToWidth(20, "ab"));
 }
 
 TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {

@@ -116,7 +116,9 @@ Log Concat(std::initializer_list<Log> parts) {
   return all;
 }
 
-const Log kDownloadHead{"identify", "info sInfoDownloadParam", "write setup", "info sWritingTexts\r\n"};
+// A fresh collection's setup holds the file's positions only: the display's is read first.
+const Log kDownloadHead{"identify", "info sInfoDownloadParam", "read setup", "write setup",
+                        "info sWritingTexts\r\n"};
 const Log kDownloadTail{"write parameters", "info sDownloadingDone"};
 const Log kUploadHead{"identify", "info sInfoUploadParam", "read setup", "read parameters",
                       "info sUploadingTexts\r\n"};
@@ -147,9 +149,19 @@ TEST_F(TransferProcedures, DownloadStopsBeforeTheNextTextButStillWritesParameter
 
 TEST_F(TransferProcedures, DownloadAfterAFailedSetupSkipsTheTextsOnly) {
   Select(9);
+  texts.SetupFromDisplay = true; // written as it is, without asking the display
   protocol.setupFails = true;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.log, Concat({{"identify", "info sInfoDownloadParam", "write setup"}, kDownloadTail}));
+}
+
+TEST_F(TransferProcedures, DownloadWhoseDisplaySetupCannotBeReadSendsNothing) {
+  Select(9);
+  protocol.setupFails = true;
+  const std::string setup = texts.Setup;
+  EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
+  EXPECT_EQ(protocol.log, (Log{"identify", "info sInfoDownloadParam", "read setup"}));
+  EXPECT_EQ(texts.Setup, setup);
 }
 
 TEST_F(TransferProcedures, DownloadEndsTheTextLoopAtAFailedText) {

@@ -43,6 +43,7 @@ void FillTexts(TTdTexts& texts, std::uint8_t productIndex) {
   texts.SetSetupValue(kSetupFont, '7');
   texts.SetSetupValue(kSetupLightLevel, '2');
   texts.SetSetupValue(kSetupKeyFeedback, '0');
+  texts.SetupFromDisplay = true;
 }
 
 class Vek7xSimulator : public ::testing::Test {
@@ -124,6 +125,49 @@ TEST_F(Vek7xSimulator, RefusedSetupIsToldAndTheTextsStillGo) {
   EXPECT_TRUE(protocol.Errors().empty());
   EXPECT_NE(std::find(protocol.lines.begin(), protocol.lines.end(), "info sInfoSetupNotAccepted"), protocol.lines.end());
   EXPECT_EQ(CommandCount(0x84), 100);
+}
+
+// A setup from a file holds positions 1, 2, 7 and 8 only: the display's own values stay
+// in the others. A setup read from a display goes back as it is.
+TEST_F(Vek7xSimulator, SetupPositionsTheFileDoesNotHoldKeepTheDisplaysValues) {
+  StartDisplay(9);
+  sim::DisplayMemory memory = display->Memory();
+  memory.setup = "735O2 10" + std::string(22, ' ') + "xy";
+  display->SetMemory(memory);
+  const auto setupCommands = [&] {
+    std::vector<std::uint8_t> setup;
+    std::ranges::copy_if(Commands(), std::back_inserter(setup),
+                         [](std::uint8_t c) { return c == 0x81 || c == 0x85; });
+    return setup;
+  };
+
+  texts.Clear(); // as after a file load: only the file's positions are the user's
+  texts.ProductIndex = 9;
+  texts.LineWidth = 20;
+  texts.SetSetupValue(kSetupFont, '2');
+  texts.SetSetupValue(kSetupTextFeedback, '0');
+  const std::string own = texts.Setup;
+  ASSERT_EQ(Download(), TransferOutcome::Done) << ::testing::PrintToString(protocol.Errors());
+  EXPECT_EQ(display->Memory().setup, "245O2 10" + std::string(22, ' ') + "xy");
+  EXPECT_EQ(setupCommands(), (std::vector<std::uint8_t>{0x81, 0x85}));
+  EXPECT_EQ(texts.Setup, own);
+
+  ASSERT_EQ(Upload(), TransferOutcome::Done);
+  EXPECT_TRUE(texts.SetupFromDisplay);
+  texts.SetSetupValue(5, '3');
+  ASSERT_EQ(Download(), TransferOutcome::Done);
+  EXPECT_EQ(display->Memory().setup, "245O3 10" + std::string(22, ' ') + "xy");
+  // The read asked for the setup once; the second write asks for it no more.
+  EXPECT_EQ(setupCommands(), (std::vector<std::uint8_t>{0x81, 0x85, 0x81, 0x85}));
+}
+
+TEST_F(Vek7xSimulator, DisplayThatDoesNotGiveItsSetupGetsNothing) {
+  StartDisplay(5, {.nakCommand = 0x81});
+  texts.Clear();
+  texts.LineWidth = 20;
+  EXPECT_EQ(Download(), TransferOutcome::Failed);
+  EXPECT_EQ(protocol.Errors(), Lines{"error 10 sNotAbleToReadSetup"});
+  EXPECT_EQ(CommandCount(0x85) + CommandCount(0x84) + CommandCount(0x87), 0);
 }
 
 TEST_F(Vek7xSimulator, ReplyWithTheWrongTextNumberEndsTheRead) {

@@ -38,6 +38,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sCsvTextTwice", "dd"},       {"sCsvSettingTwice", "ds"},  {"sCsvBadValue", "dss"},
     {"sCsvBadCharacter", "dd"},    {"sCsvLineTooLong", "dddds"}, {"sCsvTooBig", "sd"},
     {"sPrintPage", "dd"},          {"sPdfWriteError", "s"},
+    {"sCaretNotSaved", "s"},       {"sTextsBeyondModel", "ds"},
     {"sDifferenceCount", "d"},     {"sDiffLine", "d"},          {"sFindNotFound", "s"},
     {"sReplacedCount", "dd"},
 };
@@ -90,6 +91,7 @@ const std::vector<std::string> kAllKeys = {
     "sFileExportHint", "sFilePrint", "sFilePrintHint", "sFilePrintPreview", "sFilePrintPreviewHint",
     "sFileExportPdf", "sFileExportPdfHint", "sPrintEmptyTexts", "sPdfFilter", "sPrintFile",
     "sPrintUntitled", "sPrintDate", "sPrintPage", "sPdfWriteError", "sPrintError",
+    "sCaretNotSaved", "sTextsBeyondModel", "sCaretRefused",
 };
 
 std::string ShippedBytes() {
@@ -218,6 +220,26 @@ TEST(ShippedCatalogFile, EveryLineEndsInCrLfAndEverySectionIsALanguage) {
   NationalStringList catalog;
   ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   EXPECT_EQ(catalog.GetLanguages(), (std::vector<std::string>{"English", "German"}));
+}
+
+// A text file is data, not a sentence: it must not depend on the language it was saved in.
+TEST(ShippedCatalogFile, EverySectionCarriesTheSameFileWords) {
+  const std::vector<std::string> fileKeys = {"sFileTopText0", "sFileTopText1", "sFileTopText2",
+                                             "sFileTopText3", "sFileTopText4", "sPrintToggle",
+                                             "sTextAlarmToggle"};
+  NationalStringList catalog;
+  ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  for (const std::string& key : fileKeys) {
+    EXPECT_EQ(catalog.LookupEveryLanguage(key).size(), 1u) << key;
+  }
+  const ProfileData data(ShippedBytes());
+  const std::vector<std::string> languages = catalog.GetLanguages();
+  for (const std::string& language : languages) {
+    for (const std::string& key : fileKeys) {
+      EXPECT_EQ(data.ReadString(Utf8ToCp1252(language), key), data.ReadString("English", key))
+          << language << ": " << key;
+    }
+  }
 }
 
 TEST(ShippedCatalogFile, GermanIsStoredInCodePage1252) {

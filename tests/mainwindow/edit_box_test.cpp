@@ -138,14 +138,14 @@ TEST_F(EditBoxTest, StoringTrimsTrailingSpacesAndReplacesWhatTheDisplayCannotSho
 }
 
 TEST_F(EditBoxTest, PastedPlainTextBecomesNormalAndIsCutAtTheLineWidth) {
-  QApplication::clipboard()->setText(QStringLiteral("#1 and ^2 plain, far longer than twenty\r\n"
+  QApplication::clipboard()->setText(QStringLiteral("#1 and #2 plain, far longer than twenty\r\n"
                                                     "second\nthird"));
   EnterBox();
   page->Memo1().selectAll();
   page->EditPaste();
-  EXPECT_EQ(BoxText(), "#1 and ^2 plain, far\nsecond              ");
+  EXPECT_EQ(BoxText(), "#1 and #2 plain, far\nsecond              ");
   FocusList();
-  EXPECT_EQ(texts.GetLine(0, 0), "#1 and ^2 plain, far");
+  EXPECT_EQ(texts.GetLine(0, 0), "#1 and #2 plain, far");
   EXPECT_EQ(texts.Items(0).Message.Attributes[0], std::string(20, '\x81'));
   EXPECT_EQ(texts.GetLine(0, 1), "second");
 }

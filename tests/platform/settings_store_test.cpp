@@ -129,6 +129,26 @@ TEST_F(SettingsStoreTest, AForeignFileGainsTheHeaderAndKeepsItsLines) {
                                "\n\"ComPort\"=dword:00000003\n");
 }
 
+// A hand-edited store: the key in other letter case on a line with a stray carriage
+// return, duplicate names and an unterminated string. What is written must read back from
+// the file, and the values that read before must read the same.
+TEST_F(SettingsStoreTest, HandEditedStoreKeepsWhatIsWritten) {
+  fs::create_directories(file.parent_path());
+  test::WriteBytes(
+      file, "REGEDIT4\r\n\r\n[HKEY_CU\r\n"
+            "[hkey_local_machine\\software\\morviskcontrols\\dizazuz32\\currentveRsion]\r\r\n"
+            "\"Language\"=\"esc\\\"aped\n  \"comport\" = dword:0000000A  \r\n"
+            "\"Language\"=\"esc\\\"aped\\\\\"\r\n\"L\"=\"esc\\\"\r\n");
+  TnRegistry registry(file);
+  EXPECT_EQ(registry.ReadInteger("ComPort"), 10);
+  registry.WriteString("Odd \"name\\", "a \"quoted\" \\ value");
+  const TnRegistry reread(file);
+  EXPECT_EQ(reread.ReadString("Odd \"name\\"), "a \"quoted\" \\ value");
+  EXPECT_EQ(reread.ReadInteger("ComPort"), 10);
+  registry.WriteInteger("ComPort", 4);
+  EXPECT_EQ(TnRegistry(file).ReadInteger("ComPort"), 4);
+}
+
 TEST_F(SettingsStoreTest, RejectedWritesLeaveFileAndMemoryAsTheyWere) {
   fs::create_directories(file.parent_path());
   const std::string original = Store("\"ComPort\"=dword:00000002\n");

@@ -8,35 +8,46 @@
 namespace dz::test {
 namespace {
 
-constexpr std::string_view kCommonTexts = "sAvailable=yes\r\n"
-                                          "sToManyTexts=Too many texts\r\n"
-                                          "sTextAttributeError=Damaged character kind\r\n"
-                                          "sPrint=Print\r\n"
-                                          "sFileTopText1=DISPLAY FONT =\r\n"
-                                          "sFileTopText2=LIGHT LEVEL =\r\n"
-                                          "sFileTopText3=KEY FEEDBACK =\r\n"
-                                          "sFileTopText4=TEXT FEEDBACK =\r\n"
-                                          "sInvalidFileName=Invalid file name\r\n"
-                                          "sNotAbleToSavePrint=Could not save\r\n"
-                                          "sFileWriteError=Write error\r\n"
-                                          "sFileNotFound=File %s not found\r\n"
-                                          "sFileReadError=Read error\r\n";
+constexpr std::string_view kSetupHeaders = "sFileTopText1=DISPLAY FONT =\r\n"
+                                           "sFileTopText2=LIGHT LEVEL =\r\n"
+                                           "sFileTopText3=KEY FEEDBACK =\r\n"
+                                           "sFileTopText4=TEXT FEEDBACK =\r\n";
+
+constexpr std::string_view kMessages = "sAvailable=yes\r\n"
+                                       "sToManyTexts=Too many texts\r\n"
+                                       "sTextAttributeError=Damaged character kind\r\n"
+                                       "sPrint=Print\r\n"
+                                       "sCaretNotSaved=Caret lost in %s\r\n"
+                                       "sTextsBeyondModel=%d beyond %s\r\n"
+                                       "sInvalidFileName=Invalid file name\r\n"
+                                       "sNotAbleToSavePrint=Could not save\r\n"
+                                       "sFileWriteError=Write error\r\n"
+                                       "sFileNotFound=File %s not found\r\n"
+                                       "sFileReadError=Read error\r\n";
 
 std::string CatalogBytes() {
   std::string bytes;
   bytes += "[English]\r\n";
   bytes += "sPrintToggle=P\r\nsTextAlarmToggle=A\r\nsAlarm=Alarm\r\n";
   bytes += "sFileTopText0=PRODUCT TYPE =\r\n";
-  bytes += kCommonTexts;
+  bytes += kSetupHeaders;
+  bytes += kMessages;
   // Code page 1252 on disk: Ä, Ö, and "Älarm".
   bytes += "[Umlaut]\r\n";
   bytes += "sPrintToggle=\xC4\r\nsTextAlarmToggle=\xD6\r\nsAlarm=\xC4larm\r\n";
   bytes += "sFileTopText0=PRODUCT TYPE =\r\n";
-  bytes += kCommonTexts;
+  bytes += kSetupHeaders;
+  bytes += kMessages;
   bytes += "[Lower]\r\n";
   bytes += "sPrintToggle=P\r\nsTextAlarmToggle=A\r\nsAlarm=Alarm\r\n";
   bytes += "sFileTopText0=product type =\r\n";
-  bytes += kCommonTexts;
+  bytes += kSetupHeaders;
+  bytes += kMessages;
+  bytes += "[Other]\r\n";
+  bytes += "sPrintToggle=D\r\nsTextAlarmToggle=L\r\nsAlarm=Laut\r\n";
+  bytes += "sFileTopText0=MODELL:=\r\nsFileTopText1=SCHRIFT:=\r\nsFileTopText2=HELL:=\r\n"
+           "sFileTopText3=TASTE:=\r\nsFileTopText4=SIGNAL:=\r\n";
+  bytes += kMessages;
   return bytes;
 }
 

@@ -18,8 +18,8 @@ namespace dz::test {
 
 class CatalogTest : public ::testing::Test {
 protected:
-  // "English" (ASCII marks), "Umlaut" (marks and captions outside ASCII) or "Lower"
-  // (a header text in lower case).
+  // "English" (ASCII marks), "Umlaut" (marks and captions outside ASCII), "Lower" (a
+  // header text in lower case) or "Other" (header and mark texts of its own).
   void SetUp() override { UseLanguage("English"); }
   void UseLanguage(std::string_view language);
 

@@ -1,6 +1,7 @@
 #include "texts/td_texts.h"
 
 #include "catalog_fixture.h"
+#include "common/strings.h"
 #include "texts/text_range_error.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,39 @@ TEST_F(TdTextsTest, EscapesOfTheEditForm) {
 TEST_F(TdTextsTest, DisplayFormOfEscapedMarkers) {
   m_texts.AddText("##^^");
   EXPECT_EQ(m_texts.GetDisplayLine(0, 0).substr(0, 2), "#\x0E");
+}
+
+// What reaches the display must not change through the edit form: a normal "#" goes out
+// as "##" and comes back as a variable "#", the same byte on the wire; a normal "^" has no
+// edit form and is left out rather than taking the next character with it.
+TEST_F(TdTextsTest, EditFormKeepsTheDisplayBytesOfNormalMarkers) {
+  const struct {
+    std::string line;
+    std::string kinds;
+    std::string edit;
+    std::string displayBack; // the display form after the edit form is read back
+    bool sameOnWire;
+  } cases[] = {
+      {"Pump #1", Kinds({N, N, N, N, N, N, N}), "Pump ##1", "Pump #1", true},
+      {"#1", Kinds({N, V}), "###1", "#\xF1", true},
+      {"#A#", Kinds({V, V, N}), "###A##", "#\xFA#", true},
+      {"^1^", Kinds({T, N, T}), "^^1^^", "\x0E\x31\x0E", true},
+      {"a^b", Kinds({N, N, N}), "ab", "ab", false},
+  };
+  for (const auto& c : cases) {
+    m_texts.Clear();
+    m_texts.SetText(0, {{c.line, ""}, {c.kinds, ""}});
+    const std::string displayBefore = m_texts.GetDisplayLine(0, 0);
+    EXPECT_EQ(m_texts.GetEditLine(0, 0), c.edit) << c.line;
+    m_texts.AddText(m_texts.GetEditLine(0, 0));
+    EXPECT_EQ(m_texts.GetDisplayLine(0, 0), FitToWidth(20, c.displayBack)) << c.line;
+    EXPECT_EQ(m_texts.GetDisplayLine(0, 0) == displayBefore, c.sameOnWire) << c.line;
+    // A second round changes nothing more.
+    const std::string edit = m_texts.GetEditLine(0, 0);
+    m_texts.Clear();
+    m_texts.AddText(edit);
+    EXPECT_EQ(m_texts.GetEditLine(0, 0), edit) << c.line;
+  }
 }
 
 TEST_F(TdTextsTest, LinesAreCutToTheLineWidth) {

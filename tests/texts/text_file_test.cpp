@@ -154,11 +154,34 @@ TEST_F(TextFileTest, HeaderRulesTable) {
   }
 }
 
-TEST_F(TextFileTest, LowerCaseHeaderTextOfTheCatalogIsNotRecognised) {
+// A file is found by the header and mark texts of every language in the catalog, so one
+// saved under another language loads whole; the current language's own lower-case header
+// text still matches nothing, but the other languages' do.
+TEST_F(TextFileTest, FileOfAnotherLanguageLoadsWhole) {
+  UseLanguage("Other");
+  m_texts.ProductIndex = 14; // VEK-72P /N: print and alarm marked
+  m_texts.SetSetupValue(kSetupFont, '8');
+  m_texts.SetPrint(3, true);
+  m_texts.SetAlarm(4, true);
+  m_texts.SetLine(4, 1, "vier");
+  ASSERT_TRUE(m_texts.SaveToFile(File("other.txt")));
+  const std::string bytes = test::ReadBytes(File("other.txt"));
+  ASSERT_EQ(Lines(bytes)[0], "MODELL:=VEK-72P /N");
+  ASSERT_EQ(Lines(bytes)[5 + 3 * 3], "-- 003 --D----------");
+
+  for (const std::string_view language : {"English", "Lower", "Umlaut"}) {
+    UseLanguage(language);
+    TTdTexts loaded{m_ui};
+    ASSERT_TRUE(loaded.LoadFromFile(File("other.txt"))) << language;
+    EXPECT_EQ(loaded.ProductIndex, 14) << language;
+    EXPECT_EQ(loaded.Setup.substr(0, 8), "84    11") << language;
+    EXPECT_TRUE(loaded.GetPrint(3) && !loaded.GetAlarm(3)) << language;
+    EXPECT_TRUE(loaded.GetAlarm(4) && !loaded.GetPrint(4)) << language;
+    EXPECT_EQ(loaded.GetLine(4, 1), "vier") << language;
+  }
   UseLanguage("Lower");
   ASSERT_TRUE(Load(Header("VEK-91")));
-  EXPECT_EQ(m_texts.ProductIndex, 5);
-  EXPECT_EQ(m_texts.Setup.substr(0, 8), "32    00");
+  EXPECT_EQ(m_texts.ProductIndex, 45);
 }
 
 TEST_F(TextFileTest, GroupsGiveTextsInOrderAndFlagsByNumber) {
@@ -229,6 +252,45 @@ TEST_F(TextFileTest, MoreThanTwoHundredTextsKeepTheFirstTwoHundred) {
   EXPECT_EQ(m_texts.GetLine(199, 0), "text 199");
   EXPECT_EQ(m_texts.TextFlags[0], 128); // the refused group changed nothing
   EXPECT_EQ(m_texts.ProductIndex, 6);
+}
+
+// A save drops the texts past the model's last number; the load says how many hold
+// something, while the file is still at hand. Empty ones lose nothing and are not counted.
+TEST_F(TextFileTest, TextsBeyondTheModelAreCountedOnLoad) {
+  const struct {
+    std::string product;
+    std::vector<std::string> infos;
+  } cases[] = {{"VEK-70", {"51 beyond VEK-70"}}, {"VEK-71", {}}};
+  for (const auto& c : cases) {
+    std::string file = Header(c.product);
+    for (int i = 0; i < 200; ++i) {
+      const bool filled = i < 150;
+      file += "-- " + std::to_string(i) + " --" + (i == 180 ? "A" : "") + "\r\n" +
+              (filled ? "text " + std::to_string(i) : "") + "\r\n\r\n";
+    }
+    m_ui.infos.clear();
+    ASSERT_TRUE(Load(file)) << c.product;
+    EXPECT_EQ(m_texts.Count(), 200);
+    EXPECT_EQ(m_ui.infos, c.infos) << c.product;
+  }
+}
+
+// A normal "^" (read from a display) has no form in the file: the save names the texts
+// that lose it, once, and keeps it in memory. A normal "#" is written "##".
+TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
+  const std::string normal(4, N);
+  m_texts.SetText(2, {{"a^b#", ""}, {normal, ""}});
+  m_texts.SetText(7, {{"", "^^"}, {"", std::string{N, T}}});
+  m_texts.SetText(9, {{"^1", ""}, {std::string{T, N}, ""}});
+  m_texts.SetText(150, {{"x^", ""}, {std::string{N, N}, ""}}); // beyond VEK-70: not saved
+  ASSERT_TRUE(m_texts.SaveToFile(File("caret.txt")));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Caret lost in 002, 007"});
+  const std::vector<std::string> lines = Lines(test::ReadBytes(File("caret.txt")));
+  EXPECT_EQ(lines[5 + 3 * 2 + 1], "ab##");
+  EXPECT_EQ(lines[5 + 3 * 7 + 2], "^^");
+  EXPECT_EQ(lines[5 + 3 * 9 + 1], "^^1");
+  EXPECT_EQ(m_texts.GetLine(2, 0), "a^b#");
+  EXPECT_FALSE(m_texts.Modified);
 }
 
 TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {

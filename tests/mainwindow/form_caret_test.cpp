@@ -1,0 +1,73 @@
+// A normal "^" has no form in the text file, so the editing box of the real main window
+// refuses it, typed or pasted, with a beep and a hint in the status bar; a time/date "^"
+// from this program's clipboard still goes in.
+
+#include "form_fixture.h"
+
+#include "language/national_strings.h"
+#include "mainwindow/clipboard_format.h"
+#include "mainwindow/text_edit_box.h"
+#include "texts/td_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+
+namespace dz::test {
+namespace {
+
+class FormCaretTest : public FormFixture {
+protected:
+  TextEditBox& Box() { return *form->findChild<TextEditBox*>(QStringLiteral("Memo1")); }
+  QString Hint() { return form->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->text(); }
+  QString BoxText() { return Box().toPlainText(); }
+
+  void StartAndEnterBox() {
+    Start();
+    form->findChild<QAction*>(QStringLiteral("FileNew1"))->trigger();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(Box().viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(Box().hasFocus());
+  }
+};
+
+TEST_F(FormCaretTest, NormalCaretIsRefusedTypedOrPastedWithABeepAndAHint) {
+  StartAndEnterBox();
+  const QString hint = QString::fromStdString(NationalStrings.Lookup("sCaretRefused"));
+  ASSERT_NE(hint, QStringLiteral("sCaretRefused"));
+
+  QTest::keyClicks(&Box(), QStringLiteral("a^b"));
+  EXPECT_TRUE(BoxText().startsWith(QStringLiteral("ab")));
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(Hint(), QString()); // typing on puts the hint away
+
+  QTest::keyClick(&Box(), Qt::Key_AsciiCircum, Qt::NoModifier);
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_EQ(Hint(), hint);
+
+  QApplication::clipboard()->setText(QStringLiteral("x^y"));
+  QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(BoxText().startsWith(QStringLiteral("ab\n")));
+  EXPECT_EQ(ui.beeps, 3);
+  EXPECT_EQ(Hint(), hint);
+
+  // This program's own clipboard keeps the kind: a time/date "^" is welcome.
+  const KindedText timeDate{{{QStringLiteral("^"), ckTimeDate}, {QStringLiteral("z"), ckNormal}}};
+  QApplication::clipboard()->setMimeData(MimeDataOf(timeDate).release());
+  QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(BoxText().startsWith(QStringLiteral("ab^z")));
+  EXPECT_EQ(ui.beeps, 3);
+  EXPECT_EQ(Hint(), QString());
+
+  // Leaving the box stores the text without a normal "^".
+  QTest::keyClick(&Box(), Qt::Key_Return);
+  EXPECT_EQ(form->Texts().GetEditLine(0, 0), "ab^^z");
+}
+
+} // namespace
+} // namespace dz::test

@@ -1,0 +1,57 @@
+// What the main window tells when a file cannot hold the texts as they are: texts beyond
+// the model's last number on opening, a normal "^" on saving. One message each, through
+// the window's message seam.
+
+#include "form_fixture.h"
+
+#include "common/format.h"
+#include "language/national_strings.h"
+#include "platform/code_pages.h"
+#include "support/file_bytes.h"
+#include "texts/td_texts.h"
+
+#include <QAction>
+
+namespace dz::test {
+namespace {
+
+class FormFileNotesTest : public FormFixture {
+protected:
+  void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }
+};
+
+TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
+  std::string bytes = Utf8ToCp1252(NationalStrings.Lookup("sFileTopText0")) + "VEK-70\r\n";
+  for (int i = 0; i < 130; ++i) {
+    bytes += "-- " + std::to_string(i) + " --\r\ntext " + std::to_string(i) + "\r\n\r\n";
+  }
+  const auto file = dir.Path() / "many.txt";
+  WriteBytes(file, bytes);
+  Start();
+  ui.fileNames = {file.string()};
+  Trigger("FileOpen1");
+  EXPECT_EQ(ui.infos,
+            std::vector<std::string>{FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"),
+                                                 {30LL, std::string{"VEK-70"}})});
+  EXPECT_EQ(form->CurrentFileName(), file.string());
+  EXPECT_EQ(form->Texts().GetLine(129, 0), "text 129");
+}
+
+TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
+  Start();
+  // As a read from a display leaves it: a normal "^" in texts 1 and 12.
+  form->Texts().SetDisplayLine(1, 0, "a^b");
+  form->Texts().SetDisplayLine(12, 1, "^^");
+  form->Texts().Modified = true;
+  const auto file = dir.Path() / "caret.txt";
+  ui.fileNames = {file.string()};
+  Trigger("FileSaveAs1");
+  EXPECT_EQ(ui.infos, std::vector<std::string>{FormatOrRaw(NationalStrings.Lookup("sCaretNotSaved"),
+                                                           {std::string{"001, 012"}})});
+  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_EQ(form->Texts().GetLine(1, 0), "a^b");
+  EXPECT_NE(ReadBytes(file).find("\r\nab\r\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace dz::test
