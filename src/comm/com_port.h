@@ -199,6 +199,9 @@ public:
   int Read(std::string& buffer, int count, bool waitForCompletion);
   // Received bytes waiting. Raises "Unable to read com status: " (also on a hung-up line).
   int BytesAvailable();
+  // Throws away whatever the system has received and not yet handed out. Nothing when
+  // closed.
+  void DiscardInput();
 
   // Completes the newest pending transfer and gives its count; -2 when nothing is pending.
   int WaitForPending();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace dz {
@@ -149,6 +150,12 @@ int TComPort::BytesAvailable() {
     RaiseComError(kStatusFailed, EIO);
   }
   return waiting;
+}
+
+void TComPort::DiscardInput() {
+  if (m_isOpen) {
+    tcflush(m_fd, TCIFLUSH);
+  }
 }
 
 bool TComPort::Advance(TPendingOp& op, bool blocking) {

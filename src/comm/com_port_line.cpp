@@ -86,6 +86,7 @@ termios LineTermios(const termios& current, const TComPort& port) {
                                          ICRNL | IXON | IXOFF | IXANY | INPCK | IGNPAR);
   line.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   line.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // HUPCL off: closing must not pulse DTR and RTS, which some devices take for a reset.
   line.c_cflag &= ~static_cast<tcflag_t>(kFramingFlags | CRTSCTS | HUPCL);
   // CLOCAL: the displays have no carrier line, and open must not wait for one.
   line.c_cflag |= CREAD | CLOCAL | SizeFlag(port.DataBits()) | ParityFlags(port.Parity().Bits());

@@ -46,6 +46,9 @@ bool TVek7x::OpenLink() {
     reason = error.what();
   }
   if (m_serialPort.IsOpen()) {
+    // A byte of noise from plugging in the adapter would otherwise offset every reply
+    // count by one. Only here: between exchanges nothing is thrown away.
+    m_serialPort.DiscardInput();
     DoInfo(PortLabel("sInfoOpeningComX"));
     return true;
   }

@@ -142,6 +142,23 @@ TEST_F(Vek7xWire, IdentificationNamesTheModelAndReportsItsRecord) {
                                 "info sInfoDocDate 010203", "info sInfoDocNo D4711"}));
 }
 
+// Noise that reached the line before the link opened is not taken for part of a reply;
+// a byte that comes between exchanges still is (nothing is purged there).
+TEST_F(Vek7xWire, ByteWaitingBeforeTheLinkOpensDoesNotSpoilIdentification) {
+  protocol.CloseLink();
+  Answer("\xff");
+  ASSERT_TRUE(protocol.OpenLink());
+  const std::string record = "VEK-72 /N\0\0\0\0\0\0\0"s + "D4711" + "123" + "01 02 03";
+  Answer(kAck + Frame(0x83, record));
+  std::uint8_t product = 0;
+  EXPECT_TRUE(protocol.ReadProductType(product));
+  EXPECT_EQ(product, 10);
+
+  Answer("\xff" + kAck);
+  protocol.WriteText(0, failed);
+  EXPECT_TRUE(failed);
+}
+
 TEST_F(Vek7xWire, SetupIsRepairedWhereTheDisplaySentNonsense) {
   struct Case {
     std::string sent;
