@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "  detect --port PORT         print the model of the attached display\n"
     "  clock --port PORT [--set]  read the display's clock, or set it from this computer\n"
     "  ports                      list the serial ports COMn and their devices\n"
-    "PORT is COMn or a device path. Exit status: 0 success, 1 failure, 2 usage error.\n";
+    "PORT is COMn, a device path or a name in /dev/serial/by-id. Exit status: 0 success, 1 failure, 2 usage error.\n";
 
 int UsageError(std::ostream& err, std::string_view reason) {
   err << "dizazuz-cli: " << reason << '\n' << kUsage;
