@@ -152,6 +152,14 @@ int TComPort::BytesAvailable() {
   return waiting;
 }
 
+void TComPort::WaitForInput(std::uint32_t maxMs) {
+  if (m_isOpen) {
+    m_ticks.SleepUntilReadable(m_fd, maxMs);
+  } else {
+    m_ticks.Sleep(maxMs);
+  }
+}
+
 void TComPort::DiscardInput() {
   if (m_isOpen) {
     tcflush(m_fd, TCIFLUSH);
@@ -200,7 +208,7 @@ bool TComPort::AdvanceWrite(TPendingOp& op, bool blocking) {
     if (left == 0U) {
       break;
     }
-    const std::uint64_t drain = std::uint64_t{static_cast<unsigned>(queued)} * ByteTimeMs(*this);
+    const std::uint64_t drain = LineTimeMs(*this, static_cast<unsigned>(queued));
     const std::uint64_t wait = std::max<std::uint64_t>(Earlier(left, drain).value_or(drain), 1);
     m_ticks.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(wait, UINT32_MAX)));
   }

@@ -154,13 +154,17 @@ void ApplyModemLines(int fd, const TFlowControl& flow) {
   }
 }
 
-unsigned ByteTimeMs(const TComPort& port) {
+unsigned ByteTimeUs(const TComPort& port) {
   const unsigned dataBits = static_cast<unsigned>(port.DataBits()) + 5;
   const unsigned parityBits = port.Parity().Bits() == TParityBits::prNone ? 0 : 1;
   const unsigned stopBits = port.StopBits() == TStopBits::sbOneStopBit ? 1 : 2;
   const unsigned bitsPerByte = 1 + dataBits + parityBits + stopBits;
   const unsigned rate = RateOf(port.BaudRate()).bitsPerSecond;
-  return (bitsPerByte * 1000 + rate - 1) / rate;
+  return (bitsPerByte * 1000000 + rate - 1) / rate;
+}
+
+std::uint64_t LineTimeMs(const TComPort& port, std::uint64_t count) {
+  return (count * ByteTimeUs(port) + 999) / 1000;
 }
 
 } // namespace dz
