@@ -21,6 +21,9 @@ constexpr std::uint32_t kPollIntervalMs = 100;
 // After every receive: the display never gets its next request sooner than this after
 // its answer.
 constexpr std::uint32_t kPauseAfterReceiveMs = 100;
+// Added to the time the rest of a reply needs on the line: the last byte is due exactly
+// then, and a look a moment too early costs a whole further byte time.
+constexpr std::uint64_t kArrivalSlackMs = 2;
 
 } // namespace
 
@@ -106,7 +109,8 @@ void TVek7x::WaitForBytes(int count) {
     if (waiting == 0) {
       m_serialPort.WaitForInput(kPollIntervalMs);
     } else if (waiting < count) {
-      const std::uint64_t rest = LineTimeMs(m_serialPort, static_cast<unsigned>(count - waiting));
+      const std::uint64_t rest =
+          LineTimeMs(m_serialPort, static_cast<unsigned>(count - waiting)) + kArrivalSlackMs;
       m_ticks.Sleep(static_cast<std::uint32_t>(std::clamp<std::uint64_t>(rest, 1, kPollIntervalMs)));
     } else {
       m_ticks.Sleep(kPollIntervalMs); // too many: nothing but the deadline ends this

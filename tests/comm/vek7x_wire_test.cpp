@@ -327,7 +327,8 @@ private:
 };
 
 // Three bytes missing at 1200 baud, 11 bits a byte, take 27.5 ms: the wait sleeps that
-// long rather than a whole 100 ms poll step, then makes its 100 ms pause.
+// long (and 2 ms more, lest it look just before the last byte) rather than a whole 100 ms
+// poll step, then makes its 100 ms pause.
 TEST(Vek7xReceive, RestOfAReplyIsAwaitedForItsTimeOnTheLine) {
   test::KeyCatalog catalog;
   test::PtyPair pty;
@@ -345,7 +346,7 @@ TEST(Vek7xReceive, RestOfAReplyIsAwaitedForItsTimeOnTheLine) {
   bool failed = true;
   protocol.ReadText(7, failed);
   EXPECT_FALSE(failed);
-  EXPECT_EQ(ticks.sleeps, (std::vector<std::uint32_t>{28, 100}));
+  EXPECT_EQ(ticks.sleeps, (std::vector<std::uint32_t>{30, 100}));
 }
 
 TEST(Vek7xLink, ClosedPortIsReportedWithItsIndexAndOpenFailureWithTheReason) {
