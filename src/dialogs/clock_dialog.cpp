@@ -79,10 +79,11 @@ TClockDialog::TClockDialog(UiServices& ui, QWidget* parent, TickSource& ticks,
 
 TClockDialog::~TClockDialog() = default;
 
-void TClockDialog::ShowClock(TTdTexts& texts, int portIndex) {
+void TClockDialog::ShowClock(TTdTexts& texts, int portIndex, std::string_view device) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
   m_protocol = std::make_unique<clock_dialog::CVek7x>(portIndex, texts, m_ui, m_ticks);
+  m_protocol->SerialPort().SetDevicePath(std::string{device});
   m_linkOpen = m_protocol->OpenLink();
   Button1Click();
   m_timer1->start();

@@ -38,8 +38,9 @@ public:
   // Each returns when the user has closed the window. A read first clears the collection
   // (keeping its product); afterwards it holds what was read, the attached model and the
   // modified mark. A write may leave the attached display's model in the collection.
-  void ReadFromDisplay(TTdTexts& texts, int portIndex);
-  void WriteToDisplay(TTdTexts& texts, int portIndex);
+  // `device`, where given, is the device behind the port, found by the caller.
+  void ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
+  void WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
 
   bool Running() const { return m_running; }
 
@@ -51,7 +52,8 @@ protected:
   void reject() override;
 
 private:
-  void RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey, int portIndex);
+  void RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey, int portIndex,
+                   std::string_view device);
   void CancelClick();
   void TransferDone();
   void ReleaseWorker();

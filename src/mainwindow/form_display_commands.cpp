@@ -1,5 +1,5 @@
-// The main window's commands that talk to the display, each through its modal dialog,
-// and the COM port selector.
+// The main window's commands that talk to the display, each through its modal dialog, on
+// the device of the adapter chosen in the COM port selector.
 
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
@@ -33,11 +33,15 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   // Set before anything is read, so that even a cancelled read asks before it is lost.
   m_texts->Modified = true;
   {
     const FrozenView frozen(*centralWidget());
-    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex);
+    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
   ShowFirstText();
@@ -48,31 +52,39 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   m_textPage->StoreBoxText();
-  m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex);
+  m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
   AdaptToProduct();
 }
 
 void TDizAzuzForm::ButtonSetClockClick() {
-  if (m_clockDialog != nullptr) {
-    m_clockDialog->ShowClock(*m_texts, m_comPortIndex);
+  if (m_clockDialog == nullptr) {
+    return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
+  m_clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
   if (m_detectDialog == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   {
     const FrozenView frozen(*centralWidget());
-    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex);
+    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
-}
-
-void TDizAzuzForm::CBComPortChange(int index) {
-  m_comPortIndex = index;
-  WriteSettingInteger(setting::kComPort, index);
 }
 
 } // namespace dz

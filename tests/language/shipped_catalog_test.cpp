@@ -32,7 +32,8 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sComXNotInstalled", "d"},    {"sInfoOpeningComX", "d"},   {"sInfoClosingComX", "d"},
     {"sInfoProductType", "s"},     {"sInfoVersion", "s"},       {"sInfoDocDate", "s"},
     {"sInfoDocNo", "s"},           {"sNotAbleToDownloadMsg", "d"}, {"sInfoTransferText", "dd"},
-    {"sMsgString1", "d"},          {"sVersion", "s"},
+    {"sMsgString1", "d"},          {"sVersion", "s"},           {"sComPortGone", "d"},
+    {"sComPortGoneItem", "d"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -60,6 +61,7 @@ const std::vector<std::string> kAllKeys = {
     "sLabelLightLevel", "sLanguage", "sLblRealTimeClock", "sLooseChanges", "sMainCaption",
     "sMin", "sMonth", "sMsgAcousticAlarm", "sMsgPrint", "sMsgString1", "sMsgString2", "sN_A",
     "sNewDspTypeAttempt", "sNo", "sNoConnection", "sNoToAll", "sNotAbleToDownloadMsg",
+    "sComPortGone", "sComPortGoneItem",
     "sNotAbleToLoadTextPar", "sNotAbleToOpenComPort", "sNotAbleToReadDspType",
     "sNotAbleToReadSetup", "sNotAbleToSavePrint", "sNotAbleToSaveSetup",
     "sNotAbleToSaveTextPar", "sNotAbleToUploadMsg", "sOk", "sOptionsForm", "sPaste",
