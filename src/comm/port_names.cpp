@@ -1,27 +1,17 @@
 #include "comm/port_names.h"
 
 #include "comm/com_port.h"
+#include "common/strings.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 
 namespace dz {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<unsigned> ParseNumber(std::string_view digits) {
-  unsigned value = 0;
-  const auto* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 std::optional<std::string> FromEnvironment(int number) {
   const std::string variable = "DIZAZUZ_COM" + std::to_string(number);
@@ -104,7 +94,7 @@ std::optional<std::string> ComPortNames::Resolve(std::string_view nameOrPath) co
     std::string prefix(nameOrPath.substr(0, 3));
     std::transform(prefix.begin(), prefix.end(), prefix.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const auto number = ParseNumber(nameOrPath.substr(3));
+    const auto number = ParseDecimal(nameOrPath.substr(3));
     if (prefix == "COM" && number) {
       return DeviceOf(static_cast<int>(std::min(*number, 1000U)));
     }

@@ -1,7 +1,8 @@
 #include "comm/port_scan.h"
 
+#include "common/strings.h"
+
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -24,21 +25,11 @@ struct Key {
   auto operator<=>(const Key&) const = default;
 };
 
-std::optional<unsigned> ParseNumber(std::string_view digits) {
-  unsigned value = 0;
-  const auto* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<Key> KeyOf(std::string_view name) {
   for (std::size_t family = 0; family < std::size(kFamilies); ++family) {
     const std::string_view prefix = kFamilies[family];
     if (name.starts_with(prefix)) {
-      if (const auto number = ParseNumber(name.substr(prefix.size()))) {
+      if (const auto number = ParseDecimal(name.substr(prefix.size()))) {
         return Key{family, *number};
       }
     }
@@ -69,7 +60,7 @@ bool Exists(const fs::path& path) {
 // The kernel creates every ttyS it might drive; the type it reports (0 = unknown) tells
 // which of them has a UART.
 bool HasUart(const fs::path& ttyDir) {
-  const auto type = ParseNumber(Attribute(ttyDir / "type"));
+  const auto type = ParseDecimal(Attribute(ttyDir / "type"));
   return type && *type != 0;
 }
 
