@@ -6,8 +6,8 @@
 //   detect --port PORT         the attached display's model
 //   clock --port PORT [--set]  the display's clock, or set it from this computer's
 //   ports                      the serial ports COMn and their devices
-// PORT is COMn or a device path. Each returns the tool's exit code: success only when
-// everything asked for was done.
+// PORT is COMn, a device path or a /dev/serial/by-id name. Each returns the tool's exit
+// code: success only when everything asked for was done.
 
 #include "cli/cli_context.h"
 

@@ -1,5 +1,5 @@
-// The main window's commands that talk to the display, each through its modal dialog,
-// and the COM port selector.
+// The main window's commands that talk to the display, each through its modal dialog, on
+// the device of the adapter chosen in the COM port selector.
 
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
@@ -52,13 +52,17 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   // The read may replace the texts: unsaved ones are offered for saving first.
   if (!QuerySaveChanges()) {
     return;
   }
   {
     const FrozenView frozen(*centralWidget());
-    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex);
+    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
   ShowFirstText();
@@ -69,22 +73,35 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   m_textPage->StoreBoxText();
   {
     const ModelTakeOver takeOver(*m_texts);
-    m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex);
+    m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
 }
 
 void TDizAzuzForm::ButtonSetClockClick() {
-  if (m_clockDialog != nullptr) {
-    m_clockDialog->ShowClock(*m_texts, m_comPortIndex);
+  if (m_clockDialog == nullptr) {
+    return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
+  m_clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
   if (m_detectDialog == nullptr) {
+    return;
+  }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
     return;
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
@@ -92,14 +109,9 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   {
     const FrozenView frozen(*centralWidget());
     const ModelTakeOver takeOver(*m_texts);
-    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex);
+    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
-}
-
-void TDizAzuzForm::CBComPortChange(int index) {
-  m_comPortIndex = index;
-  WriteSettingInteger(setting::kComPort, index);
 }
 
 } // namespace dz
