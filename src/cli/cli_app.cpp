@@ -35,8 +35,8 @@ constexpr std::string_view kUsage =
     "  ports                      list the serial ports COMn and their devices\n"
     "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
     "other way imports); any other name is a text file.\n"
-    "PORT is COMn or a device path. Exit status: 0 success, 1 failure, 2 usage error,\n"
-    "3 verify found differences.\n";
+    "PORT is COMn, a device path or a name in /dev/serial/by-id.\n"
+    "Exit status: 0 success, 1 failure, 2 usage error, 3 verify found differences.\n";
 
 int UsageError(std::ostream& err, std::string_view reason) {
   err << "dizazuz-cli: " << reason << '\n' << kUsage;

@@ -104,16 +104,23 @@ std::optional<cli::PortChoice> ChoosePort(const CliContext& context, std::string
       exitCode = UsageError(context, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
       return std::nullopt;
     }
-    if (!ComPortNames().DeviceOf(*number)) {
+    // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
+    std::optional<std::string> device = ComPortNames().DeviceOf(*number);
+    if (!device) {
       context.err << "dizazuz-cli: no serial device is present as " << UpperCaseAscii(port)
                   << "; \"dizazuz-cli ports\" lists the ports there are\n";
       exitCode = kExitFailure;
       return std::nullopt;
     }
-    return cli::PortChoice{*number - 1, {}};
+    return cli::PortChoice{*number - 1, std::move(*device)};
   }
   if (port.find('/') == std::string_view::npos) {
-    exitCode = UsageError(context, "PORT must be COMn or a device path, not " + std::string{port});
+    // A bare name of /dev or /dev/serial/by-id.
+    if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
+      return cli::PortChoice{0, std::move(*device)};
+    }
+    exitCode = UsageError(context, "PORT must be COMn, a device path or a name in /dev/serial/by-id, not " +
+                                       std::string{port});
     return std::nullopt;
   }
   return cli::PortChoice{0, std::string{port}};
@@ -124,8 +131,18 @@ int RunPorts(const CliContext& context) {
   if (entries.empty()) {
     context.err << "dizazuz-cli: no serial ports found\n";
   }
+  // Columns: the name, the device, what the adapter says it is, its stable by-id name;
+  // empty columns at the end are left off.
   for (const ComPortEntry& entry : entries) {
-    context.out << entry.name << '\t' << (entry.device.empty() ? "-" : entry.device) << '\n';
+    std::vector<std::string> columns{entry.name, entry.device.empty() ? "-" : entry.device,
+                                     entry.adapter, entry.byId};
+    while (columns.back().empty()) {
+      columns.pop_back();
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      context.out << (i == 0 ? "" : "\t") << columns[i];
+    }
+    context.out << '\n';
   }
   return kExitSuccess;
 }

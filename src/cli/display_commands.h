@@ -7,8 +7,9 @@
 //   detect --port PORT         the attached display's model
 //   clock --port PORT [--set]  the display's clock, or set it from this computer's
 //   ports                      the serial ports COMn and their devices
-// PORT is COMn or a device path. Each returns the tool's exit code: success only when
-// everything asked for was done; verify gives kExitDifferences when it found any.
+// PORT is COMn, a device path or a /dev/serial/by-id name. Each returns the tool's exit
+// code: success only when everything asked for was done; verify gives kExitDifferences
+// when it found any.
 
 #include "cli/cli_context.h"
 

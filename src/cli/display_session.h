@@ -15,7 +15,7 @@ namespace dz::cli {
 // The port a command talks through: a COM number, or a device path given as it stands.
 struct PortChoice {
   int index = 0;      // 0 = COM1; for a device path the messages still count from it
-  std::string device; // empty: the device behind COM index + 1
+  std::string device; // the device COMn stood for when PORT was read, or the path given
 };
 
 class DisplaySession {

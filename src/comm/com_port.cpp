@@ -76,6 +76,9 @@ void TComPort::Open() {
   m_fd = fd;
   m_isOpen = true;
   try {
+    // Opening raised DTR and RTS; set them as the flow control asks before anything else,
+    // so the device sees as short a pulse as the system allows.
+    ApplyModemLines(m_fd, m_flowControl);
     ApplyBufferSizes();
     ApplyLineSettings();
     ApplyTimeouts();

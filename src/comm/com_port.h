@@ -199,6 +199,12 @@ public:
   int Read(std::string& buffer, int count, bool waitForCompletion);
   // Received bytes waiting. Raises "Unable to read com status: " (also on a hung-up line).
   int BytesAvailable();
+  // Sleeps on the port's tick source for up to `maxMs`, ending early once a received byte
+  // is waiting (at once when one already is).
+  void WaitForInput(std::uint32_t maxMs);
+  // Throws away whatever the system has received and not yet handed out. Nothing when
+  // closed.
+  void DiscardInput();
 
   // Completes the newest pending transfer and gives its count; -2 when nothing is pending.
   int WaitForPending();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace dz {
@@ -151,6 +152,20 @@ int TComPort::BytesAvailable() {
   return waiting;
 }
 
+void TComPort::WaitForInput(std::uint32_t maxMs) {
+  if (m_isOpen) {
+    m_ticks.SleepUntilReadable(m_fd, maxMs);
+  } else {
+    m_ticks.Sleep(maxMs);
+  }
+}
+
+void TComPort::DiscardInput() {
+  if (m_isOpen) {
+    tcflush(m_fd, TCIFLUSH);
+  }
+}
+
 bool TComPort::Advance(TPendingOp& op, bool blocking) {
   return op.kind == TPendingOp::Kind::Write ? AdvanceWrite(op, blocking)
                                             : AdvanceRead(op, blocking);
@@ -193,7 +208,7 @@ bool TComPort::AdvanceWrite(TPendingOp& op, bool blocking) {
     if (left == 0U) {
       break;
     }
-    const std::uint64_t drain = std::uint64_t{static_cast<unsigned>(queued)} * ByteTimeMs(*this);
+    const std::uint64_t drain = LineTimeMs(*this, static_cast<unsigned>(queued));
     const std::uint64_t wait = std::max<std::uint64_t>(Earlier(left, drain).value_or(drain), 1);
     m_ticks.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(wait, UINT32_MAX)));
   }

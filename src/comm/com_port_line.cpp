@@ -86,6 +86,7 @@ termios LineTermios(const termios& current, const TComPort& port) {
                                          ICRNL | IXON | IXOFF | IXANY | INPCK | IGNPAR);
   line.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   line.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // HUPCL off: closing must not pulse DTR and RTS, which some devices take for a reset.
   line.c_cflag &= ~static_cast<tcflag_t>(kFramingFlags | CRTSCTS | HUPCL);
   // CLOCAL: the displays have no carrier line, and open must not wait for one.
   line.c_cflag |= CREAD | CLOCAL | SizeFlag(port.DataBits()) | ParityFlags(port.Parity().Bits());
@@ -153,13 +154,17 @@ void ApplyModemLines(int fd, const TFlowControl& flow) {
   }
 }
 
-unsigned ByteTimeMs(const TComPort& port) {
+unsigned ByteTimeUs(const TComPort& port) {
   const unsigned dataBits = static_cast<unsigned>(port.DataBits()) + 5;
   const unsigned parityBits = port.Parity().Bits() == TParityBits::prNone ? 0 : 1;
   const unsigned stopBits = port.StopBits() == TStopBits::sbOneStopBit ? 1 : 2;
   const unsigned bitsPerByte = 1 + dataBits + parityBits + stopBits;
   const unsigned rate = RateOf(port.BaudRate()).bitsPerSecond;
-  return (bitsPerByte * 1000 + rate - 1) / rate;
+  return (bitsPerByte * 1000000 + rate - 1) / rate;
+}
+
+std::uint64_t LineTimeMs(const TComPort& port, std::uint64_t count) {
+  return (count * ByteTimeUs(port) + 999) / 1000;
 }
 
 } // namespace dz

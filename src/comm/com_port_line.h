@@ -22,7 +22,10 @@ void ApplyTermios(int fd, const termios& wanted);
 // Holds DTR and RTS on or off as the flow control says (not where the line has none).
 void ApplyModemLines(int fd, const TFlowControl& flow);
 
-// Milliseconds one byte takes on the line with `port`'s settings, rounded up.
-unsigned ByteTimeMs(const TComPort& port);
+// Microseconds one byte takes on the line with `port`'s settings, rounded up.
+unsigned ByteTimeUs(const TComPort& port);
+
+// Milliseconds `count` bytes take on the line, rounded up.
+std::uint64_t LineTimeMs(const TComPort& port, std::uint64_t count);
 
 } // namespace dz

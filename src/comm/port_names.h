@@ -1,12 +1,12 @@
 #pragma once
 
 // Which device a COM name stands for. COMn is $DIZAZUZ_COMn when that is set, else the
-// n-th present serial device in the order /dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS* (natural
-// order within each; a ttyS counts only when it has a UART). A device is present when it
-// opens, or when opening fails because it is in use or not permitted (EBUSY, EACCES).
+// n-th present serial device as ScanSerialDevices lists them (port_scan.h). Listing reads
+// sysfs and /dev only and never opens a device.
+
+#include "comm/port_scan.h"
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,33 +15,31 @@
 namespace dz {
 
 struct ComPortEntry {
-  std::string name;   // "COM1"
-  std::string device; // "/dev/ttyUSB0"; empty for a number without a present device
+  std::string name;        // "COM1"
+  std::string device;      // "/dev/ttyUSB0"; empty for a number without a present device
+  std::string byId;        // the stable /dev/serial/by-id name, where one exists
+  std::string adapter;     // "FTDI FT232R USB UART (A10K3XYZ)"; see DescribeAdapter
+  std::string description; // "ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)", or the device
+  std::string identity;    // see SerialDevice::identity; empty where device is
 };
 
 class ComPortNames {
 public:
-  // Tells whether a ttyS device has a UART behind it.
-  using UartProbe = std::function<bool(const std::filesystem::path& device)>;
-
-  // `devRoot` and `hasUart` are replaceable for tests; the defaults are the real ones.
-  explicit ComPortNames(std::filesystem::path devRoot = "/dev", UartProbe hasUart = {});
+  explicit ComPortNames(PortRoots roots = {});
 
   // The device of COMn (n from 1), or nothing when there is none.
   std::optional<std::string> DeviceOf(int number) const;
   // "COM1" ... up to the highest present COMn (at most COM20), every number in between
   // included; empty when none is present.
   std::vector<ComPortEntry> List() const;
-  // A device path for "COMn" (any letter case) or for a path given as it stands.
+  // A device path for "COMn" (any letter case), for a path given as it stands, or for a
+  // bare name under /dev or /dev/serial/by-id.
   std::optional<std::string> Resolve(std::string_view nameOrPath) const;
+  // The present port whose adapter has `identity`, under the number it has now.
+  std::optional<ComPortEntry> FindIdentity(std::string_view identity) const;
 
 private:
-  std::vector<std::string> ScanDevices() const;
-  std::filesystem::path m_devRoot;
-  UartProbe m_hasUart;
+  PortRoots m_roots;
 };
-
-// The names the port selector offers: "COM1" ... "COMn" (see ComPortNames::List).
-void ListComPorts(std::vector<std::string>& list);
 
 } // namespace dz

@@ -3,8 +3,10 @@
 // The protocol of the display family on a serial line at 1200 baud, 8 data bits, even
 // parity, 1 stop bit. Every request is one frame (vek7x_frames.h); the display answers
 // with ACK, or with ACK and a reply frame, which the computer acknowledges in turn.
-// Replies are awaited by polling the input count every 100 ms against a 3000 ms
-// deadline, on the tick source given, so tests can run the waits on a clock of their own.
+// A reply is awaited against a 3000 ms deadline, waking with its first byte and then after
+// the time its remaining bytes need on the line (never more than 100 ms between two looks
+// at the input count), and followed by a 100 ms pause; all on the tick source given, so
+// tests can run the waits on a clock of their own.
 //
 // A text frame carries the three-digit text number and both lines at the line width of
 // the collection's model, its length byte counting them (44 for a 20-character model).

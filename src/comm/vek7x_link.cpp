@@ -2,11 +2,13 @@
 
 #include "comm/vek7x.h"
 
+#include "comm/com_port_line.h"
 #include "comm/vek7x_frames.h"
 #include "common/format.h"
 #include "common/timeout.h"
 #include "language/national_strings.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace dz {
@@ -14,7 +16,14 @@ namespace dz {
 namespace {
 
 constexpr std::uint32_t kReplyDeadlineMs = 3000;
+// The longest single wait between two looks at the input count.
 constexpr std::uint32_t kPollIntervalMs = 100;
+// After every receive: the display never gets its next request sooner than this after
+// its answer.
+constexpr std::uint32_t kPauseAfterReceiveMs = 100;
+// Added to the time the rest of a reply needs on the line: the last byte is due exactly
+// then, and a look a moment too early costs a whole further byte time.
+constexpr std::uint64_t kArrivalSlackMs = 2;
 
 } // namespace
 
@@ -46,6 +55,9 @@ bool TVek7x::OpenLink() {
     reason = error.what();
   }
   if (m_serialPort.IsOpen()) {
+    // A byte of noise from plugging in the adapter would otherwise offset every reply
+    // count by one. Only here: between exchanges nothing is thrown away.
+    m_serialPort.DiscardInput();
     DoInfo(PortLabel("sInfoOpeningComX"));
     return true;
   }
@@ -84,15 +96,27 @@ void TVek7x::SendByte(char byte) {
 }
 
 // Only an exact count ends the wait early: a reply longer than expected runs into the
-// deadline and is treated as missing.
+// deadline and is treated as missing. The wait wakes with the reply's first byte and then
+// sleeps as long as the rest needs on the line, so a reply costs about its wire time.
 void TVek7x::WaitForBytes(int count) {
   TTimeout deadline{m_ticks, kReplyDeadlineMs};
-  bool over = false;
-  do {
+  while (true) {
     m_timedOut = deadline.Expired();
-    over = m_timedOut || m_serialPort.BytesAvailable() == count;
-    m_ticks.Sleep(kPollIntervalMs);
-  } while (!over);
+    const int waiting = m_serialPort.BytesAvailable();
+    if (m_timedOut || waiting == count) {
+      break;
+    }
+    if (waiting == 0) {
+      m_serialPort.WaitForInput(kPollIntervalMs);
+    } else if (waiting < count) {
+      const std::uint64_t rest =
+          LineTimeMs(m_serialPort, static_cast<unsigned>(count - waiting)) + kArrivalSlackMs;
+      m_ticks.Sleep(static_cast<std::uint32_t>(std::clamp<std::uint64_t>(rest, 1, kPollIntervalMs)));
+    } else {
+      m_ticks.Sleep(kPollIntervalMs); // too many: nothing but the deadline ends this
+    }
+  }
+  m_ticks.Sleep(kPauseAfterReceiveMs);
 }
 
 std::string TVek7x::ReceiveBytes(int count) {

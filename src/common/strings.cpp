@@ -1,6 +1,7 @@
 #include "common/strings.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace dz {
 
@@ -54,6 +55,16 @@ std::string UpperCaseAscii(std::string_view s) {
     }
   }
   return result;
+}
+
+std::optional<unsigned> ParseDecimal(std::string_view digits) {
+  unsigned value = 0;
+  const auto* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (digits.empty() || error != std::errc() || stop != end) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 } // namespace dz

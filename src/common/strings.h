@@ -3,6 +3,7 @@
 // String helpers shared by every layer. They work on 8-bit strings; positions in the
 // system's own words are 1-based, but these functions take and give whole strings.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,9 @@ std::string ExpandLineBreaks(std::string_view s);
 
 // "a" to "z" upper-cased; every other byte unchanged (no locale involved).
 std::string UpperCaseAscii(std::string_view s);
+
+// The decimal number `digits` consists of, or nothing when it is empty, holds anything
+// but digits, or does not fit.
+std::optional<unsigned> ParseDecimal(std::string_view digits);
 
 } // namespace dz

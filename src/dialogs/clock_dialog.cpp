@@ -61,11 +61,11 @@ TClockDialog::TClockDialog(UiServices& ui, QWidget* parent, TickSource& ticks,
 
 TClockDialog::~TClockDialog() = default;
 
-void TClockDialog::ShowClock(TTdTexts& texts, int portIndex) {
+void TClockDialog::ShowClock(TTdTexts& texts, int portIndex, std::string_view device) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
   m_buttonTransmitWindowTime->setEnabled(true);
-  m_link.Open(texts, portIndex);
+  m_link.Open(texts, portIndex, device);
   Button1Click();
   m_timer1->start();
   exec();

@@ -39,7 +39,8 @@ public:
   ~TClockDialog() override;
 
   // Returns when the window has been closed. The collection is not changed.
-  void ShowClock(TTdTexts& texts, int portIndex);
+  // `device`, where given, is the device behind the port, found by the caller.
+  void ShowClock(TTdTexts& texts, int portIndex, std::string_view device = {});
 
   void SetFormats(const ClockFormats& formats) { m_formats = formats; }
 

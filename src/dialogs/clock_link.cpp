@@ -74,12 +74,13 @@ void ClockLink::Answer(int session, std::function<void()> answer) {
       Qt::QueuedConnection);
 }
 
-void ClockLink::Open(TTdTexts& texts, int portIndex) {
+void ClockLink::Open(TTdTexts& texts, int portIndex, std::string_view device) {
   Close();
   ++m_session;
   m_workerUi.Attach();
   m_ticks = std::make_unique<clock_dialog::StoppableTicks>(m_systemTicks);
   m_protocol = std::make_unique<clock_dialog::CVek7x>(portIndex, texts, m_workerUi, *m_ticks);
+  m_protocol->SerialPort().SetDevicePath(std::string{device});
   m_worker = std::make_unique<QObject>();
   m_worker->moveToThread(&m_thread);
   m_thread.start();

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class QObject;
 
@@ -36,7 +37,8 @@ public:
 
   // Opens the link to `portIndex` (0 is COM1); a port that does not open says so in a
   // message box, and every later exchange then fails.
-  void Open(TTdTexts& texts, int portIndex);
+  // `device`, where given, is the device behind the port, found by the caller.
+  void Open(TTdTexts& texts, int portIndex, std::string_view device = {});
   // Reads the display's clock; `done` gets whether it failed and the reading.
   void ReadClock(std::function<void(bool, const TClockTime&)> done);
   // Sets the display's clock; its report is the protocol's own message box, and `done`

@@ -36,14 +36,14 @@ void TDlgDetectDisplayType::ReleaseWorker() {
 
 bool TDlgDetectDisplayType::Running() const { return m_thread && !m_button1->isEnabled(); }
 
-void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex) {
+void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex, std::string_view device) {
   setResult(QDialog::Rejected);
   m_memo->Clear();
   setWindowTitle(QString::fromStdString(NationalStrings.Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(NationalStrings.Lookup("sOk")));
   m_button1->setEnabled(false);
   m_workerUi.Attach();
-  m_thread = std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, m_workerUi, m_ticks);
+  m_thread = std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, device, m_workerUi, m_ticks);
   connect(m_thread.get(), &QThread::finished, this, &TDlgDetectDisplayType::DetectionDone,
           Qt::QueuedConnection);
   m_thread->start();

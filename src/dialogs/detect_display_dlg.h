@@ -30,7 +30,8 @@ public:
 
   // Returns when the user has closed the window. When the display was identified, the
   // collection's product is the model it named; otherwise nothing has changed.
-  void DetectDisplayType(TTdTexts& texts, int portIndex);
+  // `device`, where given, is the device behind the port, found by the caller.
+  void DetectDisplayType(TTdTexts& texts, int portIndex, std::string_view device = {});
 
   bool Running() const;
 

@@ -22,7 +22,7 @@ class TGetDspTypeThread : public QThread {
   Q_OBJECT
 
 public:
-  TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex,
+  TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex, std::string_view device,
                     UiServices& ui, TickSource& ticks);
   ~TGetDspTypeThread() override;
 

@@ -47,21 +47,21 @@ void TUpDownloadDlg::ReleaseWorker() {
   m_thread.reset();
 }
 
-void TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex) {
-  RunTransfer(true, texts, "sReadingTexts", portIndex);
+void TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
+  RunTransfer(true, texts, "sReadingTexts", portIndex, device);
 }
 
-void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, int portIndex) {
-  RunTransfer(false, texts, "sWritingTexts", portIndex);
+void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
+  RunTransfer(false, texts, "sWritingTexts", portIndex, device);
 }
 
-bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex) {
-  RunTransfer(true, into, "sComparingTexts", portIndex);
+bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex, std::string_view device) {
+  RunTransfer(true, into, "sComparingTexts", portIndex, device);
   return m_lastOutcome == TransferOutcome::Done;
 }
 
 void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey,
-                                 int portIndex) {
+                                 int portIndex, std::string_view device) {
   m_memo->Clear();
   setWindowTitle(Text(captionKey));
   m_cancel->setText(Text("sButtonCancel"));
@@ -72,7 +72,7 @@ void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view 
   m_running = true;
   m_lastOutcome = TransferOutcome::Failed;
   m_workerUi.Attach();
-  m_thread = std::make_unique<TUploadThread>(*this, upload, texts, portIndex, m_workerUi, m_ticks);
+  m_thread = std::make_unique<TUploadThread>(*this, upload, texts, portIndex, device, m_workerUi, m_ticks);
   connect(m_thread.get(), &QThread::finished, this, &TUpDownloadDlg::TransferDone,
           Qt::QueuedConnection);
   m_thread->start();

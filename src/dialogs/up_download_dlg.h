@@ -40,11 +40,12 @@ public:
   // once the display has answered: afterwards it holds what was read, the attached model
   // and the modified mark; a port that would not open or a silent display leave it as it
   // was. A write may leave the attached display's model in the collection.
-  void ReadFromDisplay(TTdTexts& texts, int portIndex);
-  void WriteToDisplay(TTdTexts& texts, int portIndex);
+  // `device`, where given, is the device behind the port, found by the caller.
+  void ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
+  void WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
   // A read into a collection the caller keeps apart from the window's, to compare it with
   // them; true when the display was read completely.
-  bool ReadForComparison(TTdTexts& into, int portIndex);
+  bool ReadForComparison(TTdTexts& into, int portIndex, std::string_view device = {});
 
   bool Running() const { return m_running; }
 
@@ -56,7 +57,8 @@ protected:
   void reject() override;
 
 private:
-  void RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey, int portIndex);
+  void RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey, int portIndex,
+                   std::string_view device);
   void CancelClick();
   void TransferDone();
   void ReleaseWorker();

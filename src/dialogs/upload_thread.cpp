@@ -43,9 +43,12 @@ private:
 } // namespace up_download
 
 TUploadThread::TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts,
-                             int portIndex, UiServices& ui, TickSource& ticks)
+                             int portIndex, std::string_view device, UiServices& ui,
+                             TickSource& ticks)
     : m_protocol(std::make_unique<up_download::CVek7x>(dialog, *this, portIndex, texts, ui, ticks)),
-      m_upload(upload) {}
+      m_upload(upload) {
+  m_protocol->SerialPort().SetDevicePath(std::string{device});
+}
 
 TUploadThread::~TUploadThread() {
   wait();

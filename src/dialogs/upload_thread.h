@@ -23,7 +23,7 @@ class TUploadThread : public QThread {
 
 public:
   // `ui` must hand its requests to the window thread (GuiThreadUi).
-  TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts, int portIndex,
+  TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts, int portIndex, std::string_view device,
                 UiServices& ui, TickSource& ticks);
   ~TUploadThread() override;
 

@@ -8,9 +8,11 @@
 // close), form_layout.cpp (actions, menus, tool bar, pages, status bar), form_startup.cpp
 // (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
-// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing, detection, clock, port)
-// and form_product.cpp (following the collection's display model).
+// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
+// detection, clock), form_com_ports.cpp (the COM port selector) and form_product.cpp
+// (following the collection's display model).
 
+#include "comm/port_names.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"
 
@@ -29,10 +31,12 @@
 
 class QAction;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace dz {
@@ -48,7 +52,6 @@ class TTdTexts;
 class TUpDownloadDlg;
 class TClockDialog;
 class TDlgDetectDisplayType;
-struct ComPortEntry;
 struct PrintoutOptions;
 
 class TDizAzuzForm : public QMainWindow {
@@ -109,6 +112,10 @@ public:
   void ButtonSetClockClick();
   void actDetectDisplayTypeExecute();
   void CBComPortChange(int index);
+  // Refreshes the COM port selector whenever something changes in `folders` (adapters
+  // plugged in or pulled out); replaces the folders watched so far. Start-up watches /dev
+  // and /dev/serial/by-id.
+  void WatchComPorts(const std::vector<std::filesystem::path>& folders);
   // Find and replace in the normal characters of the texts, through the find bar.
   void EditFindExecute();
   void EditReplaceExecute();
@@ -147,8 +154,14 @@ private:
                      QKeySequence shortcut, void (TDizAzuzForm::*handler)());
 
   void ReadSettings();
-  void ClampComPort();
+  // The COM port selector (form_com_ports.cpp).
+  void SelectComPort();
   void FillComPortSelector();
+  void RefreshComPorts();
+  void StoreComPortChoice();
+  // The device of the chosen port, checked against the machine's ports right now; nothing
+  // (and the user has been told) when the chosen adapter is not connected.
+  std::optional<std::string> ChosenPortDevice();
   void AddDefaultTexts();
   void LoadInitialContent(std::span<const std::string> arguments);
   void FormClose();
@@ -175,7 +188,12 @@ private:
   std::array<std::string, 5> m_recentFiles; // the reopen list, index 0 the most recent
   std::filesystem::path m_iniFileName;
   bool m_autoLoadLastUsedFile = false;
-  int m_comPortIndex = 1;
+  int m_comPortIndex = 0;
+  std::string m_comPortIdentity;
+  // The ports the selector shows, in its order; when the chosen adapter is gone, the
+  // selector shows one more item that says so.
+  std::vector<ComPortEntry> m_ports;
+  bool m_comPortMissing = false;
   std::string m_language;
   bool m_shownOnce = false;
   FileDialogRequest m_openDialog;
@@ -191,6 +209,9 @@ private:
   // Controls.
   QComboBox* m_cbProductType = nullptr;
   QComboBox* m_cbComPort = nullptr;
+  QFileSystemWatcher* m_portWatcher = nullptr;
+  std::vector<std::filesystem::path> m_portFolders;
+  QTimer* m_portRefresh = nullptr;
   QSplitter* m_splitter = nullptr;
   QTabWidget* m_pageControl = nullptr;
   QWidget* m_tabText = nullptr;

@@ -1,5 +1,5 @@
-// The main window's commands that talk to the display, each through its modal dialog,
-// and the COM port selector.
+// The main window's commands that talk to the display, each through its modal dialog, on
+// the device of the adapter chosen in the COM port selector.
 
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
@@ -55,13 +55,17 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   // The read may replace the texts: unsaved ones are offered for saving first.
   if (!QuerySaveChanges()) {
     return;
   }
   {
     const FrozenView frozen(*centralWidget());
-    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex);
+    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
   ShowFirstText();
@@ -72,10 +76,14 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   m_textPage->StoreBoxText();
   {
     const ModelTakeOver takeOver(*m_texts);
-    m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex);
+    m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
 }
@@ -84,11 +92,15 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   if (m_upDownloadDlg == nullptr) {
     return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
   // What the box still holds is part of what the user compares.
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui};
   display.ProductIndex = m_texts->ProductIndex;
-  if (!m_upDownloadDlg->ReadForComparison(display, m_comPortIndex)) {
+  if (!m_upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
     return; // the dialog's log and message box have said why
   }
   display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
@@ -107,13 +119,22 @@ void TDizAzuzForm::SelectText(int textIndex) {
 }
 
 void TDizAzuzForm::ButtonSetClockClick() {
-  if (m_clockDialog != nullptr) {
-    m_clockDialog->ShowClock(*m_texts, m_comPortIndex);
+  if (m_clockDialog == nullptr) {
+    return;
   }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
+    return;
+  }
+  m_clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
   if (m_detectDialog == nullptr) {
+    return;
+  }
+  const std::optional<std::string> device = ChosenPortDevice();
+  if (!device) {
     return;
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
@@ -121,14 +142,9 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   {
     const FrozenView frozen(*centralWidget());
     const ModelTakeOver takeOver(*m_texts);
-    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex);
+    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
-}
-
-void TDizAzuzForm::CBComPortChange(int index) {
-  m_comPortIndex = index;
-  WriteSettingInteger(setting::kComPort, index);
 }
 
 } // namespace dz

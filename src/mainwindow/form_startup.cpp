@@ -19,7 +19,8 @@ namespace dz {
 
 namespace {
 
-constexpr std::int32_t kDefaultComPort = 1;
+// COM1: the first port present, the only one when there is one.
+constexpr std::int32_t kDefaultComPort = 0;
 constexpr std::string_view kDefaultLanguage = "English";
 constexpr std::string_view kDefaultProductType = "VEK-70";
 
@@ -31,10 +32,11 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   FillComPortSelector();
   m_iniFileName = DefaultRecentFilesIniPath();
   ReadSettings();
-  ClampComPort();
   if (!CreateNationalStrings(m_language, m_ui)) {
     return false;
   }
+  SelectComPort(); // after the catalog: a missing adapter is said in its words
+  WatchComPorts({"/dev", "/dev/serial/by-id"});
   m_cbProductType->setCurrentIndex(SelectorPositionOf(m_texts->ProductIndex));
   // Steps 9 and 10, the sizes of the editing box and of the list's rows, belong to the
   // text page, which sets them up itself.
@@ -50,17 +52,6 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   AdaptToProduct();
   // The digit-key handlers are filled by the text page, which owns the digit buttons.
   return true;
-}
-
-void TDizAzuzForm::FillComPortSelector() {
-  m_cbComPort->clear();
-  for (const ComPortEntry& port : m_listPorts()) {
-    QString text = QString::fromStdString(port.name);
-    if (!port.device.empty()) {
-      text += QStringLiteral("  ") + QString::fromStdString(port.device);
-    }
-    m_cbComPort->addItem(text);
-  }
 }
 
 // A store that cannot be read or written leaves the fallbacks in force for this run; the
@@ -85,24 +76,19 @@ void TDizAzuzForm::ReadSettings() {
     };
     m_autoLoadLastUsedFile = integer(setting::kAutoLoadLastUsedFile, 0) != 0;
     m_comPortIndex = integer(setting::kComPort, kDefaultComPort);
+    // Read without writing a default: a store from before adapters had identities stays
+    // as it was.
+    m_comPortIdentity = registry.ReadString(setting::kComPortId).value_or("");
     m_language = text(setting::kLanguage, kDefaultLanguage);
     m_texts->ProductIndex = ProductFromName(text(setting::kProductType, kDefaultProductType));
   } catch (const std::exception&) {
     m_autoLoadLastUsedFile = false;
     m_comPortIndex = kDefaultComPort;
+    m_comPortIdentity.clear();
     m_language = kDefaultLanguage;
     m_texts->ProductIndex = kDefaultProductIndex;
     m_texts->LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
   }
-}
-
-void TDizAzuzForm::ClampComPort() {
-  const int count = m_cbComPort->count();
-  if (m_comPortIndex < 0 || m_comPortIndex >= count) {
-    m_comPortIndex = count > 0 ? 1 : 0;
-  }
-  // With a single port the index 1 lies past the list: nothing shows as selected.
-  m_cbComPort->setCurrentIndex(m_comPortIndex < count ? m_comPortIndex : -1);
 }
 
 void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {

@@ -30,6 +30,9 @@ namespace dz {
 namespace setting {
 inline constexpr std::string_view kAutoLoadLastUsedFile = "AutoLoadLastUsedFile";
 inline constexpr std::string_view kComPort = "ComPort";
+// The identity of the adapter chosen as ComPort (see SerialDevice::identity), so that a
+// restart finds the same adapter whatever number it has then.
+inline constexpr std::string_view kComPortId = "ComPortId";
 inline constexpr std::string_view kLanguage = "Language";
 inline constexpr std::string_view kProductType = "ProductType";
 } // namespace setting

@@ -1,7 +1,10 @@
 #include "platform/tick_source.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
+#include <poll.h>
 
 namespace dz {
 namespace {
@@ -20,6 +23,19 @@ public:
     timespec rest{static_cast<time_t>(ms / 1000U), static_cast<long>(ms % 1000U) * 1000000L};
     // A signal (Ctrl-C in the command-line tool) must not cut the sleep short silently.
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+  }
+
+  void SleepUntilReadable(int fd, std::uint32_t ms) override {
+    const std::uint32_t start = Now();
+    std::uint32_t elapsed = 0;
+    while (elapsed < ms) {
+      pollfd input{fd, POLLIN, 0};
+      const int ready = poll(&input, 1, static_cast<int>(std::min<std::uint32_t>(ms - elapsed, INT_MAX)));
+      if (ready != 0 && !(ready < 0 && errno == EINTR)) {
+        return; // readable, hung up, or a descriptor poll cannot watch: the caller looks
+      }
+      elapsed = Now() - start;
     }
   }
 };

@@ -13,6 +13,13 @@ class TickSource : public TickCounter {
 public:
   // Now(), inherited: milliseconds since an arbitrary start, wrapping at 2^32.
   virtual void Sleep(std::uint32_t ms) = 0;
+  // Sleeps like Sleep, but ends early once `fd` has something to read (or is hung up).
+  // A clock of its own may keep the whole sleep: waits that use this check their
+  // condition after it.
+  virtual void SleepUntilReadable(int fd, std::uint32_t ms) {
+    (void)fd;
+    Sleep(ms);
+  }
 };
 
 // The system's monotonic clock; stateless, so one object serves every thread.

@@ -126,12 +126,21 @@ std::vector<std::string> EveryLanguageFileText(std::string_view key) {
   return texts;
 }
 
+// Files saved under German before every language wrote the same words carry these header
+// texts and print mark. People keep such files, so they still load; the mark comes last,
+// after every catalog meaning of its letter.
+constexpr std::array<std::string_view, kHeaderLines> kEarlierGermanHeaders{
+    "PRODUKTTYP=", "ZEICHENSATZ=", "HELLIGKEIT=", "TASTENKLICK=", "TEXTSIGNAL="};
+constexpr std::string_view kEarlierGermanPrintMark = "D";
+
 FileWords LookUpFileWords() {
   FileWords words;
   for (int k = 0; k < kHeaderLines; ++k) {
+    auto& keys = words.headerKeys[static_cast<std::size_t>(k)];
     for (const std::string& text : EveryLanguageFileText(HeaderKey(k))) {
-      words.headerKeys[static_cast<std::size_t>(k)].push_back(RemoveSpaces(text));
+      keys.push_back(RemoveSpaces(text));
     }
+    keys.emplace_back(kEarlierGermanHeaders[static_cast<std::size_t>(k)]);
   }
   const std::vector<std::string> print = EveryLanguageFileText("sPrintToggle");
   const std::vector<std::string> alarm = EveryLanguageFileText("sTextAlarmToggle");
@@ -142,6 +151,7 @@ FileWords LookUpFileWords() {
   for (std::size_t i = 1; i < alarm.size(); ++i) {
     words.marks.emplace_back(alarm[i], kFlagAlarm);
   }
+  words.marks.emplace_back(kEarlierGermanPrintMark, kFlagPrint);
   return words;
 }
 

@@ -1,4 +1,5 @@
-// Which device each COM name stands for, on a fake /dev tree.
+// Which device each COM name stands for, on a fake sysfs and /dev tree: USB adapters
+// behind a hub, a modem-class (ACM) device, on-board UARTs and the kernel's placeholders.
 
 #include "comm/port_names.h"
 
@@ -6,60 +7,181 @@
 #include "support/test_paths.h"
 
 #include <fstream>
-#include <set>
 
 namespace dz::test {
 namespace {
 
 namespace fs = std::filesystem;
 
+struct UsbAdapter {
+  std::string tty;       // "ttyUSB0"
+  std::string socket;    // "1-1.2": where on the bus it is plugged in
+  std::string vendor, productId, manufacturer, product, serial;
+  std::string byId;      // link name under /dev/serial/by-id; empty for none
+};
+
+class FakeMachine {
+public:
+  FakeMachine() { fs::create_directories(Sys() / "class" / "tty"); }
+
+  fs::path Sys() const { return m_root.Path() / "sys"; }
+  fs::path Dev() const { return m_root.Path() / "dev"; }
+  PortRoots Roots() const { return {Sys(), Dev()}; }
+  std::string Device(const std::string& name) const { return (Dev() / name).string(); }
+
+  void Plug(const UsbAdapter& adapter) {
+    const fs::path usb = Sys() / "devices" / "pci0000:00" / "usb1" / adapter.socket;
+    const fs::path interface = usb / (adapter.socket + ":1.0");
+    Attribute(usb, "idVendor", adapter.vendor);
+    Attribute(usb, "idProduct", adapter.productId);
+    Attribute(usb, "manufacturer", adapter.manufacturer);
+    Attribute(usb, "product", adapter.product);
+    if (!adapter.serial.empty()) {
+      Attribute(usb, "serial", adapter.serial);
+    }
+    Attribute(interface, "bInterfaceNumber", "00");
+    const fs::path hardware = adapter.tty.starts_with("ttyACM") ? interface : interface / adapter.tty;
+    fs::create_directories(hardware);
+    Tty(adapter.tty, hardware);
+    if (!adapter.byId.empty()) {
+      fs::create_directories(Dev() / "serial" / "by-id");
+      fs::create_symlink("../../" + adapter.tty, Dev() / "serial" / "by-id" / adapter.byId);
+    }
+  }
+  // An on-board port; `uartType` 0 is the kernel's placeholder without a UART.
+  void OnBoard(const std::string& tty, int uartType) {
+    const fs::path hardware = Sys() / "devices" / "platform" / "serial8250";
+    fs::create_directories(hardware);
+    const fs::path dir = Tty(tty, hardware);
+    Attribute(dir, "type", std::to_string(uartType));
+  }
+  // A terminal without hardware behind it (tty0, console, ptmx).
+  void Virtual(const std::string& tty) {
+    fs::create_directories(Sys() / "class" / "tty" / tty);
+    Node(tty);
+  }
+  void Unplug(const std::string& tty) {
+    fs::remove_all(Sys() / "class" / "tty" / tty);
+    fs::remove(Dev() / tty);
+  }
+
+private:
+  static void Attribute(const fs::path& dir, const std::string& name, const std::string& value) {
+    fs::create_directories(dir);
+    std::ofstream(dir / name) << value << '\n';
+  }
+  void Node(const std::string& tty) {
+    fs::create_directories(Dev());
+    std::ofstream(Dev() / tty).put('\n');
+  }
+  fs::path Tty(const std::string& tty, const fs::path& hardware) {
+    const fs::path dir = Sys() / "class" / "tty" / tty;
+    fs::create_directories(dir);
+    fs::create_directory_symlink(hardware, dir / "device");
+    Node(tty);
+    return dir;
+  }
+
+  TempDir m_root;
+};
+
+const UsbAdapter kFtdi{"ttyUSB0", "1-1.2", "0403", "6001", "FTDI", "FT232R USB UART", "A10K3XYZ",
+                       "usb-FTDI_FT232R_USB_UART_A10K3XYZ-if00-port0"};
+// Two of a kind without serial numbers, on one hub: only the socket tells them apart, and
+// udev gives them one by-id name between them (the later one wins it).
+const UsbAdapter kCheapA{"ttyUSB1", "1-1.3", "1a86", "7523", "QinHeng", "USB Serial", "", ""};
+const UsbAdapter kCheapB{"ttyUSB2", "1-1.4", "1a86", "7523", "QinHeng", "USB Serial", "",
+                         "usb-1a86_USB_Serial-if00-port0"};
+const UsbAdapter kAcm{"ttyACM0", "1-2", "2341", "0043", "Arduino (www.arduino.cc)", "Uno",
+                      "75830303", "usb-Arduino__www.arduino.cc__Uno_75830303-if00"};
+
 class ComPortNamesTest : public testing::Test {
 protected:
   ComPortNamesTest() { environment.ClearComNames(); }
-
-  void MakeDevices(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      std::ofstream(dev.Path() / name).put('\n');
-    }
-  }
-  std::string Device(const char* name) const { return (dev.Path() / name).string(); }
-
-  // ttyS0 and ttyS10 have a UART; the other ttyS are placeholders of the kernel.
-  ComPortNames Names() const {
-    return ComPortNames(dev.Path(), [](const fs::path& device) {
-      static const std::set<std::string> withUart{"ttyS0", "ttyS10"};
-      return withUart.count(device.filename().string()) == 1;
-    });
-  }
+  ComPortNames Names() const { return ComPortNames(machine.Roots()); }
 
   ScopedEnvironment environment;
-  TempDir dev;
+  FakeMachine machine;
 };
 
-TEST_F(ComPortNamesTest, NumbersUsbThenAcmThenSerialInNaturalOrder) {
-  MakeDevices({"ttyS10", "ttyUSB10", "ttyS2", "ttyACM0", "ttyUSB2", "ttyS0", "ttyUSB0",
-               "tty0", "ttyUSBx", "ttyS", "console"});
+TEST_F(ComPortNamesTest, NumbersUsbThenAcmThenRealUartsInNaturalOrder) {
+  machine.OnBoard("ttyS10", 4);
+  machine.OnBoard("ttyS0", 4);
+  machine.OnBoard("ttyS1", 0);
+  machine.Plug(kAcm);
+  machine.Plug({"ttyUSB10", "1-3", "0403", "6001", "FTDI", "FT232R USB UART", "B2", ""});
+  machine.Plug(kCheapB);
+  machine.Plug(kFtdi);
+  machine.Virtual("tty0");
+  machine.Virtual("ttyUSBx");
   const std::vector<ComPortEntry> entries = Names().List();
   const std::vector<std::string> expected{"ttyUSB0", "ttyUSB2", "ttyUSB10", "ttyACM0",
                                           "ttyS0", "ttyS10"};
   ASSERT_EQ(entries.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(entries[i].name, "COM" + std::to_string(i + 1));
-    EXPECT_EQ(entries[i].device, Device(expected[i].c_str()));
+    EXPECT_EQ(entries[i].device, machine.Device(expected[i]));
   }
-  EXPECT_EQ(Names().DeviceOf(3), Device("ttyUSB10"));
+  EXPECT_EQ(Names().DeviceOf(3), machine.Device("ttyUSB10"));
   EXPECT_EQ(Names().DeviceOf(7), std::nullopt);
 }
 
+TEST_F(ComPortNamesTest, EachPortIsNamedAsItsAdapterReportsItself) {
+  machine.Plug(kFtdi);
+  machine.Plug(kAcm);
+  machine.OnBoard("ttyS0", 4);
+  const std::vector<ComPortEntry> entries = Names().List();
+  ASSERT_EQ(entries.size(), 3U);
+  EXPECT_EQ(entries[0].description, "ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)");
+  EXPECT_EQ(entries[0].byId, (machine.Dev() / "serial" / "by-id" / kFtdi.byId).string());
+  EXPECT_EQ(entries[1].description, "ttyACM0  Arduino (www.arduino.cc) Uno (75830303)");
+  EXPECT_EQ(entries[2].description, "ttyS0");
+  EXPECT_EQ(entries[2].byId, "");
+  EXPECT_EQ(entries[2].identity, "tty:ttyS0");
+}
+
+// The identity follows an adapter with a serial number into another socket, and tells
+// two identical adapters without one apart by their sockets.
+TEST_F(ComPortNamesTest, IdentityFindsTheSameAdapterAfterReplugging) {
+  machine.Plug(kFtdi);
+  machine.Plug(kCheapA);
+  machine.Plug(kCheapB);
+  const std::vector<ComPortEntry> before = Names().List();
+  ASSERT_EQ(before.size(), 3U);
+  EXPECT_NE(before[1].identity, before[2].identity);
+  EXPECT_EQ(before[1].adapter, before[2].adapter);
+
+  // The FTDI adapter comes back in another socket as ttyUSB3, after the others.
+  machine.Unplug("ttyUSB0");
+  fs::remove(machine.Dev() / "serial" / "by-id" / kFtdi.byId);
+  UsbAdapter moved = kFtdi;
+  moved.tty = "ttyUSB3";
+  moved.socket = "1-1.1";
+  machine.Plug(moved);
+  const std::optional<ComPortEntry> ftdi = Names().FindIdentity(before[0].identity);
+  ASSERT_TRUE(ftdi);
+  EXPECT_EQ(ftdi->name, "COM3");
+  EXPECT_EQ(ftdi->device, machine.Device("ttyUSB3"));
+  const std::optional<ComPortEntry> cheapB = Names().FindIdentity(before[2].identity);
+  ASSERT_TRUE(cheapB);
+  EXPECT_EQ(cheapB->device, machine.Device("ttyUSB2"));
+
+  machine.Unplug("ttyUSB1");
+  EXPECT_EQ(Names().FindIdentity(before[1].identity), std::nullopt);
+  EXPECT_EQ(Names().FindIdentity(""), std::nullopt);
+}
+
 TEST_F(ComPortNamesTest, TheEnvironmentNamesADeviceForItsNumber) {
-  MakeDevices({"ttyUSB0", "ttyUSB1"});
+  machine.Plug(kFtdi);
+  machine.Plug(kCheapA);
   PtyPair pty;
   environment.Set("DIZAZUZ_COM2", pty.SlavePath());
-  EXPECT_EQ(Names().DeviceOf(1), Device("ttyUSB0"));
+  EXPECT_EQ(Names().DeviceOf(1), machine.Device("ttyUSB0"));
   EXPECT_EQ(Names().DeviceOf(2), pty.SlavePath());
   const std::vector<ComPortEntry> entries = Names().List();
   ASSERT_EQ(entries.size(), 2U);
   EXPECT_EQ(entries[1].device, pty.SlavePath());
+  EXPECT_EQ(entries[1].description, pty.SlavePath());
 }
 
 TEST_F(ComPortNamesTest, ListsEveryNumberUpToTheHighestPresentOne) {
@@ -69,28 +191,45 @@ TEST_F(ComPortNamesTest, ListsEveryNumberUpToTheHighestPresentOne) {
   ASSERT_EQ(entries.size(), 3U);
   EXPECT_EQ(entries[0].name, "COM1");
   EXPECT_EQ(entries[0].device, "");
+  EXPECT_EQ(entries[0].identity, "");
   EXPECT_EQ(entries[2].name, "COM3");
 
-  environment.Set("DIZAZUZ_COM3", Device("gone")); // named but not there
+  environment.Set("DIZAZUZ_COM3", machine.Device("gone")); // named but not there
   EXPECT_TRUE(Names().List().empty());
 }
 
-TEST_F(ComPortNamesTest, ResolvesComNamesAndDevicePaths) {
-  MakeDevices({"ttyUSB0", "ttyACM0"});
+TEST_F(ComPortNamesTest, ResolvesComNamesDevicePathsAndStableNames) {
+  machine.Plug(kFtdi);
+  machine.Plug(kAcm);
+  const std::string byId = (machine.Dev() / "serial" / "by-id" / kAcm.byId).string();
   struct Case {
-    const char* argument;
+    std::string argument;
     std::optional<std::string> device;
   };
   const Case cases[] = {
-      {"COM2", Device("ttyACM0")},      {"com1", Device("ttyUSB0")},
-      {"COM3", std::nullopt},           {"COM0", std::nullopt},
-      {"COM99999999999", std::nullopt}, {"/dev/ttyXYZ", "/dev/ttyXYZ"},
-      {"ttyUSB0", Device("ttyUSB0")},   {"ttyUSB7", std::nullopt},
+      {"COM2", machine.Device("ttyACM0")}, {"com1", machine.Device("ttyUSB0")},
+      {"COM3", std::nullopt},              {"COM0", std::nullopt},
+      {"COM99999999999", std::nullopt},    {"/dev/ttyXYZ", "/dev/ttyXYZ"},
+      {"ttyUSB0", machine.Device("ttyUSB0")}, {"ttyUSB7", std::nullopt},
+      {kAcm.byId, byId},                   {byId, byId},
       {"", std::nullopt},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(Names().Resolve(test.argument), test.device) << test.argument;
   }
+}
+
+// Listing reads sysfs and /dev only: a node that open would refuse (here a folder) is
+// listed all the same, and an adapter pulled out after the listing is no longer found.
+TEST_F(ComPortNamesTest, ListingOpensNothingAndAnUnplugShowsAtOnce) {
+  machine.Plug(kFtdi);
+  fs::remove(machine.Dev() / "ttyUSB0");
+  fs::create_directory(machine.Dev() / "ttyUSB0");
+  const std::vector<ComPortEntry> entries = Names().List();
+  ASSERT_EQ(entries.size(), 1U);
+  machine.Unplug("ttyUSB0");
+  EXPECT_EQ(Names().FindIdentity(entries[0].identity), std::nullopt);
+  EXPECT_TRUE(Names().List().empty());
 }
 
 TEST_F(ComPortNamesTest, APortOpensTheDeviceItsComNameStandsFor) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <grp.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -78,6 +79,19 @@ TEST_F(ComPortTest, OpenAsksForTheLineSettingsAndAPseudoTerminalKeepsTheRate) {
   const termios actual = SettingsOf(peer.SlaveFd());
   EXPECT_EQ(cfgetospeed(&actual), B1200);
   EXPECT_EQ(actual.c_lflag & (ICANON | ECHO), 0U);
+}
+
+// Opening raises DTR and RTS on a real line; the port lowers them at once and clears
+// HUPCL so that closing pulses nothing. A pseudo-terminal keeps HUPCL and may not report
+// modem lines at all; what it does report is checked.
+TEST_F(ComPortTest, OpenLeavesDtrAndRtsLowAndHangUpOnCloseOff) {
+  port.Open();
+  EXPECT_EQ(port.RequestedTermios().c_cflag & HUPCL, 0U);
+  EXPECT_EQ(SettingsOf(peer.SlaveFd()).c_cflag & HUPCL, 0U);
+  int lines = 0;
+  if (ioctl(peer.SlaveFd(), TIOCMGET, &lines) == 0) {
+    EXPECT_EQ(lines & (TIOCM_DTR | TIOCM_RTS), 0);
+  }
 }
 
 struct FramingCase {

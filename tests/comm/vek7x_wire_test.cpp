@@ -142,6 +142,23 @@ TEST_F(Vek7xWire, IdentificationNamesTheModelAndReportsItsRecord) {
                                 "info sInfoDocDate 010203", "info sInfoDocNo D4711"}));
 }
 
+// Noise that reached the line before the link opened is not taken for part of a reply;
+// a byte that comes between exchanges still is (nothing is purged there).
+TEST_F(Vek7xWire, ByteWaitingBeforeTheLinkOpensDoesNotSpoilIdentification) {
+  protocol.CloseLink();
+  Answer("\xff");
+  ASSERT_TRUE(protocol.OpenLink());
+  const std::string record = "VEK-72 /N\0\0\0\0\0\0\0"s + "D4711" + "123" + "01 02 03";
+  Answer(kAck + Frame(0x83, record));
+  std::uint8_t product = 0;
+  EXPECT_TRUE(protocol.ReadProductType(product));
+  EXPECT_EQ(product, 10);
+
+  Answer("\xff" + kAck);
+  protocol.WriteText(0, failed);
+  EXPECT_TRUE(failed);
+}
+
 TEST_F(Vek7xWire, SetupIsRepairedWhereTheDisplaySentNonsense) {
   struct Case {
     std::string sent;
@@ -284,6 +301,52 @@ TEST_F(Vek7xWire, DeadlineAcrossTheTickWrapStillWaitsItsFullLength) {
 TEST_F(Vek7xWire, UnpluggedAdapterRaisesOutOfTheCommand) {
   pty.Hangup();
   EXPECT_THROW(protocol.WriteText(0, failed), EComPort);
+}
+
+// A fake clock that records every sleep and, at the first, lays the rest of a reply on
+// the line, as a display still sending would.
+class DeliveringTicks : public test::FakeTicks {
+public:
+  DeliveringTicks(test::PtyPair& pty, std::string rest, std::size_t total)
+      : m_pty(pty), m_rest(std::move(rest)), m_total(total) {}
+  void Sleep(std::uint32_t ms) override {
+    sleeps.push_back(ms);
+    if (!m_rest.empty()) {
+      m_pty.Send(m_rest);
+      m_rest.clear();
+      EXPECT_TRUE(m_pty.WaitForSlaveInput(m_total));
+    }
+    FakeTicks::Sleep(ms);
+  }
+  std::vector<std::uint32_t> sleeps;
+
+private:
+  test::PtyPair& m_pty;
+  std::string m_rest;
+  std::size_t m_total;
+};
+
+// Three bytes missing at 1200 baud, 11 bits a byte, take 27.5 ms: the wait sleeps that
+// long (and 2 ms more, lest it look just before the last byte) rather than a whole 100 ms
+// poll step, then makes its 100 ms pause.
+TEST(Vek7xReceive, RestOfAReplyIsAwaitedForItsTimeOnTheLine) {
+  test::KeyCatalog catalog;
+  test::PtyPair pty;
+  test::ScriptedUi ui;
+  TTdTexts texts{ui};
+  texts.ProductIndex = 9;
+  texts.LineWidth = 20;
+  const std::string reply = kAck + Frame(0x80, "007" + std::string(40, 'x'));
+  DeliveringTicks ticks{pty, reply.substr(reply.size() - 3), reply.size()};
+  test::RecordingVek7x protocol{0, texts, ui, ticks};
+  protocol.SerialPort().SetDevicePath(pty.SlavePath());
+  ASSERT_TRUE(protocol.OpenLink());
+  pty.Send(reply.substr(0, reply.size() - 3));
+  ASSERT_TRUE(pty.WaitForSlaveInput(reply.size() - 3));
+  bool failed = true;
+  protocol.ReadText(7, failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(ticks.sleeps, (std::vector<std::uint32_t>{30, 100}));
 }
 
 TEST(Vek7xLink, ClosedPortIsReportedWithItsIndexAndOpenFailureWithTheReason) {

@@ -37,5 +37,13 @@ TEST(Strings, ExpandLineBreaksTurnsBackslashNIntoCrLf) {
   EXPECT_EQ(ExpandLineBreaks(R"(\\n)"), "\\\r\n");
 }
 
+TEST(Strings, ParseDecimalTakesOnlyAWholeNumberThatFits) {
+  EXPECT_EQ(ParseDecimal("0"), 0U);
+  EXPECT_EQ(ParseDecimal("4294967295"), 4294967295U);
+  for (const char* bad : {"", "-1", "+1", " 1", "1 ", "12a", "4294967296", "0x10"}) {
+    EXPECT_EQ(ParseDecimal(bad), std::nullopt) << bad;
+  }
+}
+
 } // namespace
 } // namespace dz

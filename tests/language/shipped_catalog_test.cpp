@@ -39,6 +39,8 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sCsvBadCharacter", "dd"},    {"sCsvLineTooLong", "dddds"}, {"sCsvTooBig", "sd"},
     {"sPrintPage", "dd"},          {"sPdfWriteError", "s"},
     {"sCaretNotSaved", "s"},       {"sTextsBeyondModel", "ds"},
+    {"sComPortGone", "d"},
+    {"sComPortGoneItem", "d"},
     {"sDifferenceCount", "d"},     {"sDiffLine", "d"},          {"sFindNotFound", "s"},
     {"sReplacedCount", "dd"},
 };
@@ -75,6 +77,7 @@ const std::vector<std::string> kAllKeys = {
     "sLabelLightLevel", "sLanguage", "sLblRealTimeClock", "sLooseChanges", "sMainCaption",
     "sMin", "sMonth", "sMsgAcousticAlarm", "sMsgPrint", "sMsgString1", "sMsgString2", "sN_A",
     "sNewDspTypeAttempt", "sNo", "sNoConnection", "sNoToAll", "sNotAbleToDownloadMsg",
+    "sComPortGone", "sComPortGoneItem",
     "sNotAbleToLoadTextPar", "sNotAbleToOpenComPort", "sNotAbleToReadDspType",
     "sNotAbleToReadSetup", "sNotAbleToSavePrint", "sNotAbleToSaveSetup",
     "sNotAbleToSaveTextPar", "sNotAbleToUploadMsg", "sOk", "sOptionsForm", "sPaste",

@@ -94,6 +94,19 @@ protected:
   TUpDownloadDlg* upDownloadDlg = nullptr;
 };
 
+// COM1 is there, but it is not the adapter chosen: nothing is sent to it.
+TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
+  WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"fake:9\"\n");
+  Start({}, 1); // a new window, that reads the choice
+  upDownloadDlg = new TUpDownloadDlg(ui, form.get(), ticks);
+  form->SetDisplayDialogs(upDownloadDlg, nullptr, nullptr);
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_EQ(ui.infos[0], NationalStrings.LookupFormat("sComPortGone", {1LL}));
+  EXPECT_TRUE(simulator.Log().commands.empty());
+  EXPECT_FALSE(Form().Texts().Modified);
+}
+
 TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   Form().Texts().SetLine(7, 0, "WRITTEN");
   auto write = CloseWhen("Cancel", "sButtonOk");

@@ -26,7 +26,7 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultsAndShowsFiveDefaultTexts) {
   Start();
   TnRegistry store(SettingsFile());
   EXPECT_EQ(store.ReadInteger("AutoLoadLastUsedFile"), 0);
-  EXPECT_EQ(store.ReadInteger("ComPort"), 1);
+  EXPECT_EQ(store.ReadInteger("ComPort"), 0);
   EXPECT_EQ(store.ReadString("Language"), "English");
   EXPECT_EQ(store.ReadString("ProductType"), "VEK-70");
 
@@ -70,10 +70,10 @@ TEST_F(StartupTest, WronglyTypedValuesAreReplacedByTheirDefaults) {
   Start();
   TnRegistry store(SettingsFile());
   EXPECT_EQ(store.ReadInteger("AutoLoadLastUsedFile"), 0);
-  EXPECT_EQ(store.ReadInteger("ComPort"), 1);
+  EXPECT_EQ(store.ReadInteger("ComPort"), 0);
   EXPECT_EQ(store.ReadString("Language"), "English");
   EXPECT_EQ(store.ReadString("ProductType"), "NO SUCH MODEL") << "an unknown name is kept";
-  EXPECT_EQ(form->ComPortIndex(), 1);
+  EXPECT_EQ(form->ComPortIndex(), 0);
   EXPECT_EQ(form->Texts().ProductIndex, kFallbackProductIndex);
   EXPECT_EQ(Selector("CBProductType").currentText(), "VEK-71");
 }
@@ -83,7 +83,7 @@ TEST_F(StartupTest, UnreadableStoreLeavesTheFallbacksSilently) {
   std::filesystem::remove(SettingsFile());
   std::filesystem::create_directories(SettingsFile()); // a folder where the file should be
   Start();
-  EXPECT_EQ(form->ComPortIndex(), 1);
+  EXPECT_EQ(form->ComPortIndex(), 0);
   EXPECT_EQ(form->Language(), "English");
   EXPECT_EQ(form->Texts().ProductIndex, 5);
   EXPECT_EQ(form->Texts().LineWidth, ProductRecord(5).LineWidth);
@@ -91,6 +91,8 @@ TEST_F(StartupTest, UnreadableStoreLeavesTheFallbacksSilently) {
   EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
 }
 
+// The default and the fallback for a number not listed is COM1, the first port present:
+// with a single port, that one.
 TEST_F(StartupTest, ComPortIsClampedToTheListedPorts) {
   struct Case {
     int stored;
@@ -99,8 +101,8 @@ TEST_F(StartupTest, ComPortIsClampedToTheListedPorts) {
     int selected;
   };
   const Case cases[] = {
-      {2, 3, 2, 2}, {7, 3, 1, 1}, {-1, 3, 1, 1}, {0, 3, 0, 0},
-      {7, 0, 0, -1}, {7, 1, 1, -1}, {0, 1, 0, 0},
+      {2, 3, 2, 2}, {7, 3, 0, 0}, {-1, 3, 0, 0}, {0, 3, 0, 0},
+      {7, 0, 0, -1}, {7, 1, 0, 0}, {0, 1, 0, 0},
   };
   for (const auto& c : cases) {
     WriteSettings("\"ComPort\"=dword:" + QString::number(static_cast<quint32>(c.stored), 16)
@@ -119,6 +121,7 @@ TEST_F(StartupTest, ComPortChoiceIsStoredAtOnce) {
   emit Selector("CBComPort").activated(2);
   EXPECT_EQ(form->ComPortIndex(), 2);
   EXPECT_EQ(TnRegistry(SettingsFile()).ReadInteger("ComPort"), 2);
+  EXPECT_EQ(TnRegistry(SettingsFile()).ReadString("ComPortId"), "fake:3");
 }
 
 TEST_F(StartupTest, FileOnTheCommandLineIsOpened) {

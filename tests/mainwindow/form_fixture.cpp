@@ -43,7 +43,14 @@ TDizAzuzForm& FormFixture::Start(std::vector<std::string> arguments, int portCou
   auto ports = [portCount] {
     std::vector<ComPortEntry> list;
     for (int i = 1; i <= portCount; ++i) {
-      list.push_back({"COM" + std::to_string(i), "/dev/ttyFAKE" + std::to_string(i)});
+      ComPortEntry port;
+      port.name = "COM" + std::to_string(i);
+      // A test that points COMn at a simulated display gets that device.
+      const char* named = std::getenv(("DIZAZUZ_COM" + std::to_string(i)).c_str());
+      port.device = named != nullptr ? named : "/dev/ttyFAKE" + std::to_string(i);
+      port.description = "ttyFAKE" + std::to_string(i);
+      port.identity = "fake:" + std::to_string(i);
+      list.push_back(std::move(port));
     }
     return list;
   };

@@ -74,5 +74,22 @@ TEST_F(ShippedLanguageFiles, FileSavedUnderOneLanguageLoadsUnchangedUnderEvery) 
   EXPECT_TRUE(m_ui.infos.empty());
 }
 
+TEST_F(ShippedLanguageFiles, FilesSavedUnderGermanByEarlierVersionsStillLoad) {
+  const auto file = m_dir.Path() / "earlier.txt";
+  test::WriteBytes(file, "PRODUKTTYP = VEK-74P\r\nZEICHENSATZ = 1\r\nHELLIGKEIT = 2\r\n"
+                         "TASTENKLICK = 1\r\nTEXTSIGNAL = 0\r\n"
+                         "-- 000 --D----------\r\nStufe 0\r\nzweite\r\n");
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    Use(language);
+    TTdTexts loaded{m_ui};
+    ASSERT_TRUE(loaded.LoadFromFile(file));
+    EXPECT_EQ(loaded.ProductIndex, FindProduct("VEK-74P"));
+    EXPECT_EQ(loaded.Setup.substr(0, 2), "12");
+    EXPECT_TRUE(loaded.GetPrint(0));
+    EXPECT_EQ(loaded.GetDisplayLine(0, 0), "Stufe 0" + std::string(loaded.LineWidth - 7, ' '));
+  }
+}
+
 } // namespace
 } // namespace dz

@@ -40,6 +40,7 @@ struct Faults {
   int badIdentifyReplies = 0;             // this many identify replies come malformed
   std::optional<int> dropAfterTexts{};    // after this many texts, the next text command
                                           // closes the line instead of being answered
+  bool strayByte = false;                 // a byte of noise waits on the line from the start
 };
 
 // What the display has seen, for tests that check what the computer sent.

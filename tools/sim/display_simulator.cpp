@@ -195,6 +195,9 @@ const std::string& DisplaySimulator::DevicePath() const { return m_impl->line.De
 
 void DisplaySimulator::Start() {
   if (!m_impl->thread.joinable()) {
+    if (m_impl->options.faults.strayByte) {
+      m_impl->WriteAll("\xFF"); // as when an adapter is plugged in: before any request
+    }
     m_impl->thread = std::thread([this] { m_impl->Serve(); });
   }
 }

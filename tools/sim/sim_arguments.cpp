@@ -80,6 +80,8 @@ bool TakeFlag(std::string_view option, SimArguments& args) {
     args.faults.silent = true;
   } else if (option == "--wrong-text-number") {
     args.faults.wrongTextNumber = true;
+  } else if (option == "--stray-byte") {
+    args.faults.strayByte = true;
   } else if (option == "--until-stdin-eof") {
     args.untilStdinEof = true;
   } else if (option == "--help" || option == "-h") {
@@ -140,7 +142,8 @@ std::string SimUsage() {
          "  --nak-text N         refuse writing and reading text N\n"
          "  --wrong-text-number  answer a text read with the next text's number\n"
          "  --bad-identify N     send N malformed identification replies first\n"
-         "  --drop-after N       close the line at the first text command after N texts\n";
+         "  --drop-after N       close the line at the first text command after N texts\n"
+         "  --stray-byte         lay one byte of noise on the line before any request\n";
 }
 
 } // namespace dz::sim

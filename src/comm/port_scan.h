@@ -1,0 +1,42 @@
+#pragma once
+
+// The serial devices of this machine as sysfs and /dev/serial/by-id describe them. Nothing
+// here opens a device: opening a terminal raises DTR and RTS, which resets some boards.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dz {
+
+// Where the system's views of devices are mounted; tests hand in a fake tree.
+struct PortRoots {
+  std::filesystem::path sys = "/sys";
+  std::filesystem::path dev = "/dev";
+};
+
+struct SerialDevice {
+  std::string name;         // "ttyUSB0"
+  std::string path;         // "/dev/ttyUSB0"
+  std::string byId;         // "/dev/serial/by-id/usb-FTDI_..."; empty where there is none
+  std::string manufacturer; // of a USB adapter, as it reports itself; else empty
+  std::string product;
+  std::string serial;
+  // Finds the same adapter again after it was unplugged and plugged back, in another
+  // socket too when it has a serial number; for two adapters without one, the socket tells
+  // them apart. Never empty.
+  std::string identity;
+};
+
+// The present devices in numbering order: /dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS* (natural
+// order within each). A ttyS counts only where sysfs reports a UART behind it. A device
+// counts when sysfs lists it with hardware behind it or a by-id link names it, and its
+// node exists under the /dev root.
+std::vector<SerialDevice> ScanSerialDevices(const PortRoots& roots);
+
+// "FTDI FT232R USB UART (A10K3XYZ)": what the adapter says it is; empty where it says
+// nothing.
+std::string DescribeAdapter(const SerialDevice& device);
+
+} // namespace dz

@@ -1,0 +1,83 @@
+// The COM port selector follows adapters, not numbers: across a restart, when adapters are
+// plugged in or pulled out while the window is open, and when the chosen one is gone.
+
+#include "form_fixture.h"
+
+#include "language/national_strings.h"
+#include "platform/settings_store.h"
+
+#include <QComboBox>
+
+#include <fstream>
+#include <memory>
+
+namespace dz::test {
+namespace {
+
+ComPortEntry Adapter(int number, const std::string& serial) {
+  ComPortEntry port;
+  port.name = "COM" + std::to_string(number);
+  port.device = "/dev/ttyUSB" + std::to_string(number - 1);
+  port.adapter = "FTDI FT232R USB UART (" + serial + ")";
+  port.description = "ttyUSB" + std::to_string(number - 1) + "  " + port.adapter;
+  port.identity = "usb:0403:6001:" + serial + ":00";
+  return port;
+}
+
+class ComPortSelectorTest : public FormFixture {
+protected:
+  // Starts the window on a machine whose ports are `machine`, changed by the test as it goes.
+  void StartWith(std::vector<ComPortEntry> ports) {
+    machine = std::move(ports);
+    form = std::make_unique<TDizAzuzForm>(ui, [this] { return machine; });
+    ASSERT_TRUE(form->FormCreate({}));
+  }
+  QComboBox& Selector() { return *form->findChild<QComboBox*>("CBComPort"); }
+  std::string Shown() { return Selector().currentText().toStdString(); }
+  std::string Stored(std::string_view name) {
+    return TnRegistry(SettingsFile()).ReadString(name).value_or("");
+  }
+  // Plugging or unplugging shows as a change in a watched folder.
+  void Plug(std::vector<ComPortEntry> ports) {
+    machine = std::move(ports);
+    std::ofstream(devices.Path() / ("node" + std::to_string(++m_changes))).put('\n');
+  }
+
+  std::vector<ComPortEntry> machine;
+  TempDir devices;
+
+private:
+  int m_changes = 0;
+};
+
+TEST_F(ComPortSelectorTest, RestartFindsTheChosenAdapterUnderItsNewNumber) {
+  WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"usb:0403:6001:B:00\"\n");
+  StartWith({Adapter(1, "A"), Adapter(2, "B")});
+  EXPECT_EQ(form->ComPortIndex(), 1);
+  EXPECT_EQ(Shown(), "COM2  ttyUSB1  FTDI FT232R USB UART (B)");
+}
+
+TEST_F(ComPortSelectorTest, SelectionFollowsItsAdapterWhenOthersComeAndGo) {
+  StartWith({Adapter(1, "A"), Adapter(2, "B")});
+  form->WatchComPorts({devices.Path()});
+  Selector().setCurrentIndex(1);
+  emit Selector().activated(1);
+  EXPECT_EQ(Stored("ComPortId"), "usb:0403:6001:B:00");
+
+  // A is pulled out: B is COM1 now, and stays chosen.
+  ComPortEntry b = Adapter(1, "B");
+  Plug({b});
+  ASSERT_TRUE(WaitUntil([&] { return Selector().count() == 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(form->ComPortIndex(), 0);
+  EXPECT_EQ(Shown(), "COM1  ttyUSB0  FTDI FT232R USB UART (B)");
+
+  // B is pulled out, C plugged in: C takes B's number but is not chosen in its place.
+  Plug({Adapter(1, "C")});
+  ASSERT_TRUE(WaitUntil([&] { return Selector().count() == 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(Shown(), NationalStrings.LookupFormat("sComPortGoneItem", {1LL}));
+  EXPECT_EQ(Selector().itemText(0).toStdString(), "COM1  ttyUSB0  FTDI FT232R USB UART (C)");
+  EXPECT_EQ(Stored("ComPortId"), "usb:0403:6001:B:00");
+}
+
+} // namespace
+} // namespace dz::test
