@@ -1,6 +1,6 @@
 #include "platform/settings_store.h"
 
-#include "platform/replace_file.h"
+#include "platform/replacing_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -198,18 +198,6 @@ void ReplaceFileAtomically(const std::filesystem::path& target, const std::strin
   }
 }
 
-// A symbolic link keeps pointing at the user's file: we write through it.
-std::filesystem::path ResolveLink(const std::filesystem::path& fileName) {
-  std::error_code error;
-  if (std::filesystem::is_symlink(fileName, error)) {
-    auto target = std::filesystem::weakly_canonical(fileName, error);
-    if (!error) {
-      return target;
-    }
-  }
-  return fileName;
-}
-
 } // namespace
 
 std::filesystem::path SettingsFilePath() {
@@ -230,7 +218,7 @@ std::filesystem::path SettingsFilePath() {
 }
 
 TnRegistry::TnRegistry(std::filesystem::path fileName)
-    : m_fileName(ResolveLink(fileName)), m_lines(ReadStoreLines(m_fileName)) {}
+    : m_fileName(FileBehindLinks(fileName)), m_lines(ReadStoreLines(m_fileName)) {}
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "texts/csv_file.h"
 
 #include "language/national_strings.h"
+#include "platform/replacing_file.h"
 #include "platform/ui_services.h"
 #include "texts/csv_texts.h"
-#include "texts/replacing_file_writer.h"
 
 #include <fstream>
 #include <optional>

@@ -3,9 +3,9 @@
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
+#include "platform/replacing_file.h"
 #include "platform/ui_services.h"
 #include "texts/product_catalog.h"
-#include "texts/replacing_file_writer.h"
 #include "texts/td_abstract_texts.h"
 #include "texts/text_line_reader.h"
 
