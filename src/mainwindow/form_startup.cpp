@@ -91,8 +91,7 @@ void TDizAzuzForm::ReadSettings() {
     m_autoLoadLastUsedFile = false;
     m_comPortIndex = kDefaultComPort;
     m_language = kDefaultLanguage;
-    m_texts->ProductIndex = kDefaultProductIndex;
-    m_texts->LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+    m_texts->SetProduct(kDefaultProductIndex);
   }
 }
 

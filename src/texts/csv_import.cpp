@@ -125,8 +125,7 @@ public:
 
   void Apply(TTdAbstractTexts& texts) const {
     texts.Clear();
-    texts.ProductIndex = m_product;
-    texts.LineWidth = ProductRecord(m_product).LineWidth;
+    texts.SetProduct(m_product);
     for (std::size_t setting = csv::kFont; setting < csv::kSettingCount; ++setting) {
       if (m_setup[setting]) {
         texts.SetSetupValue(csv::kSetupPositions[setting], *m_setup[setting]);

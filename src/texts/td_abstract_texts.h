@@ -65,6 +65,12 @@ public:
   // Texts appended by AddText since the last Clear.
   int Count() const { return m_count; }
 
+  // The model these texts are for, with its line width: the two always change together.
+  void SetProduct(std::uint8_t productIndex) {
+    ProductIndex = productIndex;
+    LineWidth = ProductRecord(productIndex).LineWidth;
+  }
+
   // The line as the display shows it, exactly LineWidth bytes. Raises ETextRangeError
   // ("sTextAttributeError") for a damaged attribute byte.
   virtual std::string GetDisplayLine(int textIndex, int lineIndex) const = 0;

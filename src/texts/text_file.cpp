@@ -166,8 +166,7 @@ bool IsOneOf(char value, std::string_view allowed) {
 
 void ApplyHeaderValue(TTdAbstractTexts& texts, int k, std::string_view value) {
   if (k == 0) {
-    texts.ProductIndex = FindProduct(value);
-    texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+    texts.SetProduct(FindProduct(value));
     return;
   }
   static constexpr std::array<std::string_view, kHeaderLines> kAllowed{"", "123456789:", "1234",
