@@ -28,15 +28,15 @@ public:
   explicit ComPortNames(std::filesystem::path devRoot = "/dev", UartProbe hasUart = {});
 
   // The device of COMn (n from 1), or nothing when there is none.
-  std::optional<std::string> DeviceOf(int number) const;
+  [[nodiscard]] std::optional<std::string> DeviceOf(int number) const;
   // "COM1" ... up to the highest present COMn (at most COM20), every number in between
   // included; empty when none is present.
-  std::vector<ComPortEntry> List() const;
+  [[nodiscard]] std::vector<ComPortEntry> List() const;
   // A device path for "COMn" (any letter case) or for a path given as it stands.
-  std::optional<std::string> Resolve(std::string_view nameOrPath) const;
+  [[nodiscard]] std::optional<std::string> Resolve(std::string_view nameOrPath) const;
 
 private:
-  std::vector<std::string> ScanDevices() const;
+  [[nodiscard]] std::vector<std::string> ScanDevices() const;
   std::filesystem::path m_devRoot;
   UartProbe m_hasUart;
 };

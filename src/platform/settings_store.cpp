@@ -21,7 +21,7 @@ constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kKeyPath =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion";
 // A settings file is a few hundred bytes; anything far larger is not ours to parse.
-constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1024} * 1024;
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -217,7 +217,7 @@ std::filesystem::path SettingsFilePath() {
   return config / "MorviskControls" / "DIZAZUZ32.reg";
 }
 
-TnRegistry::TnRegistry(std::filesystem::path fileName)
+TnRegistry::TnRegistry(const std::filesystem::path& fileName)
     : m_fileName(FileBehindLinks(fileName)), m_lines(ReadStoreLines(m_fileName)) {}
 
 namespace {

@@ -15,7 +15,7 @@ namespace {
 
 using Failure = std::optional<std::string>;
 
-constexpr long long kBytesPerMegabyte = 1024 * 1024;
+constexpr long long kBytesPerMegabyte = 1024LL * 1024;
 
 // The whole file, or the message that says why not.
 Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes) {

@@ -95,7 +95,7 @@ public:
     return !m_failure;
   }
 
-  Failure Finish() const {
+  [[nodiscard]] Failure Finish() const {
     if (m_failure) {
       return m_failure;
     }
@@ -145,7 +145,7 @@ private:
     return NationalStrings.LookupFormat("sCsvHeader", {line});
   }
 
-  Failure BadNumber(int line, const std::string& value) const {
+  [[nodiscard]] Failure BadNumber(int line, const std::string& value) const {
     const TProductRecord& product = ProductRecord(m_product);
     return NationalStrings.LookupFormat(
         "sCsvBadTextNumber", {line, value, std::string{product.Name}, product.MaxTextNumber});
@@ -182,7 +182,7 @@ private:
     return std::nullopt;
   }
 
-  std::string Cell(std::span<const std::string> fields, std::size_t column) const {
+  [[nodiscard]] std::string Cell(std::span<const std::string> fields, std::size_t column) const {
     for (std::size_t i = 0; i < m_columns.size() && i < fields.size(); ++i) {
       if (m_columns[i] == column) {
         return fields[i];
