@@ -4,6 +4,7 @@
 
 #include "platform/replacing_file.h"
 
+#include "support/file_bytes.h"
 #include "support/private_mounts.h"
 #include "support/test_paths.h"
 
@@ -13,11 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace dz {
@@ -26,26 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kOld = "the previous file\r\n";
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void Spit(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 enum class Fault { None, ReadOnlyFolder, NoRoomForData, NoRoomForAFile };
 
@@ -62,18 +40,18 @@ struct Case {
 };
 
 fs::path OldFile(const fs::path& folder) {
-  Spit(folder / "texts.txt", kOld);
+  test::WriteBytes(folder / "texts.txt", kOld);
   return folder / "texts.txt";
 }
 fs::path NewFile(const fs::path& folder) { return folder / "texts.txt"; }
 fs::path LinkToOldFile(const fs::path& folder) {
-  Spit(folder / "texts.txt", kOld);
+  test::WriteBytes(folder / "texts.txt", kOld);
   fs::create_symlink("texts.txt", folder / "link.txt");
   return folder / "link.txt";
 }
 fs::path ChainOfLinks(const fs::path& folder) {
   fs::create_directory(folder / "real");
-  Spit(folder / "real" / "texts.txt", kOld);
+  test::WriteBytes(folder / "real" / "texts.txt", kOld);
   fs::create_symlink(folder / "real" / "texts.txt", folder / "first.txt");
   fs::create_symlink("first.txt", folder / "link.txt");
   return folder / "link.txt";
@@ -189,7 +167,7 @@ TEST_P(ReplacingFile, WritesWhereTheRuleSaysOrKeepsEverything) {
   }
   const fs::path checked = fs::path(c.checked).is_absolute() ? c.checked : folder / c.checked;
   const bool existed = fs::exists(checked);
-  const std::vector<std::string> before = Entries(folder);
+  const std::vector<std::string> before = test::FolderEntries(folder);
   const std::string content(20000, 'x'); // more than a page left on a full disk
 
   const std::error_code error = Replace(target, c.rule, content);
@@ -197,7 +175,7 @@ TEST_P(ReplacingFile, WritesWhereTheRuleSaysOrKeepsEverything) {
   if (c.error == 0) {
     EXPECT_FALSE(error) << error.message();
     if (fs::is_regular_file(checked)) {
-      EXPECT_EQ(Contents(checked), content);
+      EXPECT_EQ(test::ReadBytes(checked), content);
     } else {
       EXPECT_TRUE(fs::is_character_file(checked)) << "a device stays a device";
     }
@@ -209,14 +187,14 @@ TEST_P(ReplacingFile, WritesWhereTheRuleSaysOrKeepsEverything) {
       EXPECT_TRUE(error.value() == EROFS || error.value() == EACCES) << error.message();
     }
     if (existed && fs::is_regular_file(checked)) {
-      EXPECT_EQ(Contents(checked), kOld);
+      EXPECT_EQ(test::ReadBytes(checked), kOld);
     }
-    EXPECT_EQ(Entries(folder), before);
+    EXPECT_EQ(test::FolderEntries(folder), before);
   }
   if (c.keptLink != nullptr) {
     EXPECT_TRUE(fs::is_symlink(folder / c.keptLink));
   }
-  for (const std::string& name : Entries(folder)) {
+  for (const std::string& name : test::FolderEntries(folder)) {
     EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
   }
 }
@@ -227,12 +205,12 @@ INSTANTIATE_TEST_SUITE_P(Situations, ReplacingFile, ::testing::ValuesIn(kCases),
 TEST(ReplacingFile, KeepsTheOldPermissionsAndGivesNewFilesTheUmaskedMode) {
   const test::TempDir dir;
   const fs::path old = dir.Path() / "old.reg";
-  Spit(old, kOld);
+  test::WriteBytes(old, kOld);
   ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
   ASSERT_FALSE(ReplaceFileContents(old, "new", 0600));
   ReplacingFileWriter writer;
   ASSERT_TRUE(writer.Open(old) && writer.Write("newer") && writer.Commit());
-  EXPECT_EQ(Contents(old), "newer");
+  EXPECT_EQ(test::ReadBytes(old), "newer");
   EXPECT_EQ(fs::status(old).permissions(), static_cast<fs::perms>(0640));
 
   const mode_t mask = ::umask(027);
@@ -244,14 +222,14 @@ TEST(ReplacingFile, KeepsTheOldPermissionsAndGivesNewFilesTheUmaskedMode) {
 TEST(ReplacingFile, AnUncommittedWriterLeavesTheOldFile) {
   const test::TempDir dir;
   const fs::path file = dir.Path() / "texts.txt";
-  Spit(file, kOld);
+  test::WriteBytes(file, kOld);
   {
     ReplacingFileWriter writer;
     ASSERT_TRUE(writer.Open(file));
     ASSERT_TRUE(writer.Write("half"));
   }
-  EXPECT_EQ(Contents(file), kOld);
-  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"texts.txt"});
+  EXPECT_EQ(test::ReadBytes(file), kOld);
+  EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"texts.txt"});
 }
 
 } // namespace
