@@ -17,13 +17,9 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDIZAZUZ_FUZZ=ON -DDIZAZUZ_SANITIZE=ON -DBUILD_TESTING=OFF -DDIZAZUZ_GUI=OFF -DDIZAZUZ_WERROR=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >"$dir.configure.log" 2>&1 || {
-  cat "$dir.configure.log"
-  exit 1
-}
-cmake --build "$dir" --target dizazuz_fuzzers -j "$(nproc)"
+"$root/scripts/build.sh" "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_FUZZ=ON -DDIZAZUZ_SANITIZE=ON -DBUILD_TESTING=OFF \
+  -DDIZAZUZ_GUI=OFF -DDIZAZUZ_WERROR=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -- dizazuz_fuzzers
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

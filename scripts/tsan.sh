@@ -8,13 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-tsan"
 
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_TSAN=ON -DDIZAZUZ_WERROR=ON \
-  >"$dir.configure.log" 2>&1 || {
-  cat "$dir.configure.log"
-  exit 1
-}
-cmake --build "$dir" -j "$(nproc)" \
-  --target tests_comm tests_cli tests_tools tests_dialogs dizazuz-cli dizazuz-sim
+"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_TSAN=ON -DDIZAZUZ_WERROR=ON \
+  -- tests_comm tests_cli tests_tools tests_dialogs dizazuz-cli dizazuz-sim
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="suppressions=$root/tests/tsan-qt.supp second_deadlock_stack=1 history_size=7"

@@ -64,14 +64,14 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment, c
 int RunRead(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
             const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui};
-  texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+  texts.SetProduct(texts.ProductIndex);
   DisplaySession session{context, environment, port, texts};
   CVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
   if (outcome != TransferOutcome::Done) {
     return TransferExit(context, outcome, fileName.string() + " was not written");
   }
-  texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+  texts.SetProduct(texts.ProductIndex);
   return SaveTextsFile(texts, fileName, context.ui) ? kExitSuccess : kExitFailure;
 }
 

@@ -44,7 +44,7 @@ void PrintTexts(std::ostream& out, const TTdTexts& texts) {
 // A collection as the editor starts one: the default product's line width, so a file
 // without a product line keeps its texts.
 bool Load(TTdTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
-  texts.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+  texts.SetProduct(kDefaultProductIndex);
   return LoadTextsFile(texts, fileName, ui);
 }
 

@@ -17,4 +17,11 @@ struct TClockTime {
   bool operator==(const TClockTime&) const = default;
 };
 
+// The display keeps two-digit years: up to 95 they are 2000 onwards, from 96 1900 onwards.
+[[nodiscard]] int FullYearOfDisplay(int year);
+
+// Whether a reading is a real date (its year taken as above) and time of day, seconds
+// included.
+[[nodiscard]] bool IsValidClockTime(const TClockTime& time);
+
 } // namespace dz

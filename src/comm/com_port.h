@@ -61,8 +61,8 @@ public:
   }
   constexpr void Include(TEvent event) { m_bits |= Bit(event); }
   constexpr void Exclude(TEvent event) { m_bits &= ~Bit(event); }
-  constexpr bool Contains(TEvent event) const { return (m_bits & Bit(event)) != 0; }
-  constexpr bool Empty() const { return m_bits == 0; }
+  [[nodiscard]] constexpr bool Contains(TEvent event) const { return (m_bits & Bit(event)) != 0; }
+  [[nodiscard]] constexpr bool Empty() const { return m_bits == 0; }
   constexpr bool operator==(const TEvents&) const = default;
 
 private:
@@ -79,10 +79,10 @@ class TComPort;
 
 class TParity {
 public:
-  TParityBits Bits() const { return m_bits; }
-  bool Check() const { return m_check; }             // verify incoming parity
-  bool Replace() const { return m_replace; }         // replace bytes with a parity error
-  std::uint8_t ReplaceChar() const { return m_replaceChar; }
+  [[nodiscard]] TParityBits Bits() const { return m_bits; }
+  [[nodiscard]] bool Check() const { return m_check; }             // verify incoming parity
+  [[nodiscard]] bool Replace() const { return m_replace; }         // replace bytes with a parity error
+  [[nodiscard]] std::uint8_t ReplaceChar() const { return m_replaceChar; }
   void SetBits(TParityBits value);
   void SetCheck(bool value);
   void SetReplace(bool value);
@@ -100,12 +100,12 @@ private:
 
 class TFlowControl {
 public:
-  bool OutCtsFlow() const { return m_outCtsFlow; }
-  bool OutDsrFlow() const { return m_outDsrFlow; }
-  TDtrFlowControl ControlDtr() const { return m_controlDtr; }
-  TRtsFlowControl ControlRts() const { return m_controlRts; }
-  bool XonXoffOut() const { return m_xonXoffOut; }
-  bool XonXoffIn() const { return m_xonXoffIn; }
+  [[nodiscard]] bool OutCtsFlow() const { return m_outCtsFlow; }
+  [[nodiscard]] bool OutDsrFlow() const { return m_outDsrFlow; }
+  [[nodiscard]] TDtrFlowControl ControlDtr() const { return m_controlDtr; }
+  [[nodiscard]] TRtsFlowControl ControlRts() const { return m_controlRts; }
+  [[nodiscard]] bool XonXoffOut() const { return m_xonXoffOut; }
+  [[nodiscard]] bool XonXoffIn() const { return m_xonXoffIn; }
   void SetOutCtsFlow(bool value);
   void SetOutDsrFlow(bool value);
   void SetControlDtr(TDtrFlowControl value);
@@ -132,11 +132,11 @@ private:
 // the whole read, 0 meaning no limit. Negative values count as their 32-bit all-ones form.
 class TComTimeouts {
 public:
-  std::int32_t ReadInterval() const { return m_readInterval; }
-  std::int32_t ReadTotalMultiplier() const { return m_readTotalMultiplier; }
-  std::int32_t ReadTotalConstant() const { return m_readTotalConstant; }
-  std::int32_t WriteTotalMultiplier() const { return m_writeTotalMultiplier; }
-  std::int32_t WriteTotalConstant() const { return m_writeTotalConstant; }
+  [[nodiscard]] std::int32_t ReadInterval() const { return m_readInterval; }
+  [[nodiscard]] std::int32_t ReadTotalMultiplier() const { return m_readTotalMultiplier; }
+  [[nodiscard]] std::int32_t ReadTotalConstant() const { return m_readTotalConstant; }
+  [[nodiscard]] std::int32_t WriteTotalMultiplier() const { return m_writeTotalMultiplier; }
+  [[nodiscard]] std::int32_t WriteTotalConstant() const { return m_writeTotalConstant; }
   void SetReadInterval(std::int32_t value);
   void SetReadTotalMultiplier(std::int32_t value);
   void SetReadTotalConstant(std::int32_t value);
@@ -187,7 +187,7 @@ public:
   // Nothing when closed. Drops pending transfers, stops the watch thread (which discards
   // what is still queued in both directions) and releases the device.
   void Close();
-  bool IsOpen() const { return m_isOpen; }
+  [[nodiscard]] bool IsOpen() const { return m_isOpen; }
 
   // Bytes written within the write timeout, or -1 when left pending. A waited write
   // returns once the bytes have left the system's output queue, or when the timeout has
@@ -208,34 +208,34 @@ public:
 
   // Completes the newest pending transfer and gives its count; -2 when nothing is pending.
   int WaitForPending();
-  bool HasPending() const { return !m_pending.empty(); }
+  [[nodiscard]] bool HasPending() const { return !m_pending.empty(); }
   // Cancels every pending transfer. A pending transfer lives only in its record, so this
   // cannot fail ("Cannot abort operation: " is never raised here).
   void AbortPending();
 
   // "COM1" ... "COM20" for Port 0 ... 19, empty for any other value.
-  std::string DeviceName() const;
+  [[nodiscard]] std::string DeviceName() const;
   // The device Open uses: the one set with SetDevicePath, else the one behind DeviceName
   // (see port_names.h); empty when there is none.
-  std::string DevicePath() const;
+  [[nodiscard]] std::string DevicePath() const;
 
-  TBaudRate BaudRate() const { return m_baudRate; }
-  int Port() const { return m_port; } // 0 = COM1
-  const std::string& ExplicitDevice() const { return m_explicitDevice; }
-  TStopBits StopBits() const { return m_stopBits; }
-  TDataBits DataBits() const { return m_dataBits; }
-  bool DiscardNull() const { return m_discardNull; }
-  std::uint8_t EventChar() const { return m_eventChar; }
-  TEvents Events() const { return m_events; }
-  std::uint32_t WriteBufSize() const { return m_writeBufSize; }
-  std::uint32_t ReadBufSize() const { return m_readBufSize; }
-  TSyncMethod SyncMethod() const { return m_syncMethod; }
+  [[nodiscard]] TBaudRate BaudRate() const { return m_baudRate; }
+  [[nodiscard]] int Port() const { return m_port; } // 0 = COM1
+  [[nodiscard]] const std::string& ExplicitDevice() const { return m_explicitDevice; }
+  [[nodiscard]] TStopBits StopBits() const { return m_stopBits; }
+  [[nodiscard]] TDataBits DataBits() const { return m_dataBits; }
+  [[nodiscard]] bool DiscardNull() const { return m_discardNull; }
+  [[nodiscard]] std::uint8_t EventChar() const { return m_eventChar; }
+  [[nodiscard]] TEvents Events() const { return m_events; }
+  [[nodiscard]] std::uint32_t WriteBufSize() const { return m_writeBufSize; }
+  [[nodiscard]] std::uint32_t ReadBufSize() const { return m_readBufSize; }
+  [[nodiscard]] TSyncMethod SyncMethod() const { return m_syncMethod; }
   TParity& Parity() { return m_parity; }
   TFlowControl& FlowControl() { return m_flowControl; }
   TComTimeouts& Timeouts() { return m_timeouts; }
-  const TParity& Parity() const { return m_parity; }
-  const TFlowControl& FlowControl() const { return m_flowControl; }
-  const TComTimeouts& Timeouts() const { return m_timeouts; }
+  [[nodiscard]] const TParity& Parity() const { return m_parity; }
+  [[nodiscard]] const TFlowControl& FlowControl() const { return m_flowControl; }
+  [[nodiscard]] const TComTimeouts& Timeouts() const { return m_timeouts; }
 
   void SetBaudRate(TBaudRate value);
   void SetPort(int value);
@@ -257,9 +257,9 @@ public:
 
   // The terminal settings last handed to tcsetattr. A pseudo-terminal keeps 8N1 whatever
   // it is asked, so this is where the requested line settings can be seen.
-  const termios& RequestedTermios() const { return m_requested; }
+  [[nodiscard]] const termios& RequestedTermios() const { return m_requested; }
   // Whether a watch thread was started at the last Open.
-  bool HasWatchThread() const { return m_hasThread; }
+  [[nodiscard]] bool HasWatchThread() const { return m_hasThread; }
 
 private:
   friend class TParity;

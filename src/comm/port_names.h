@@ -28,15 +28,15 @@ public:
   explicit ComPortNames(PortRoots roots = {});
 
   // The device of COMn (n from 1), or nothing when there is none.
-  std::optional<std::string> DeviceOf(int number) const;
+  [[nodiscard]] std::optional<std::string> DeviceOf(int number) const;
   // "COM1" ... up to the highest present COMn (at most COM20), every number in between
   // included; empty when none is present.
-  std::vector<ComPortEntry> List() const;
+  [[nodiscard]] std::vector<ComPortEntry> List() const;
   // A device path for "COMn" (any letter case), for a path given as it stands, or for a
   // bare name under /dev or /dev/serial/by-id.
-  std::optional<std::string> Resolve(std::string_view nameOrPath) const;
+  [[nodiscard]] std::optional<std::string> Resolve(std::string_view nameOrPath) const;
   // The present port whose adapter has `identity`, under the number it has now.
-  std::optional<ComPortEntry> FindIdentity(std::string_view identity) const;
+  [[nodiscard]] std::optional<ComPortEntry> FindIdentity(std::string_view identity) const;
 
 private:
   PortRoots m_roots;

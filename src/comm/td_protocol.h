@@ -74,8 +74,8 @@ public:
   TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job);
 
   // The number of the text being transferred by the running procedure.
-  int CurrentText() const { return m_currentText; }
-  TTdTexts& Texts() const { return m_texts; }
+  [[nodiscard]] int CurrentText() const { return m_currentText; }
+  [[nodiscard]] TTdTexts& Texts() const { return m_texts; }
 
   // Handlers the default notifications call when they are set.
   std::function<void(std::string_view)> OnInfo;
@@ -95,14 +95,14 @@ protected:
   // A step the display refused that is only reported as an information line.
   void NoteShortfall() { m_shortfall = true; }
 
-  UiServices& Ui() const { return m_ui; }
+  [[nodiscard]] UiServices& Ui() const { return m_ui; }
 
 private:
   bool AcceptsAttachedDisplay(std::uint8_t selected);
   void StartFreshCollection();
   bool WriteDisplaySetup(bool& failed);
-  int MaxTextNumber() const;
-  TransferOutcome Outcome(bool failed, bool stopped) const;
+  [[nodiscard]] int MaxTextNumber() const;
+  [[nodiscard]] TransferOutcome Outcome(bool failed, bool stopped) const;
 
   TTdTexts& m_texts;
   UiServices& m_ui;

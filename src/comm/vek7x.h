@@ -48,9 +48,9 @@ public:
 
   TComPort& SerialPort() { return m_serialPort; }
   // Whether the last wait for reply bytes ran into its deadline.
-  bool TimedOut() const { return m_timedOut; }
+  [[nodiscard]] bool TimedOut() const { return m_timedOut; }
   // The bytes the last receive returned.
-  const std::string& LastReply() const { return m_lastReply; }
+  [[nodiscard]] const std::string& LastReply() const { return m_lastReply; }
 
 private:
   void SendFrame(std::string_view frame, bool& failed);
@@ -63,9 +63,9 @@ private:
   enum class IdentifyStep { Identified, Retry, GiveUp };
   IdentifyStep RequestIdentity(std::uint8_t& productIndex, int& missing, int& malformed);
   void ReportIdentity(std::string_view record);
-  std::string PortLabel(std::string_view key) const;
-  int WireLineWidth() const;
-  int TextParameterCount() const;
+  [[nodiscard]] std::string PortLabel(std::string_view key) const;
+  [[nodiscard]] int WireLineWidth() const;
+  [[nodiscard]] int TextParameterCount() const;
 
   TComPort m_serialPort;
   TickSource& m_ticks;

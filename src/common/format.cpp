@@ -47,7 +47,7 @@ public:
 private:
   [[noreturn]] void Fail() const { throw EFormatError(m_format); }
 
-  char Peek() const { return m_pos < m_format.size() ? m_format[m_pos] : '\0'; }
+  [[nodiscard]] char Peek() const { return m_pos < m_format.size() ? m_format[m_pos] : '\0'; }
 
   Placeholder ParsePlaceholder() {
     Placeholder placeholder;

@@ -21,7 +21,7 @@ class EFormatError : public std::runtime_error {
 public:
   explicit EFormatError(std::string_view formatText);
   // The offending format text, shown in place of the message it should have made.
-  const std::string& Format() const { return m_formatText; }
+  [[nodiscard]] const std::string& Format() const { return m_formatText; }
 
 private:
   std::string m_formatText;

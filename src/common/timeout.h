@@ -25,8 +25,8 @@ public:
   // one just below the wrap still expires when the counter is next read after the wrap.
   bool Expired();
 
-  std::uint32_t Start() const { return m_start; }
-  std::uint32_t Deadline() const { return m_deadline; } // Start + interval, wrapping
+  [[nodiscard]] std::uint32_t Start() const { return m_start; }
+  [[nodiscard]] std::uint32_t Deadline() const { return m_deadline; } // Start + interval, wrapping
 
 private:
   TickCounter& m_ticks;

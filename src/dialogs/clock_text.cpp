@@ -41,15 +41,13 @@ ClockFormats SystemClockFormats() {
   return MakeClockFormats(locale.dateFormat(QLocale::ShortFormat), longTime.trimmed());
 }
 
-int FullYearOfDisplay(int year) { return year <= 95 ? year + 2000 : year + 1900; }
-
 QString DisplayClockText(const TClockTime& reading, const ClockFormats& formats,
                          const QString& weekDayWord) {
   const int year = FullYearOfDisplay(reading.year);
-  const QDate date(year, reading.month, reading.day);
-  const QTime time(reading.hour, reading.minute, reading.second);
-  if (date.isValid() && time.isValid()) {
-    return DateTimeText(date, time, reading.dayOfWeek, formats, weekDayWord);
+  if (IsValidClockTime(reading)) {
+    return DateTimeText(QDate(year, reading.month, reading.day),
+                        QTime(reading.hour, reading.minute, reading.second), reading.dayOfWeek,
+                        formats, weekDayWord);
   }
   const std::string dateSep = formats.dateSeparator.toStdString();
   const std::string timeSep = formats.timeSeparator.toStdString();

@@ -25,9 +25,6 @@ ClockFormats SystemClockFormats();
 // The formats given, with their separators found in them.
 ClockFormats MakeClockFormats(const QString& shortDate, const QString& longTime);
 
-// The display keeps two-digit years: up to 95 they are 2000 onwards, from 96 1900 onwards.
-int FullYearOfDisplay(int year);
-
 // "<date> <time><weekDayWord><day of week>" for a display's reading, or the
 // "Date/Time error : ..." line when month, day, hour, minute or second are out of range.
 // The day of week is shown as the display sent it.

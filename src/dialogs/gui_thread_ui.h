@@ -35,7 +35,6 @@ public:
 
   void Detach() { m_detached = true; }
   void Attach() { m_detached = false; }
-  bool Detached() const { return m_detached; }
 
   void ShowInfo(std::string_view text) override;
   DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,

@@ -134,7 +134,6 @@ public:
   const std::filesystem::path& IniFileName() const { return m_iniFileName; }
   const std::array<std::string, 5>& RecentFiles() const { return m_recentFiles; }
   TextPage& GetTextPage() { return *m_textPage; }
-  PropertiesPage& GetPropertiesPage() { return *m_propertiesPage; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -166,7 +165,6 @@ private:
   void LoadInitialContent(std::span<const std::string> arguments);
   void FormClose();
 
-  void SaveTo(const std::string& fileName);
   FileDialogRequest FileRequest(const FileDialogRequest& dialog) const;
   // A dialog for another format, offering the current file's name with `extension`.
   FileDialogRequest ExchangeRequest(std::string_view filterKey, std::string_view extension) const;

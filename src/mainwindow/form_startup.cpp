@@ -86,8 +86,7 @@ void TDizAzuzForm::ReadSettings() {
     m_comPortIndex = kDefaultComPort;
     m_comPortIdentity.clear();
     m_language = kDefaultLanguage;
-    m_texts->ProductIndex = kDefaultProductIndex;
-    m_texts->LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+    m_texts->SetProduct(kDefaultProductIndex);
   }
 }
 

@@ -17,8 +17,6 @@ namespace dz {
 
 class NationalStringList;
 
-inline constexpr std::size_t kDialogButtonKinds = static_cast<std::size_t>(DialogButton::Help) + 1;
-
 // What the window keeps for itself rather than shows on a control.
 struct InterfaceTexts {
   std::array<std::string, kDialogButtonKinds> buttonCaptions; // indexed by DialogButton

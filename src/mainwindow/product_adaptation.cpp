@@ -76,7 +76,6 @@ ProductAdaptation::ProductAdaptation(TTdTexts& texts, UiServices& ui, QComboBox&
 }
 
 void ProductAdaptation::AdaptToProduct() {
-  m_previousProductSelection = m_selector.currentIndex();
   m_shownSelection = AdaptSelectorToProduct(m_texts);
   m_selector.setCurrentIndex(m_shownSelection);
   m_textPage.ApplyProduct();

@@ -54,7 +54,6 @@ public:
 
   // Selector, line width, rows, enabled controls and setup follow the collection.
   void AdaptToProduct();
-  int PreviousProductSelection() const { return m_previousProductSelection; }
 
 signals:
   // A confirmed change of the model by the user.
@@ -69,7 +68,6 @@ private:
   TextPage& m_textPage;
   PropertiesPage& m_propertiesPage;
   ProductSettingWriter m_writeSetting;
-  int m_previousProductSelection = 0;
   int m_shownSelection = 0;
 };
 

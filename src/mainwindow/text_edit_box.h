@@ -29,7 +29,6 @@ public:
 
   // The editing look (window colours, black text) or the resting look (lime on black).
   void SetBoxActive(bool active);
-  bool IsActiveLook() const { return m_active; }
   // The colour of normal characters in the current look.
   QColor NormalColor() const;
 

@@ -5,7 +5,7 @@
 #include "mainwindow/kinded_text.h"
 #include "widgets/window_fonts.h"
 #include "texts/product_catalog.h"
-#include "texts/replacing_file_writer.h"
+#include "platform/replacing_file.h"
 #include "texts/setup_words.h"
 #include "texts/td_abstract_texts.h"
 

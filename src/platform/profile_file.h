@@ -38,21 +38,21 @@ public:
 
   // The value of `key` in the first section named `section`, or nothing when either is
   // missing. A key line without "=" has an empty value.
-  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
+  [[nodiscard]] std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
 
   // The entries of the first section named `section`, in file order, with values as
   // ReadString gives them (a repeated key appears again; the first one counts).
-  std::vector<Entry> SectionEntries(std::string_view section) const;
+  [[nodiscard]] std::vector<Entry> SectionEntries(std::string_view section) const;
 
   // The non-empty section names in file order, as many as kSectionNamesRoom holds.
-  std::vector<std::string> SectionNames() const;
+  [[nodiscard]] std::vector<std::string> SectionNames() const;
 
 private:
   struct Section {
     std::string name;
     std::vector<Entry> entries; // values as on the line, trimmed
   };
-  const Section* FindSection(std::string_view name) const;
+  [[nodiscard]] const Section* FindSection(std::string_view name) const;
 
   std::vector<Section> m_sections;
 };

@@ -1,6 +1,6 @@
 #include "platform/profile_file.h"
 
-#include "platform/replace_file.h"
+#include "platform/replacing_file.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -66,10 +66,7 @@ ProfileWriteResult WriteProfileString(const std::filesystem::path& file, std::st
                        ": it contains a line break or a character the file cannot hold."};
   }
   // Replace what a symbolic link points to, not the link itself.
-  std::error_code ignored;
-  const std::filesystem::path target =
-      std::filesystem::is_symlink(file, ignored) ? std::filesystem::canonical(file, ignored) : file;
-  const std::filesystem::path destination = target.empty() ? file : target;
+  const std::filesystem::path destination = FileBehindLinks(file);
 
   int error = 0;
   std::optional<std::string> content = ReadWholeFile(destination, error);

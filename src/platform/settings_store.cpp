@@ -1,6 +1,6 @@
 #include "platform/settings_store.h"
 
-#include "platform/replace_file.h"
+#include "platform/replacing_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +21,7 @@ constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kKeyPath =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion";
 // A settings file is a few hundred bytes; anything far larger is not ours to parse.
-constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1024} * 1024;
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -198,18 +198,6 @@ void ReplaceFileAtomically(const std::filesystem::path& target, const std::strin
   }
 }
 
-// A symbolic link keeps pointing at the user's file: we write through it.
-std::filesystem::path ResolveLink(const std::filesystem::path& fileName) {
-  std::error_code error;
-  if (std::filesystem::is_symlink(fileName, error)) {
-    auto target = std::filesystem::weakly_canonical(fileName, error);
-    if (!error) {
-      return target;
-    }
-  }
-  return fileName;
-}
-
 } // namespace
 
 std::filesystem::path SettingsFilePath() {
@@ -229,8 +217,8 @@ std::filesystem::path SettingsFilePath() {
   return config / "MorviskControls" / "DIZAZUZ32.reg";
 }
 
-TnRegistry::TnRegistry(std::filesystem::path fileName)
-    : m_fileName(ResolveLink(fileName)), m_lines(ReadStoreLines(m_fileName)) {}
+TnRegistry::TnRegistry(const std::filesystem::path& fileName)
+    : m_fileName(FileBehindLinks(fileName)), m_lines(ReadStoreLines(m_fileName)) {}
 
 namespace {
 

@@ -53,11 +53,11 @@ class TnRegistry {
 public:
   // Reads the store. Raises ESettingsError when the file exists but cannot be read (or
   // is unreasonably large); such a file is never overwritten.
-  explicit TnRegistry(std::filesystem::path fileName = SettingsFilePath());
+  explicit TnRegistry(const std::filesystem::path& fileName = SettingsFilePath());
 
   // The value, or nothing when it is missing, of the other type or unparsable.
-  std::optional<std::int32_t> ReadInteger(std::string_view name) const;
-  std::optional<std::string> ReadString(std::string_view name) const;
+  [[nodiscard]] std::optional<std::int32_t> ReadInteger(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> ReadString(std::string_view name) const;
 
   // Set the value and write the store at once. Raise ESettingsError on failure; the
   // file on disk then stays as it was.
@@ -70,7 +70,7 @@ public:
   // As above; an empty string counts as missing.
   std::string ReadStringDefault(std::string_view name, std::string_view defaultValue);
 
-  const std::filesystem::path& FileName() const { return m_fileName; }
+  [[nodiscard]] const std::filesystem::path& FileName() const { return m_fileName; }
 
 private:
   void WriteValueLine(std::string_view name, std::string line);

@@ -5,6 +5,7 @@
 // terminal one, and tests a scripted one that records what was shown and answers
 // questions, so no logic ever waits on a real modal box.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,8 @@ namespace dz {
 // The standard button kinds, in the toolkit's order (the order the catalog sets their
 // captions in).
 enum class DialogButton { Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
+// How many kinds there are, for tables indexed by DialogButton; Help must stay last.
+inline constexpr std::size_t kDialogButtonKinds = static_cast<std::size_t>(DialogButton::Help) + 1;
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 

@@ -24,8 +24,8 @@ public:
   UniqueFd(const UniqueFd&) = delete;
   UniqueFd& operator=(const UniqueFd&) = delete;
 
-  int Get() const { return m_fd; }
-  bool Valid() const { return m_fd >= 0; }
+  [[nodiscard]] int Get() const { return m_fd; }
+  [[nodiscard]] bool Valid() const { return m_fd >= 0; }
   // Closes now and tells whether the close succeeded (write errors can surface here).
   bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
   void Reset() {

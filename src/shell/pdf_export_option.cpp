@@ -67,7 +67,7 @@ std::optional<int> RunPdfExportOption(std::span<const std::string> arguments, st
   const std::string& output = arguments[1];
   const std::string& input = arguments[2];
   TTdTexts texts{ui};
-  texts.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+  texts.SetProduct(kDefaultProductIndex);
   if (!LoadTextsFile(texts, input, ui)) {
     return kFailure;
   }

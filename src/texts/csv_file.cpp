@@ -1,9 +1,9 @@
 #include "texts/csv_file.h"
 
 #include "language/national_strings.h"
+#include "platform/replacing_file.h"
 #include "platform/ui_services.h"
 #include "texts/csv_texts.h"
-#include "texts/replacing_file_writer.h"
 
 #include <fstream>
 #include <optional>
@@ -15,7 +15,7 @@ namespace {
 
 using Failure = std::optional<std::string>;
 
-constexpr long long kBytesPerMegabyte = 1024 * 1024;
+constexpr long long kBytesPerMegabyte = 1024LL * 1024;
 
 // The whole file, or the message that says why not.
 Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes) {

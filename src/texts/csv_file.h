@@ -12,7 +12,7 @@ class UiServices;
 
 // A full model's texts take a few kilobytes; anything far larger is not such a file, and
 // is refused before it is read into memory.
-inline constexpr std::size_t kMaxCsvFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxCsvFileBytes = std::size_t{4} * 1024 * 1024;
 
 // Replaces `texts` by the file's contents. Bad input shows one message through `ui`
 // naming the line, returns false and leaves `texts` as it was.

@@ -95,7 +95,7 @@ public:
     return !m_failure;
   }
 
-  Failure Finish() const {
+  [[nodiscard]] Failure Finish() const {
     if (m_failure) {
       return m_failure;
     }
@@ -125,8 +125,7 @@ public:
 
   void Apply(TTdAbstractTexts& texts) const {
     texts.Clear();
-    texts.ProductIndex = m_product;
-    texts.LineWidth = ProductRecord(m_product).LineWidth;
+    texts.SetProduct(m_product);
     for (std::size_t setting = csv::kFont; setting < csv::kSettingCount; ++setting) {
       if (m_setup[setting]) {
         texts.SetSetupValue(csv::kSetupPositions[setting], *m_setup[setting]);
@@ -146,7 +145,7 @@ private:
     return NationalStrings.LookupFormat("sCsvHeader", {line});
   }
 
-  Failure BadNumber(int line, const std::string& value) const {
+  [[nodiscard]] Failure BadNumber(int line, const std::string& value) const {
     const TProductRecord& product = ProductRecord(m_product);
     return NationalStrings.LookupFormat(
         "sCsvBadTextNumber", {line, value, std::string{product.Name}, product.MaxTextNumber});
@@ -183,7 +182,7 @@ private:
     return std::nullopt;
   }
 
-  std::string Cell(std::span<const std::string> fields, std::size_t column) const {
+  [[nodiscard]] std::string Cell(std::span<const std::string> fields, std::size_t column) const {
     for (std::size_t i = 0; i < m_columns.size() && i < fields.size(); ++i) {
       if (m_columns[i] == column) {
         return fields[i];

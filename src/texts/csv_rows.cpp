@@ -44,9 +44,9 @@ public:
     collector.m_betweenRows = true;
   }
 
-  bool Stopped() const { return m_stopped; }
-  int Line() const { return m_line; }
-  int RowStart() const { return m_rowStart; }
+  [[nodiscard]] bool Stopped() const { return m_stopped; }
+  [[nodiscard]] int Line() const { return m_line; }
+  [[nodiscard]] int RowStart() const { return m_rowStart; }
 
 private:
   const CsvRowSink& m_sink;
@@ -64,7 +64,7 @@ public:
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
 
-  bool Ok() const { return m_ok; }
+  [[nodiscard]] bool Ok() const { return m_ok; }
   csv_parser* Get() { return &m_parser; }
 
 private:

@@ -22,7 +22,7 @@ public:
       m_bits |= std::uint64_t{1} << index;
     }
   }
-  constexpr bool Contains(int index) const {
+  [[nodiscard]] constexpr bool Contains(int index) const {
     return index >= 0 && index <= 55 && ((m_bits >> index) & 1U) != 0;
   }
 

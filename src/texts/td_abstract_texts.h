@@ -61,27 +61,33 @@ public:
   bool SetupFromDisplay = false;
   std::array<std::uint8_t, kTextFlagCount> TextFlags{};
 
-  const TTdMessageType& Items(int textIndex) const { return m_items.at(Index(textIndex)); }
+  [[nodiscard]] const TTdMessageType& Items(int textIndex) const { return m_items.at(Index(textIndex)); }
   // Texts appended by AddText since the last Clear.
-  int Count() const { return m_count; }
+  [[nodiscard]] int Count() const { return m_count; }
+
+  // The model these texts are for, with its line width: the two always change together.
+  void SetProduct(std::uint8_t productIndex) {
+    ProductIndex = productIndex;
+    LineWidth = ProductRecord(productIndex).LineWidth;
+  }
 
   // The line as the display shows it, exactly LineWidth bytes. Raises ETextRangeError
   // ("sTextAttributeError") for a damaged attribute byte.
-  virtual std::string GetDisplayLine(int textIndex, int lineIndex) const = 0;
+  [[nodiscard]] virtual std::string GetDisplayLine(int textIndex, int lineIndex) const = 0;
   // Stores a line received from the display (at most 255 bytes; a NUL ends it).
   virtual void SetDisplayLine(int textIndex, int lineIndex, std::string_view displayLine) = 0;
   // The stored line (code page 1252).
-  virtual std::string GetLine(int textIndex, int lineIndex) const;
+  [[nodiscard]] virtual std::string GetLine(int textIndex, int lineIndex) const;
   // Stores `text` (1252, at most 255 characters kept) unchanged, every character normal.
   virtual void SetLine(int textIndex, int lineIndex, std::string_view text);
   // The line in edit form (code page 850). A normal "#" is written "##", which reads back
   // as a variable-kind "#" that the display shows alike; a normal "^" has no edit form and
   // is left out.
-  virtual std::string GetEditLine(int textIndex, int lineIndex) const = 0;
+  [[nodiscard]] virtual std::string GetEditLine(int textIndex, int lineIndex) const = 0;
 
-  virtual bool GetPrint(int textIndex) const = 0;
+  [[nodiscard]] virtual bool GetPrint(int textIndex) const = 0;
   virtual void SetPrint(int textIndex, bool on) = 0;
-  virtual bool GetAlarm(int textIndex) const = 0;
+  [[nodiscard]] virtual bool GetAlarm(int textIndex) const = 0;
   virtual void SetAlarm(int textIndex, bool on) = 0;
 
   // The text file. Both show their own failure message and return false.
@@ -99,18 +105,18 @@ public:
 
   // The marks of the text's flags that its product shows in the text file's separator
   // line, in code page 1252 as they are written there.
-  virtual std::string GetFlagMarks(int textIndex) const = 0;
+  [[nodiscard]] virtual std::string GetFlagMarks(int textIndex) const = 0;
   // The flag description shown in the list of texts (UTF-8): alarm, then CR and print.
-  virtual std::string GetFlagCaption(int textIndex) const = 0;
+  [[nodiscard]] virtual std::string GetFlagCaption(int textIndex) const = 0;
 
   // The display font 1 to 10 of the setup (1 when the setup has none).
-  int NationalSetIndex() const;
+  [[nodiscard]] int NationalSetIndex() const;
   // National letters (code page 850) to the placeholders of fonts 1 to 4, and back.
-  std::string ToDeviceCharset(std::string_view s) const;
-  std::string FromDeviceCharset(std::string_view s) const;
+  [[nodiscard]] std::string ToDeviceCharset(std::string_view s) const;
+  [[nodiscard]] std::string FromDeviceCharset(std::string_view s) const;
 
   // A character of the setup by 1-based position; a space where the setup is shorter.
-  char SetupValue(int position) const;
+  [[nodiscard]] char SetupValue(int position) const;
   void SetSetupValue(int position, char value);
 
 protected:

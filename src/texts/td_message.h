@@ -40,7 +40,7 @@ public:
   // The run of line `lineIndex` that starts at the 1-based `position` (0 counts as 1).
   // Past the end of the line the run is empty and of kind ckNormal. A damaged attribute
   // byte gives a kind outside ckNormal..ckTimeDate, which callers show as normal.
-  TTextRun GetRun(int lineIndex, int position) const;
+  [[nodiscard]] TTextRun GetRun(int lineIndex, int position) const;
 
   void Clear();
 };

@@ -109,6 +109,8 @@ std::string TTdTexts::GetEditLine(int textIndex, int lineIndex) const {
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const auto attribute = i < attributes.size() ? static_cast<unsigned char>(attributes[i]) : 0;
     const char c = characters[i];
+    // The variable "#" and the normal one share a branch body on purpose: see below.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if (attribute == kVariableAttribute) {
       edit += '#';
     } else if (attribute == kTimeDateAttribute) {

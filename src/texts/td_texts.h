@@ -14,13 +14,13 @@ public:
   // `ui` shows the file operations' messages and busy cursor; it must outlive the texts.
   explicit TTdTexts(UiServices& ui);
 
-  std::string GetDisplayLine(int textIndex, int lineIndex) const override;
+  [[nodiscard]] std::string GetDisplayLine(int textIndex, int lineIndex) const override;
   void SetDisplayLine(int textIndex, int lineIndex, std::string_view displayLine) override;
-  std::string GetEditLine(int textIndex, int lineIndex) const override;
+  [[nodiscard]] std::string GetEditLine(int textIndex, int lineIndex) const override;
 
-  bool GetPrint(int textIndex) const override;
+  [[nodiscard]] bool GetPrint(int textIndex) const override;
   void SetPrint(int textIndex, bool on) override;
-  bool GetAlarm(int textIndex) const override;
+  [[nodiscard]] bool GetAlarm(int textIndex) const override;
   void SetAlarm(int textIndex, bool on) override;
 
   bool LoadFromFile(const std::filesystem::path& fileName) override;
@@ -29,8 +29,8 @@ public:
   void AddText(std::string_view editText) override;
   void Clear() override;
 
-  std::string GetFlagMarks(int textIndex) const override;
-  std::string GetFlagCaption(int textIndex) const override;
+  [[nodiscard]] std::string GetFlagMarks(int textIndex) const override;
+  [[nodiscard]] std::string GetFlagCaption(int textIndex) const override;
 
 private:
   UiServices& m_ui;

@@ -3,9 +3,9 @@
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
+#include "platform/replacing_file.h"
 #include "platform/ui_services.h"
 #include "texts/product_catalog.h"
-#include "texts/replacing_file_writer.h"
 #include "texts/td_abstract_texts.h"
 #include "texts/text_line_reader.h"
 
@@ -166,8 +166,7 @@ bool IsOneOf(char value, std::string_view allowed) {
 
 void ApplyHeaderValue(TTdAbstractTexts& texts, int k, std::string_view value) {
   if (k == 0) {
-    texts.ProductIndex = FindProduct(value);
-    texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
+    texts.SetProduct(FindProduct(value));
     return;
   }
   static constexpr std::array<std::string_view, kHeaderLines> kAllowed{"", "123456789:", "1234",

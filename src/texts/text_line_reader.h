@@ -16,7 +16,7 @@ class TextLineReader {
 public:
   // Longer lines keep their first kMaxLineBytes bytes. Nothing the program writes comes
   // near it: a stored line is at most 255 characters, twice that in edit form.
-  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+  static constexpr std::size_t kMaxLineBytes = std::size_t{64} * 1024;
 
   enum class Result { Line, End, Error };
 
@@ -31,7 +31,7 @@ private:
   bool Fill();
 
   UniqueFd m_fd;
-  std::array<char, 64 * 1024> m_buffer{};
+  std::array<char, std::size_t{64} * 1024> m_buffer{};
   std::size_t m_position = 0;
   std::size_t m_size = 0;
   bool m_ended = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -21,6 +22,15 @@ std::string ReadBytes(const std::filesystem::path& file) {
     bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
   }
   return bytes;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 } // namespace dz::test

@@ -162,7 +162,7 @@ TEST_F(TdTextsTest, DamagedAttributeStopsTheDisplayForm) {
   record.Attributes = {std::string{N, '\x99'}, ""};
   m_texts.SetText(0, record);
   try {
-    m_texts.GetDisplayLine(0, 0);
+    static_cast<void>(m_texts.GetDisplayLine(0, 0));
     FAIL() << "no range error";
   } catch (const ETextRangeError& error) {
     EXPECT_STREQ(error.what(), "Damaged character kind");

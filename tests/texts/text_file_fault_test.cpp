@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPrevious = "the previous file\r\n";
 
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class FullDiskSave : public test::CatalogTest {
 protected:
   void SetUp() override {
@@ -55,7 +46,7 @@ protected:
     EXPECT_TRUE(m_ui.infos[0] == "Could not save" || m_ui.infos[0] == "Write error") << m_ui.infos[0];
     const std::string kept = test::ReadBytes(Target());
     EXPECT_TRUE(kept == kPrevious) << "the previous file now holds " << kept.size() << " bytes";
-    EXPECT_EQ(Entries(Folder()), entries);
+    EXPECT_EQ(test::FolderEntries(Folder()), entries);
     EXPECT_TRUE(m_texts.Modified);
     EXPECT_EQ(m_ui.busyDepth, 0);
   }

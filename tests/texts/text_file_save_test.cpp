@@ -58,15 +58,6 @@ int RunUnprivileged(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class TextFileSaveTest : public test::CatalogTest {
 protected:
   void SetUp() override {
@@ -94,7 +85,7 @@ protected:
     EXPECT_FALSE(saved) << limit;
     EXPECT_EQ(m_ui.infos, std::vector<std::string>{message}) << limit;
     EXPECT_EQ(test::ReadBytes(Target()), "old") << limit;
-    EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"texts.txt"}) << limit;
+    EXPECT_EQ(test::FolderEntries(Folder()), std::vector<std::string>{"texts.txt"}) << limit;
     EXPECT_TRUE(m_texts.Modified);
     EXPECT_EQ(m_ui.busyDepth, 0);
     m_ui.infos.clear();
@@ -121,7 +112,7 @@ TEST_F(TextFileSaveTest, ReplacesTheOldFileKeepingItsPermissions) {
   struct stat status {};
   ASSERT_EQ(::stat(Target().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640U);
-  EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"texts.txt"});
+  EXPECT_EQ(test::FolderEntries(Folder()), std::vector<std::string>{"texts.txt"});
 }
 
 TEST_F(TextFileSaveTest, SavingThroughALinkReplacesTheFileItNames) {
@@ -176,7 +167,7 @@ TEST_F(TextFileSaveTest, PermissionsDecideAsTheyWouldForAPlainRewrite) {
   EXPECT_EQ(test::ReadBytes(Target()), expected);
   EXPECT_EQ(saveUnprivileged(Folder() / "new.txt"), 1);
   ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
-  EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"texts.txt"});
+  EXPECT_EQ(test::FolderEntries(Folder()), std::vector<std::string>{"texts.txt"});
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+// The one way files are replaced on disk, so a crash or a failed write never leaves a file
+// half-written. The bytes go to a hidden new file in the target's folder, are flushed, and
+// the new file is renamed over the old one, which keeps its permission bits; the folder is
+// flushed too, so the rename survives a power loss. A symbolic link keeps pointing at the
+// file it names, which is written instead. A device is written in place, as it has no
+// folder entry to replace.
+
+#include "platform/unique_fd.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace dz {
+
+// How the permissions of the old file and its folder decide.
+enum class WriteRule {
+  // Always through a new file, failing where the folder cannot take one: the program's own
+  // small files (settings), which must never be left half-written.
+  Replace,
+  // As a plain rewrite would: a read-only file is refused, and a writable file in a folder
+  // that takes no new file is rewritten in place. The user's documents.
+  AsPlainRewrite,
+};
+
+// The file a chain of symbolic links ends at, even when that file does not exist yet, so
+// writing through a dangling link creates the file it names; any other path as given.
+[[nodiscard]] std::filesystem::path FileBehindLinks(const std::filesystem::path& path);
+
+class ReplacingFileWriter {
+public:
+  ReplacingFileWriter() = default;
+  // An uncommitted new file is removed; the old file stays as it was.
+  ~ReplacingFileWriter();
+  ReplacingFileWriter(const ReplacingFileWriter&) = delete;
+  ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
+
+  // False when the target cannot be written: a folder that does not exist, a file without
+  // write permission, a name that is a folder. A file that does not exist yet gets
+  // `newFileMode` less the process's umask.
+  [[nodiscard]] bool Open(const std::filesystem::path& target,
+                          WriteRule rule = WriteRule::AsPlainRewrite,
+                          mode_t newFileMode = 0666);
+  // Whether Open failed because the file system has no room for a new file; the old file
+  // is then left alone rather than rewritten in place.
+  [[nodiscard]] bool OutOfRoom() const { return m_outOfRoom; }
+  [[nodiscard]] bool Write(std::string_view bytes);
+  // Flushes, closes and puts the new file in place of the old one.
+  [[nodiscard]] bool Commit();
+  // Why the last step failed.
+  [[nodiscard]] std::error_code Error() const { return m_error; }
+
+private:
+  bool OpenTemporary(mode_t mode);
+  bool OpenInPlace();
+  bool Fail();
+
+  UniqueFd m_fd;
+  std::filesystem::path m_target;
+  std::filesystem::path m_temporary; // empty when writing in place
+  bool m_regular = true;
+  bool m_outOfRoom = false;
+  std::error_code m_error;
+};
+
+// Writes `content` as the whole of `target`, never in place of a regular file. Returns the
+// reason on failure; the old file is then untouched and no temporary file is left.
+[[nodiscard]] std::error_code ReplaceFileContents(const std::filesystem::path& target,
+                                                  std::string_view content, mode_t newFileMode);
+
+} // namespace dz
