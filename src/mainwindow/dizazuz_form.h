@@ -187,6 +187,7 @@ private:
   // The undo history (form_history.cpp).
   void CreateHistory();
   void PushChange(ChangeKind kind, std::vector<TextChange> changes);
+  void PushSetupChange(int position, char before, char after);
   void ShowChangedText(int textIndex);
   // Forgets every step; the collection stays as modified as it was.
   void StartFreshHistory();

@@ -1,7 +1,6 @@
 // The window's undo history: every change the window makes to the texts is one step of a
 // QUndoStack, and the collection counts as modified exactly while the stack is away from
-// the state last saved or loaded. Changes the history does not hold (the setup) keep the
-// collection modified until it is saved; anything after which undoing would restore texts
+// the state last saved or loaded. Anything after which undoing would restore texts
 // that no longer belong to the collection (another file, a read, another model) starts a
 // fresh history.
 
@@ -24,9 +23,9 @@ namespace dz {
 namespace {
 
 QString Caption(std::string_view key, const QUndoCommand* step) {
-  if (const auto* change = dynamic_cast<const TextChangeCommand*>(step)) {
+  if (const auto* named = dynamic_cast<const NamedStep*>(step)) {
     return QString::fromStdString(
-        NationalStrings.LookupFormat(std::string(key) + "Named", {ChangeName(*change)}));
+        NationalStrings.LookupFormat(std::string(key) + "Named", {named->Name()}));
   }
   return QString::fromStdString(NationalStrings.Lookup(key));
 }
@@ -72,6 +71,13 @@ void TDizAzuzForm::PushChange(ChangeKind kind, std::vector<TextChange> changes) 
   m_undoStack->push(std::make_unique<TextChangeCommand>(*m_texts, kind, std::move(changes),
                                                         [this](int index) { ShowChangedText(index); })
                         .release()); // the stack owns its steps
+}
+
+void TDizAzuzForm::PushSetupChange(int position, char before, char after) {
+  m_undoStack->push(std::make_unique<SetupChangeCommand>(*m_texts, position, before, after, [this] {
+                      m_propertiesPage->ApplyProduct();
+                      m_pageControl->setCurrentWidget(m_tabProperties);
+                    }).release()); // the stack owns its steps
 }
 
 void TDizAzuzForm::ShowChangedText(int textIndex) {

@@ -329,8 +329,8 @@ void TDizAzuzForm::ConnectTextPage() {
   connect(m_textPage, &TextPage::BoxEditingChanged, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::undoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::redoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
-  // The setup is not part of the history: no undo makes its change unsaved no more.
-  connect(m_propertiesPage, &PropertiesPage::ModifiedByUser, m_undoStack, &QUndoStack::resetClean);
+  m_propertiesPage->SetSetupRecorder(
+      [this](int position, char before, char after) { PushSetupChange(position, before, after); });
   connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
           &TDizAzuzForm::StartFreshHistory);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {

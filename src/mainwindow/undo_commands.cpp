@@ -44,9 +44,9 @@ void TextChangeCommand::Restore(bool after) {
   }
 }
 
-std::string ChangeName(const TextChangeCommand& command) {
+std::string TextChangeCommand::Name() const {
   const char* key = "sUndoEditText";
-  switch (command.Kind()) {
+  switch (m_kind) {
   case ChangeKind::Edit: key = "sUndoEditText"; break;
   case ChangeKind::Cut: key = "sUndoCutText"; break;
   case ChangeKind::Paste: key = "sUndoPasteText"; break;
@@ -55,9 +55,36 @@ std::string ChangeName(const TextChangeCommand& command) {
   case ChangeKind::Print: key = "sUndoPrint"; break;
   case ChangeKind::Replace: key = "sUndoReplace"; break;
   case ChangeKind::ReplaceAll:
-    return NationalStrings.LookupFormat("sUndoReplaceAll", {command.TextCount()});
+    return NationalStrings.LookupFormat("sUndoReplaceAll", {TextCount()});
   }
-  return NationalStrings.LookupFormat(key, {command.TextIndex()});
+  return NationalStrings.LookupFormat(key, {TextIndex()});
 }
+
+SetupChangeCommand::SetupChangeCommand(TTdTexts& texts, int position, char before, char after,
+                                       std::function<void()> shown)
+    : m_texts(texts), m_position(position), m_before(before), m_after(after),
+      m_shown(std::move(shown)) {}
+
+void SetupChangeCommand::undo() {
+  m_done = false;
+  Restore(m_before);
+}
+
+void SetupChangeCommand::redo() {
+  if (m_done) {
+    return;
+  }
+  m_done = true;
+  Restore(m_after);
+}
+
+void SetupChangeCommand::Restore(char value) {
+  m_texts.SetSetupValue(m_position, value);
+  if (m_shown) {
+    m_shown();
+  }
+}
+
+std::string SetupChangeCommand::Name() const { return NationalStrings.Lookup("sUndoSetup"); }
 
 } // namespace dz

@@ -40,9 +40,16 @@ struct TextChange {
   TextState after;
 };
 
+// A step of the history, named in the current catalog language when the Undo and Redo
+// items show it ("Paste text 5"), so that a language change renames the steps too.
+class NamedStep : public QUndoCommand {
+public:
+  virtual std::string Name() const = 0;
+};
+
 // A user action over one or more texts, already done when it is pushed: the stack's first
 // redo leaves the texts and the window alone.
-class TextChangeCommand : public QUndoCommand {
+class TextChangeCommand : public NamedStep {
 public:
   // `shown` is told which text changed after every undo and redo, so that the user sees it.
   TextChangeCommand(TTdTexts& texts, ChangeKind kind, std::vector<TextChange> changes,
@@ -50,6 +57,7 @@ public:
 
   void undo() override;
   void redo() override;
+  std::string Name() const override;
 
   ChangeKind Kind() const { return m_kind; }
   // The text the action names (the first it changed), and how many it changed.
@@ -66,8 +74,26 @@ private:
   bool m_done = true;
 };
 
-// The action's name in the current catalog language, as the Undo and Redo items show it
-// ("Paste text 5").
-std::string ChangeName(const TextChangeCommand& command);
+// A choice in one of the setup lists, already made when it is pushed.
+class SetupChangeCommand : public NamedStep {
+public:
+  // `shown` is called after every undo and redo, so that the user sees the setup.
+  SetupChangeCommand(TTdTexts& texts, int position, char before, char after,
+                     std::function<void()> shown);
+
+  void undo() override;
+  void redo() override;
+  std::string Name() const override;
+
+private:
+  void Restore(char value);
+
+  TTdTexts& m_texts;
+  int m_position;
+  char m_before;
+  char m_after;
+  std::function<void()> m_shown;
+  bool m_done = true;
+};
 
 } // namespace dz

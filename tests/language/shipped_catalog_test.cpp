@@ -59,7 +59,7 @@ const std::vector<std::string> kAllKeys = {
     "sReplaceOne", "sReplaceAll", "sFindWrapped", "sFindNotFound", "sReplacedCount", "sReplaceNoFit",
     // Undo and redo.
     "sUndo", "sRedo", "sUndoNamed", "sRedoNamed", "sUndoEditText", "sUndoCutText", "sUndoPasteText",
-    "sUndoDeleteText", "sUndoAlarm", "sUndoPrint", "sUndoReplace", "sUndoReplaceAll",
+    "sUndoDeleteText", "sUndoAlarm", "sUndoPrint", "sUndoReplace", "sUndoReplaceAll", "sUndoSetup",
     // Comparing with a display.
     "sCompareWithTD", "sCompareWithTDHint", "sComparingTexts", "sDifferencesCaption", "sNoDifferences", "sDifferenceCount",
     "sColumnText", "sColumnDifference", "sColumnFile", "sColumnDisplay", "sDiffProduct", "sDiffSetupFont", "sDiffSetupLight",

@@ -164,15 +164,29 @@ TEST_F(UndoRedoTest, ModifiedFollowsTheHistoryAndTheCloseQuestionAgrees) {
   EXPECT_FALSE(form->Texts().Modified);
 }
 
-TEST_F(UndoRedoTest, AChangeOutsideTheHistoryKeepsTheTextsModified) {
+TEST_F(UndoRedoTest, ASetupChoiceIsAStepOfTheSameHistory) {
   EditText(1, "A");
-  auto* light = form->GetPropertiesPage().findChild<QComboBox*>("CBLightLevel");
-  ASSERT_NE(light, nullptr);
-  emit light->activated((light->currentIndex() + 1) % light->count()); // a user's pick
+  QComboBox& light = form->GetPropertiesPage().CBLightLevel();
+  const char before = form->Texts().SetupValue(kSetupLightLevel);
+  const int picked = (light.currentIndex() + 1) % light.count();
+  emit light.activated(picked); // a user's pick
+  const char after = form->Texts().SetupValue(kSetupLightLevel);
+  ASSERT_NE(after, before);
+  EXPECT_EQ(Item("UndoItem").text().toStdString(),
+            NationalStrings.LookupFormat("sUndoNamed", {NationalStrings.Lookup("sUndoSetup")}));
   Grid().setFocus(Qt::OtherFocusReason);
   Undo();
+  EXPECT_EQ(form->Texts().SetupValue(kSetupLightLevel), before);
+  EXPECT_NE(light.currentIndex(), picked); // the list shows the setup undone
+  EXPECT_TRUE(form->Texts().Modified);
+  Undo();
   EXPECT_EQ(form->Texts().GetEditLine(1, 0), "Pump");
-  EXPECT_TRUE(form->Texts().Modified); // the setup change is still unsaved
+  EXPECT_FALSE(form->Texts().Modified);
+  form->GetTextPage().BrowseGrid()->setFocus(Qt::OtherFocusReason);
+  RedoY();
+  RedoY();
+  EXPECT_EQ(form->Texts().SetupValue(kSetupLightLevel), after);
+  EXPECT_EQ(light.currentIndex(), picked);
 }
 
 TEST_F(UndoRedoTest, NewAndOpenStartAFreshHistory) {
