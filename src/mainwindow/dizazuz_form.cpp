@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -28,7 +29,11 @@ TDizAzuzForm::TDizAzuzForm(UiServices& ui, PortLister listPorts, QWidget* parent
   CreateStatusBar();
 }
 
-TDizAzuzForm::~TDizAzuzForm() = default;
+TDizAzuzForm::~TDizAzuzForm() {
+  // The history outlives the collection and the actions (children go last): its clearing
+  // must not reach back into them.
+  disconnect(m_undoStack, nullptr, this, nullptr);
+}
 
 void TDizAzuzForm::SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
                                      TDlgDetectDisplayType* detect) {

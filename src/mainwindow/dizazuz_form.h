@@ -9,10 +9,11 @@
 // (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
-// detection, clock), form_com_ports.cpp (the COM port selector) and form_product.cpp
-// (following the collection's display model).
+// detection, clock), form_com_ports.cpp (the COM port selector), form_product.cpp
+// (following the collection's display model) and form_history.cpp (undo and redo).
 
 #include "comm/port_names.h"
+#include "mainwindow/undo_commands.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"
 
@@ -38,6 +39,7 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QUndoStack;
 
 namespace dz {
 
@@ -123,6 +125,10 @@ public:
   void EditFindPreviousExecute();
   void ReplaceExecute();
   void ReplaceAllExecute();
+  // Undo and Redo: typing in the box while it edits a text, otherwise the collection's
+  // history of changes.
+  void EditUndoExecute();
+  void EditRedoExecute();
   void Options1Click();
   void HelpAbout1Execute();
 
@@ -134,6 +140,8 @@ public:
   const std::filesystem::path& IniFileName() const { return m_iniFileName; }
   const std::array<std::string, 5>& RecentFiles() const { return m_recentFiles; }
   TextPage& GetTextPage() { return *m_textPage; }
+  PropertiesPage& GetPropertiesPage() { return *m_propertiesPage; }
+  const QUndoStack& History() const { return *m_undoStack; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -175,6 +183,16 @@ private:
   int LastTextNumber() const;
   void BindEditCommands(bool toTextList);
   void RefreshEditCommandItems();
+  // The undo history (form_history.cpp).
+  void CreateHistory();
+  void PushChange(ChangeKind kind, std::vector<TextChange> changes);
+  void PushSetupChange(int position, char before, char after);
+  void ShowChangedText(int textIndex);
+  // Forgets every step; the collection stays as modified as it was.
+  void StartFreshHistory();
+  // The collection now matches its file: undoing leads away from it.
+  void MarkSaved();
+  void RefreshUndoItems();
 
   UiServices& m_ui;
   PortLister m_listPorts;
@@ -232,6 +250,12 @@ private:
     QAction* bound = nullptr;
   };
   std::array<EditCommand, 3> m_editCommands{};
+
+  QUndoStack* m_undoStack = nullptr;
+  QAction* m_undoItem = nullptr;
+  QAction* m_redoItem = nullptr;
+  // The model the history's steps were made for; another model starts a fresh history.
+  std::uint8_t m_historyProduct = 0;
 };
 
 } // namespace dz

@@ -63,12 +63,21 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (!QuerySaveChanges()) {
     return;
   }
+  // A read that reached the display replaces the collection and marks it modified; one
+  // that did not leaves the texts, and their history, as they were.
+  const bool wasModified = m_texts->Modified;
+  m_texts->Modified = false;
   {
     const FrozenView frozen(*centralWidget());
     m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
   }
+  const bool replaced = m_texts->Modified;
+  m_texts->Modified = replaced || wasModified;
   AdaptToProduct();
   ShowFirstText();
+  if (replaced) {
+    StartFreshHistory();
+  }
   m_textPage->BrowseGrid()->setFocus();
 }
 

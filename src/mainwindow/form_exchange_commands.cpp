@@ -39,6 +39,7 @@ void TDizAzuzForm::FileImport1Execute() {
   m_currentFileName.clear();
   AdaptToProduct();
   ShowFirstText();
+  StartFreshHistory();
   UpdateCaption();
 }
 

@@ -38,6 +38,7 @@ void TDizAzuzForm::FileNew1Execute() {
   AdaptToProduct();
   m_textPage->ClearBox();
   ShowFirstText();
+  StartFreshHistory();
   UpdateCaption();
 }
 
@@ -64,6 +65,7 @@ void TDizAzuzForm::OpenFile(const std::string& fileName) {
   AdaptToProduct();
   m_currentFileName = fileName;
   ShowFirstText();
+  StartFreshHistory();
   UpdateRecentFiles(m_currentFileName);
   UpdateCaption();
 }
@@ -75,7 +77,9 @@ void TDizAzuzForm::FileSave1Execute() {
     return;
   }
   BusyCursor busy(m_ui);
-  m_texts->SaveToFile(m_currentFileName);
+  if (m_texts->SaveToFile(m_currentFileName)) {
+    MarkSaved();
+  }
 }
 
 void TDizAzuzForm::FileSaveAs1Execute() {
@@ -89,6 +93,7 @@ void TDizAzuzForm::FileSaveAs1Execute() {
   if (!m_texts->SaveToFile(*chosen)) {
     return;
   }
+  MarkSaved();
   m_currentFileName = *chosen;
   UpdateRecentFiles(m_currentFileName);
   UpdateCaption();

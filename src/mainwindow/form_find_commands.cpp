@@ -84,8 +84,9 @@ void TDizAzuzForm::ReplaceExecute() {
       ReplacedMatch(m_texts->Items(current).Message, m_lastMatch->place,
                     TextSearch(*needle, m_findBar->MatchCase()), *replacement, m_texts->LineWidth);
   if (replaced) {
+    const TextState before = TextStateOf(*m_texts, current);
     m_texts->SetText(current, *replaced);
-    m_texts->Modified = true;
+    PushChange(ChangeKind::Replace, {TextChange{current, before, TextStateOf(*m_texts, current)}});
     // The search goes on behind the replacement, never into it.
     m_lastMatch->place.column += static_cast<int>(replacement->size()) - 1;
     m_textPage->RefreshTexts();
@@ -106,10 +107,18 @@ void TDizAzuzForm::ReplaceAllExecute() {
     return;
   }
   m_textPage->StoreBoxText();
+  std::vector<TextState> before;
+  for (int index = 0; index < kMaxTexts; ++index) {
+    before.push_back(TextStateOf(*m_texts, index));
+  }
   const ReplaceAllResult result =
       ReplaceAll(*m_texts, TextSearch(*needle, m_findBar->MatchCase()), *replacement, LastTextNumber());
   if (!result.changedTexts.empty()) {
-    m_texts->Modified = true;
+    std::vector<TextChange> changes;
+    for (const int index : result.changedTexts) {
+      changes.push_back({index, before.at(static_cast<std::size_t>(index)), TextStateOf(*m_texts, index)});
+    }
+    PushChange(ChangeKind::ReplaceAll, std::move(changes)); // one step, however many texts
     m_lastMatch.reset();
     m_textPage->RefreshTexts();
   }

@@ -30,6 +30,7 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
     dialog->filter = texts.fileFilter;
   }
   UpdateCaption();
+  RefreshUndoItems();
   SizeTextList();
   // New captions change what the layouts need; let them catch up before measuring. Until
   // the window has been shown its layouts have not placed the pages, so the width from

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,6 +104,7 @@ void TDizAzuzForm::CreateActions() {
   NewAction("EditFindPrevious", "Find Pre&vious", nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F3),
             &TDizAzuzForm::EditFindPreviousExecute);
   NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H), &TDizAzuzForm::EditReplaceExecute);
+  CreateHistory();
   CreateEditCommandItems();
 }
 
@@ -210,6 +212,9 @@ void TDizAzuzForm::CreateMenus() {
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
+  edit->addAction(m_undoItem);
+  edit->addAction(m_redoItem);
+  edit->addSeparator();
   for (const EditCommand& command : m_editCommands) {
     edit->addAction(command.item);
   }
@@ -318,6 +323,16 @@ void TDizAzuzForm::ConnectTextPage() {
   connect(m_textPage, &TextPage::TextPageRequested, this,
           [this] { m_pageControl->setCurrentWidget(m_tabText); });
   connect(m_textPage, &TextPage::ListFocusChanged, this, &TDizAzuzForm::BindEditCommands);
+  m_textPage->SetChangeRecorder([this](ChangeKind kind, std::vector<TextChange> changes) {
+    PushChange(kind, std::move(changes));
+  });
+  connect(m_textPage, &TextPage::BoxEditingChanged, this, &TDizAzuzForm::RefreshUndoItems);
+  connect(&m_textPage->Memo1(), &QTextEdit::undoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
+  connect(&m_textPage->Memo1(), &QTextEdit::redoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
+  m_propertiesPage->SetSetupRecorder(
+      [this](int position, char before, char after) { PushSetupChange(position, before, after); });
+  connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
+          &TDizAzuzForm::StartFreshHistory);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     m_editCommands[2].browseAction->setEnabled(m_textPage->CanBrowsePaste());
   });

@@ -69,9 +69,13 @@ void PropertiesPage::ListChosen(Row row, int item) {
     return;
   }
   const char value = static_cast<char>(setupList.firstValue + item);
-  if (m_texts.SetupValue(setupList.setupPosition) != value) {
+  const char before = m_texts.SetupValue(setupList.setupPosition);
+  if (before != value) {
     m_texts.SetSetupValue(setupList.setupPosition, value);
     m_texts.Modified = true;
+    if (m_recorder) {
+      m_recorder(setupList.setupPosition, before, value);
+    }
     emit ModifiedByUser();
   }
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -22,6 +23,11 @@ class PropertiesPage : public QWidget {
 
 public:
   explicit PropertiesPage(TTdTexts& texts, QWidget* parent = nullptr);
+
+  // Told of every choice the user made in a list, after it was made: the 1-based setup
+  // position and its character before and after.
+  using SetupRecorder = std::function<void(int position, char before, char after)>;
+  void SetSetupRecorder(SetupRecorder recorder) { m_recorder = std::move(recorder); }
 
   // Shows the setup and enables what the collection's product has.
   void ApplyProduct();
@@ -56,6 +62,7 @@ private:
   std::array<SetupList, kRowCount> m_lists;
   QLabel* m_clockLabel = nullptr;
   QPushButton* m_setClock = nullptr;
+  SetupRecorder m_recorder;
 };
 
 } // namespace dz

@@ -66,7 +66,6 @@ TextEditBox::TextEditBox(UiServices& ui, QWidget* parent) : QTextEdit(parent), m
   setFont(EditBoxFont());
   setAcceptRichText(true);
   setAcceptDrops(false);
-  setUndoRedoEnabled(false);
   setTabChangesFocus(true);
   setLineWrapMode(QTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -120,6 +119,8 @@ void TextEditBox::LoadBoxFromText(const TTdMessageType& text) {
   Render(KindedTextOf(text));
   moveCursor(QTextCursor::Start);
   document()->setModified(false);
+  // Ctrl+Z in the box takes back typing in this text, never the loading of it.
+  document()->clearUndoRedoStacks();
 }
 
 void TextEditBox::SelectCharacters(int lineIndex, int column, int length) {

@@ -25,10 +25,6 @@ namespace {
 constexpr int kHintPanel = 2;
 constexpr int kSwitchGap = 15;
 
-bool SameRecord(const TMessageRecord& a, const TMessageRecord& b) {
-  return a.Lines == b.Lines && a.Attributes == b.Attributes;
-}
-
 } // namespace
 
 TextPage::TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent)
@@ -165,7 +161,7 @@ void TextPage::StoreBoxText() {
   if (!m_boxEditing) {
     return;
   }
-  StoreRecord(m_editedTextIndex, m_box->ReadBoxIntoRecord(), m_box->Changed());
+  StoreRecord(m_editedTextIndex, m_box->ReadBoxIntoRecord(), ChangeKind::Edit);
   m_box->document()->setModified(false);
 }
 
@@ -204,15 +200,17 @@ void TextPage::BrowseCopy() {
   QGuiApplication::clipboard()->setMimeData(MimeDataOf(text).release());
 }
 
-void TextPage::ClearCurrentText() {
+void TextPage::ClearCurrentText() { ClearText(ChangeKind::Delete); }
+
+void TextPage::ClearText(ChangeKind kind) {
   m_editedTextIndex = CurrentTextIndex();
-  StoreRecord(m_editedTextIndex, TMessageRecord{}, false);
+  StoreRecord(m_editedTextIndex, TMessageRecord{}, kind);
   ShowTextInBox(m_editedTextIndex);
 }
 
 void TextPage::BrowseCut() {
   BrowseCopy();
-  ClearCurrentText();
+  ClearText(ChangeKind::Cut);
 }
 
 void TextPage::BrowsePaste() {
@@ -224,7 +222,7 @@ void TextPage::BrowsePaste() {
   }
   m_editedTextIndex = CurrentTextIndex();
   const KindedText text = KindedTextFromMimeData(*clipboard, kLinesPerText);
-  StoreRecord(m_editedTextIndex, RecordFromKindedText(text, m_texts.LineWidth), false);
+  StoreRecord(m_editedTextIndex, RecordFromKindedText(text, m_texts.LineWidth), ChangeKind::Paste);
   ShowTextInBox(m_editedTextIndex);
 }
 
@@ -263,19 +261,20 @@ void TextPage::Memo1Enter() {
   ShowTextInBox(m_editedTextIndex);
   m_boxEditing = true;
   ShowCaretPosition(m_box->CaretLine(), m_box->CaretColumn());
+  emit BoxEditingChanged(true);
 }
 
 void TextPage::Memo1Exit() {
   if (!m_boxEditing) {
     return;
   }
-  const bool changed = m_box->Changed();
-  StoreRecord(m_editedTextIndex, m_box->ReadBoxIntoRecord(), changed);
+  StoreRecord(m_editedTextIndex, m_box->ReadBoxIntoRecord(), ChangeKind::Edit);
   SetBoxActive(false);
   m_boxEditing = false;
   ShowTextInBox(m_editedTextIndex);
   ShowHint(QString());
   emit StatusPanelChanged(1, QString());
+  emit BoxEditingChanged(false);
 }
 
 // A refusal's hint holds until the user goes on or leaves the box.
@@ -319,28 +318,36 @@ void TextPage::SwitchClicked(bool alarm, bool on) {
   if (m_loadingCheckBoxes || index < 0) {
     return;
   }
+  const TextState before = TextStateOf(m_texts, index);
   if (alarm) {
     m_texts.SetAlarm(index, on);
   } else {
     m_texts.SetPrint(index, on);
   }
   m_grid->Model().TextChanged(index);
-  MarkModified();
+  Record(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, before);
 }
 
-void TextPage::StoreRecord(int index, const TMessageRecord& record, bool changed) {
-  const TMessageRecord before = m_texts.Items(index).Message;
+void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind kind) {
+  const TextState before = TextStateOf(m_texts, index);
   m_texts.SetText(index, record);
   m_grid->Model().TextChanged(index);
-  if (changed || !SameRecord(before, m_texts.Items(index).Message)) {
-    MarkModified();
-  }
+  Record(kind, index, before);
 }
 
 int TextPage::CurrentTextIndex() const { return std::max(m_grid->CurrentRow() - 1, 0); }
 
-void TextPage::MarkModified() {
+// Only a change that left the text different counts: typing that was taken back before
+// leaving the box leaves nothing to save or undo.
+void TextPage::Record(ChangeKind kind, int index, const TextState& before) {
+  TextState after = TextStateOf(m_texts, index);
+  if (after == before) {
+    return;
+  }
   m_texts.Modified = true;
+  if (m_recorder) {
+    m_recorder(kind, {TextChange{index, before, std::move(after)}});
+  }
   emit ModifiedByUser();
 }
 

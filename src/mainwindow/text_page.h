@@ -13,6 +13,7 @@
 // sets of actions should carry Ctrl+X, Ctrl+C and Ctrl+V, so that one set only does.
 
 #include "mainwindow/text_list_grid.h" // BrowseGrid() is placed by the window
+#include "mainwindow/undo_commands.h"
 #include "texts/td_message.h"
 
 #include <QPointer>
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -35,8 +37,13 @@ class TextPage : public QWidget {
   Q_OBJECT
 
 public:
+  // Told of every change the page made to the collection, after it was made.
+  using ChangeRecorder = std::function<void(ChangeKind, std::vector<TextChange>)>;
+
   TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent = nullptr);
   ~TextPage() override;
+
+  void SetChangeRecorder(ChangeRecorder recorder) { m_recorder = std::move(recorder); }
 
   // --- the window's operations
   void SetBoxActive(bool active);
@@ -94,6 +101,8 @@ signals:
   // The user changed the collection (the window's caption or state may follow).
   void ModifiedByUser();
   void ListFocusChanged(bool listHasFocus);
+  // The box started or stopped editing a text: Undo and Redo follow it.
+  void BoxEditingChanged(bool editing);
   // Enter or a double click in the list: the window shows this page before the box
   // takes the focus.
   void TextPageRequested();
@@ -112,8 +121,9 @@ private:
   void ShowHint(const QString& hint);
   void InsertDigit(char digit, TCharKind kind);
   void SwitchClicked(bool alarm, bool on);
-  void StoreRecord(int index, const TMessageRecord& record, bool changed);
-  void MarkModified();
+  void ClearText(ChangeKind kind);
+  void StoreRecord(int index, const TMessageRecord& record, ChangeKind kind);
+  void Record(ChangeKind kind, int index, const TextState& before);
 
   TTdTexts& m_texts;
   UiServices& m_ui;
@@ -131,6 +141,7 @@ private:
   int m_caretLine = 0;
   bool m_loadingCheckBoxes = false;
   std::array<std::function<void()>, 26> m_digitKeyHandlers;
+  ChangeRecorder m_recorder;
 };
 
 } // namespace dz

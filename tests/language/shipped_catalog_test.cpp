@@ -43,6 +43,10 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sComPortGoneItem", "d"},
     {"sDifferenceCount", "d"},     {"sDiffLine", "d"},          {"sFindNotFound", "s"},
     {"sReplacedCount", "dd"},
+    {"sUndoNamed", "s"},           {"sRedoNamed", "s"},         {"sUndoEditText", "d"},
+    {"sUndoCutText", "d"},         {"sUndoPasteText", "d"},     {"sUndoDeleteText", "d"},
+    {"sUndoAlarm", "d"},           {"sUndoPrint", "d"},         {"sUndoReplace", "d"},
+    {"sUndoReplaceAll", "d"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -53,6 +57,9 @@ const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
     "sFind", "sFindNext", "sFindPrevious", "sReplace", "sFindLabel", "sReplaceLabel", "sMatchCase",
     "sReplaceOne", "sReplaceAll", "sFindWrapped", "sFindNotFound", "sReplacedCount", "sReplaceNoFit",
+    // Undo and redo.
+    "sUndo", "sRedo", "sUndoNamed", "sRedoNamed", "sUndoEditText", "sUndoCutText", "sUndoPasteText",
+    "sUndoDeleteText", "sUndoAlarm", "sUndoPrint", "sUndoReplace", "sUndoReplaceAll", "sUndoSetup",
     // Comparing with a display.
     "sCompareWithTD", "sCompareWithTDHint", "sComparingTexts", "sDifferencesCaption", "sNoDifferences", "sDifferenceCount",
     "sColumnText", "sColumnDifference", "sColumnFile", "sColumnDisplay", "sDiffProduct", "sDiffSetupFont", "sDiffSetupLight",

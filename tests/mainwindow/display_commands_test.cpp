@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -115,9 +116,17 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   EXPECT_EQ(simulator.Memory().texts[7][0].substr(0, 7), "WRITTEN");
 
   Trigger("FileNew1");
+  // A step made before the read cannot be undone after it: the read replaced the texts.
+  QApplication::clipboard()->setText(QStringLiteral("BEFORE"));
+  Form().GetTextPage().BrowsePaste();
+  ASSERT_TRUE(Form().findChild<QAction*>("UndoItem")->isEnabled());
+  ui.answers.push_back(DialogButton::No);
   auto read = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileReadFromTextdisplay");
   EXPECT_TRUE(read->Finished());
+  EXPECT_FALSE(Form().findChild<QAction*>("UndoItem")->isEnabled());
+  EXPECT_TRUE(Form().Texts().Modified);
+  Trigger("UndoItem");
   EXPECT_EQ(Form().Texts().GetLine(7, 0), "WRITTEN");
   EXPECT_EQ(Form().Texts().ProductIndex, 9);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-72");

@@ -1,0 +1,90 @@
+#include "mainwindow/undo_commands.h"
+
+#include "language/national_strings.h"
+#include "texts/td_texts.h"
+
+#include <stdexcept>
+
+namespace dz {
+
+TextState TextStateOf(const TTdTexts& texts, int textIndex) {
+  return {texts.Items(textIndex).Message, texts.TextFlags.at(static_cast<std::size_t>(textIndex))};
+}
+
+void RestoreTextState(TTdTexts& texts, int textIndex, const TextState& state) {
+  texts.SetText(textIndex, state.message);
+  texts.TextFlags.at(static_cast<std::size_t>(textIndex)) = state.flags;
+}
+
+TextChangeCommand::TextChangeCommand(TTdTexts& texts, ChangeKind kind,
+                                     std::vector<TextChange> changes,
+                                     std::function<void(int)> shown)
+    : m_texts(texts), m_kind(kind), m_changes(std::move(changes)), m_shown(std::move(shown)) {
+  if (m_changes.empty()) {
+    throw std::invalid_argument("a text change needs at least one text");
+  }
+}
+
+void TextChangeCommand::undo() { Restore(false); }
+
+void TextChangeCommand::redo() {
+  if (m_done) {
+    return;
+  }
+  Restore(true);
+}
+
+void TextChangeCommand::Restore(bool after) {
+  m_done = after;
+  for (const TextChange& change : m_changes) {
+    RestoreTextState(m_texts, change.textIndex, after ? change.after : change.before);
+  }
+  if (m_shown) {
+    m_shown(TextIndex());
+  }
+}
+
+std::string TextChangeCommand::Name() const {
+  const char* key = "sUndoEditText";
+  switch (m_kind) {
+  case ChangeKind::Edit: key = "sUndoEditText"; break;
+  case ChangeKind::Cut: key = "sUndoCutText"; break;
+  case ChangeKind::Paste: key = "sUndoPasteText"; break;
+  case ChangeKind::Delete: key = "sUndoDeleteText"; break;
+  case ChangeKind::Alarm: key = "sUndoAlarm"; break;
+  case ChangeKind::Print: key = "sUndoPrint"; break;
+  case ChangeKind::Replace: key = "sUndoReplace"; break;
+  case ChangeKind::ReplaceAll:
+    return NationalStrings.LookupFormat("sUndoReplaceAll", {TextCount()});
+  }
+  return NationalStrings.LookupFormat(key, {TextIndex()});
+}
+
+SetupChangeCommand::SetupChangeCommand(TTdTexts& texts, int position, char before, char after,
+                                       std::function<void()> shown)
+    : m_texts(texts), m_position(position), m_before(before), m_after(after),
+      m_shown(std::move(shown)) {}
+
+void SetupChangeCommand::undo() {
+  m_done = false;
+  Restore(m_before);
+}
+
+void SetupChangeCommand::redo() {
+  if (m_done) {
+    return;
+  }
+  m_done = true;
+  Restore(m_after);
+}
+
+void SetupChangeCommand::Restore(char value) {
+  m_texts.SetSetupValue(m_position, value);
+  if (m_shown) {
+    m_shown();
+  }
+}
+
+std::string SetupChangeCommand::Name() const { return NationalStrings.Lookup("sUndoSetup"); }
+
+} // namespace dz
