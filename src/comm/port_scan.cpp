@@ -103,9 +103,19 @@ void DescribeUsb(const fs::path& sysRoot, const fs::path& ttyDir, SerialDevice& 
       device.manufacturer = Attribute(at / "manufacturer");
       device.product = Attribute(at / "product");
       device.serial = Attribute(at / "serial");
-      const std::string where = device.serial.empty() ? "@" + at.filename().string() : device.serial;
-      device.identity = "usb:" + Attribute(at / "idVendor") + ":" + Attribute(at / "idProduct") +
-                        ":" + where + ":" + interfaceNumber;
+      // Built by appends: GCC 12 at -O3 misreads `"literal" + std::string&&` (-Wrestrict).
+      std::string where = device.serial;
+      if (where.empty()) {
+        where.append("@").append(at.filename().string());
+      }
+      device.identity.assign("usb:")
+          .append(Attribute(at / "idVendor"))
+          .append(":")
+          .append(Attribute(at / "idProduct"))
+          .append(":")
+          .append(where)
+          .append(":")
+          .append(interfaceNumber);
       return;
     }
   }

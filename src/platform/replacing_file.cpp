@@ -97,7 +97,9 @@ bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t ne
 }
 
 bool ReplacingFileWriter::OpenTemporary(mode_t mode) {
-  std::string name = (m_target.parent_path() / ("." + m_target.filename().string())).string();
+  std::string hidden{"."};
+  hidden.append(m_target.filename().string());
+  std::string name = (m_target.parent_path() / hidden).string();
   name.append(".XXXXXX").append(kTemporarySuffix);
   UniqueFd fd{::mkostemps(name.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC)};
   if (!fd.Valid()) {

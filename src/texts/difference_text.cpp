@@ -22,7 +22,12 @@ std::string SetupPositionKey(int position) {
   }
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string{text} + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '"').append(text).append(1, '"');
+  return quoted;
+}
 
 } // namespace
 
