@@ -5,7 +5,8 @@
 // sleep also lets real time pass so that the peer can answer: while no byte waits for the
 // code under test, up to one real millisecond per ten on the clock, ending early once
 // bytes arrive; while bytes wait (an answer about to be taken, or the rest of one on its
-// way), a fifth of a millisecond. A 3000 ms deadline for a silent peer thus costs 0.3 s,
+// way), a third of that, also ending once more bytes arrive. A 3000 ms deadline for a
+// silent peer thus costs 0.3 s,
 // and an answer only its own latency.
 // On a loaded machine the peer's thread may wait long for a core, and the clock would then
 // run out before it answers; the real time allowed is therefore multiplied by a patience
@@ -29,7 +30,11 @@ public:
 
   void Sleep(std::uint32_t ms) override {
     const int waiting = Waiting();
-    const auto budget = waiting > 0 ? kStep : std::chrono::microseconds(ms * 100 * Patience());
+    // While part of an answer waits, the rest is on its way: a slow peer (a sanitizer build
+    // on a loaded machine) gets a little real time for it too, ending as soon as it comes.
+    const std::uint32_t realPerMs = waiting > 0 ? 30 : 100;
+    const auto budget = std::max<std::chrono::microseconds>(
+        kStep, std::chrono::microseconds(ms * realPerMs * Patience()));
     const auto until = std::chrono::steady_clock::now() + budget;
     do {
       std::this_thread::sleep_for(kStep);
