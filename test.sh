@@ -23,6 +23,8 @@ run_suite() {
 
 echo "== layers"
 "$root/scripts/check-layers.sh"
+echo "== formatting"
+"$root/scripts/check-format.sh"
 echo "== release build (as ./run.sh makes it)"
 "$root/scripts/build-release.sh" build-release -DDIZAZUZ_WERROR=ON
 "$root/scripts/check-release.sh" "$root/build-release"

@@ -85,7 +85,9 @@ struct Shape {
   std::string (*chunk)(); // repeated to the size
 };
 
-std::string OneLine() { return std::string(1 << 16, 'x'); } // never a line end
+std::string OneLine() {
+  return std::string(1 << 16, 'x');
+} // never a line end
 std::string HeaderLines() {
   std::string lines;
   while (lines.size() < (1 << 16)) {
@@ -127,10 +129,12 @@ long PeakKilobytes() {
 }
 
 void HostileFiles(const fs::path& folder) {
-  static constexpr Shape kShapes[] = {
-      {"one endless line", OneLine}, {"header lines only", HeaderLines}, {"groups without numbers", SkippedGroups}};
-  std::printf("\nHostile files: load time per MB, against 1 MB (linear growth gives 1.00) and against\n"
-              "reading the bytes alone; the peak memory of the whole run so far\n");
+  static constexpr Shape kShapes[] = {{"one endless line", OneLine},
+                                      {"header lines only", HeaderLines},
+                                      {"groups without numbers", SkippedGroups}};
+  std::printf(
+      "\nHostile files: load time per MB, against 1 MB (linear growth gives 1.00) and against\n"
+      "reading the bytes alone; the peak memory of the whole run so far\n");
   for (const Shape& shape : kShapes) {
     double perMbAt1 = 0;
     for (const std::size_t megabytes : {1, 10, 100}) {
@@ -143,9 +147,10 @@ void HostileFiles(const fs::path& folder) {
       const double read = MedianSeconds([&] { ReadThrough(file); }, 1, rounds);
       const double perMb = load / static_cast<double>(megabytes);
       perMbAt1 = megabytes == 1 ? perMb : perMbAt1;
-      std::printf("%-24s %4zu MB   %10s per MB   ratio to 1 MB %5.2f   ratio to reading %6.2f   peak %ld kB\n",
-                  shape.name, megabytes, bench::Milliseconds(perMb).c_str(), perMb / perMbAt1, load / read,
-                  PeakKilobytes());
+      std::printf("%-24s %4zu MB   %10s per MB   ratio to 1 MB %5.2f   ratio to reading %6.2f   "
+                  "peak %ld kB\n",
+                  shape.name, megabytes, bench::Milliseconds(perMb).c_str(), perMb / perMbAt1,
+                  load / read, PeakKilobytes());
       fs::remove(file);
     }
   }

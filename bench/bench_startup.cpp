@@ -49,7 +49,8 @@ void ReportShown(QWidget& window) {
   }
   QApplication::processEvents();
   const char* spawned = std::getenv(kSpawnVariable);
-  const double ms = spawned != nullptr ? static_cast<double>(NowNs() - std::atoll(spawned)) / 1e6 : 0.0;
+  const double ms =
+      spawned != nullptr ? static_cast<double>(NowNs() - std::atoll(spawned)) / 1e6 : 0.0;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("%.3f %ld\n", ms, usage.ru_maxrss);
@@ -71,9 +72,10 @@ int Editor(int argc, char** argv) {
   splash->ShowAndPaint();
   QApplication::setApplicationName(QStringLiteral("DizAzuz"));
   dz::QtUiServices ui;
-  auto windows = dz::CreateProgramWindows(ui, {}, [&ui](dz::DialogButton button, std::string_view caption) {
-    ui.SetButtonCaption(button, caption);
-  });
+  auto windows =
+      dz::CreateProgramWindows(ui, {}, [&ui](dz::DialogButton button, std::string_view caption) {
+        ui.SetButtonCaption(button, caption);
+      });
   if (!windows) {
     return 1;
   }
@@ -95,7 +97,8 @@ Sample RunChild(const std::string& self, const std::string& mode, const std::str
     std::exit(1);
   }
   // The first variable is the start time, set just before the spawn.
-  std::vector<std::string> environment{"", "QT_QPA_PLATFORM=offscreen", "DIZAZUZ_SETTINGS=" + settings};
+  std::vector<std::string> environment{"", "QT_QPA_PLATFORM=offscreen",
+                                       "DIZAZUZ_SETTINGS=" + settings};
   for (char** variable = environ; *variable != nullptr; ++variable) {
     environment.emplace_back(*variable);
   }
@@ -135,14 +138,15 @@ Sample Median(std::vector<Sample> samples) {
   Sample median;
   std::sort(samples.begin(), samples.end(), [](auto a, auto b) { return a.ms < b.ms; });
   median.ms = samples[samples.size() / 2].ms;
-  std::sort(samples.begin(), samples.end(), [](auto a, auto b) { return a.kilobytes < b.kilobytes; });
+  std::sort(samples.begin(), samples.end(),
+            [](auto a, auto b) { return a.kilobytes < b.kilobytes; });
   median.kilobytes = samples[samples.size() / 2].kilobytes;
   return median;
 }
 
 int Compare(const std::string& self) {
-  const std::filesystem::path settings =
-      std::filesystem::temp_directory_path() / ("dizazuz-bench-" + std::to_string(getpid()) + ".reg");
+  const std::filesystem::path settings = std::filesystem::temp_directory_path() /
+                                         ("dizazuz-bench-" + std::to_string(getpid()) + ".reg");
   std::vector<Sample> minimal;
   std::vector<Sample> editor;
   for (int run = 0; run < kRuns; ++run) { // interleaved, so load changes hit both alike

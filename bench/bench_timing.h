@@ -40,8 +40,9 @@ inline std::string Milliseconds(double seconds) {
 // One line of a result table: what, its time, the baseline's, and the ratio.
 inline void Report(const std::string& what, double seconds, const std::string& baseline,
                    double baselineSeconds) {
-  std::printf("%-44s %12s   %-30s %12s   ratio %6.2f\n", what.c_str(), Milliseconds(seconds).c_str(),
-              baseline.c_str(), Milliseconds(baselineSeconds).c_str(), seconds / baselineSeconds);
+  std::printf("%-44s %12s   %-30s %12s   ratio %6.2f\n", what.c_str(),
+              Milliseconds(seconds).c_str(), baseline.c_str(),
+              Milliseconds(baselineSeconds).c_str(), seconds / baselineSeconds);
 }
 
 } // namespace dz::bench

@@ -46,7 +46,8 @@ double MedianKeystroke(QTextEdit& box, const std::function<void()>& prepare) {
     const auto start = std::chrono::steady_clock::now();
     QTest::keyClick(&box, Qt::Key_A);
     QApplication::processEvents();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
   });
 
   std::filesystem::remove(settings);
-  std::printf("Typing into a full line (%d characters), median of %d keystrokes\n", width, kKeystrokes);
-  std::printf("%-36s %9.3f ms   %-28s %9.3f ms   ratio %5.2f\n", "editing box (key to reflow)", ours * 1e3,
-              "plain QTextEdit", baseline * 1e3, ours / baseline);
+  std::printf("Typing into a full line (%d characters), median of %d keystrokes\n", width,
+              kKeystrokes);
+  std::printf("%-36s %9.3f ms   %-28s %9.3f ms   ratio %5.2f\n", "editing box (key to reflow)",
+              ours * 1e3, "plain QTextEdit", baseline * 1e3, ours / baseline);
   return 0;
 }

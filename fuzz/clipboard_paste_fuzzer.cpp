@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   // Fonts and the text document need an application object for the whole run. It is
   // never destroyed: by the time static objects die, Qt's own globals are gone.
-  static QGuiApplication* const application = std::make_unique<QGuiApplication>(*argc, *argv).release();
+  static QGuiApplication* const application =
+      std::make_unique<QGuiApplication>(*argc, *argv).release();
   return application != nullptr ? 0 : 1;
 }
 

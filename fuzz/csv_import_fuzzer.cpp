@@ -20,8 +20,8 @@ std::string Snapshot(const dz::TTdTexts& texts) {
                       std::string(texts.TextFlags.begin(), texts.TextFlags.end());
   for (int number = 0; number < dz::kMaxTexts; ++number) {
     for (int line = 0; line < 2; ++line) {
-      state += '|' + texts.GetLine(number, line) + texts.Items(number).Message.Attributes.at(
-                                                       static_cast<std::size_t>(line));
+      state += '|' + texts.GetLine(number, line) +
+               texts.Items(number).Message.Attributes.at(static_cast<std::size_t>(line));
     }
   }
   return state;

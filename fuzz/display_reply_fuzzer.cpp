@@ -150,7 +150,8 @@ void Run(Fixture& f, std::uint8_t command, int textIndex, std::string_view answe
   switch (command % 11) {
   case 0:
     f.protocol.ReadText(textIndex, failed);
-    CheckRead(failed, f.protocol.errors, answer, vek::Command::ReadText, vek::TextDataLength(width));
+    CheckRead(failed, f.protocol.errors, answer, vek::Command::ReadText,
+              vek::TextDataLength(width));
     break;
   case 1:
     f.protocol.WriteText(textIndex, failed);

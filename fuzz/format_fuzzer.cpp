@@ -38,7 +38,8 @@ void FreeFormat(FuzzInput& input) {
     const std::string text = dz::FormatText(format, args);
     // A placeholder yields at most its field size limit, a prefix and 20 digits, or its
     // string argument.
-    const auto placeholders = static_cast<std::size_t>(std::count(format.begin(), format.end(), '%'));
+    const auto placeholders =
+        static_cast<std::size_t>(std::count(format.begin(), format.end(), '%'));
     if (text.size() > format.size() + placeholders * (1024 + 24) + argBytes) {
       Mismatch(format, text, "(bounded size)");
     }

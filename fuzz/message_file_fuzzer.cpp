@@ -25,7 +25,9 @@ using Reads = std::map<std::pair<std::string, std::string>, std::optional<std::s
 constexpr std::size_t kSectionsChecked = 6;
 constexpr std::size_t kKeysChecked = 40;
 
-bool SameName(std::string_view a, std::string_view b) { return dz::CaseInsensitiveEqual{}(a, b); }
+bool SameName(std::string_view a, std::string_view b) {
+  return dz::CaseInsensitiveEqual{}(a, b);
+}
 
 Reads ReadAll(const dz::ProfileData& data, const std::vector<std::string>& sections) {
   Reads reads;
@@ -80,8 +82,8 @@ void CheckSetKey(std::string_view content, const dz::ProfileData& data,
   if (!dz::IsWritableSection(section)) {
     section = "Application";
   }
-  static constexpr std::string_view kValues[] = {"/home/user/texts.txt", "  padded  ", "\"quoted\"",
-                                                 "'single'", "a=b;c", ""};
+  static constexpr std::string_view kValues[] = {
+      "/home/user/texts.txt", "  padded  ", "\"quoted\"", "'single'", "a=b;c", ""};
   const std::string_view value = kValues[content.size() % std::size(kValues)];
   const Reads before = ReadAll(data, sections);
   const dz::ProfileData changed(dz::SetProfileString(content, section, key, value));

@@ -17,9 +17,9 @@ namespace {
 
 using dz::fuzz::Finding;
 
-constexpr std::array<std::string_view, 5> kNames = {
-    dz::setting::kAutoLoadLastUsedFile, dz::setting::kComPort, dz::setting::kLanguage,
-    dz::setting::kProductType, "Odd \"name\\"};
+constexpr std::array<std::string_view, 5> kNames = {dz::setting::kAutoLoadLastUsedFile,
+                                                    dz::setting::kComPort, dz::setting::kLanguage,
+                                                    dz::setting::kProductType, "Odd \"name\\"};
 
 struct Values {
   std::array<std::optional<std::int32_t>, kNames.size()> integers;

@@ -1,11 +1,11 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_context.h"
-#include "language/default_language.h"
 #include "cli/display_commands.h"
 #include "cli/terminal_ui.h"
 #include "cli/text_commands.h"
 #include "dizazuz_version.h"
+#include "language/default_language.h"
 #include "language/national_strings.h"
 
 #include <optional>

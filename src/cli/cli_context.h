@@ -11,8 +11,8 @@ class UiServices;
 
 // Exit codes of the tool.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1; // a failure that was reported
-inline constexpr int kExitUsage = 2;   // the command line was wrong
+inline constexpr int kExitFailure = 1;     // a failure that was reported
+inline constexpr int kExitUsage = 2;       // the command line was wrong
 inline constexpr int kExitDifferences = 3; // verify: the display does not hold the file
 
 struct CliContext {

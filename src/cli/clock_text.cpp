@@ -7,8 +7,12 @@ namespace dz::cli {
 
 std::string DisplayTimeText(const TClockTime& time) {
   const long long year = FullYearOfDisplay(time.year);
-  const std::initializer_list<FormatArg> fields{year, time.month * 1LL, time.day * 1LL, time.hour * 1LL,
-                                                time.minute * 1LL, time.second * 1LL};
+  const std::initializer_list<FormatArg> fields{year,
+                                                time.month * 1LL,
+                                                time.day * 1LL,
+                                                time.hour * 1LL,
+                                                time.minute * 1LL,
+                                                time.second * 1LL};
   if (!IsValidClockTime(time)) {
     return FormatOrRaw("Date/Time error : %.4d-%.2d-%.d %.2d:%.2d:%.2d", fields);
   }

@@ -9,7 +9,8 @@
 
 namespace dz::cli {
 
-CVek7x::CVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks, ConsoleOutput console)
+CVek7x::CVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks,
+               ConsoleOutput console)
     : TVek7x(portIndex, texts, ui, ticks), m_console(console) {}
 
 // A line that ends in a line break (the heading before the texts) leaves the empty line
@@ -23,14 +24,19 @@ void CVek7x::WriteLine(std::ostream& stream, std::string_view text) {
   stream << lines << '\n' << std::flush;
 }
 
-void CVek7x::DoInfo(std::string_view text) { WriteLine(m_console.out, text); }
-
-void CVek7x::DoProgress(int index, int count) {
-  m_console.progress.Show(index, count,
-                          FormatOrRaw(NationalStrings.Lookup("sInfoTransferText"), {index * 1LL, count * 1LL}));
+void CVek7x::DoInfo(std::string_view text) {
+  WriteLine(m_console.out, text);
 }
 
-bool CVek7x::DoCancelQuery() { return m_console.stopRequested.load(); }
+void CVek7x::DoProgress(int index, int count) {
+  m_console.progress.Show(
+      index, count,
+      FormatOrRaw(NationalStrings.Lookup("sInfoTransferText"), {index * 1LL, count * 1LL}));
+}
+
+bool CVek7x::DoCancelQuery() {
+  return m_console.stopRequested.load();
+}
 
 void CVek7x::DoError(std::string_view text, int code) {
   WriteLine(code == kClockSetReport ? m_console.out : m_console.err, text);

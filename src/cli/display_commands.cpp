@@ -67,7 +67,8 @@ std::optional<std::string> Parse(const CommandShape& shape, std::span<const std:
     } else if (arg == "--set" && shape.takesSet) {
       parsed.set = true;
     } else if (arg.starts_with("-")) {
-      return arg == "--port" ? "--port needs a PORT" : "unknown option " + arg + " for " + std::string{shape.name};
+      return arg == "--port" ? "--port needs a PORT"
+                             : "unknown option " + arg + " for " + std::string{shape.name};
     } else if (shape.takesFile && !parsed.file) {
       parsed.file = arg;
     } else {
@@ -98,10 +99,12 @@ std::optional<int> ComNumber(std::string_view port) {
 }
 
 // The port of PORT, or the exit code of the message given instead.
-std::optional<cli::PortChoice> ChoosePort(const CliContext& context, std::string_view port, int& exitCode) {
+std::optional<cli::PortChoice> ChoosePort(const CliContext& context, std::string_view port,
+                                          int& exitCode) {
   if (const std::optional<int> number = ComNumber(port)) {
     if (*number < 1 || *number > TComPort::kMaxPorts) {
-      exitCode = UsageError(context, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
+      exitCode =
+          UsageError(context, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
       return std::nullopt;
     }
     // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
@@ -119,8 +122,9 @@ std::optional<cli::PortChoice> ChoosePort(const CliContext& context, std::string
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
       return cli::PortChoice{0, std::move(*device)};
     }
-    exitCode = UsageError(context, "PORT must be COMn, a device path or a name in /dev/serial/by-id, not " +
-                                       std::string{port});
+    exitCode = UsageError(context,
+                          "PORT must be COMn, a device path or a name in /dev/serial/by-id, not " +
+                              std::string{port});
     return std::nullopt;
   }
   return cli::PortChoice{0, std::string{port}};
@@ -149,9 +153,12 @@ int RunPorts(const CliContext& context) {
 
 } // namespace
 
-bool IsDisplayCommand(std::string_view command) { return ShapeOf(command) != nullptr; }
+bool IsDisplayCommand(std::string_view command) {
+  return ShapeOf(command) != nullptr;
+}
 
-int RunDisplayCommand(const CliContext& context, std::string_view command, std::span<const std::string> args) {
+int RunDisplayCommand(const CliContext& context, std::string_view command,
+                      std::span<const std::string> args) {
   const bool transfer = command == "write" || command == "read" || command == "verify";
   std::optional<cli::InterruptFlag> interrupt;
   const std::atomic<bool> never{false};

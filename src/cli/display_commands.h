@@ -27,9 +27,9 @@ bool IsDisplayCommand(std::string_view command);
 
 // What a display command runs with besides the context; tests hand in their own.
 struct DisplayEnvironment {
-  TickSource& ticks;                     // the protocol's polling and deadlines
+  TickSource& ticks;                      // the protocol's polling and deadlines
   const std::atomic<bool>& stopRequested; // a raised flag stops a write or read
-  bool progressBar;                      // draw a progress bar on the error stream
+  bool progressBar;                       // draw a progress bar on the error stream
 };
 
 // Runs display command `command` with the system's clock, Ctrl-C as the stop request

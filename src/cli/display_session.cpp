@@ -14,14 +14,17 @@ namespace dz::cli {
 
 namespace {
 
-std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+std::string Text(std::string_view key) {
+  return NationalStrings.Lookup(key);
+}
 
 // The exit code of a transfer; a stop or failure says what did not happen.
 int TransferExit(const CliContext& context, TransferOutcome outcome, std::string_view undone) {
   if (outcome == TransferOutcome::Done) {
     return kExitSuccess;
   }
-  context.err << "dizazuz-cli: " << (outcome == TransferOutcome::Stopped ? "stopped; " : "") << undone << '\n';
+  context.err << "dizazuz-cli: " << (outcome == TransferOutcome::Stopped ? "stopped; " : "")
+              << undone << '\n';
   return kExitFailure;
 }
 
@@ -30,8 +33,12 @@ TClockTime LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return TClockTime{.year = local.tm_year + 1900, .month = local.tm_mon + 1, .day = local.tm_mday,
-                    .hour = local.tm_hour, .minute = local.tm_min, .second = local.tm_sec,
+  return TClockTime{.year = local.tm_year + 1900,
+                    .month = local.tm_mon + 1,
+                    .day = local.tm_mday,
+                    .hour = local.tm_hour,
+                    .minute = local.tm_min,
+                    .second = local.tm_sec,
                     .dayOfWeek = local.tm_wday == 0 ? 7 : local.tm_wday};
 }
 
@@ -47,8 +54,8 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
   }
 }
 
-int RunWrite(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-             const std::filesystem::path& fileName) {
+int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
+             const PortChoice& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui};
   if (!LoadTextsFile(texts, fileName, context.ui)) {
     return kExitFailure;
@@ -56,13 +63,14 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment, c
   DisplaySession session{context, environment, port, texts};
   CVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.DownloadTexts(); });
-  return TransferExit(context, outcome, "the display did not get everything from " + fileName.string());
+  return TransferExit(context, outcome,
+                      "the display did not get everything from " + fileName.string());
 }
 
 // The file is written only from a complete read, so a failed or stopped one never
 // replaces what the file held.
-int RunRead(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-            const std::filesystem::path& fileName) {
+int RunRead(const CliContext& context, const DisplayEnvironment& environment,
+            const PortChoice& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui};
   texts.SetProduct(texts.ProductIndex);
   DisplaySession session{context, environment, port, texts};
@@ -75,8 +83,8 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment, co
   return SaveTextsFile(texts, fileName, context.ui) ? kExitSuccess : kExitFailure;
 }
 
-int RunVerify(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-              const std::filesystem::path& fileName) {
+int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
+              const PortChoice& port, const std::filesystem::path& fileName) {
   TTdTexts file{context.ui};
   // A file without a product line keeps its texts, as the editor would show them.
   file.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
@@ -109,7 +117,8 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment, 
   return differences.empty() ? kExitSuccess : kExitDifferences;
 }
 
-int RunDetect(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port) {
+int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
+              const PortChoice& port) {
   TTdTexts texts{context.ui};
   DisplaySession session{context, environment, port, texts};
   CVek7x& protocol = session.Protocol();
@@ -122,8 +131,8 @@ int RunDetect(const CliContext& context, const DisplayEnvironment& environment, 
   return kExitSuccess;
 }
 
-int RunClock(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-             bool set) {
+int RunClock(const CliContext& context, const DisplayEnvironment& environment,
+             const PortChoice& port, bool set) {
   TTdTexts texts{context.ui};
   DisplaySession session{context, environment, port, texts};
   CVek7x& protocol = session.Protocol();

@@ -29,17 +29,18 @@ private:
   CVek7x m_protocol;
 };
 
-int RunWrite(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-             const std::filesystem::path& fileName);
-int RunRead(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-            const std::filesystem::path& fileName);
+int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
+             const PortChoice& port, const std::filesystem::path& fileName);
+int RunRead(const CliContext& context, const DisplayEnvironment& environment,
+            const PortChoice& port, const std::filesystem::path& fileName);
 // Reads the display into a collection of its own and prints one line per difference
 // from FILE on the output; the protocol's information lines go to the error stream so
 // that the output is the report alone.
-int RunVerify(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-              const std::filesystem::path& fileName);
-int RunDetect(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port);
-int RunClock(const CliContext& context, const DisplayEnvironment& environment, const PortChoice& port,
-             bool set);
+int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
+              const PortChoice& port, const std::filesystem::path& fileName);
+int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
+              const PortChoice& port);
+int RunClock(const CliContext& context, const DisplayEnvironment& environment,
+             const PortChoice& port, bool set);
 
 } // namespace dz::cli

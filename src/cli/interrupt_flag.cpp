@@ -9,7 +9,9 @@ namespace {
 std::atomic<bool> g_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void RaiseInterruptFlag(int /*signal*/) { g_interrupted.store(true); }
+extern "C" void RaiseInterruptFlag(int /*signal*/) {
+  g_interrupted.store(true);
+}
 
 } // namespace
 
@@ -22,8 +24,12 @@ InterruptFlag::InterruptFlag() {
   sigaction(SIGINT, &action, &m_previous);
 }
 
-InterruptFlag::~InterruptFlag() { sigaction(SIGINT, &m_previous, nullptr); }
+InterruptFlag::~InterruptFlag() {
+  sigaction(SIGINT, &m_previous, nullptr);
+}
 
-const std::atomic<bool>& InterruptFlag::Raised() const { return g_interrupted; }
+const std::atomic<bool>& InterruptFlag::Raised() const {
+  return g_interrupted;
+}
 
 } // namespace dz::cli

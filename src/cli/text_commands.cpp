@@ -33,8 +33,9 @@ void PrintTexts(std::ostream& out, const TTdTexts& texts) {
       continue;
     }
     out << '\n'
-        << ZeroPaddedNumber(textIndex, 3) << "  \"" << PrintableLine(texts.GetEditLine(textIndex, 0))
-        << "\"\n     \"" << PrintableLine(texts.GetEditLine(textIndex, 1)) << "\"\n";
+        << ZeroPaddedNumber(textIndex, 3) << "  \""
+        << PrintableLine(texts.GetEditLine(textIndex, 0)) << "\"\n     \""
+        << PrintableLine(texts.GetEditLine(textIndex, 1)) << "\"\n";
     if (!switches.empty()) {
       out << "     " << switches << '\n';
     }

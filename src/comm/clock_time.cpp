@@ -4,7 +4,9 @@
 
 namespace dz {
 
-int FullYearOfDisplay(int year) { return year <= 95 ? year + 2000 : year + 1900; }
+int FullYearOfDisplay(int year) {
+  return year <= 95 ? year + 2000 : year + 1900;
+}
 
 bool IsValidClockTime(const TClockTime& time) {
   if (time.month < 1 || time.day < 1) {

@@ -158,7 +158,9 @@ std::string TComPort::DevicePath() const {
   return ComPortNames().DeviceOf(m_port + 1).value_or("");
 }
 
-void TComPort::SetMainThreadPoster(TMainThreadPoster poster) { m_poster = std::move(poster); }
+void TComPort::SetMainThreadPoster(TMainThreadPoster poster) {
+  m_poster = std::move(poster);
+}
 
 void TComPort::RunHandlers(std::uint32_t occurred) noexcept {
   for (const TEvent event : kDispatchOrder) {
@@ -176,16 +178,35 @@ void TComPort::RunHandlers(std::uint32_t occurred) noexcept {
       }
       const TNotifyEvent* handler = nullptr;
       switch (event) {
-      case TEvent::evTxEmpty: handler = &m_handlers.OnTxEmpty; break;
-      case TEvent::evBreak: handler = &m_handlers.OnBreak; break;
-      case TEvent::evRing: handler = &m_handlers.OnRing; break;
-      case TEvent::evCTS: handler = &m_handlers.OnCTS; break;
-      case TEvent::evDSR: handler = &m_handlers.OnDSR; break;
-      case TEvent::evRxFlag: handler = &m_handlers.OnRxFlag; break;
-      case TEvent::evRLSD: handler = &m_handlers.OnRLSD; break;
-      case TEvent::evError: handler = &m_handlers.OnError; break;
-      case TEvent::evRx80Full: handler = &m_handlers.OnRx80Full; break;
-      case TEvent::evRxChar: break;
+      case TEvent::evTxEmpty:
+        handler = &m_handlers.OnTxEmpty;
+        break;
+      case TEvent::evBreak:
+        handler = &m_handlers.OnBreak;
+        break;
+      case TEvent::evRing:
+        handler = &m_handlers.OnRing;
+        break;
+      case TEvent::evCTS:
+        handler = &m_handlers.OnCTS;
+        break;
+      case TEvent::evDSR:
+        handler = &m_handlers.OnDSR;
+        break;
+      case TEvent::evRxFlag:
+        handler = &m_handlers.OnRxFlag;
+        break;
+      case TEvent::evRLSD:
+        handler = &m_handlers.OnRLSD;
+        break;
+      case TEvent::evError:
+        handler = &m_handlers.OnError;
+        break;
+      case TEvent::evRx80Full:
+        handler = &m_handlers.OnRx80Full;
+        break;
+      case TEvent::evRxChar:
+        break;
       }
       if (handler != nullptr && *handler) {
         (*handler)(*this);
@@ -208,16 +229,30 @@ template <typename T> void TComPort::Change(T& field, T value, void (TComPort::*
   }
 }
 
-void TComPort::SetBaudRate(TBaudRate value) { Change(m_baudRate, value, &TComPort::ApplyLineSettings); }
-void TComPort::SetPort(int value) { Change(m_port, value, &TComPort::Reopen); }
+void TComPort::SetBaudRate(TBaudRate value) {
+  Change(m_baudRate, value, &TComPort::ApplyLineSettings);
+}
+void TComPort::SetPort(int value) {
+  Change(m_port, value, &TComPort::Reopen);
+}
 void TComPort::SetDevicePath(std::string value) {
   Change(m_explicitDevice, std::move(value), &TComPort::Reopen);
 }
-void TComPort::SetStopBits(TStopBits value) { Change(m_stopBits, value, &TComPort::ApplyLineSettings); }
-void TComPort::SetDataBits(TDataBits value) { Change(m_dataBits, value, &TComPort::ApplyLineSettings); }
-void TComPort::SetDiscardNull(bool value) { Change(m_discardNull, value, &TComPort::ApplyLineSettings); }
-void TComPort::SetEventChar(std::uint8_t value) { Change(m_eventChar, value, &TComPort::ApplyLineSettings); }
-void TComPort::SetEvents(TEvents value) { Change(m_events, value, nullptr); }
+void TComPort::SetStopBits(TStopBits value) {
+  Change(m_stopBits, value, &TComPort::ApplyLineSettings);
+}
+void TComPort::SetDataBits(TDataBits value) {
+  Change(m_dataBits, value, &TComPort::ApplyLineSettings);
+}
+void TComPort::SetDiscardNull(bool value) {
+  Change(m_discardNull, value, &TComPort::ApplyLineSettings);
+}
+void TComPort::SetEventChar(std::uint8_t value) {
+  Change(m_eventChar, value, &TComPort::ApplyLineSettings);
+}
+void TComPort::SetEvents(TEvents value) {
+  Change(m_events, value, nullptr);
+}
 void TComPort::SetWriteBufSize(std::uint32_t value) {
   Change(m_writeBufSize, value, &TComPort::ApplyBufferSizes);
 }
@@ -234,23 +269,37 @@ void TComPort::SetSyncMethod(TSyncMethod value) {
   m_syncMethod = value;
 }
 
-void TParity::SetBits(TParityBits value) { m_port.Change(m_bits, value, &TComPort::ApplyLineSettings); }
-void TParity::SetCheck(bool value) { m_port.Change(m_check, value, &TComPort::ApplyLineSettings); }
-void TParity::SetReplace(bool value) { m_port.Change(m_replace, value, &TComPort::ApplyLineSettings); }
+void TParity::SetBits(TParityBits value) {
+  m_port.Change(m_bits, value, &TComPort::ApplyLineSettings);
+}
+void TParity::SetCheck(bool value) {
+  m_port.Change(m_check, value, &TComPort::ApplyLineSettings);
+}
+void TParity::SetReplace(bool value) {
+  m_port.Change(m_replace, value, &TComPort::ApplyLineSettings);
+}
 void TParity::SetReplaceChar(std::uint8_t value) {
   m_port.Change(m_replaceChar, value, &TComPort::ApplyLineSettings);
 }
 
-void TFlowControl::SetOutCtsFlow(bool value) { m_port.Change(m_outCtsFlow, value, &TComPort::ApplyLineSettings); }
-void TFlowControl::SetOutDsrFlow(bool value) { m_port.Change(m_outDsrFlow, value, &TComPort::ApplyLineSettings); }
+void TFlowControl::SetOutCtsFlow(bool value) {
+  m_port.Change(m_outCtsFlow, value, &TComPort::ApplyLineSettings);
+}
+void TFlowControl::SetOutDsrFlow(bool value) {
+  m_port.Change(m_outDsrFlow, value, &TComPort::ApplyLineSettings);
+}
 void TFlowControl::SetControlDtr(TDtrFlowControl value) {
   m_port.Change(m_controlDtr, value, &TComPort::ApplyLineSettings);
 }
 void TFlowControl::SetControlRts(TRtsFlowControl value) {
   m_port.Change(m_controlRts, value, &TComPort::ApplyLineSettings);
 }
-void TFlowControl::SetXonXoffOut(bool value) { m_port.Change(m_xonXoffOut, value, &TComPort::ApplyLineSettings); }
-void TFlowControl::SetXonXoffIn(bool value) { m_port.Change(m_xonXoffIn, value, &TComPort::ApplyLineSettings); }
+void TFlowControl::SetXonXoffOut(bool value) {
+  m_port.Change(m_xonXoffOut, value, &TComPort::ApplyLineSettings);
+}
+void TFlowControl::SetXonXoffIn(bool value) {
+  m_port.Change(m_xonXoffIn, value, &TComPort::ApplyLineSettings);
+}
 
 void TComTimeouts::SetReadInterval(std::int32_t value) {
   m_port.Change(m_readInterval, value, &TComPort::ApplyTimeouts);

@@ -32,8 +32,19 @@ public:
 };
 
 enum class TBaudRate {
-  br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400, br56000,
-  br57600, br115200
+  br110,
+  br300,
+  br600,
+  br1200,
+  br2400,
+  br4800,
+  br9600,
+  br14400,
+  br19200,
+  br38400,
+  br56000,
+  br57600,
+  br115200
 };
 enum class TStopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };
 enum class TDataBits { dbFive, dbSix, dbSeven, dbEight }; // data bits = ordinal + 5
@@ -42,7 +53,16 @@ enum class TDtrFlowControl { dtrDisable, dtrEnable, dtrHandshake };
 enum class TRtsFlowControl { rtsDisable, rtsEnable, rtsHandshake, rtsToggle };
 enum class TSyncMethod { smSynchronize, smWindow, smNone };
 enum class TEvent {
-  evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full
+  evRxChar,
+  evTxEmpty,
+  evRxFlag,
+  evRing,
+  evBreak,
+  evCTS,
+  evDSR,
+  evError,
+  evRLSD,
+  evRx80Full
 };
 
 // A set of line events.
@@ -80,8 +100,8 @@ class TComPort;
 class TParity {
 public:
   [[nodiscard]] TParityBits Bits() const { return m_bits; }
-  [[nodiscard]] bool Check() const { return m_check; }             // verify incoming parity
-  [[nodiscard]] bool Replace() const { return m_replace; }         // replace bytes with a parity error
+  [[nodiscard]] bool Check() const { return m_check; }     // verify incoming parity
+  [[nodiscard]] bool Replace() const { return m_replace; } // replace bytes with a parity error
   [[nodiscard]] std::uint8_t ReplaceChar() const { return m_replaceChar; }
   void SetBits(TParityBits value);
   void SetCheck(bool value);
@@ -160,8 +180,8 @@ using TRxCharEvent = std::function<void(TComPort& sender, std::uint32_t inQue)>;
 // Assign handlers while the port is closed: the watch thread reads them.
 struct TComEventHandlers {
   TRxCharEvent OnRxChar;
-  TNotifyEvent OnTxEmpty, OnBreak, OnRing, OnCTS, OnDSR, OnRLSD, OnError, OnRxFlag, OnOpen,
-      OnClose, OnRx80Full;
+  TNotifyEvent OnTxEmpty, OnBreak, OnRing, OnCTS, OnDSR, OnRLSD, OnError, OnRxFlag, OnOpen, OnClose,
+      OnRx80Full;
 };
 
 // Hands a job to the main (user interface) thread's event loop and returns at once; the

@@ -3,9 +3,9 @@
 #include "comm/com_port.h"
 
 #include <cerrno>
-#include <system_error>
 #include <grp.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 

@@ -24,7 +24,9 @@ namespace {
 
 using Millis = std::optional<std::uint64_t>; // nothing = no limit
 
-std::uint32_t AsUnsigned(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+std::uint32_t AsUnsigned(std::int32_t value) {
+  return static_cast<std::uint32_t>(value);
+}
 
 std::uint64_t TotalLimit(std::int32_t multiplier, std::int32_t constant, std::size_t count) {
   return std::uint64_t{AsUnsigned(multiplier)} * count + AsUnsigned(constant);
@@ -58,9 +60,8 @@ bool Finish(TPendingOp& op, int error = 0) {
 }
 
 bool HasUnfinished(const std::vector<std::unique_ptr<TPendingOp>>& pending, TPendingOp::Kind kind) {
-  return std::any_of(pending.begin(), pending.end(), [kind](const auto& op) {
-    return op->kind == kind && !op->finished;
-  });
+  return std::any_of(pending.begin(), pending.end(),
+                     [kind](const auto& op) { return op->kind == kind && !op->finished; });
 }
 
 } // namespace
@@ -74,8 +75,8 @@ int TComPort::Write(std::string_view data, bool waitForCompletion) {
   op->data.assign(data);
   op->target = data.size();
   op->start = m_ticks.Now();
-  op->totalLimitMs = TotalLimit(m_timeouts.WriteTotalMultiplier(),
-                                m_timeouts.WriteTotalConstant(), data.size());
+  op->totalLimitMs =
+      TotalLimit(m_timeouts.WriteTotalMultiplier(), m_timeouts.WriteTotalConstant(), data.size());
   return StartTransfer(std::move(op), waitForCompletion);
 }
 
@@ -89,8 +90,8 @@ int TComPort::Read(std::string& buffer, int count, bool waitForCompletion) {
   op->buffer = &buffer;
   op->target = buffer.size();
   op->start = m_ticks.Now();
-  op->totalLimitMs = TotalLimit(m_timeouts.ReadTotalMultiplier(),
-                                m_timeouts.ReadTotalConstant(), buffer.size());
+  op->totalLimitMs =
+      TotalLimit(m_timeouts.ReadTotalMultiplier(), m_timeouts.ReadTotalConstant(), buffer.size());
   return StartTransfer(std::move(op), waitForCompletion);
 }
 
@@ -134,7 +135,9 @@ int TComPort::WaitForPending() {
 
 // Nothing of a pending transfer is inside the kernel (what it accepted is on its way), so
 // cancelling is dropping the records and cannot fail.
-void TComPort::AbortPending() { m_pending.clear(); }
+void TComPort::AbortPending() {
+  m_pending.clear();
+}
 
 int TComPort::BytesAvailable() {
   if (!m_isOpen) {

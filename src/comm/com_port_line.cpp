@@ -30,7 +30,9 @@ constexpr std::array<RateEntry, 13> kRates{{{110, B110},
                                             {57600, B57600},
                                             {115200, B115200}}};
 
-const RateEntry& RateOf(TBaudRate rate) { return kRates.at(static_cast<std::size_t>(rate)); }
+const RateEntry& RateOf(TBaudRate rate) {
+  return kRates.at(static_cast<std::size_t>(rate));
+}
 
 tcflag_t SizeFlag(TDataBits bits) {
   switch (bits) {
@@ -82,8 +84,8 @@ termios LineTermios(const termios& current, const TComPort& port) {
     RaiseComError(kSetStateFailed, EINVAL);
   }
   termios line = current;
-  line.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                         ICRNL | IXON | IXOFF | IXANY | INPCK | IGNPAR);
+  line.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                         IXON | IXOFF | IXANY | INPCK | IGNPAR);
   line.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   line.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   // HUPCL off: closing must not pulse DTR and RTS, which some devices take for a reset.
@@ -132,8 +134,8 @@ void ApplyTermios(int fd, const termios& wanted) {
   if (pseudoTerminal) {
     compared &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   }
-  const bool sameRate = cfgetospeed(&actual) == cfgetospeed(&wanted) &&
-                        cfgetispeed(&actual) == cfgetispeed(&wanted);
+  const bool sameRate =
+      cfgetospeed(&actual) == cfgetospeed(&wanted) && cfgetispeed(&actual) == cfgetispeed(&wanted);
   if (!sameRate || (actual.c_cflag & compared) != (wanted.c_cflag & compared)) {
     RaiseComError(kSetStateFailed, EINVAL);
   }

@@ -34,14 +34,13 @@ std::array<std::uint32_t, 6> ReadCounters(int fd) {
     return {};
   }
   const auto errors = counts.frame + counts.overrun + counts.parity + counts.buf_overrun;
-  return {static_cast<std::uint32_t>(counts.brk),    static_cast<std::uint32_t>(errors),
-          static_cast<std::uint32_t>(counts.rng),    static_cast<std::uint32_t>(counts.cts),
-          static_cast<std::uint32_t>(counts.dsr),    static_cast<std::uint32_t>(counts.dcd)};
+  return {static_cast<std::uint32_t>(counts.brk), static_cast<std::uint32_t>(errors),
+          static_cast<std::uint32_t>(counts.rng), static_cast<std::uint32_t>(counts.cts),
+          static_cast<std::uint32_t>(counts.dsr), static_cast<std::uint32_t>(counts.dcd)};
 }
 
-constexpr std::array<TEvent, 6> kCounterEvents{TEvent::evBreak, TEvent::evError,
-                                               TEvent::evRing,  TEvent::evCTS,
-                                               TEvent::evDSR,   TEvent::evRLSD};
+constexpr std::array<TEvent, 6> kCounterEvents{TEvent::evBreak, TEvent::evError, TEvent::evRing,
+                                               TEvent::evCTS,   TEvent::evDSR,   TEvent::evRLSD};
 
 int MakeFd(int fd) {
   if (fd < 0) {
@@ -56,7 +55,8 @@ TComThread::TComThread(TComPort& port, int fd, std::uint32_t mask)
     : m_port(port), m_fd(fd), m_mask(mask),
       m_rx80Threshold(static_cast<std::uint32_t>(port.ReadBufSize() * 4ULL / 5ULL)),
       m_syncMethod(port.SyncMethod()), m_poster(port.m_poster),
-      m_alive(std::make_shared<std::atomic<bool>>(true)), m_lastWritten(port.m_bytesWritten.load()) {
+      m_alive(std::make_shared<std::atomic<bool>>(true)),
+      m_lastWritten(port.m_bytesWritten.load()) {
   try {
     m_stop = MakeFd(eventfd(0, EFD_CLOEXEC));
     m_epoll = MakeFd(epoll_create1(EPOLL_CLOEXEC));

@@ -48,7 +48,9 @@ std::string Attribute(const fs::path& file) {
     line.pop_back();
   }
   // Printable text only: a descriptor string is whatever the adapter's maker put there.
-  std::replace_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+  std::replace_if(
+      line.begin(), line.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
   return line;
 }
 

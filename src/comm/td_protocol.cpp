@@ -13,7 +13,9 @@ namespace dz {
 
 namespace {
 
-std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+std::string Text(std::string_view key) {
+  return NationalStrings.Lookup(key);
+}
 
 // Sets the collection's modified flag when it leaves scope, so that a read which ends by
 // an escaping error still tells the window that the texts changed.
@@ -32,23 +34,47 @@ private:
 
 TTdProtocol::TTdProtocol(TTdTexts& texts, UiServices& ui) : m_texts(texts), m_ui(ui) {}
 
-bool TTdProtocol::OpenLink() { return true; }
-bool TTdProtocol::CloseLink() { return true; }
-bool TTdProtocol::CheckLink() { return true; }
+bool TTdProtocol::OpenLink() {
+  return true;
+}
+bool TTdProtocol::CloseLink() {
+  return true;
+}
+bool TTdProtocol::CheckLink() {
+  return true;
+}
 
 bool TTdProtocol::IdentifyDisplay() {
   return CheckLink() && ReadProductType(m_texts.ProductIndex);
 }
 
-void TTdProtocol::WriteText(int /*textIndex*/, bool& failed) { failed = true; }
-void TTdProtocol::ReadText(int /*textIndex*/, bool& failed) { failed = true; }
-void TTdProtocol::WriteSetup(bool& failed) { failed = false; }
-void TTdProtocol::ReadSetup(bool& failed) { failed = false; }
-void TTdProtocol::WriteTextParameters(bool& failed) { failed = false; }
-void TTdProtocol::ReadTextParameters(bool& failed) { failed = false; }
-void TTdProtocol::SetClock(const TClockTime& /*time*/, bool& failed) { failed = false; }
-void TTdProtocol::ReadClock(TClockTime& /*time*/, bool& failed) { failed = false; }
-bool TTdProtocol::ReadProductType(std::uint8_t& /*productIndex*/) { return false; }
+void TTdProtocol::WriteText(int /*textIndex*/, bool& failed) {
+  failed = true;
+}
+void TTdProtocol::ReadText(int /*textIndex*/, bool& failed) {
+  failed = true;
+}
+void TTdProtocol::WriteSetup(bool& failed) {
+  failed = false;
+}
+void TTdProtocol::ReadSetup(bool& failed) {
+  failed = false;
+}
+void TTdProtocol::WriteTextParameters(bool& failed) {
+  failed = false;
+}
+void TTdProtocol::ReadTextParameters(bool& failed) {
+  failed = false;
+}
+void TTdProtocol::SetClock(const TClockTime& /*time*/, bool& failed) {
+  failed = false;
+}
+void TTdProtocol::ReadClock(TClockTime& /*time*/, bool& failed) {
+  failed = false;
+}
+bool TTdProtocol::ReadProductType(std::uint8_t& /*productIndex*/) {
+  return false;
+}
 
 void TTdProtocol::DoInfo(std::string_view text) {
   if (OnInfo) {
@@ -62,7 +88,9 @@ void TTdProtocol::DoProgress(int index, int count) {
   }
 }
 
-bool TTdProtocol::DoCancelQuery() { return OnCancelQuery ? OnCancelQuery() : false; }
+bool TTdProtocol::DoCancelQuery() {
+  return OnCancelQuery ? OnCancelQuery() : false;
+}
 
 void TTdProtocol::DoError(std::string_view text, int code) {
   if (OnError) {
@@ -77,7 +105,9 @@ void TTdProtocol::ReportError(std::string_view text, int code) {
   DoError(text, code);
 }
 
-int TTdProtocol::MaxTextNumber() const { return ProductRecord(m_texts.ProductIndex).MaxTextNumber; }
+int TTdProtocol::MaxTextNumber() const {
+  return ProductRecord(m_texts.ProductIndex).MaxTextNumber;
+}
 
 TransferOutcome TTdProtocol::Outcome(bool failed, bool stopped) const {
   if (failed || m_shortfall) {
@@ -95,8 +125,9 @@ bool TTdProtocol::AcceptsAttachedDisplay(std::uint8_t selected) {
   }
   if (attached != 0) {
     const std::string attachedName{ProductRecord(attached).Name};
-    m_ui.ShowInfo(FormatOrRaw(ExpandLineBreaks(Text("sAttachedDisplayType")),
-                              {attachedName, attachedName, std::string{ProductRecord(selected).Name}}));
+    m_ui.ShowInfo(
+        FormatOrRaw(ExpandLineBreaks(Text("sAttachedDisplayType")),
+                    {attachedName, attachedName, std::string{ProductRecord(selected).Name}}));
   }
   m_texts.ProductIndex = selected;
   return false;

@@ -18,14 +18,20 @@ namespace {
 constexpr std::uint32_t kAfterTextParametersMs = 100;
 constexpr std::size_t kTextNumberLength = 3;
 
-std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+std::string Text(std::string_view key) {
+  return NationalStrings.Lookup(key);
+}
 
-int FrameLength(std::size_t dataLength) { return static_cast<int>(dataLength + vek::kFrameOverhead); }
+int FrameLength(std::size_t dataLength) {
+  return static_cast<int>(dataLength + vek::kFrameOverhead);
+}
 
 } // namespace
 
 // The width the display speaks is its model's, the one the collection holds.
-int TVek7x::WireLineWidth() const { return ProductRecord(Texts().ProductIndex).LineWidth; }
+int TVek7x::WireLineWidth() const {
+  return ProductRecord(Texts().ProductIndex).LineWidth;
+}
 
 // Only models with print or alarm flags keep text parameters: one byte per text number.
 int TVek7x::TextParameterCount() const {
@@ -56,8 +62,9 @@ void TVek7x::ReadText(int textIndex, bool& failed) {
   SendFrame(vek::BuildFrame(vek::Command::ReadText, number), failed);
   if (ReceiveReply(FrameLength(dataLength), frame, failed)) {
     const std::string_view data = vek::FrameData(frame);
-    const bool good = vek::IsValidFrame(frame, vek::Command::ReadText, vek::LengthByteFor(dataLength)) &&
-                      data.substr(0, kTextNumberLength) == number;
+    const bool good =
+        vek::IsValidFrame(frame, vek::Command::ReadText, vek::LengthByteFor(dataLength)) &&
+        data.substr(0, kTextNumberLength) == number;
     if (good) {
       SendByte(vek::kAck);
       Texts().SetDisplayLine(textIndex, 0, data.substr(kTextNumberLength, width));
@@ -75,7 +82,9 @@ void TVek7x::ReadText(int textIndex, bool& failed) {
 // A display that refuses the setup with NAK is told as an information line and the
 // transfer goes on; anything else is an error, a failure only when no answer came.
 void TVek7x::WriteSetup(bool& failed) {
-  SendFrame(vek::BuildFrame(vek::Command::WriteSetup, FitToWidth(static_cast<int>(kSetupLength), Texts().Setup)), failed);
+  SendFrame(vek::BuildFrame(vek::Command::WriteSetup,
+                            FitToWidth(static_cast<int>(kSetupLength), Texts().Setup)),
+            failed);
   if (ReceiveAck(failed)) {
     return;
   }
@@ -163,7 +172,8 @@ void TVek7x::ReadClock(TClockTime& time, bool& failed) {
   if (!ReceiveReply(FrameLength(vek::kClockLength), frame, failed)) {
     return;
   }
-  failed = !vek::IsValidFrame(frame, vek::Command::ReadClock, vek::LengthByteFor(vek::kClockLength));
+  failed =
+      !vek::IsValidFrame(frame, vek::Command::ReadClock, vek::LengthByteFor(vek::kClockLength));
   if (failed) {
     return;
   }

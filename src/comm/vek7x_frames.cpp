@@ -12,7 +12,9 @@ constexpr std::size_t kLengthOffset = 1;
 constexpr std::size_t kCommandOffset = 2;
 constexpr std::size_t kDataOffset = 3;
 
-char Digit(int value) { return static_cast<char>('0' + (value % 10 + 10) % 10); }
+char Digit(int value) {
+  return static_cast<char>('0' + (value % 10 + 10) % 10);
+}
 
 // Appends a two-digit field the way the display's clock takes it: units, then tens.
 void AppendUnitsFirst(std::string& digits, int value) {
@@ -40,7 +42,9 @@ constexpr std::array<SetupRule, 8> kSetupRules{{
 
 } // namespace
 
-std::uint8_t LengthByteFor(std::size_t dataLength) { return static_cast<std::uint8_t>(dataLength + 1); }
+std::uint8_t LengthByteFor(std::size_t dataLength) {
+  return static_cast<std::uint8_t>(dataLength + 1);
+}
 
 std::string BuildFrame(Command command, std::string_view data) {
   std::string frame;
@@ -65,7 +69,9 @@ std::string_view FrameData(std::string_view frame) {
                                        : frame.substr(kDataOffset, frame.size() - kFrameOverhead);
 }
 
-std::string TextNumberDigits(int textIndex) { return ZeroPaddedNumber(textIndex, 3); }
+std::string TextNumberDigits(int textIndex) {
+  return ZeroPaddedNumber(textIndex, 3);
+}
 
 std::size_t TextDataLength(int lineWidth) {
   return 3 + 2 * static_cast<std::size_t>(lineWidth > 0 ? lineWidth : 0);
@@ -83,7 +89,9 @@ std::string EncodeClock(const TClockTime& time) {
   return digits;
 }
 
-int DecodeClockDigits(char first, char second) { return (second - '0') * 10 + (first - '0'); }
+int DecodeClockDigits(char first, char second) {
+  return (second - '0') * 10 + (first - '0');
+}
 
 TClockTime DecodeClock(std::string_view digits) {
   TClockTime time;

@@ -50,7 +50,8 @@ bool TVek7x::ReadProductType(std::uint8_t& productIndex) {
 
 // One request and what its reply leads to. A missing answer is followed by a lone ETX,
 // NAK or ACK (first, second, third time) and a pause; a malformed one by a NAK.
-TVek7x::IdentifyStep TVek7x::RequestIdentity(std::uint8_t& productIndex, int& missing, int& malformed) {
+TVek7x::IdentifyStep TVek7x::RequestIdentity(std::uint8_t& productIndex, int& missing,
+                                             int& malformed) {
   bool failed = false;
   std::string frame;
   SendFrame(vek::BuildFrame(vek::Command::ReadProductType), failed);

@@ -80,7 +80,9 @@ bool TVek7x::CheckLink() {
   if (m_serialPort.IsOpen()) {
     return true;
   }
-  ReportError(FormatOrRaw(NationalStrings.Lookup("sComXNotInstalled"), {static_cast<long long>(m_serialPort.Port())}), 7);
+  ReportError(FormatOrRaw(NationalStrings.Lookup("sComXNotInstalled"),
+                          {static_cast<long long>(m_serialPort.Port())}),
+              7);
   return false;
 }
 
@@ -111,7 +113,8 @@ void TVek7x::WaitForBytes(int count) {
     } else if (waiting < count) {
       const std::uint64_t rest =
           LineTimeMs(m_serialPort, static_cast<unsigned>(count - waiting)) + kArrivalSlackMs;
-      m_ticks.Sleep(static_cast<std::uint32_t>(std::clamp<std::uint64_t>(rest, 1, kPollIntervalMs)));
+      m_ticks.Sleep(
+          static_cast<std::uint32_t>(std::clamp<std::uint64_t>(rest, 1, kPollIntervalMs)));
     } else {
       m_ticks.Sleep(kPollIntervalMs); // too many: nothing but the deadline ends this
     }

@@ -53,12 +53,24 @@ private:
     Placeholder placeholder;
     for (bool more = true; more;) {
       switch (Peek()) {
-      case '-': placeholder.leftAlign = true; break;
-      case '0': placeholder.zeroPad = true; break;
-      case '+': placeholder.plusSign = true; break;
-      case ' ': placeholder.spaceSign = true; break;
-      case '#': placeholder.alternate = true; break;
-      default: more = false; continue;
+      case '-':
+        placeholder.leftAlign = true;
+        break;
+      case '0':
+        placeholder.zeroPad = true;
+        break;
+      case '+':
+        placeholder.plusSign = true;
+        break;
+      case ' ':
+        placeholder.spaceSign = true;
+        break;
+      case '#':
+        placeholder.alternate = true;
+        break;
+      default:
+        more = false;
+        continue;
       }
       ++m_pos;
     }
@@ -112,14 +124,23 @@ private:
 
   void Emit(const Placeholder& placeholder) {
     switch (placeholder.conversion) {
-    case 's': EmitString(placeholder); break;
-    case 'c': EmitChar(placeholder); break;
+    case 's':
+      EmitString(placeholder);
+      break;
+    case 'c':
+      EmitChar(placeholder);
+      break;
     case 'd':
-    case 'i': EmitSigned(placeholder); break;
+    case 'i':
+      EmitSigned(placeholder);
+      break;
     case 'u':
     case 'x':
-    case 'X': EmitUnsigned(placeholder); break;
-    default: Fail();
+    case 'X':
+      EmitUnsigned(placeholder);
+      break;
+    default:
+      Fail();
     }
   }
 
@@ -129,8 +150,8 @@ private:
     const std::string& value = NextString();
     std::size_t end = 0;
     std::size_t characters = 0;
-    while (end < value.size() &&
-           (placeholder.precision < 0 || characters < static_cast<std::size_t>(placeholder.precision))) {
+    while (end < value.size() && (placeholder.precision < 0 ||
+                                  characters < static_cast<std::size_t>(placeholder.precision))) {
       ++end;
       while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
         ++end;
@@ -152,8 +173,8 @@ private:
   void EmitSigned(const Placeholder& placeholder) {
     const long long value = NextInteger();
     // Negating the most negative value would overflow; its magnitude fits unsigned.
-    const unsigned long long magnitude =
-        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
     std::string_view sign;
     if (value < 0) {
       sign = "-";
@@ -201,13 +222,15 @@ private:
     }
     const std::size_t used = prefix.size() + digits.size();
     const auto width = static_cast<std::size_t>(placeholder.width);
-    if (placeholder.zeroPad && !placeholder.leftAlign && placeholder.precision < 0 && used < width) {
+    if (placeholder.zeroPad && !placeholder.leftAlign && placeholder.precision < 0 &&
+        used < width) {
       digits.insert(0, width - used, '0');
     }
     Pad(placeholder, prefix, digits, prefix.size() + digits.size());
   }
 
-  void Pad(const Placeholder& placeholder, std::string_view prefix, std::string_view body, std::size_t length) {
+  void Pad(const Placeholder& placeholder, std::string_view prefix, std::string_view body,
+           std::size_t length) {
     const auto width = static_cast<std::size_t>(placeholder.width);
     const std::size_t fill = length < width ? width - length : 0;
     if (!placeholder.leftAlign) {

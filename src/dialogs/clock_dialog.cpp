@@ -13,7 +13,9 @@ namespace dz {
 
 namespace {
 
-QString Text(std::string_view key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+QString Text(std::string_view key) {
+  return QString::fromStdString(NationalStrings.Lookup(key));
+}
 
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name) {
   auto* field = new QLineEdit(parent);

@@ -57,7 +57,9 @@ private:
 ClockLink::ClockLink(QObject& window, UiServices& ui, TickSource& ticks)
     : m_window(window), m_workerUi(ui, window), m_systemTicks(ticks) {}
 
-ClockLink::~ClockLink() { Close(); }
+ClockLink::~ClockLink() {
+  Close();
+}
 
 void ClockLink::Post(std::function<void()> job) {
   QMetaObject::invokeMethod(m_worker.get(), std::move(job), Qt::QueuedConnection);

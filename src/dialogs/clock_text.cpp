@@ -51,10 +51,10 @@ QString DisplayClockText(const TClockTime& reading, const ClockFormats& formats,
   }
   const std::string dateSep = formats.dateSeparator.toStdString();
   const std::string timeSep = formats.timeSeparator.toStdString();
-  return QString::fromStdString(FormatOrRaw(
-      "Date/Time error : %.4d%s%.2d%s%.d %.2d%s%.2d%s%.2d",
-      {year, dateSep, reading.month, dateSep, reading.day, reading.hour, timeSep,
-       reading.minute, timeSep, reading.second}));
+  return QString::fromStdString(
+      FormatOrRaw("Date/Time error : %.4d%s%.2d%s%.d %.2d%s%.2d%s%.2d",
+                  {year, dateSep, reading.month, dateSep, reading.day, reading.hour, timeSep,
+                   reading.minute, timeSep, reading.second}));
 }
 
 QString ComputerClockText(const QDateTime& now, const ClockFormats& formats,
@@ -65,8 +65,8 @@ QString ComputerClockText(const QDateTime& now, const ClockFormats& formats,
 TClockTime ClockTimeOf(const QDateTime& now) {
   const QDate date = now.date();
   const QTime time = now.time();
-  return {date.year() % 100, date.month(), date.day(), time.hour(), time.minute(),
-          time.second(), date.dayOfWeek()};
+  return {date.year() % 100, date.month(),  date.day(),      time.hour(),
+          time.minute(),     time.second(), date.dayOfWeek()};
 }
 
 } // namespace dz

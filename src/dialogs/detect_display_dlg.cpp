@@ -25,7 +25,9 @@ TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, Ti
   connect(m_button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TDlgDetectDisplayType::~TDlgDetectDisplayType() { ReleaseWorker(); }
+TDlgDetectDisplayType::~TDlgDetectDisplayType() {
+  ReleaseWorker();
+}
 
 void TDlgDetectDisplayType::ReleaseWorker() {
   if (m_thread) {
@@ -34,16 +36,20 @@ void TDlgDetectDisplayType::ReleaseWorker() {
   m_thread.reset();
 }
 
-bool TDlgDetectDisplayType::Running() const { return m_thread && !m_button1->isEnabled(); }
+bool TDlgDetectDisplayType::Running() const {
+  return m_thread && !m_button1->isEnabled();
+}
 
-void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex, std::string_view device) {
+void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex,
+                                              std::string_view device) {
   setResult(QDialog::Rejected);
   m_memo->Clear();
   setWindowTitle(QString::fromStdString(NationalStrings.Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(NationalStrings.Lookup("sOk")));
   m_button1->setEnabled(false);
   m_workerUi.Attach();
-  m_thread = std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, device, m_workerUi, m_ticks);
+  m_thread =
+      std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, device, m_workerUi, m_ticks);
   connect(m_thread.get(), &QThread::finished, this, &TDlgDetectDisplayType::DetectionDone,
           Qt::QueuedConnection);
   m_thread->start();
@@ -51,7 +57,9 @@ void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex, st
   ReleaseWorker();
 }
 
-void TDlgDetectDisplayType::AddMessage(const QString& text) { m_memo->AddMessage(text); }
+void TDlgDetectDisplayType::AddMessage(const QString& text) {
+  m_memo->AddMessage(text);
+}
 
 // Enter and Escape act only on an enabled button; the close box is not offered, and a
 // close request that comes all the same is refused while the worker runs.

@@ -52,9 +52,8 @@ private:
 
 } // namespace detect_display
 
-TGetDspTypeThread::TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts,
-                                     int portIndex, std::string_view device, UiServices& ui,
-                                     TickSource& ticks)
+TGetDspTypeThread::TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex,
+                                     std::string_view device, UiServices& ui, TickSource& ticks)
     : m_protocol(std::make_unique<detect_display::CVek7x>(dialog, portIndex, texts, ui, ticks)) {
   m_protocol->SerialPort().SetDevicePath(std::string{device});
 }

@@ -22,8 +22,8 @@ class TGetDspTypeThread : public QThread {
   Q_OBJECT
 
 public:
-  TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex, std::string_view device,
-                    UiServices& ui, TickSource& ticks);
+  TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex,
+                    std::string_view device, UiServices& ui, TickSource& ticks);
   ~TGetDspTypeThread() override;
 
 protected:

@@ -12,7 +12,8 @@ void RunOnThreadOf(QObject& context, const std::function<void()>& work) {
     work();
     return;
   }
-  QMetaObject::invokeMethod(&context, [&work] { work(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      &context, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
 void EndWorker(QThread& worker, GuiThreadUi& ui, QObject& context) {

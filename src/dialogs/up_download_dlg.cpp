@@ -13,7 +13,9 @@ namespace dz {
 
 namespace {
 
-QString Text(std::string_view key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+QString Text(std::string_view key) {
+  return QString::fromStdString(NationalStrings.Lookup(key));
+}
 
 } // namespace
 
@@ -37,7 +39,9 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, QWidget* parent, TickSource& tick
   connect(m_cancel, &QPushButton::clicked, this, &TUpDownloadDlg::CancelClick);
 }
 
-TUpDownloadDlg::~TUpDownloadDlg() { ReleaseWorker(); }
+TUpDownloadDlg::~TUpDownloadDlg() {
+  ReleaseWorker();
+}
 
 void TUpDownloadDlg::ReleaseWorker() {
   if (m_thread) {
@@ -72,7 +76,8 @@ void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view 
   m_running = true;
   m_lastOutcome = TransferOutcome::Failed;
   m_workerUi.Attach();
-  m_thread = std::make_unique<TUploadThread>(*this, upload, texts, portIndex, device, m_workerUi, m_ticks);
+  m_thread =
+      std::make_unique<TUploadThread>(*this, upload, texts, portIndex, device, m_workerUi, m_ticks);
   connect(m_thread.get(), &QThread::finished, this, &TUpDownloadDlg::TransferDone,
           Qt::QueuedConnection);
   m_thread->start();
@@ -81,17 +86,21 @@ void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view 
   ReleaseWorker();
 }
 
-void TUpDownloadDlg::AddMessage(const QString& text) { m_memo->AddMessage(text); }
+void TUpDownloadDlg::AddMessage(const QString& text) {
+  m_memo->AddMessage(text);
+}
 
 void TUpDownloadDlg::ShowProgress(int index, int count) {
   m_gauge->setRange(0, count > 0 ? count : 1);
   m_gauge->setValue(index);
-  m_memo->ReplaceLastLine(QString::fromStdString(
-      NationalStrings.LookupFormat("sInfoTransferText", {index, count})));
+  m_memo->ReplaceLastLine(
+      QString::fromStdString(NationalStrings.LookupFormat("sInfoTransferText", {index, count})));
 }
 
 // Escape and the window's close box end here, as does the button.
-void TUpDownloadDlg::reject() { CancelClick(); }
+void TUpDownloadDlg::reject() {
+  CancelClick();
+}
 
 void TUpDownloadDlg::CancelClick() {
   if (!m_running) {

@@ -14,8 +14,8 @@ namespace up_download {
 // question.
 class CVek7x final : public TVek7x {
 public:
-  CVek7x(TUpDownloadDlg& dialog, QThread& worker, int portIndex, TTdTexts& texts,
-         UiServices& ui, TickSource& ticks)
+  CVek7x(TUpDownloadDlg& dialog, QThread& worker, int portIndex, TTdTexts& texts, UiServices& ui,
+         TickSource& ticks)
       : TVek7x(portIndex, texts, ui, ticks), m_dialog(dialog), m_worker(worker) {}
 
 protected:
@@ -42,9 +42,8 @@ private:
 
 } // namespace up_download
 
-TUploadThread::TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts,
-                             int portIndex, std::string_view device, UiServices& ui,
-                             TickSource& ticks)
+TUploadThread::TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts, int portIndex,
+                             std::string_view device, UiServices& ui, TickSource& ticks)
     : m_protocol(std::make_unique<up_download::CVek7x>(dialog, *this, portIndex, texts, ui, ticks)),
       m_upload(upload) {
   m_protocol->SerialPort().SetDevicePath(std::string{device});
@@ -58,9 +57,8 @@ TUploadThread::~TUploadThread() {
 void TUploadThread::run() {
   // RunOnLink closes the link on every path, also after a failed open, and turns an error
   // that escapes the protocol into an error report: the run always ends in order.
-  m_outcome = m_protocol->RunOnLink([this] {
-    return m_upload ? m_protocol->UploadTexts() : m_protocol->DownloadTexts();
-  });
+  m_outcome = m_protocol->RunOnLink(
+      [this] { return m_upload ? m_protocol->UploadTexts() : m_protocol->DownloadTexts(); });
   MarkWorkerEnd(this);
 }
 

@@ -23,8 +23,8 @@ class TUploadThread : public QThread {
 
 public:
   // `ui` must hand its requests to the window thread (GuiThreadUi).
-  TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts, int portIndex, std::string_view device,
-                UiServices& ui, TickSource& ticks);
+  TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts, int portIndex,
+                std::string_view device, UiServices& ui, TickSource& ticks);
   ~TUploadThread() override;
 
   // How the run ended; read it only once the worker has ended.

@@ -97,7 +97,9 @@ std::vector<std::string> NationalStringList::LookupEveryLanguage(std::string_vie
   return texts;
 }
 
-std::vector<std::string> NationalStringList::GetLanguages() const { return m_languages; }
+std::vector<std::string> NationalStringList::GetLanguages() const {
+  return m_languages;
+}
 
 void NationalStringList::Dispose() {
   m_fileName.clear();
@@ -122,7 +124,9 @@ std::string CatalogFailureMessage(CatalogStatus status, std::string_view languag
   return {};
 }
 
-std::filesystem::path DefaultCatalogPath() { return ExecutableDir() / "DIZAZUZ.MSG"; }
+std::filesystem::path DefaultCatalogPath() {
+  return ExecutableDir() / "DIZAZUZ.MSG";
+}
 
 bool CreateNationalStrings(std::string_view language, UiServices& ui) {
   const std::filesystem::path fileName = DefaultCatalogPath();

@@ -56,8 +56,8 @@ private:
 
   std::filesystem::path m_fileName;
   std::string m_language;
-  std::vector<std::string> m_languages; // UTF-8
-  TextMap m_texts;                      // key -> UTF-8 text, first occurrence only
+  std::vector<std::string> m_languages;  // UTF-8
+  TextMap m_texts;                       // key -> UTF-8 text, first occurrence only
   std::vector<TextMap> m_otherLanguages; // the other sections, in file order
 };
 

@@ -99,14 +99,16 @@ int KindOfFormat(const QTextCharFormat& format) {
   return brush.style() == Qt::NoBrush ? int{ckNormal} : KindOfColor(brush.color());
 }
 
-QString EscapedHtml(const QString& text) { return text.toHtmlEscaped(); }
+QString EscapedHtml(const QString& text) {
+  return text.toHtmlEscaped();
+}
 
 } // namespace
 
 QString HtmlOf(const KindedText& text) {
-  QString html = QStringLiteral(
-      "<html><head><meta charset=\"utf-8\"></head><body><!--StartFragment-->"
-      "<span style=\"font-family:'Courier New',monospace; white-space:pre\">");
+  QString html =
+      QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><!--StartFragment-->"
+                     "<span style=\"font-family:'Courier New',monospace; white-space:pre\">");
   for (std::size_t line = 0; line < text.size(); ++line) {
     if (line > 0) {
       html += QStringLiteral("<br>");

@@ -4,8 +4,8 @@
 #include "language/national_strings.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/kinded_text.h"
-#include "widgets/window_fonts.h"
 #include "texts/difference_text.h"
+#include "widgets/window_fonts.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -19,7 +19,9 @@ namespace {
 
 enum Column { kTextColumn, kSubjectColumn, kFileColumn, kDisplayColumn, kColumnCount };
 
-QString Text(std::string_view key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+QString Text(std::string_view key) {
+  return QString::fromStdString(NationalStrings.Lookup(key));
+}
 
 // A line as rich text, each run in its kind's colour; spaces and markup kept as they are.
 QString ColouredLine(const KindedLine& line, const QColor& normalColor) {
@@ -34,7 +36,8 @@ QString ColouredLine(const KindedLine& line, const QColor& normalColor) {
 } // namespace
 
 DifferencesDialog::DifferencesDialog(QWidget* parent)
-    : QDialog(parent), m_summary(new QLabel(this)), m_list(new QTableWidget(0, kColumnCount, this)) {
+    : QDialog(parent), m_summary(new QLabel(this)),
+      m_list(new QTableWidget(0, kColumnCount, this)) {
   setObjectName(QStringLiteral("DifferencesDialog"));
   resize(640, 360);
   m_summary->setObjectName(QStringLiteral("LblSummary"));
@@ -60,10 +63,11 @@ DifferencesDialog::DifferencesDialog(QWidget* parent)
   });
 }
 
-void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display) {
+void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
+                                        const TTdAbstractTexts& display) {
   setWindowTitle(Text("sDifferencesCaption"));
-  m_list->setHorizontalHeaderLabels({Text("sColumnText"), Text("sColumnDifference"), Text("sColumnFile"),
-                                     Text("sColumnDisplay")});
+  m_list->setHorizontalHeaderLabels({Text("sColumnText"), Text("sColumnDifference"),
+                                     Text("sColumnFile"), Text("sColumnDisplay")});
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   m_summary->setText(differences.empty()
                          ? Text("sNoDifferences")
@@ -84,11 +88,14 @@ void DifferencesDialog::AddRow(const TTdAbstractTexts& file, const TTdAbstractTe
                                const TextDifference& difference) {
   const int row = m_list->rowCount();
   m_list->insertRow(row);
-  auto* number = new QTableWidgetItem(
-      difference.textIndex == kNoText ? QString() : QString::fromStdString(ZeroPaddedNumber(difference.textIndex, 3)));
+  auto* number =
+      new QTableWidgetItem(difference.textIndex == kNoText
+                               ? QString()
+                               : QString::fromStdString(ZeroPaddedNumber(difference.textIndex, 3)));
   number->setData(Qt::UserRole, difference.textIndex);
   m_list->setItem(row, kTextColumn, number);
-  m_list->setItem(row, kSubjectColumn, new QTableWidgetItem(QString::fromStdString(DifferenceSubjectText(difference))));
+  m_list->setItem(row, kSubjectColumn,
+                  new QTableWidgetItem(QString::fromStdString(DifferenceSubjectText(difference))));
   SetValueCell(row, kFileColumn, file, difference);
   SetValueCell(row, kDisplayColumn, display, difference);
 }
@@ -98,10 +105,13 @@ void DifferencesDialog::AddRow(const TTdAbstractTexts& file, const TTdAbstractTe
 void DifferencesDialog::SetValueCell(int row, int column, const TTdAbstractTexts& side,
                                      const TextDifference& difference) {
   if (difference.subject != DifferenceSubject::Line) {
-    m_list->setItem(row, column, new QTableWidgetItem(QString::fromStdString(DifferenceValueText(side, difference))));
+    m_list->setItem(
+        row, column,
+        new QTableWidgetItem(QString::fromStdString(DifferenceValueText(side, difference))));
     return;
   }
-  const KindedLine line = KindedTextOf(side.Items(difference.textIndex))[static_cast<std::size_t>(difference.detail)];
+  const KindedLine line =
+      KindedTextOf(side.Items(difference.textIndex))[static_cast<std::size_t>(difference.detail)];
   auto* item = new QTableWidgetItem;
   item->setData(Qt::AccessibleTextRole, PlainLine(line));
   m_list->setItem(row, column, item);

@@ -57,8 +57,8 @@ void DigitButtons::BuildVariableKeypad() {
   QGridLayout* grid = TightGrid(m_variableGroup);
   for (int value = 0; value < 16; ++value) {
     const QString digit(QChar::fromLatin1(DigitCharacter(value)));
-    QToolButton* button = MakeButton(m_variableGroup, QStringLiteral("spdVariable") + digit,
-                                     digit, kVariableDigitColor);
+    QToolButton* button = MakeButton(m_variableGroup, QStringLiteral("spdVariable") + digit, digit,
+                                     kVariableDigitColor);
     // F E D C / B A 9 8 / 7 6 5 4 / 3 2 1 0
     const int place = 15 - value;
     grid->addWidget(button, place / 4, place % 4);

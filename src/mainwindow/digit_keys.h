@@ -14,10 +14,10 @@ namespace dz {
 
 // What the handlers table of the digit buttons needs to know about a key press.
 struct DigitKeyPress {
-  int key = 0;                   // Qt::Key
-  unsigned int modifiers = 0;    // Qt::KeyboardModifiers, keypad flag included
+  int key = 0;                // Qt::Key
+  unsigned int modifiers = 0; // Qt::KeyboardModifiers, keypad flag included
   unsigned int nativeScanCode = 0;
-  bool germanLayout = false;     // which table translates a shifted symbol back
+  bool germanLayout = false; // which table translates a shifted symbol back
 };
 
 // What the machine's keyboard reports: the event's fields and the input locale.

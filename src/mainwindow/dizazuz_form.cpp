@@ -2,8 +2,8 @@
 
 #include "comm/port_names.h"
 #include "language/national_strings.h"
-#include "widgets/window_fonts.h"
 #include "texts/td_texts.h"
+#include "widgets/window_fonts.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>

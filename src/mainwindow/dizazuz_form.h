@@ -157,8 +157,8 @@ private:
   void ConnectTextPage();
   // Sizes the list's columns after their header texts, and its panel to fit them.
   void SizeTextList();
-  QAction* NewAction(const char* name, const char* caption, const char* icon,
-                     QKeySequence shortcut, void (TDizAzuzForm::*handler)());
+  QAction* NewAction(const char* name, const char* caption, const char* icon, QKeySequence shortcut,
+                     void (TDizAzuzForm::*handler)());
 
   void ReadSettings();
   // The COM port selector (form_com_ports.cpp).
@@ -244,8 +244,8 @@ private:
   // The cut, copy and paste items of the Edit menu and the tool bar run the edit control's
   // commands, or while the text list has the focus the whole-text commands.
   struct EditCommand {
-    QAction* item = nullptr;        // CutItem, CopyItem, PasteItem
-    QAction* editAction = nullptr;  // EditCut1, EditCopy1, EditPaste1
+    QAction* item = nullptr;         // CutItem, CopyItem, PasteItem
+    QAction* editAction = nullptr;   // EditCut1, EditCopy1, EditPaste1
     QAction* browseAction = nullptr; // BrowseCut, BrowseCopy, BrowsePaste
     QAction* bound = nullptr;
   };

@@ -12,7 +12,9 @@
 namespace dz {
 namespace {
 
-QString Text(std::string_view key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+QString Text(std::string_view key) {
+  return QString::fromStdString(NationalStrings.Lookup(key));
+}
 
 QPushButton* Button(const char* name, QWidget* parent) {
   auto* button = new QPushButton(parent);
@@ -24,10 +26,12 @@ QPushButton* Button(const char* name, QWidget* parent) {
 } // namespace
 
 FindBar::FindBar(QWidget* parent)
-    : QToolBar(parent), m_findLabel(new QLabel(this)), m_replaceLabel(new QLabel(this)), m_find(new QLineEdit(this)), m_matchCase(new QCheckBox(this)),
+    : QToolBar(parent), m_findLabel(new QLabel(this)), m_replaceLabel(new QLabel(this)),
+      m_find(new QLineEdit(this)), m_matchCase(new QCheckBox(this)),
       m_previous(Button("ButtonFindPrevious", this)), m_next(Button("ButtonFindNext", this)),
       m_replaceRow(new QWidget(this)), m_replace(new QLineEdit(m_replaceRow)),
-      m_replaceOne(Button("ButtonReplace", m_replaceRow)), m_replaceAll(Button("ButtonReplaceAll", m_replaceRow)),
+      m_replaceOne(Button("ButtonReplace", m_replaceRow)),
+      m_replaceAll(Button("ButtonReplaceAll", m_replaceRow)),
       m_close(Button("ButtonCloseFind", this)) {
   setObjectName(QStringLiteral("FindBar"));
   m_find->setObjectName(QStringLiteral("EditFindText"));
@@ -91,9 +95,15 @@ void FindBar::Open(bool withReplace) {
   m_find->selectAll();
 }
 
-QString FindBar::Needle() const { return m_find->text(); }
-QString FindBar::Replacement() const { return m_replace->text(); }
-bool FindBar::MatchCase() const { return m_matchCase->isChecked(); }
+QString FindBar::Needle() const {
+  return m_find->text();
+}
+QString FindBar::Replacement() const {
+  return m_replace->text();
+}
+bool FindBar::MatchCase() const {
+  return m_matchCase->isChecked();
+}
 
 void FindBar::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {

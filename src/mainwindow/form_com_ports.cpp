@@ -53,9 +53,10 @@ void TDizAzuzForm::FillComPortSelector() {
 // never replaced by whatever now has its number.
 void TDizAzuzForm::SelectComPort() {
   const int count = static_cast<int>(m_ports.size());
-  const auto chosen = std::find_if(m_ports.begin(), m_ports.end(), [this](const ComPortEntry& port) {
-    return !m_comPortIdentity.empty() && port.identity == m_comPortIdentity;
-  });
+  const auto chosen =
+      std::find_if(m_ports.begin(), m_ports.end(), [this](const ComPortEntry& port) {
+        return !m_comPortIdentity.empty() && port.identity == m_comPortIdentity;
+      });
   m_comPortMissing = !m_comPortIdentity.empty() && chosen == m_ports.end();
   if (chosen != m_ports.end()) {
     m_comPortIndex = static_cast<int>(chosen - m_ports.begin());

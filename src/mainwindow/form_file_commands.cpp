@@ -99,11 +99,14 @@ void TDizAzuzForm::FileSaveAs1Execute() {
   UpdateCaption();
 }
 
-void TDizAzuzForm::FileExit1Execute() { close(); }
+void TDizAzuzForm::FileExit1Execute() {
+  close();
+}
 
 void TDizAzuzForm::UpdateCaption() {
   const std::string name = std::filesystem::path(m_currentFileName).filename().string();
-  setWindowTitle(QString::fromStdString("[" + name + "] " + NationalStrings.Lookup("sMainCaption")));
+  setWindowTitle(
+      QString::fromStdString("[" + name + "] " + NationalStrings.Lookup("sMainCaption")));
 }
 
 // The text list shows the collection from its first row, and text 0 is in the box.

@@ -31,15 +31,25 @@ QString Formatted(std::string_view key, std::initializer_list<FormatArg> args) {
 
 } // namespace
 
-void TDizAzuzForm::EditFindExecute() { m_findBar->Open(false); }
+void TDizAzuzForm::EditFindExecute() {
+  m_findBar->Open(false);
+}
 
-void TDizAzuzForm::EditReplaceExecute() { m_findBar->Open(true); }
+void TDizAzuzForm::EditReplaceExecute() {
+  m_findBar->Open(true);
+}
 
-void TDizAzuzForm::EditFindNextExecute() { FindInTexts(false); }
+void TDizAzuzForm::EditFindNextExecute() {
+  FindInTexts(false);
+}
 
-void TDizAzuzForm::EditFindPreviousExecute() { FindInTexts(true); }
+void TDizAzuzForm::EditFindPreviousExecute() {
+  FindInTexts(true);
+}
 
-int TDizAzuzForm::LastTextNumber() const { return ProductRecord(m_texts->ProductIndex).MaxTextNumber; }
+int TDizAzuzForm::LastTextNumber() const {
+  return ProductRecord(m_texts->ProductIndex).MaxTextNumber;
+}
 
 bool TDizAzuzForm::FindInTexts(bool backward) {
   if (m_findBar->Needle().isEmpty()) {
@@ -56,7 +66,8 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
     const TextPlace from = m_lastMatch && m_lastMatch->place.textIndex == current
                                ? m_lastMatch->place
                                : TextPlace{backward ? current + 1 : current, 0, -1};
-    found = FindMatch(*m_texts, TextSearch(*needle, m_findBar->MatchCase()), LastTextNumber(), from, backward);
+    found = FindMatch(*m_texts, TextSearch(*needle, m_findBar->MatchCase()), LastTextNumber(), from,
+                      backward);
   }
   if (!found) {
     m_lastMatch.reset();
@@ -67,7 +78,8 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
   m_lastMatch = found->match;
   const TextPlace& place = found->match.place;
   m_textPage->ShowMatch(place.textIndex, place.lineIndex, place.column, found->match.length);
-  SetStatusPanel(2, found->wrapped ? QString::fromStdString(NationalStrings.Lookup("sFindWrapped")) : QString());
+  SetStatusPanel(2, found->wrapped ? QString::fromStdString(NationalStrings.Lookup("sFindWrapped"))
+                                   : QString());
   return true;
 }
 
@@ -111,12 +123,13 @@ void TDizAzuzForm::ReplaceAllExecute() {
   for (int index = 0; index < kMaxTexts; ++index) {
     before.push_back(TextStateOf(*m_texts, index));
   }
-  const ReplaceAllResult result =
-      ReplaceAll(*m_texts, TextSearch(*needle, m_findBar->MatchCase()), *replacement, LastTextNumber());
+  const ReplaceAllResult result = ReplaceAll(*m_texts, TextSearch(*needle, m_findBar->MatchCase()),
+                                             *replacement, LastTextNumber());
   if (!result.changedTexts.empty()) {
     std::vector<TextChange> changes;
     for (const int index : result.changedTexts) {
-      changes.push_back({index, before.at(static_cast<std::size_t>(index)), TextStateOf(*m_texts, index)});
+      changes.push_back(
+          {index, before.at(static_cast<std::size_t>(index)), TextStateOf(*m_texts, index)});
     }
     PushChange(ChangeKind::ReplaceAll, std::move(changes)); // one step, however many texts
     m_lastMatch.reset();

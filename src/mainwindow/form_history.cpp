@@ -40,9 +40,10 @@ void TDizAzuzForm::CreateHistory() {
   m_undoItem = NewAction("UndoItem", "&Undo", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Z),
                          &TDizAzuzForm::EditUndoExecute);
   m_redoItem = NewAction("RedoItem", "&Redo", nullptr, {}, &TDizAzuzForm::EditRedoExecute);
-  m_redoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                            QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { m_texts->Modified = !clean; });
+  m_redoItem->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(m_undoStack, &QUndoStack::cleanChanged, this,
+          [this](bool clean) { m_texts->Modified = !clean; });
   connect(m_undoStack, &QUndoStack::indexChanged, this, &TDizAzuzForm::RefreshUndoItems);
 }
 
@@ -68,9 +69,10 @@ void TDizAzuzForm::PushChange(ChangeKind kind, std::vector<TextChange> changes) 
   if (changes.empty()) {
     return;
   }
-  m_undoStack->push(std::make_unique<TextChangeCommand>(*m_texts, kind, std::move(changes),
-                                                        [this](int index) { ShowChangedText(index); })
-                        .release()); // the stack owns its steps
+  m_undoStack->push(
+      std::make_unique<TextChangeCommand>(*m_texts, kind, std::move(changes), [this](int index) {
+        ShowChangedText(index);
+      }).release()); // the stack owns its steps
 }
 
 void TDizAzuzForm::PushSetupChange(int position, char before, char after) {
@@ -98,7 +100,9 @@ void TDizAzuzForm::StartFreshHistory() {
   RefreshUndoItems();
 }
 
-void TDizAzuzForm::MarkSaved() { m_undoStack->setClean(); }
+void TDizAzuzForm::MarkSaved() {
+  m_undoStack->setClean();
+}
 
 void TDizAzuzForm::RefreshUndoItems() {
   if (m_textPage != nullptr && m_textPage->BoxEditing()) {
@@ -110,8 +114,10 @@ void TDizAzuzForm::RefreshUndoItems() {
     return;
   }
   const int index = m_undoStack->index();
-  m_undoItem->setText(Caption("sUndo", m_undoStack->canUndo() ? m_undoStack->command(index - 1) : nullptr));
-  m_redoItem->setText(Caption("sRedo", m_undoStack->canRedo() ? m_undoStack->command(index) : nullptr));
+  m_undoItem->setText(
+      Caption("sUndo", m_undoStack->canUndo() ? m_undoStack->command(index - 1) : nullptr));
+  m_redoItem->setText(
+      Caption("sRedo", m_undoStack->canRedo() ? m_undoStack->command(index) : nullptr));
   m_undoItem->setEnabled(m_undoStack->canUndo());
   m_redoItem->setEnabled(m_undoStack->canRedo());
 }

@@ -5,18 +5,18 @@
 #include "mainwindow/find_bar.h"
 #include "mainwindow/product_adaptation.h"
 #include "mainwindow/properties_page.h"
+#include "mainwindow/selector_box.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
-#include "mainwindow/selector_box.h"
 #include "mainwindow/text_page.h"
-#include "widgets/window_fonts.h"
 #include "texts/td_texts.h"
+#include "widgets/window_fonts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,7 +32,9 @@
 
 // The resource lives in a static library: without a reference from code the linker would
 // drop it. Q_INIT_RESOURCE must be used outside any namespace.
-static void InitToolbarResource() { Q_INIT_RESOURCE(toolbar); }
+static void InitToolbarResource() {
+  Q_INIT_RESOURCE(toolbar);
+}
 
 namespace dz {
 
@@ -79,31 +81,41 @@ void TDizAzuzForm::CreateActions() {
   auto* list = new QObject(this);
   list->setObjectName(QStringLiteral("ActionList1"));
   // Built-in captions; the catalog's texts replace them when the interface texts apply.
-  NewAction("FileNew1", "&New", "file_new", QKeySequence(Qt::CTRL | Qt::Key_N), &TDizAzuzForm::FileNew1Execute);
-  NewAction("FileOpen1", "&Open...", "file_open", QKeySequence(Qt::CTRL | Qt::Key_O), &TDizAzuzForm::FileOpen1Execute);
-  NewAction("FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S), &TDizAzuzForm::FileSave1Execute);
+  NewAction("FileNew1", "&New", "file_new", QKeySequence(Qt::CTRL | Qt::Key_N),
+            &TDizAzuzForm::FileNew1Execute);
+  NewAction("FileOpen1", "&Open...", "file_open", QKeySequence(Qt::CTRL | Qt::Key_O),
+            &TDizAzuzForm::FileOpen1Execute);
+  NewAction("FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S),
+            &TDizAzuzForm::FileSave1Execute);
   NewAction("FileSaveAs1", "Save &As...", nullptr, {}, &TDizAzuzForm::FileSaveAs1Execute);
   NewAction("FileExit1", "E&xit", nullptr, {}, &TDizAzuzForm::FileExit1Execute);
   NewAction("FileImport1", "&Import...", nullptr, {}, &TDizAzuzForm::FileImport1Execute);
   NewAction("FileExport1", "&Export...", nullptr, {}, &TDizAzuzForm::FileExport1Execute);
-  NewAction("FilePrint1", "&Print...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_P), &TDizAzuzForm::FilePrint1Execute);
-  NewAction("FilePrintPreview1", "Print Pre&view...", nullptr, {}, &TDizAzuzForm::FilePrintPreview1Execute);
-  NewAction("FileExportPdf1", "Export as P&DF...", nullptr, {}, &TDizAzuzForm::FileExportPdf1Execute);
+  NewAction("FilePrint1", "&Print...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_P),
+            &TDizAzuzForm::FilePrint1Execute);
+  NewAction("FilePrintPreview1", "Print Pre&view...", nullptr, {},
+            &TDizAzuzForm::FilePrintPreview1Execute);
+  NewAction("FileExportPdf1", "Export as P&DF...", nullptr, {},
+            &TDizAzuzForm::FileExportPdf1Execute);
   NewAction("FilePrintEmptyTexts", "Print E&mpty Texts", nullptr, {}, nullptr)->setCheckable(true);
   NewAction("FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
             QKeySequence(Qt::CTRL | Qt::Key_R), &TDizAzuzForm::FileReadFromTextdisplayExecute);
   NewAction("FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
-            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TDizAzuzForm::FileSaveToTextdisplayExecute);
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+            &TDizAzuzForm::FileSaveToTextdisplayExecute);
   NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare", {},
             &TDizAzuzForm::FileCompareWithTextdisplayExecute);
   NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
             &TDizAzuzForm::actDetectDisplayTypeExecute);
   NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
-  NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F), &TDizAzuzForm::EditFindExecute);
-  NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3), &TDizAzuzForm::EditFindNextExecute);
+  NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F),
+            &TDizAzuzForm::EditFindExecute);
+  NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3),
+            &TDizAzuzForm::EditFindNextExecute);
   NewAction("EditFindPrevious", "Find Pre&vious", nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F3),
             &TDizAzuzForm::EditFindPreviousExecute);
-  NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H), &TDizAzuzForm::EditReplaceExecute);
+  NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H),
+            &TDizAzuzForm::EditReplaceExecute);
   CreateHistory();
   CreateEditCommandItems();
 }
@@ -121,10 +133,11 @@ void TDizAzuzForm::CreateEditCommandItems() {
   const Names names[] = {
       {"CutItem", "EditCut1", "BrowseCut", "Cu&t", "edit_cut", "cut", QKeySequence::Cut},
       {"CopyItem", "EditCopy1", "BrowseCopy", "&Copy", "edit_copy", "copy", QKeySequence::Copy},
-      {"PasteItem", "EditPaste1", "BrowsePaste", "&Paste", "edit_paste", "paste", QKeySequence::Paste},
+      {"PasteItem", "EditPaste1", "BrowsePaste", "&Paste", "edit_paste", "paste",
+       QKeySequence::Paste},
   };
   const std::array<void (TextPage::*)(), 3> boxCommands = {&TextPage::EditCut, &TextPage::EditCopy,
-                                                          &TextPage::EditPaste};
+                                                           &TextPage::EditPaste};
   for (std::size_t i = 0; i < m_editCommands.size(); ++i) {
     const Names& n = names[i];
     EditCommand& command = m_editCommands[i];
@@ -310,9 +323,8 @@ void TDizAzuzForm::CreateCentralArea() {
   connect(m_findBar, &FindBar::ReplaceRequested, this, &TDizAzuzForm::ReplaceExecute);
   connect(m_findBar, &FindBar::ReplaceAllRequested, this, &TDizAzuzForm::ReplaceAllExecute);
 
-  m_productAdaptation =
-      new ProductAdaptation(*m_texts, m_ui, *m_cbProductType, *m_textPage, *m_propertiesPage,
-                            WriteProductSetting, this);
+  m_productAdaptation = new ProductAdaptation(*m_texts, m_ui, *m_cbProductType, *m_textPage,
+                                              *m_propertiesPage, WriteProductSetting, this);
   connect(m_propertiesPage, &PropertiesPage::SetClockRequested, this,
           &TDizAzuzForm::ButtonSetClockClick);
   ConnectTextPage();
@@ -333,9 +345,8 @@ void TDizAzuzForm::ConnectTextPage() {
       [this](int position, char before, char after) { PushSetupChange(position, before, after); });
   connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
           &TDizAzuzForm::StartFreshHistory);
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-    m_editCommands[2].browseAction->setEnabled(m_textPage->CanBrowsePaste());
-  });
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { m_editCommands[2].browseAction->setEnabled(m_textPage->CanBrowsePaste()); });
   const std::array<void (TextPage::*)(), 3> browse = {&TextPage::BrowseCut, &TextPage::BrowseCopy,
                                                       &TextPage::BrowsePaste};
   for (std::size_t i = 0; i < m_editCommands.size(); ++i) {

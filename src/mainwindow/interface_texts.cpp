@@ -100,7 +100,8 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr std::string_view kButtonKeys[kDialogButtonKinds] = {
-    "sYes", "sNo", "sOk", "sCancel", "sAbort", "sRetry", "sIgnore", "sAll", "sNoToAll", "sYesToAll", "sHelp"};
+    "sYes",    "sNo",  "sOk",      "sCancel",   "sAbort", "sRetry",
+    "sIgnore", "sAll", "sNoToAll", "sYesToAll", "sHelp"};
 
 constexpr std::string_view kHeaderKeys[] = {"sTextNo", "sText", "sAttributes"};
 constexpr std::string_view kBrowseGrid = "BrowseGrid";
@@ -112,7 +113,9 @@ constexpr std::pair<std::string_view, std::string_view> kCopiedActions[] = {
 constexpr std::string_view kDigits = "0123456789ABCDEF";
 constexpr std::size_t kTimeDateDigits = 10;
 
-QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QObject* Find(const QObject& window, std::string_view name) {
   return window.findChild<QObject*>(Qs(name));
@@ -185,7 +188,9 @@ std::string TimeDateButton(std::size_t digit, bool upperRow) {
   return "spdTimerVar" + std::string(1, kDigits[digit]) + (upperRow ? "c" : "");
 }
 
-std::string VariableButton(std::size_t digit) { return "spdVariable" + std::string(1, kDigits[digit]); }
+std::string VariableButton(std::size_t digit) {
+  return "spdVariable" + std::string(1, kDigits[digit]);
+}
 
 // The hints name the editing box's keyboard shortcuts for each digit button.
 void ApplyDigitHints(QObject& window, const NationalStringList& catalog) {
@@ -259,8 +264,11 @@ int InterfaceWindowWidth(const QObject& window) {
     return 0;
   }
   // A check box needs the width of its caption, which may have grown with the language.
-  const auto needed = [](const QWidget* box) { return std::max(box->width(), box->sizeHint().width()); };
-  const int textPage = std::max(timeDate->x() + timeDate->width(), alarm->x() + std::max(needed(alarm), needed(print)));
+  const auto needed = [](const QWidget* box) {
+    return std::max(box->width(), box->sizeHint().width());
+  };
+  const int textPage = std::max(timeDate->x() + timeDate->width(),
+                                alarm->x() + std::max(needed(alarm), needed(print)));
   return textPage + grid->width() + 35;
 }
 

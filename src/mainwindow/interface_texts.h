@@ -20,8 +20,8 @@ class NationalStringList;
 // What the window keeps for itself rather than shows on a control.
 struct InterfaceTexts {
   std::array<std::string, kDialogButtonKinds> buttonCaptions; // indexed by DialogButton
-  std::string fileExtension;                                  // default extension of both file dialogs
-  std::string fileFilter;                                     // "Description|*.ext|..." of both
+  std::string fileExtension; // default extension of both file dialogs
+  std::string fileFilter;    // "Description|*.ext|..." of both
 };
 
 // Sets every bound caption and hint under `window` from `catalog`: menus, actions, tool

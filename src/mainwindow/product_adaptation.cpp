@@ -59,7 +59,8 @@ void FillProductSelector(QComboBox& selector) {
   const QSignalBlocker blocker(selector);
   selector.clear();
   for (const TBaseTypes& entry : ProductSelectorList) {
-    selector.addItem(QString::fromLatin1(entry.Name.data(), static_cast<qsizetype>(entry.Name.size())));
+    selector.addItem(
+        QString::fromLatin1(entry.Name.data(), static_cast<qsizetype>(entry.Name.size())));
   }
 }
 

@@ -47,8 +47,8 @@ class ProductAdaptation : public QObject {
   Q_OBJECT
 
 public:
-  ProductAdaptation(TTdTexts& texts, UiServices& ui, QComboBox& selector,
-                    TextPage& textPage, PropertiesPage& propertiesPage,
+  ProductAdaptation(TTdTexts& texts, UiServices& ui, QComboBox& selector, TextPage& textPage,
+                    PropertiesPage& propertiesPage,
                     ProductSettingWriter writeSetting = WriteProductSetting,
                     QObject* parent = nullptr);
 

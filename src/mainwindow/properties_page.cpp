@@ -12,16 +12,15 @@
 
 namespace dz {
 
-PropertiesPage::PropertiesPage(TTdTexts& texts, QWidget* parent)
-    : QWidget(parent), m_texts(texts) {
+PropertiesPage::PropertiesPage(TTdTexts& texts, QWidget* parent) : QWidget(parent), m_texts(texts) {
   auto* grid = new QGridLayout(this);
   AddList(kLightLevel, "LblLightLevel", "CBLightLevel", kSetupLightLevel, '1',
           {QStringLiteral("20%"), QStringLiteral("40%"), QStringLiteral("60%"),
            QStringLiteral("100%")});
-  AddList(kKeyFeedback, "LblAcousticFeedbackKey", "CBAcousticFeedbackKey", kSetupKeyFeedback,
+  AddList(kKeyFeedback, "LblAcousticFeedbackKey", "CBAcousticFeedbackKey", kSetupKeyFeedback, '0',
+          {QStringLiteral("No"), QStringLiteral("Yes")});
+  AddList(kTextFeedback, "LblAcousticFeedbackText", "CBAcousticFeedbackText", kSetupTextFeedback,
           '0', {QStringLiteral("No"), QStringLiteral("Yes")});
-  AddList(kTextFeedback, "LblAcousticFeedbackText", "CBAcousticFeedbackText",
-          kSetupTextFeedback, '0', {QStringLiteral("No"), QStringLiteral("Yes")});
   AddList(kFont, "LblTextDisplayFont", "CBTextDisplayFont", kSetupFont, '1',
           {QStringLiteral("1. Danish"), QStringLiteral("2. UK English"),
            QStringLiteral("3. Swedish"), QStringLiteral("4. German"),

@@ -18,7 +18,9 @@ constexpr std::string_view kSection = "Application";
 constexpr std::string_view kIniName = "DIZAZUZ.INI";
 constexpr std::string_view kPlaceholder = ".....................";
 
-std::string KeyOf(std::size_t index) { return "LastUsedFile" + std::to_string(index); }
+std::string KeyOf(std::size_t index) {
+  return "LastUsedFile" + std::to_string(index);
+}
 
 bool IsWritableFolder(const std::filesystem::path& folder) {
   return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;

@@ -24,7 +24,8 @@ QAction* ItemOf(QMenu& menu, std::size_t index, const std::function<void(std::si
 
 } // namespace
 
-void UpdateReopenMenu(QMenu& menu, const RecentFileList& list, const std::function<void(std::size_t)>& open) {
+void UpdateReopenMenu(QMenu& menu, const RecentFileList& list,
+                      const std::function<void(std::size_t)>& open) {
   const auto items = ReopenItems(list);
   for (std::size_t i = 0; i < kRecentFileCount; ++i) {
     QAction* item = ItemOf(menu, i, open);

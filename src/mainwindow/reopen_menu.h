@@ -13,6 +13,7 @@ namespace dz {
 // Sets the items of `menu` from `list`. Items the menu lacks are created (named
 // ViewFile0 to ViewFile4, in index order) and call `open` with their index when chosen;
 // items that already exist keep their connections.
-void UpdateReopenMenu(QMenu& menu, const RecentFileList& list, const std::function<void(std::size_t)>& open);
+void UpdateReopenMenu(QMenu& menu, const RecentFileList& list,
+                      const std::function<void(std::size_t)>& open);
 
 } // namespace dz

@@ -5,6 +5,8 @@
 namespace dz {
 
 // Ignored, the event travels on to the parent widgets.
-void SelectorBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void SelectorBox::wheelEvent(QWheelEvent* event) {
+  event->ignore();
+}
 
 } // namespace dz

@@ -6,7 +6,9 @@
 
 // The resources sit in a static library; registering them by hand keeps the linker from
 // dropping them.
-static void RegisterEditingResources() { Q_INIT_RESOURCE(editing); }
+static void RegisterEditingResources() {
+  Q_INIT_RESOURCE(editing);
+}
 
 namespace dz {
 namespace {
@@ -24,8 +26,12 @@ QPixmap Render(const QString& resource) {
 
 } // namespace
 
-QPixmap AlarmIcon() { return Render(QStringLiteral(":/editing/alarm.svg")); }
+QPixmap AlarmIcon() {
+  return Render(QStringLiteral(":/editing/alarm.svg"));
+}
 
-QPixmap PrintIcon() { return Render(QStringLiteral(":/editing/print.svg")); }
+QPixmap PrintIcon() {
+  return Render(QStringLiteral(":/editing/print.svg"));
+}
 
 } // namespace dz

@@ -27,13 +27,12 @@ constexpr int kDocumentMargin = 2;
 constexpr int kBoxColumns = 22;
 
 bool IsPassingFocus(const QFocusEvent& event) {
-  return event.reason() == Qt::PopupFocusReason ||
-         event.reason() == Qt::ActiveWindowFocusReason;
+  return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason;
 }
 
 Qt::KeyboardModifiers Held(const QKeyEvent& event) {
-  return event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                              Qt::MetaModifier);
+  return event.modifiers() &
+         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 // Whether the key press types text: printable, and not a Ctrl or Shift+Ctrl combination
@@ -82,11 +81,12 @@ void TextEditBox::FitSize() {
   // Wide enough for 22 characters and high enough for three lines of the box's font.
   const QFontMetrics metrics(font());
   const int frame = 2 * (frameWidth() + kDocumentMargin);
-  setFixedSize(metrics.horizontalAdvance(QString(kBoxColumns, u'O')) + frame,
-               3 * metrics.height());
+  setFixedSize(metrics.horizontalAdvance(QString(kBoxColumns, u'O')) + frame, 3 * metrics.height());
 }
 
-void TextEditBox::SetLineWidth(int lineWidth) { m_lineWidth = std::max(lineWidth, 0); }
+void TextEditBox::SetLineWidth(int lineWidth) {
+  m_lineWidth = std::max(lineWidth, 0);
+}
 
 void TextEditBox::SetDigitFeatures(bool hasVariables, bool hasTimeDate) {
   m_hasVariables = hasVariables;
@@ -154,7 +154,9 @@ void TextEditBox::Render(const KindedText& text) {
   m_rendering = false;
 }
 
-KindedText TextEditBox::Content() const { return ContentBetween(0, document()->characterCount()); }
+KindedText TextEditBox::Content() const {
+  return ContentBetween(0, document()->characterCount());
+}
 
 KindedText TextEditBox::ContentBetween(int from, int to) const {
   KindedText result(1);
@@ -187,11 +189,17 @@ void TextEditBox::InsertDigit(char digit, TCharKind kind) {
   textCursor().insertText(QString(QChar::fromLatin1(digit)), FormatOf(kind));
 }
 
-bool TextEditBox::Changed() const { return document()->isModified(); }
+bool TextEditBox::Changed() const {
+  return document()->isModified();
+}
 
-int TextEditBox::CaretLine() const { return textCursor().blockNumber(); }
+int TextEditBox::CaretLine() const {
+  return textCursor().blockNumber();
+}
 
-int TextEditBox::CaretColumn() const { return textCursor().positionInBlock(); }
+int TextEditBox::CaretColumn() const {
+  return textCursor().positionInBlock();
+}
 
 std::optional<int> TextEditBox::DigitEntryOf(const QKeyEvent& event) const {
   return DigitHandlerEntry(DescribeKeyPress(event), m_hasVariables, m_hasTimeDate);

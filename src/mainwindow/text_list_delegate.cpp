@@ -59,8 +59,8 @@ void TextListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->restore();
 }
 
-void TextListDelegate::PaintNumber(QPainter& painter, const QRect& rect,
-                                   const QModelIndex& index, const QPalette& palette) const {
+void TextListDelegate::PaintNumber(QPainter& painter, const QRect& rect, const QModelIndex& index,
+                                   const QPalette& palette) const {
   const QFont font = ListNumberFont();
   painter.setFont(font);
   painter.setPen(palette.color(QPalette::Text));

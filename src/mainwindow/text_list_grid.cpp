@@ -27,8 +27,7 @@ int TextWidth(const QFont& font, const QString& text) {
 // that way does not unbind the list's commands. Gaining it always binds them: right after
 // start-up the list gets the focus only through the window's activation.
 bool IsPassingFocus(const QFocusEvent& event) {
-  return event.reason() == Qt::PopupFocusReason ||
-         event.reason() == Qt::ActiveWindowFocusReason;
+  return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -70,7 +69,9 @@ void TextListGrid::changeEvent(QEvent* event) {
   }
 }
 
-void TextListGrid::SetTextRowCount(int count) { m_model->SetTextRowCount(count); }
+void TextListGrid::SetTextRowCount(int count) {
+  m_model->SetTextRowCount(count);
+}
 
 int TextListGrid::CurrentRow() const {
   const QModelIndex current = currentIndex();

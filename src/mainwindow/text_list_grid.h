@@ -29,7 +29,7 @@ public:
 
 signals:
   void CurrentRowChanged(int row);
-  void EditRequested(); // Enter, a double click
+  void EditRequested();  // Enter, a double click
   void ClearRequested(); // Delete alone
   void CutRequested();
   void CopyRequested();

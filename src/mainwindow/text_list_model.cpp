@@ -54,8 +54,8 @@ QVariant TextListModel::headerData(int section, Qt::Orientation orientation, int
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool TextListModel::setHeaderData(int section, Qt::Orientation orientation,
-                                  const QVariant& value, int role) {
+bool TextListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                  int role) {
   if (orientation != Qt::Horizontal || section < 0 || section >= 3 ||
       (role != Qt::EditRole && role != Qt::DisplayRole)) {
     return false;

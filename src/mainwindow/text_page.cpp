@@ -120,7 +120,9 @@ void TextPage::FillDigitKeyHandlers() {
   }
 }
 
-void TextPage::SetBoxActive(bool active) { m_box->SetBoxActive(active); }
+void TextPage::SetBoxActive(bool active) {
+  m_box->SetBoxActive(active);
+}
 
 void TextPage::ShowTextInBox(int index) {
   if (index < 0 || index >= kMaxTexts) {
@@ -155,7 +157,9 @@ void TextPage::ShowTextNumberStatus(int index) {
   emit StatusPanelChanged(0, QString::asprintf("%.3d/%.3d", index, highest));
 }
 
-int TextPage::SizeGridColumns() { return m_grid->SizeColumns(); }
+int TextPage::SizeGridColumns() {
+  return m_grid->SizeColumns();
+}
 
 void TextPage::StoreBoxText() {
   if (!m_boxEditing) {
@@ -193,14 +197,18 @@ void TextPage::RefreshTexts() {
   BrowseGridSelectCell(TextListModel::kTextColumn, m_grid->CurrentRow());
 }
 
-void TextPage::ClearBox() { m_box->LoadBoxFromText(TTdMessageType{}); }
+void TextPage::ClearBox() {
+  m_box->LoadBoxFromText(TTdMessageType{});
+}
 
 void TextPage::BrowseCopy() {
   const KindedText text = KindedTextOf(m_texts.Items(CurrentTextIndex()));
   QGuiApplication::clipboard()->setMimeData(MimeDataOf(text).release());
 }
 
-void TextPage::ClearCurrentText() { ClearText(ChangeKind::Delete); }
+void TextPage::ClearCurrentText() {
+  ClearText(ChangeKind::Delete);
+}
 
 void TextPage::ClearText(ChangeKind kind) {
   m_editedTextIndex = CurrentTextIndex();
@@ -236,7 +244,9 @@ void TextPage::EditCut() {
   }
 }
 
-void TextPage::EditCopy() { m_box->copy(); }
+void TextPage::EditCopy() {
+  m_box->copy();
+}
 
 void TextPage::EditPaste() {
   if (m_boxEditing) {
@@ -244,7 +254,9 @@ void TextPage::EditPaste() {
   }
 }
 
-bool TextPage::ListHasFocus() const { return m_grid->hasFocus(); }
+bool TextPage::ListHasFocus() const {
+  return m_grid->hasFocus();
+}
 
 void TextPage::RunDigitKeyHandler(int entry) {
   if (entry >= 0 && entry < static_cast<int>(m_digitKeyHandlers.size())) {
@@ -335,7 +347,9 @@ void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind k
   Record(kind, index, before);
 }
 
-int TextPage::CurrentTextIndex() const { return std::max(m_grid->CurrentRow() - 1, 0); }
+int TextPage::CurrentTextIndex() const {
+  return std::max(m_grid->CurrentRow() - 1, 0);
+}
 
 // Only a change that left the text different counts: typing that was taken back before
 // leaving the box leaves nothing to save or undo.

@@ -7,9 +7,9 @@
 
 namespace dz {
 
-QFont ListHeaderFont();   // "MS Sans Serif" 8 points
-QFont ListNumberFont();   // "MS Sans Serif" 10 points
-QFont ListTextFont();     // "Courier" 8 points
-QFont EditBoxFont();      // "Courier New" bold, 17 pixels
+QFont ListHeaderFont(); // "MS Sans Serif" 8 points
+QFont ListNumberFont(); // "MS Sans Serif" 10 points
+QFont ListTextFont();   // "Courier" 8 points
+QFont EditBoxFont();    // "Courier New" bold, 17 pixels
 
 } // namespace dz

@@ -3,11 +3,11 @@
 #include "language/national_strings.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/kinded_text.h"
-#include "widgets/window_fonts.h"
-#include "texts/product_catalog.h"
 #include "platform/replacing_file.h"
+#include "texts/product_catalog.h"
 #include "texts/setup_words.h"
 #include "texts/td_abstract_texts.h"
+#include "widgets/window_fonts.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -29,9 +29,13 @@ constexpr double kRowPaddingPoints = 4;
 constexpr double kGapPoints = 8;
 constexpr int kNumberWidth = 3; // "007"
 
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
+QString Qs(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
-QString Label(std::string_view key) { return Qs(CaptionLabel(key)) + QStringLiteral(": "); }
+QString Label(std::string_view key) {
+  return Qs(CaptionLabel(key)) + QStringLiteral(": ");
+}
 
 std::vector<int> PrintedTexts(const TTdAbstractTexts& texts, bool includeEmpty) {
   std::vector<int> numbers;
@@ -45,9 +49,8 @@ std::vector<int> PrintedTexts(const TTdAbstractTexts& texts, bool includeEmpty) 
 }
 
 QStringList HeaderLines(const TTdAbstractTexts& texts, const PrintoutOptions& options) {
-  const QString file = options.fileName.empty()
-                           ? Qs(NationalStrings.Lookup("sPrintUntitled"))
-                           : QString::fromStdString(options.fileName);
+  const QString file = options.fileName.empty() ? Qs(NationalStrings.Lookup("sPrintUntitled"))
+                                                : QString::fromStdString(options.fileName);
   const QString setup =
       Label("sTextDisplayFont") + Qs(SetupFontName(texts.SetupValue(kSetupFont))) +
       QStringLiteral("    ") + Label("sLabelLightLevel") +
@@ -56,8 +59,10 @@ QStringList HeaderLines(const TTdAbstractTexts& texts, const PrintoutOptions& op
       QStringLiteral("    ") + Label("sAcousticFeedbackText") +
       Qs(SetupYesNo(texts.SetupValue(kSetupTextFeedback)));
   return {Qs(NationalStrings.Lookup("sPrintFile")) + QLatin1Char(' ') + file,
-          Label("sProductType") + QString::fromLatin1(ProductRecord(texts.ProductIndex).Name.data(),
-                                                      static_cast<qsizetype>(ProductRecord(texts.ProductIndex).Name.size())),
+          Label("sProductType") +
+              QString::fromLatin1(
+                  ProductRecord(texts.ProductIndex).Name.data(),
+                  static_cast<qsizetype>(ProductRecord(texts.ProductIndex).Name.size())),
           setup,
           Qs(NationalStrings.Lookup("sPrintDate")) + QLatin1Char(' ') +
               QLocale().toString(options.printedAt, QLocale::ShortFormat)};
@@ -79,11 +84,14 @@ struct PageLayout {
     m_height = device.height();
     m_numberColumn = body.horizontalAdvance(QString(kNumberWidth + 2, QLatin1Char('0')));
     const int lineWidth = std::clamp<int>(texts.LineWidth, 1, 80);
-    m_switchColumn = m_numberColumn + text.horizontalAdvance(QString(lineWidth + 2, QLatin1Char('M')));
+    m_switchColumn =
+        m_numberColumn + text.horizontalAdvance(QString(lineWidth + 2, QLatin1Char('M')));
   }
 
   double Points(double points) const { return points * m_pixelsPerPoint; }
-  double HeaderHeight(int lines) const { return lines * m_bodyLine + Points(kGapPoints) + m_bodyLine; }
+  double HeaderHeight(int lines) const {
+    return lines * m_bodyLine + Points(kGapPoints) + m_bodyLine;
+  }
   double RowHeight() const { return 2 * m_textLine + Points(kRowPaddingPoints); }
   double FooterHeight() const { return m_bodyLine + Points(kGapPoints); }
   int RowsPerPage(int headerLines) const {
@@ -140,8 +148,8 @@ public:
     const KindedText lines = KindedTextOf(m_texts.Items(number));
     const QFontMetricsF metrics(m_layout.m_text, m_painter.device());
     for (std::size_t line = 0; line < lines.size(); ++line) {
-      QPointF at(m_layout.m_numberColumn,
-                 top + padding + m_layout.m_textAscent + static_cast<double>(line) * m_layout.m_textLine);
+      QPointF at(m_layout.m_numberColumn, top + padding + m_layout.m_textAscent +
+                                              static_cast<double>(line) * m_layout.m_textLine);
       for (const KindedRun& run : lines[line]) {
         m_painter.setPen(KindColor(run.kind, Qt::black));
         m_painter.drawText(at, run.text);
@@ -156,7 +164,8 @@ public:
   void Footer(int page, int pages) {
     m_painter.setFont(m_layout.m_body);
     m_painter.setPen(Qt::black);
-    const QRectF area(0, m_layout.m_height - m_layout.m_bodyLine, m_layout.m_width, m_layout.m_bodyLine);
+    const QRectF area(0, m_layout.m_height - m_layout.m_bodyLine, m_layout.m_width,
+                      m_layout.m_bodyLine);
     m_painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom,
                        Qs(NationalStrings.LookupFormat("sPrintPage", {page, pages})));
   }
@@ -208,7 +217,8 @@ bool WriteTextsPdf(const std::filesystem::path& fileName, const TTdAbstractTexts
     QPdfWriter writer(&buffer);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    writer.setTitle(QString::fromStdString(std::filesystem::path(options.fileName).filename().string()));
+    writer.setTitle(
+        QString::fromStdString(std::filesystem::path(options.fileName).filename().string()));
     writer.setCreator(QStringLiteral("DIZAZUZ Textdisplay Editor"));
     if (!PaintTextPages(writer, texts, options)) {
       return false;

@@ -18,8 +18,8 @@ namespace dz {
 class TTdAbstractTexts;
 
 struct PrintoutOptions {
-  std::string fileName;            // shown in the header; empty for texts never saved
-  bool includeEmptyTexts = false;  // texts with both lines empty are left out otherwise
+  std::string fileName;           // shown in the header; empty for texts never saved
+  bool includeEmptyTexts = false; // texts with both lines empty are left out otherwise
   QDateTime printedAt;
 };
 

@@ -25,7 +25,9 @@ TextChangeCommand::TextChangeCommand(TTdTexts& texts, ChangeKind kind,
   }
 }
 
-void TextChangeCommand::undo() { Restore(false); }
+void TextChangeCommand::undo() {
+  Restore(false);
+}
 
 void TextChangeCommand::redo() {
   if (m_done) {
@@ -47,13 +49,27 @@ void TextChangeCommand::Restore(bool after) {
 std::string TextChangeCommand::Name() const {
   const char* key = "sUndoEditText";
   switch (m_kind) {
-  case ChangeKind::Edit: key = "sUndoEditText"; break;
-  case ChangeKind::Cut: key = "sUndoCutText"; break;
-  case ChangeKind::Paste: key = "sUndoPasteText"; break;
-  case ChangeKind::Delete: key = "sUndoDeleteText"; break;
-  case ChangeKind::Alarm: key = "sUndoAlarm"; break;
-  case ChangeKind::Print: key = "sUndoPrint"; break;
-  case ChangeKind::Replace: key = "sUndoReplace"; break;
+  case ChangeKind::Edit:
+    key = "sUndoEditText";
+    break;
+  case ChangeKind::Cut:
+    key = "sUndoCutText";
+    break;
+  case ChangeKind::Paste:
+    key = "sUndoPasteText";
+    break;
+  case ChangeKind::Delete:
+    key = "sUndoDeleteText";
+    break;
+  case ChangeKind::Alarm:
+    key = "sUndoAlarm";
+    break;
+  case ChangeKind::Print:
+    key = "sUndoPrint";
+    break;
+  case ChangeKind::Replace:
+    key = "sUndoReplace";
+    break;
   case ChangeKind::ReplaceAll:
     return NationalStrings.LookupFormat("sUndoReplaceAll", {TextCount()});
   }
@@ -85,6 +101,8 @@ void SetupChangeCommand::Restore(char value) {
   }
 }
 
-std::string SetupChangeCommand::Name() const { return NationalStrings.Lookup("sUndoSetup"); }
+std::string SetupChangeCommand::Name() const {
+  return NationalStrings.Lookup("sUndoSetup");
+}
 
 } // namespace dz

@@ -23,8 +23,8 @@ struct TextState {
   std::uint8_t flags = 0;
 
   bool operator==(const TextState& other) const {
-    return message.Lines == other.message.Lines &&
-           message.Attributes == other.message.Attributes && flags == other.flags;
+    return message.Lines == other.message.Lines && message.Attributes == other.message.Attributes &&
+           flags == other.flags;
   }
 };
 

@@ -38,7 +38,8 @@ public:
 
   // The value of `key` in the first section named `section`, or nothing when either is
   // missing. A key line without "=" has an empty value.
-  [[nodiscard]] std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
+  [[nodiscard]] std::optional<std::string> ReadString(std::string_view section,
+                                                      std::string_view key) const;
 
   // The entries of the first section named `section`, in file order, with values as
   // ReadString gives them (a repeated key appears again; the first one counts).

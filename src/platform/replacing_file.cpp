@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 constexpr int kMaxLinkHops = 40;
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
 
 // The umask as the kernel reports it; reading it with umask() would briefly change it for
 // every thread.
@@ -41,8 +43,8 @@ bool Writable(const fs::path& file) {
 
 // Makes a rename survive a power loss; a folder that refuses is no failure.
 void FlushFolder(const fs::path& folder) {
-  const UniqueFd handle{::open(folder.empty() ? "." : folder.c_str(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  const UniqueFd handle{
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (handle.Valid()) {
     ::fsync(handle.Get());
   }
@@ -117,8 +119,8 @@ bool ReplacingFileWriter::OpenTemporary(mode_t mode) {
 }
 
 bool ReplacingFileWriter::OpenInPlace() {
-  m_fd = UniqueFd{
-      ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666)};
+  m_fd =
+      UniqueFd{::open(m_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666)};
   return m_fd.Valid() || Fail();
 }
 

@@ -43,8 +43,7 @@ public:
   // write permission, a name that is a folder. A file that does not exist yet gets
   // `newFileMode` less the process's umask.
   [[nodiscard]] bool Open(const std::filesystem::path& target,
-                          WriteRule rule = WriteRule::AsPlainRewrite,
-                          mode_t newFileMode = 0666);
+                          WriteRule rule = WriteRule::AsPlainRewrite, mode_t newFileMode = 0666);
   // Whether Open failed because the file system has no room for a new file; the old file
   // is then left alone rather than rewritten in place.
   [[nodiscard]] bool OutOfRoom() const { return m_outOfRoom; }

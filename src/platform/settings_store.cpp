@@ -23,7 +23,9 @@ constexpr std::string_view kKeyPath =
 // A settings file is a few hundred bytes; anything far larger is not ours to parse.
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1024} * 1024;
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -242,8 +244,7 @@ std::optional<KeyRange> FindKey(const std::vector<std::string>& lines) {
   return std::nullopt;
 }
 
-std::optional<std::size_t> FindValue(const std::vector<std::string>& lines,
-                                     std::string_view name) {
+std::optional<std::size_t> FindValue(const std::vector<std::string>& lines, std::string_view name) {
   const auto range = FindKey(lines);
   for (std::size_t i = range ? range->first : 0; range && i < range->last; ++i) {
     const auto value = ParseValueLine(lines[i]);

@@ -31,7 +31,8 @@ public:
     std::uint32_t elapsed = 0;
     while (elapsed < ms) {
       pollfd input{fd, POLLIN, 0};
-      const int ready = poll(&input, 1, static_cast<int>(std::min<std::uint32_t>(ms - elapsed, INT_MAX)));
+      const int ready =
+          poll(&input, 1, static_cast<int>(std::min<std::uint32_t>(ms - elapsed, INT_MAX)));
       if (ready != 0 && !(ready < 0 && errno == EINTR)) {
         return; // readable, hung up, or a descriptor poll cannot watch: the caller looks
       }

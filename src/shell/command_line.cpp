@@ -24,17 +24,17 @@ struct QtOption {
   bool takesValue;
 };
 constexpr std::array kQtOptions{
-    QtOption{"platform", true},      QtOption{"platformpluginpath", true},
-    QtOption{"platformtheme", true}, QtOption{"plugin", true},
+    QtOption{"platform", true},        QtOption{"platformpluginpath", true},
+    QtOption{"platformtheme", true},   QtOption{"plugin", true},
     QtOption{"qwindowgeometry", true}, QtOption{"qwindowicon", true},
-    QtOption{"qwindowtitle", true},  QtOption{"geometry", true},
-    QtOption{"title", true},         QtOption{"icon", true},
-    QtOption{"display", true},       QtOption{"name", true},
-    QtOption{"session", true},       QtOption{"style", true},
-    QtOption{"stylesheet", true},    QtOption{"qmljsdebugger", true},
-    QtOption{"reverse", false},      QtOption{"widgetcount", false},
-    QtOption{"nograb", false},       QtOption{"dograb", false},
-    QtOption{"sync", false},         QtOption{"visual", true},
+    QtOption{"qwindowtitle", true},    QtOption{"geometry", true},
+    QtOption{"title", true},           QtOption{"icon", true},
+    QtOption{"display", true},         QtOption{"name", true},
+    QtOption{"session", true},         QtOption{"style", true},
+    QtOption{"stylesheet", true},      QtOption{"qmljsdebugger", true},
+    QtOption{"reverse", false},        QtOption{"widgetcount", false},
+    QtOption{"nograb", false},         QtOption{"dograb", false},
+    QtOption{"sync", false},           QtOption{"visual", true},
 };
 
 void AddQtOptions(QCommandLineParser& parser) {
@@ -81,10 +81,12 @@ std::optional<int> AnswerCommandLine(std::span<char* const> arguments, std::ostr
   parser.addOption(version);
   parser.addOption(QCommandLineOption(
       QStringLiteral("export-pdf"),
-      QStringLiteral("Write the texts of FILE as printed pages to OUT.pdf and exit, without a window."),
+      QStringLiteral(
+          "Write the texts of FILE as printed pages to OUT.pdf and exit, without a window."),
       QStringLiteral("OUT.pdf")));
-  parser.addOption(QCommandLineOption(QStringLiteral("with-empty-texts"),
-                                      QStringLiteral("With --export-pdf: include the empty texts.")));
+  parser.addOption(
+      QCommandLineOption(QStringLiteral("with-empty-texts"),
+                         QStringLiteral("With --export-pdf: include the empty texts.")));
   AddQtOptions(parser);
   parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A text file to open."),
                                QStringLiteral("[FILE]"));

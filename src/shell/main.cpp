@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments =
       dz::FileArguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)));
   dz::QtUiServices ui;
-  auto windows = dz::CreateProgramWindows(
-      ui, arguments,
-      [&ui](dz::DialogButton button, std::string_view caption) { ui.SetButtonCaption(button, caption); });
+  auto windows = dz::CreateProgramWindows(ui, arguments,
+                                          [&ui](dz::DialogButton button, std::string_view caption) {
+                                            ui.SetButtonCaption(button, caption);
+                                          });
   if (!windows) {
     return 1;
   }

@@ -28,7 +28,8 @@ public:
   DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
                    MessageIcon /*icon*/) override {
     m_err << text << '\n';
-    const bool cancel = std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end();
+    const bool cancel =
+        std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end();
     return cancel || buttons.empty() ? DialogButton::Cancel : buttons.back();
   }
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& /*request*/) override {

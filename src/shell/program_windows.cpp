@@ -10,9 +10,9 @@
 
 namespace dz {
 
-std::optional<ProgramWindows> CreateProgramWindows(
-    UiServices& ui, std::span<const std::string> arguments,
-    std::function<void(DialogButton, std::string_view)> buttonCaptions) {
+std::optional<ProgramWindows>
+CreateProgramWindows(UiServices& ui, std::span<const std::string> arguments,
+                     std::function<void(DialogButton, std::string_view)> buttonCaptions) {
   ProgramWindows windows;
   windows.mainForm = std::make_unique<TDizAzuzForm>(ui);
   windows.mainForm->SetButtonCaptionSink(std::move(buttonCaptions));
@@ -20,7 +20,8 @@ std::optional<ProgramWindows> CreateProgramWindows(
     return std::nullopt;
   }
   TDizAzuzForm* form = windows.mainForm.get();
-  windows.mainForm->SetShellWindows(new TAboutBox(form), new TOptionsForm(NationalStrings, ui, form));
+  windows.mainForm->SetShellWindows(new TAboutBox(form),
+                                    new TOptionsForm(NationalStrings, ui, form));
   windows.upDownloadDlg = new TUpDownloadDlg(ui, form);
   windows.clockDialog = new TClockDialog(ui, form);
   windows.detectDialog = new TDlgDetectDisplayType(ui, form);

@@ -29,8 +29,8 @@ struct ProgramWindows {
 // Nothing when the start-up sequence could not open the message catalog: its message has
 // been shown and the program ends with exit code 1. `buttonCaptions` receives the
 // message boxes' button captions whenever the window applies its interface texts.
-std::optional<ProgramWindows> CreateProgramWindows(
-    UiServices& ui, std::span<const std::string> arguments,
-    std::function<void(DialogButton, std::string_view)> buttonCaptions = {});
+std::optional<ProgramWindows>
+CreateProgramWindows(UiServices& ui, std::span<const std::string> arguments,
+                     std::function<void(DialogButton, std::string_view)> buttonCaptions = {});
 
 } // namespace dz

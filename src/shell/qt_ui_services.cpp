@@ -20,33 +20,51 @@ QString FromUtf8(std::string_view text) {
 
 QMessageBox::StandardButton StandardButtonOf(DialogButton button) {
   switch (button) {
-  case DialogButton::Yes: return QMessageBox::Yes;
-  case DialogButton::No: return QMessageBox::No;
-  case DialogButton::Ok: return QMessageBox::Ok;
-  case DialogButton::Cancel: return QMessageBox::Cancel;
-  case DialogButton::Abort: return QMessageBox::Abort;
-  case DialogButton::Retry: return QMessageBox::Retry;
-  case DialogButton::Ignore: return QMessageBox::Ignore;
-  case DialogButton::All: return QMessageBox::NoButton; // Qt has no plain "All"
-  case DialogButton::NoToAll: return QMessageBox::NoToAll;
-  case DialogButton::YesToAll: return QMessageBox::YesToAll;
-  case DialogButton::Help: return QMessageBox::Help;
+  case DialogButton::Yes:
+    return QMessageBox::Yes;
+  case DialogButton::No:
+    return QMessageBox::No;
+  case DialogButton::Ok:
+    return QMessageBox::Ok;
+  case DialogButton::Cancel:
+    return QMessageBox::Cancel;
+  case DialogButton::Abort:
+    return QMessageBox::Abort;
+  case DialogButton::Retry:
+    return QMessageBox::Retry;
+  case DialogButton::Ignore:
+    return QMessageBox::Ignore;
+  case DialogButton::All:
+    return QMessageBox::NoButton; // Qt has no plain "All"
+  case DialogButton::NoToAll:
+    return QMessageBox::NoToAll;
+  case DialogButton::YesToAll:
+    return QMessageBox::YesToAll;
+  case DialogButton::Help:
+    return QMessageBox::Help;
   }
   return QMessageBox::Ok;
 }
 
 QMessageBox::Icon QtIcon(MessageIcon icon) {
   switch (icon) {
-  case MessageIcon::None: return QMessageBox::NoIcon;
-  case MessageIcon::Information: return QMessageBox::Information;
-  case MessageIcon::Warning: return QMessageBox::Warning;
-  case MessageIcon::Error: return QMessageBox::Critical;
-  case MessageIcon::Question: return QMessageBox::Question;
+  case MessageIcon::None:
+    return QMessageBox::NoIcon;
+  case MessageIcon::Information:
+    return QMessageBox::Information;
+  case MessageIcon::Warning:
+    return QMessageBox::Warning;
+  case MessageIcon::Error:
+    return QMessageBox::Critical;
+  case MessageIcon::Question:
+    return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
 
-QString Title() { return QApplication::applicationName(); }
+QString Title() {
+  return QApplication::applicationName();
+}
 
 } // namespace
 
@@ -133,7 +151,9 @@ std::optional<std::string> QtUiServices::AskSaveFileName(const FileDialogRequest
   return AskFileName(request, true);
 }
 
-void QtUiServices::Beep() { QApplication::beep(); }
+void QtUiServices::Beep() {
+  QApplication::beep();
+}
 
 void QtUiServices::BeginBusy() {
   if (m_busyDepth++ == 0) {
@@ -153,7 +173,8 @@ QString QtFileFilter(std::string_view catalogFilter) {
   for (qsizetype i = 0; i < parts.size(); i += 2) {
     const QString description = parts[i].trimmed();
     QString patterns = i + 1 < parts.size() ? parts[i + 1] : QString();
-    patterns = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed();
+    patterns =
+        patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed();
     if (description.isEmpty() && patterns.isEmpty()) {
       continue;
     }

@@ -49,8 +49,8 @@ std::string TextsToCsv(const TTdAbstractTexts& texts) {
   std::string header = std::string{csv::kColumnNames[csv::kText]} + ',' +
                        std::string{csv::kColumnNames[csv::kLine1]} + ',' +
                        std::string{csv::kColumnNames[csv::kLine2]};
-  for (const auto& [column, present] : {std::pair{csv::kAlarm, product.HasAlarm},
-                                       std::pair{csv::kPrint, product.HasPrint}}) {
+  for (const auto& [column, present] :
+       {std::pair{csv::kAlarm, product.HasAlarm}, std::pair{csv::kPrint, product.HasPrint}}) {
     if (present) {
       (header += ',') += csv::kColumnNames[column];
     }

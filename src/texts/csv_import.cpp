@@ -53,8 +53,8 @@ std::size_t DisplayWidth(std::string_view edit) {
     const char c = edit[i];
     if ((c == '#' || c == '^') && i + 1 < edit.size()) {
       const char next = edit[++i];
-      const bool valid = c == '#' ? next == '#' || IsHexDigit(next)
-                                  : next == '^' || (next >= '0' && next <= '9');
+      const bool valid =
+          c == '#' ? next == '#' || IsHexDigit(next) : next == '^' || (next >= '0' && next <= '9');
       width += valid ? 1 : 0;
     } else if (c != '#' && c != '^') {
       ++width;
@@ -113,10 +113,10 @@ public:
       }
       for (std::size_t line = 0; line < kLinesPerText; ++line) {
         if (DisplayWidth(text->lines[line]) > static_cast<std::size_t>(product.LineWidth)) {
-          return NationalStrings.LookupFormat(
-              "sCsvLineTooLong", {text->line, static_cast<long long>(line + 1),
-                                  static_cast<long long>(number), product.LineWidth,
-                                  std::string{product.Name}});
+          return NationalStrings.LookupFormat("sCsvLineTooLong",
+                                              {text->line, static_cast<long long>(line + 1),
+                                               static_cast<long long>(number), product.LineWidth,
+                                               std::string{product.Name}});
         }
       }
     }
@@ -251,8 +251,9 @@ private:
   }
 
   Failure ReadText(int line, const std::string& key, std::span<const std::string> fields) {
-    const bool digits = !key.empty() && key.size() <= 3 &&
-                        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !key.empty() && key.size() <= 3 &&
+        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int number = digits ? std::stoi(key) : kMaxTexts;
     if (number >= kMaxTexts) {
       return BadNumber(line, key);
@@ -289,7 +290,8 @@ private:
 };
 
 int LineOfOffset(std::string_view bytes, std::size_t offset) {
-  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return 1 + static_cast<int>(std::count(
+                 bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 std::string SyntaxFailure(const CsvSyntaxError& error) {
@@ -314,9 +316,10 @@ std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& 
     return NationalStrings.LookupFormat("sCsvNotUtf8", {LineOfOffset(bytes, *invalid)});
   }
   CsvImporter importer;
-  const auto syntax = ReadCsvRows(bytes, [&importer](int line, std::span<const std::string> fields) {
-    return importer.OnRow(line, fields);
-  });
+  const auto syntax =
+      ReadCsvRows(bytes, [&importer](int line, std::span<const std::string> fields) {
+        return importer.OnRow(line, fields);
+      });
   if (syntax) {
     return SyntaxFailure(*syntax);
   }

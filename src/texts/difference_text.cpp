@@ -7,7 +7,9 @@
 namespace dz {
 namespace {
 
-std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+std::string Text(std::string_view key) {
+  return NationalStrings.Lookup(key);
+}
 
 std::string SetupPositionKey(int position) {
   switch (position) {

@@ -18,8 +18,9 @@ constexpr std::array<std::string_view, 4> kLightLevels{"20 %", "40 %", "60 %", "
 template <std::size_t N>
 std::string ListItem(const std::array<std::string_view, N>& items, char value) {
   const int index = value - '1';
-  return index >= 0 && index < static_cast<int>(N) ? std::string{items[static_cast<std::size_t>(index)]}
-                                                   : std::string(1, value);
+  return index >= 0 && index < static_cast<int>(N)
+             ? std::string{items[static_cast<std::size_t>(index)]}
+             : std::string(1, value);
 }
 
 } // namespace

@@ -61,7 +61,9 @@ public:
   bool SetupFromDisplay = false;
   std::array<std::uint8_t, kTextFlagCount> TextFlags{};
 
-  [[nodiscard]] const TTdMessageType& Items(int textIndex) const { return m_items.at(Index(textIndex)); }
+  [[nodiscard]] const TTdMessageType& Items(int textIndex) const {
+    return m_items.at(Index(textIndex));
+  }
   // Texts appended by AddText since the last Clear.
   [[nodiscard]] int Count() const { return m_count; }
 

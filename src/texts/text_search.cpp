@@ -25,7 +25,8 @@ char LowerCp1252(char c) {
   }
 }
 
-std::vector<TextMatch> AllMatches(const TTdAbstractTexts& texts, const TextSearch& search, int lastText) {
+std::vector<TextMatch> AllMatches(const TTdAbstractTexts& texts, const TextSearch& search,
+                                  int lastText) {
   std::vector<TextMatch> matches;
   for (int textIndex = 0; textIndex <= std::min(lastText, kMaxTexts - 1); ++textIndex) {
     const TMessageRecord& message = texts.Items(textIndex).Message;
@@ -41,13 +42,15 @@ std::vector<TextMatch> AllMatches(const TTdAbstractTexts& texts, const TextSearc
 
 } // namespace
 
-TextSearch::TextSearch(std::string_view needle, bool matchCase) : m_needle(needle), m_matchCase(matchCase) {}
+TextSearch::TextSearch(std::string_view needle, bool matchCase)
+    : m_needle(needle), m_matchCase(matchCase) {}
 
 bool TextSearch::Equal(char a, char b) const {
   return m_matchCase ? a == b : LowerCp1252(a) == LowerCp1252(b);
 }
 
-std::vector<int> TextSearch::MatchesInLine(std::string_view line, std::string_view attributes) const {
+std::vector<int> TextSearch::MatchesInLine(std::string_view line,
+                                           std::string_view attributes) const {
   std::vector<int> columns;
   if (m_needle.empty()) {
     return columns;
@@ -80,15 +83,17 @@ std::optional<FoundMatch> FindMatch(const TTdAbstractTexts& texts, const TextSea
                                      [&](const TextMatch& m) { return m.place < from; });
     return before != matches.rend() ? FoundMatch{*before, false} : FoundMatch{matches.back(), true};
   }
-  const auto after = std::find_if(matches.begin(), matches.end(), [&](const TextMatch& m) { return m.place > from; });
+  const auto after = std::find_if(matches.begin(), matches.end(),
+                                  [&](const TextMatch& m) { return m.place > from; });
   return after != matches.end() ? FoundMatch{*after, false} : FoundMatch{matches.front(), true};
 }
 
 namespace {
 
 // The line with the matches at `columns` replaced; nothing when it would not fit.
-std::optional<TMessageRecord> Replaced(const TMessageRecord& message, int lineIndex, const std::vector<int>& columns,
-                                       int needleLength, std::string_view replacement, int lineWidth) {
+std::optional<TMessageRecord> Replaced(const TMessageRecord& message, int lineIndex,
+                                       const std::vector<int>& columns, int needleLength,
+                                       std::string_view replacement, int lineWidth) {
   if (columns.empty()) {
     return std::nullopt;
   }
@@ -123,25 +128,28 @@ std::optional<TMessageRecord> Replaced(const TMessageRecord& message, int lineIn
 
 } // namespace
 
-std::optional<TMessageRecord> ReplacedLine(const TMessageRecord& message, int lineIndex, const TextSearch& search,
-                                           std::string_view replacement, int lineWidth) {
+std::optional<TMessageRecord> ReplacedLine(const TMessageRecord& message, int lineIndex,
+                                           const TextSearch& search, std::string_view replacement,
+                                           int lineWidth) {
   const auto l = static_cast<std::size_t>(lineIndex);
   return Replaced(message, lineIndex, search.MatchesInLine(message.Lines[l], message.Attributes[l]),
                   search.Length(), replacement, lineWidth);
 }
 
-std::optional<TMessageRecord> ReplacedMatch(const TMessageRecord& message, TextPlace place, const TextSearch& search,
-                                            std::string_view replacement, int lineWidth) {
+std::optional<TMessageRecord> ReplacedMatch(const TMessageRecord& message, TextPlace place,
+                                            const TextSearch& search, std::string_view replacement,
+                                            int lineWidth) {
   const auto l = static_cast<std::size_t>(place.lineIndex);
   const std::vector<int> columns = search.MatchesInLine(message.Lines[l], message.Attributes[l]);
   if (std::find(columns.begin(), columns.end(), place.column) == columns.end()) {
     return std::nullopt;
   }
-  return Replaced(message, place.lineIndex, {place.column}, search.Length(), replacement, lineWidth);
+  return Replaced(message, place.lineIndex, {place.column}, search.Length(), replacement,
+                  lineWidth);
 }
 
-ReplaceAllResult ReplaceAll(TTdAbstractTexts& texts, const TextSearch& search, std::string_view replacement,
-                            int lastText) {
+ReplaceAllResult ReplaceAll(TTdAbstractTexts& texts, const TextSearch& search,
+                            std::string_view replacement, int lastText) {
   ReplaceAllResult result;
   for (int textIndex = 0; textIndex <= std::min(lastText, kMaxTexts - 1); ++textIndex) {
     TMessageRecord message = texts.Items(textIndex).Message;
@@ -151,9 +159,11 @@ ReplaceAllResult ReplaceAll(TTdAbstractTexts& texts, const TextSearch& search, s
       if (search.MatchesInLine(message.Lines[l], message.Attributes[l]).empty()) {
         continue;
       }
-      if (std::optional<TMessageRecord> replaced = ReplacedLine(message, line, search, replacement, texts.LineWidth)) {
+      if (std::optional<TMessageRecord> replaced =
+              ReplacedLine(message, line, search, replacement, texts.LineWidth)) {
         // Replacing a word by itself in another case is a change; by itself exactly is not.
-        changed = changed || replaced->Lines[l] != message.Lines[l] || replaced->Attributes[l] != message.Attributes[l];
+        changed = changed || replaced->Lines[l] != message.Lines[l] ||
+                  replaced->Attributes[l] != message.Attributes[l];
         message = std::move(*replaced);
       } else {
         ++result.skippedLines;

@@ -19,7 +19,9 @@ constexpr int kGapAfterPicture = 15;
 constexpr const char* kVersion = "1.00";
 constexpr const char* kMakerLine = "Made by MorviskControls for the VEK text displays.";
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 } // namespace
 

@@ -19,12 +19,15 @@ namespace {
 
 constexpr QSize kClientSize{488, 211};
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 // Fixed English, like the catalog's own messages: the catalog may be what is broken.
 std::string RefusedLanguageMessage(const std::string& language, const NationalStringList& catalog) {
-  return "The language \"" + language + "\" could not be loaded from\n" + catalog.FileName().string() +
-         "\n\nThe program keeps the language \"" + catalog.Language() + "\".";
+  return "The language \"" + language + "\" could not be loaded from\n" +
+         catalog.FileName().string() + "\n\nThe program keeps the language \"" +
+         catalog.Language() + "\".";
 }
 
 QPushButton* MakeButton(const char* name, QWidget* parent) {
@@ -99,7 +102,8 @@ void TOptionsForm::Preset(const PreferenceChoice& choice) {
   for (const std::string& language : m_catalog.GetLanguages()) {
     m_cbLanguage->addItem(Utf8(language));
   }
-  m_cbLanguage->setCurrentIndex(m_cbLanguage->findText(Utf8(choice.language), Qt::MatchFixedString));
+  m_cbLanguage->setCurrentIndex(
+      m_cbLanguage->findText(Utf8(choice.language), Qt::MatchFixedString));
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {

@@ -5,7 +5,9 @@
 
 // The resource lives in a static library: without a reference from code the linker would
 // drop it. Q_INIT_RESOURCE must be used outside any namespace.
-static void InitProgramIconResource() { Q_INIT_RESOURCE(program_icon); }
+static void InitProgramIconResource() {
+  Q_INIT_RESOURCE(program_icon);
+}
 
 namespace dz {
 namespace {
@@ -38,8 +40,8 @@ QPixmap ProgramPicture(QSize size) {
   QSize drawn = renderer.defaultSize();
   drawn.scale(size, Qt::KeepAspectRatio);
   QPainter painter{&picture};
-  const QRect target{QPoint{(size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2},
-                     drawn};
+  const QRect target{
+      QPoint{(size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2}, drawn};
   renderer.render(&painter, target);
   return picture;
 }

@@ -32,7 +32,8 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
 
   auto* picture = new QLabel(panel);
   picture->setObjectName(QStringLiteral("ProgramIcon"));
-  picture->setGeometry(QRect{QPoint{(kClientSize.width() - kPictureSize.width()) / 2, 12}, kPictureSize});
+  picture->setGeometry(
+      QRect{QPoint{(kClientSize.width() - kPictureSize.width()) / 2, 12}, kPictureSize});
   picture->setPixmap(ProgramPicture(kPictureSize));
 
   auto* name = new QLabel(QStringLiteral("DIZAZUZ"), panel);

@@ -8,16 +8,16 @@
 #include "cli/terminal_ui.h"
 #include "language/national_strings.h"
 #include "platform/profile_file.h"
+#include "platform/unique_fd.h"
 #include "sim/display_simulator.h"
-#include "support/file_bytes.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/paced_ticks.h"
 #include "support/private_mounts.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
-#include "platform/unique_fd.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,9 @@ protected:
 // ---- hostile message file -----------------------------------------------------------
 
 // Format texts that no argument list fits, or that would misbehave in printf.
-constexpr std::array kHostile = {"%s%s%s%s%n", "%999999999s", "%.5000d", "%*d %*s", "%ls %lld",
-                                 "%",          "%c%c%c%c%c", "%x %p",   "%1$s %2$d", "%s%d%s%d%s%d"};
+constexpr std::array kHostile = {"%s%s%s%s%n", "%999999999s", "%.5000d",    "%*d %*s",
+                                 "%ls %lld",   "%",           "%c%c%c%c%c", "%x %p",
+                                 "%1$s %2$d",  "%s%d%s%d%s%d"};
 
 // The words of the text file, which are matched, never formatted.
 bool IsFileWord(std::string_view key) {
@@ -163,7 +164,8 @@ TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
     SCOPED_TRACE(command);
     const fs::path file = command == "write" ? texts : m_dir.Path() / "read.txt";
     const std::vector<std::string> args{file.string(), "--port", display.DevicePath()};
-    EXPECT_EQ(RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args), kExitSuccess)
+    EXPECT_EQ(RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args),
+              kExitSuccess)
         << err.str();
   }
   EXPECT_EQ(test::ReadBytes(m_dir.Path() / "read.txt"), test::ReadBytes(texts));
@@ -197,12 +199,14 @@ TEST_F(CliFaults, LineThatDisappearsMidTransferEndsTheToolInOrder) {
     SCOPED_TRACE(command);
     // At the display's real pace a transfer takes minutes: the line goes during it.
     const std::string device = StartDisplay({"--pace"});
-    const fs::path file = command == "write" ? SavedTexts(m_dir.Path() / "texts.txt") : m_dir.Path() / "kept.txt";
+    const fs::path file =
+        command == "write" ? SavedTexts(m_dir.Path() / "texts.txt") : m_dir.Path() / "kept.txt";
     if (command == "read") {
       std::ofstream(file) << "old";
     }
     auto cli = Cli({command, file.string(), "--port", device});
-    const std::string heading = NationalStrings.Lookup(command == "write" ? "sWritingTexts" : "sReadingTexts");
+    const std::string heading =
+        NationalStrings.Lookup(command == "write" ? "sWritingTexts" : "sReadingTexts");
     ASSERT_TRUE(cli->WaitForOutput(heading, 30s)) << cli->Out() << cli->Err();
     std::this_thread::sleep_for(1s); // a few texts on their way
     m_display->Signal(SIGKILL);

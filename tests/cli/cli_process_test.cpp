@@ -164,7 +164,8 @@ TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
 
 TEST_F(CliProcessTest, CsvNamesPickTheSpreadsheetFormat) {
   test::WriteBytes(File("in.txt"), FixtureFile());
-  ASSERT_EQ(RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()}).exitCode, 0);
+  ASSERT_EQ(RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()}).exitCode,
+            0);
   ProcessResult result =
       RunCli(m_dir, {"convert", File("out.txt").string(), File("texts.CSV").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -204,9 +205,9 @@ TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
 
 TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
   test::WriteBytes(File("settings.reg"),
-            "REGEDIT4\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
-            "\"Language\"=\"Klingon\"\r\n");
+                   "REGEDIT4\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
+                   "\"Language\"=\"Klingon\"\r\n");
   test::WriteBytes(File("in.txt"), FixtureFile());
   ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()}, File("settings.reg"));
   EXPECT_EQ(result.exitCode, 1);

@@ -33,13 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Text(std::string_view key) { return NationalStrings.Lookup(key); }
+std::string Text(std::string_view key) {
+  return NationalStrings.Lookup(key);
+}
 
 // The count of bytes waiting at a pseudo-terminal's slave, seen through a descriptor of
 // our own that never reads, so the clock can follow what the tool under test receives.
 class SlaveInput {
 public:
-  explicit SlaveInput(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY)) {}
+  explicit SlaveInput(const std::string& path)
+      : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY)) {}
   ~SlaveInput() { ::close(m_fd); }
   SlaveInput(const SlaveInput&) = delete;
   SlaveInput& operator=(const SlaveInput&) = delete;
@@ -54,7 +57,9 @@ private:
 
 class DisplayCommands : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok); }
+  void SetUp() override {
+    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  }
   void TearDown() override { NationalStrings.Dispose(); }
 
   void StartDisplay(std::uint8_t productIndex, sim::Faults faults = {}) {
@@ -151,12 +156,13 @@ TEST_F(DisplayCommands, ReadNamesTheTextsWhoseCaretTheFileCannotKeep) {
 TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {
   StartDisplay(9);
   ASSERT_EQ(RunOnDisplay("detect", {}), kExitSuccess) << err.str();
-  const std::string expected = FormatOrRaw(Text("sInfoOpeningComX"), {1LL}) + " (" + display->DevicePath() + ")\n" +
-                               Text("sInfoReadingProductType") + "\n" + Text("sInfoFound") + "\n" +
-                               FormatOrRaw(Text("sInfoProductType"), {std::string{"VEK-72"}}) + "\n";
+  const std::string expected =
+      FormatOrRaw(Text("sInfoOpeningComX"), {1LL}) + " (" + display->DevicePath() + ")\n" +
+      Text("sInfoReadingProductType") + "\n" + Text("sInfoFound") + "\n" +
+      FormatOrRaw(Text("sInfoProductType"), {std::string{"VEK-72"}}) + "\n";
   EXPECT_EQ(out.str().substr(0, expected.size()), expected);
-  EXPECT_TRUE(out.str().ends_with(FormatOrRaw(Text("sInfoClosingComX"), {1LL}) + " (" + display->DevicePath() +
-                                  ")\nVEK-72\n"))
+  EXPECT_TRUE(out.str().ends_with(FormatOrRaw(Text("sInfoClosingComX"), {1LL}) + " (" +
+                                  display->DevicePath() + ")\nVEK-72\n"))
       << out.str();
 }
 
@@ -192,10 +198,11 @@ TEST_F(DisplayCommands, VerifyReportsEachDifferenceAndNeverWritesTheFile) {
   memory.parameters[2] |= kFlagAlarm;
   display->SetMemory(memory);
   EXPECT_EQ(RunOnDisplay("verify", {saved.string()}), kExitDifferences) << err.str();
-  EXPECT_EQ(out.str(), "002 " + Text("sDiffAlarm") + ": " + Text("sColumnFile") + " \"" + Text("sDiffOff") +
-                           "\", " + Text("sColumnDisplay") + " \"" + Text("sDiffOn") + "\"\n" +
-                           "005 " + FormatOrRaw(Text("sDiffLine"), {2LL}) + ": " + Text("sColumnFile") +
-                           " \"#A#F \u00E5\u00F6\", " + Text("sColumnDisplay") + " \"#B#F \u00E5\u00F6\"\n");
+  EXPECT_EQ(out.str(),
+            "002 " + Text("sDiffAlarm") + ": " + Text("sColumnFile") + " \"" + Text("sDiffOff") +
+                "\", " + Text("sColumnDisplay") + " \"" + Text("sDiffOn") + "\"\n" + "005 " +
+                FormatOrRaw(Text("sDiffLine"), {2LL}) + ": " + Text("sColumnFile") +
+                " \"#A#F \u00E5\u00F6\", " + Text("sColumnDisplay") + " \"#B#F \u00E5\u00F6\"\n");
 
   display->SetFaults({.silent = true});
   EXPECT_EQ(RunOnDisplay("verify", {saved.string()}), kExitFailure);
@@ -214,7 +221,11 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {"refused text", 9, {.nakText = 3}, "write", FormatOrRaw(Text("sNotAbleToDownloadMsg"), {3LL})},
+      {"refused text",
+       9,
+       {.nakText = 3},
+       "write",
+       FormatOrRaw(Text("sNotAbleToDownloadMsg"), {3LL})},
       {"wrong number", 9, {.wrongTextNumber = true}, "read", Text("sNotAbleToUploadMsg") + "0"},
       {"line dropped", 9, {.dropAfterTexts = 4}, "read", "Unable to read com status"},
       {"incompatible", 13, {}, "write", "VEK-72P"},
@@ -225,7 +236,8 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
     StartDisplay(c.model == 13 ? 9 : c.model, c.faults);
     std::vector<std::string> args;
     if (std::string_view{c.command} != "detect") {
-      args.push_back(std::string{c.command} == "write" ? SavedFile(c.model).string() : (dir.Path() / "out.txt").string());
+      args.push_back(std::string{c.command} == "write" ? SavedFile(c.model).string()
+                                                       : (dir.Path() / "out.txt").string());
     }
     EXPECT_EQ(RunOnDisplay(c.command, args), kExitFailure);
     EXPECT_NE(err.str().find(TerminalLines(c.message)), std::string::npos) << err.str();
@@ -235,7 +247,8 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
 
 TEST_F(DisplayCommands, PortThatCannotBeOpenedSaysWhy) {
   EXPECT_EQ(Run("detect", {"--port", "/nonexistent/ttyUSB7"}), kExitFailure);
-  EXPECT_NE(err.str().find(Text("sNotAbleToOpenComPort") + "\nUnable to open com port: "), std::string::npos)
+  EXPECT_NE(err.str().find(Text("sNotAbleToOpenComPort") + "\nUnable to open com port: "),
+            std::string::npos)
       << err.str();
 }
 
@@ -276,9 +289,11 @@ TEST_F(DisplayCommands, ClockIsSetFromThisComputerAndReadBack) {
 
 TEST(ClockText, TwoYearDigitsAndImpossibleReadings) {
   const std::string weekday = NationalStrings.Lookup("sWD");
-  EXPECT_EQ(cli::DisplayTimeText({.year = 95, .month = 12, .day = 31, .hour = 23, .minute = 59, .dayOfWeek = 7}),
+  EXPECT_EQ(cli::DisplayTimeText(
+                {.year = 95, .month = 12, .day = 31, .hour = 23, .minute = 59, .dayOfWeek = 7}),
             "2095-12-31 23:59:00" + weekday + "7");
-  EXPECT_EQ(cli::DisplayTimeText({.year = 96, .month = 2, .day = 29, .hour = 0, .minute = 0, .dayOfWeek = 4}),
+  EXPECT_EQ(cli::DisplayTimeText(
+                {.year = 96, .month = 2, .day = 29, .hour = 0, .minute = 0, .dayOfWeek = 4}),
             "1996-02-29 00:00:00" + weekday + "4");
   EXPECT_EQ(cli::DisplayTimeText({.year = 97, .month = 2, .day = 29, .hour = 7, .minute = 5}),
             "Date/Time error : 1997-02-29 07:05:00");

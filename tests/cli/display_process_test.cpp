@@ -38,7 +38,9 @@ using test::Child;
 
 class DisplayProcesses : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok); }
+  void SetUp() override {
+    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  }
   void TearDown() override { NationalStrings.Dispose(); }
 
   // Starts a simulator and returns the device it serves.
@@ -52,7 +54,8 @@ protected:
   }
 
   static std::unique_ptr<Child> Cli(const std::vector<std::string>& commandLine) {
-    std::vector<std::string> args{(test::BinDir() / "dizazuz-cli").string(), "--language", "English"};
+    std::vector<std::string> args{(test::BinDir() / "dizazuz-cli").string(), "--language",
+                                  "English"};
     args.insert(args.end(), commandLine.begin(), commandLine.end());
     return std::make_unique<Child>(std::move(args));
   }
@@ -79,7 +82,8 @@ TEST_F(DisplayProcesses, ClockIsSetAndReadThroughACommandName) {
   ASSERT_EQ(setenv("DIZAZUZ_COM7", comPort.c_str(), 1), 0);
   auto set = Cli({"clock", "--port", "com7", "--set"});
   EXPECT_EQ(set->Wait(), 0) << set->Err();
-  EXPECT_NE(set->Out().find(NationalStrings.Lookup("sTimeDownloaded")), std::string::npos) << set->Out();
+  EXPECT_NE(set->Out().find(NationalStrings.Lookup("sTimeDownloaded")), std::string::npos)
+      << set->Out();
 
   auto read = Cli({"clock", "--port", "COM7"});
   EXPECT_EQ(read->Wait(), 0) << read->Err();
@@ -89,7 +93,8 @@ TEST_F(DisplayProcesses, ClockIsSetAndReadThroughACommandName) {
   localtime_r(&now, &local);
   char today[16];
   std::strftime(today, sizeof today, "%Y-%m-%d", &local);
-  EXPECT_NE(read->Out().find(NationalStrings.Lookup("sCurrentTdTime") + " " + today), std::string::npos)
+  EXPECT_NE(read->Out().find(NationalStrings.Lookup("sCurrentTdTime") + " " + today),
+            std::string::npos)
       << read->Out();
 }
 
@@ -104,13 +109,16 @@ TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
   ASSERT_TRUE(texts.SaveToFile(saved));
 
   auto write = Cli({"write", saved.string(), "--port", device});
-  ASSERT_TRUE(write->WaitForOutput(NationalStrings.Lookup("sWritingTexts"), std::chrono::seconds(20))) << write->Err();
+  ASSERT_TRUE(
+      write->WaitForOutput(NationalStrings.Lookup("sWritingTexts"), std::chrono::seconds(20)))
+      << write->Err();
   write->Signal(SIGINT);
   EXPECT_EQ(write->Wait(), 1);
   EXPECT_NE(write->Err().find("stopped"), std::string::npos) << write->Err();
-  EXPECT_NE(write->Out().find(NationalStrings.Lookup("sDownloadingDone")), std::string::npos) << write->Out();
-  EXPECT_TRUE(write->Out().ends_with(FormatOrRaw(NationalStrings.Lookup("sInfoClosingComX"), {1LL}) + " (" +
-                                     device + ")\n"))
+  EXPECT_NE(write->Out().find(NationalStrings.Lookup("sDownloadingDone")), std::string::npos)
+      << write->Out();
+  EXPECT_TRUE(write->Out().ends_with(
+      FormatOrRaw(NationalStrings.Lookup("sInfoClosingComX"), {1LL}) + " (" + device + ")\n"))
       << write->Out();
 }
 
@@ -119,7 +127,9 @@ TEST_F(DisplayProcesses, FaultsEndWithAMessageAndExitOne) {
   const fs::path target = dir.Path() / "never.txt";
   auto read = Cli({"read", target.string(), "--port", device});
   EXPECT_EQ(read->Wait(), 1);
-  EXPECT_NE(read->Err().find(NationalStrings.Lookup("sNotAbleToUploadMsg") + "0"), std::string::npos) << read->Err();
+  EXPECT_NE(read->Err().find(NationalStrings.Lookup("sNotAbleToUploadMsg") + "0"),
+            std::string::npos)
+      << read->Err();
   EXPECT_FALSE(fs::exists(target));
 
   auto missing = Cli({"detect", "--port", (dir.Path() / "no-such-tty").string()});

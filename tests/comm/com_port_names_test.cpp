@@ -14,10 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct UsbAdapter {
-  std::string tty;       // "ttyUSB0"
-  std::string socket;    // "1-1.2": where on the bus it is plugged in
+  std::string tty;    // "ttyUSB0"
+  std::string socket; // "1-1.2": where on the bus it is plugged in
   std::string vendor, productId, manufacturer, product, serial;
-  std::string byId;      // link name under /dev/serial/by-id; empty for none
+  std::string byId; // link name under /dev/serial/by-id; empty for none
 };
 
 class FakeMachine {
@@ -40,7 +40,8 @@ public:
       Attribute(usb, "serial", adapter.serial);
     }
     Attribute(interface, "bInterfaceNumber", "00");
-    const fs::path hardware = adapter.tty.starts_with("ttyACM") ? interface : interface / adapter.tty;
+    const fs::path hardware =
+        adapter.tty.starts_with("ttyACM") ? interface : interface / adapter.tty;
     fs::create_directories(hardware);
     Tty(adapter.tty, hardware);
     if (!adapter.byId.empty()) {
@@ -85,15 +86,22 @@ private:
   TempDir m_root;
 };
 
-const UsbAdapter kFtdi{"ttyUSB0", "1-1.2", "0403", "6001", "FTDI", "FT232R USB UART", "A10K3XYZ",
-                       "usb-FTDI_FT232R_USB_UART_A10K3XYZ-if00-port0"};
+const UsbAdapter kFtdi{
+    "ttyUSB0", "1-1.2",           "0403",     "6001",
+    "FTDI",    "FT232R USB UART", "A10K3XYZ", "usb-FTDI_FT232R_USB_UART_A10K3XYZ-if00-port0"};
 // Two of a kind without serial numbers, on one hub: only the socket tells them apart, and
 // udev gives them one by-id name between them (the later one wins it).
 const UsbAdapter kCheapA{"ttyUSB1", "1-1.3", "1a86", "7523", "QinHeng", "USB Serial", "", ""};
-const UsbAdapter kCheapB{"ttyUSB2", "1-1.4", "1a86", "7523", "QinHeng", "USB Serial", "",
-                         "usb-1a86_USB_Serial-if00-port0"};
-const UsbAdapter kAcm{"ttyACM0", "1-2", "2341", "0043", "Arduino (www.arduino.cc)", "Uno",
-                      "75830303", "usb-Arduino__www.arduino.cc__Uno_75830303-if00"};
+const UsbAdapter kCheapB{"ttyUSB2", "1-1.4",      "1a86", "7523",
+                         "QinHeng", "USB Serial", "",     "usb-1a86_USB_Serial-if00-port0"};
+const UsbAdapter kAcm{"ttyACM0",
+                      "1-2",
+                      "2341",
+                      "0043",
+                      "Arduino (www.arduino.cc)",
+                      "Uno",
+                      "75830303",
+                      "usb-Arduino__www.arduino.cc__Uno_75830303-if00"};
 
 class ComPortNamesTest : public testing::Test {
 protected:
@@ -115,8 +123,8 @@ TEST_F(ComPortNamesTest, NumbersUsbThenAcmThenRealUartsInNaturalOrder) {
   machine.Virtual("tty0");
   machine.Virtual("ttyUSBx");
   const std::vector<ComPortEntry> entries = Names().List();
-  const std::vector<std::string> expected{"ttyUSB0", "ttyUSB2", "ttyUSB10", "ttyACM0",
-                                          "ttyS0", "ttyS10"};
+  const std::vector<std::string> expected{"ttyUSB0", "ttyUSB2", "ttyUSB10",
+                                          "ttyACM0", "ttyS0",   "ttyS10"};
   ASSERT_EQ(entries.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(entries[i].name, "COM" + std::to_string(i + 1));
@@ -207,11 +215,16 @@ TEST_F(ComPortNamesTest, ResolvesComNamesDevicePathsAndStableNames) {
     std::optional<std::string> device;
   };
   const Case cases[] = {
-      {"COM2", machine.Device("ttyACM0")}, {"com1", machine.Device("ttyUSB0")},
-      {"COM3", std::nullopt},              {"COM0", std::nullopt},
-      {"COM99999999999", std::nullopt},    {"/dev/ttyXYZ", "/dev/ttyXYZ"},
-      {"ttyUSB0", machine.Device("ttyUSB0")}, {"ttyUSB7", std::nullopt},
-      {kAcm.byId, byId},                   {byId, byId},
+      {"COM2", machine.Device("ttyACM0")},
+      {"com1", machine.Device("ttyUSB0")},
+      {"COM3", std::nullopt},
+      {"COM0", std::nullopt},
+      {"COM99999999999", std::nullopt},
+      {"/dev/ttyXYZ", "/dev/ttyXYZ"},
+      {"ttyUSB0", machine.Device("ttyUSB0")},
+      {"ttyUSB7", std::nullopt},
+      {kAcm.byId, byId},
+      {byId, byId},
       {"", std::nullopt},
   };
   for (const Case& test : cases) {

@@ -1,8 +1,8 @@
 // Opening, closing and the line settings of the serial port.
 
+#include "comm/com_port_error.h"
 #include "comm/com_port_fixture.h"
 #include "comm/com_port_line.h"
-#include "comm/com_port_error.h"
 
 #include "support/test_paths.h"
 

@@ -44,12 +44,22 @@ public:
   }
   void WriteSetup(bool& failed) override { Step("write setup", setupFails, failed); }
   void ReadSetup(bool& failed) override { Step("read setup", setupFails, failed); }
-  void WriteTextParameters(bool& failed) override { Step("write parameters", parametersFail, failed); }
-  void ReadTextParameters(bool& failed) override { Step("read parameters", parametersFail, failed); }
+  void WriteTextParameters(bool& failed) override {
+    Step("write parameters", parametersFail, failed);
+  }
+  void ReadTextParameters(bool& failed) override {
+    Step("read parameters", parametersFail, failed);
+  }
   void WriteText(int textIndex, bool& failed) override { TextStep("write", textIndex, failed); }
   void ReadText(int textIndex, bool& failed) override { TextStep("read", textIndex, failed); }
-  bool OpenLink() override { log.push_back("open"); return true; }
-  bool CloseLink() override { log.push_back("close"); return true; }
+  bool OpenLink() override {
+    log.push_back("open");
+    return true;
+  }
+  bool CloseLink() override {
+    log.push_back("close");
+    return true;
+  }
 
   void DoInfo(std::string_view text) override { log.push_back("info " + std::string{text}); }
   void DoProgress(int index, int count) override {
@@ -144,7 +154,8 @@ TEST_F(TransferProcedures, DownloadStopsBeforeTheNextTextButStillWritesParameter
   Select(9);
   protocol.stopAtQuery = 2;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Stopped);
-  EXPECT_EQ(protocol.log, Concat({kDownloadHead, DownloadTextLines(0, 1, 189), {"cancel?"}, kDownloadTail}));
+  EXPECT_EQ(protocol.log,
+            Concat({kDownloadHead, DownloadTextLines(0, 1, 189), {"cancel?"}, kDownloadTail}));
 }
 
 TEST_F(TransferProcedures, DownloadAfterAFailedSetupSkipsTheTextsOnly) {
@@ -152,7 +163,8 @@ TEST_F(TransferProcedures, DownloadAfterAFailedSetupSkipsTheTextsOnly) {
   texts.SetupFromDisplay = true; // written as it is, without asking the display
   protocol.setupFails = true;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.log, Concat({{"identify", "info sInfoDownloadParam", "write setup"}, kDownloadTail}));
+  EXPECT_EQ(protocol.log,
+            Concat({{"identify", "info sInfoDownloadParam", "write setup"}, kDownloadTail}));
 }
 
 TEST_F(TransferProcedures, DownloadWhoseDisplaySetupCannotBeReadSendsNothing) {
@@ -210,8 +222,9 @@ class RefusedDownload : public TransferProcedures {
 protected:
   void SetUp() override {
     const auto file = m_dir.Path() / "DIZAZUZ.MSG";
-    std::ofstream{file} << "[English]\r\nsAvailable=1\r\n"
-                        << "sAttachedDisplayType=A %s is attached.\\n%s does not take %s texts.\r\n";
+    std::ofstream{file}
+        << "[English]\r\nsAvailable=1\r\n"
+        << "sAttachedDisplayType=A %s is attached.\\n%s does not take %s texts.\r\n";
     ASSERT_EQ(NationalStrings.Open("English", file), CatalogStatus::Ok);
   }
   void TearDown() override { NationalStrings.Dispose(); }
@@ -250,7 +263,8 @@ TEST_F(TransferProcedures, UploadReadsSetupParametersAndEveryTextAndMarksModifie
   Select(5);
   protocol.attachedModel = 9;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Done);
-  EXPECT_EQ(protocol.log, Concat({kUploadHead, UploadTextLines(0, 189, 189), {"info sUploadingDone"}}));
+  EXPECT_EQ(protocol.log,
+            Concat({kUploadHead, UploadTextLines(0, 189, 189), {"info sUploadingDone"}}));
   EXPECT_EQ(texts.ProductIndex, 9);
   EXPECT_TRUE(texts.Modified);
 }
@@ -258,7 +272,8 @@ TEST_F(TransferProcedures, UploadReadsSetupParametersAndEveryTextAndMarksModifie
 TEST_F(TransferProcedures, UploadStopTakesEffectAfterTheCurrentText) {
   protocol.stopAtQuery = 2;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Stopped);
-  EXPECT_EQ(protocol.log, Concat({kUploadHead, UploadTextLines(0, 2, 189),
+  EXPECT_EQ(protocol.log, Concat({kUploadHead,
+                                  UploadTextLines(0, 2, 189),
                                   {"info sTextsReadCount", "info sUploadingDone"}}));
   EXPECT_TRUE(texts.Modified);
 }
@@ -279,9 +294,10 @@ TEST_F(TransferProcedures, UploadFailingAtTheSetupStillMarksModifiedAndFinishes)
 TEST_F(TransferProcedures, UploadFailingAtATextAsksNoCancelQuestionForIt) {
   protocol.failingText = 1;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.log, Concat({kUploadHead, UploadTextLines(0, 0, 189),
-                                  {"progress 1/189", "read 1", "info sTextsReadCount",
-                                   "info sUploadingDone"}}));
+  EXPECT_EQ(protocol.log,
+            Concat({kUploadHead,
+                    UploadTextLines(0, 0, 189),
+                    {"progress 1/189", "read 1", "info sTextsReadCount", "info sUploadingDone"}}));
 }
 
 TEST_F(TransferProcedures, ErrorEscapingARunIsReportedAndTheLinkStillClosed) {

@@ -42,8 +42,12 @@ TEST_F(FloodedLine, EveryProcedureEndsWithAReportAndTheCollectionKept) {
   const std::pair<const char*, std::function<TransferOutcome()>> procedures[] = {
       {"read", [this] { return protocol.UploadTexts(); }},
       {"write", [this] { return protocol.DownloadTexts(); }},
-      {"identify", [this] { return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; }},
-      {"clock", [this] {
+      {"identify",
+       [this] {
+         return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed;
+       }},
+      {"clock",
+       [this] {
          TClockTime time;
          bool failed = false;
          protocol.ReadClock(time, failed);

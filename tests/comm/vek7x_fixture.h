@@ -31,7 +31,8 @@ public:
     const auto file = m_dir.Path() / "DIZAZUZ.MSG";
     std::ofstream out{file};
     out << "[English]\r\nsAvailable=yes\r\n";
-    for (const char* key : {"sComXNotInstalled", "sInfoOpeningComX", "sInfoClosingComX", "sNotAbleToDownloadMsg"}) {
+    for (const char* key :
+         {"sComXNotInstalled", "sInfoOpeningComX", "sInfoClosingComX", "sNotAbleToDownloadMsg"}) {
       out << key << '=' << key << " %d\r\n";
     }
     for (const char* key : {"sInfoProductType", "sInfoVersion", "sInfoDocDate", "sInfoDocNo"}) {

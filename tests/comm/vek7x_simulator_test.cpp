@@ -18,7 +18,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-sim::DisplayModel Model(std::uint8_t productIndex) { return *sim::ModelOfProduct(productIndex); }
+sim::DisplayModel Model(std::uint8_t productIndex) {
+  return *sim::ModelOfProduct(productIndex);
+}
 
 // The display takes the last bytes on its own thread: give it a moment to count them.
 bool Eventually(const std::function<bool()>& condition) {
@@ -34,7 +36,8 @@ void FillTexts(TTdTexts& texts, std::uint8_t productIndex) {
   texts.ProductIndex = productIndex;
   texts.LineWidth = ProductRecord(productIndex).LineWidth;
   for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
-    texts.AddText("Text " + std::to_string(t) + " ^1^2:^3^4\r#A#F \x86\x94 " + std::to_string(t * 7));
+    texts.AddText("Text " + std::to_string(t) + " ^1^2:^3^4\r#A#F \x86\x94 " +
+                  std::to_string(t * 7));
     texts.SetAlarm(t, t % 3 == 0);
     texts.SetPrint(t, t % 5 == 0);
   }
@@ -49,7 +52,8 @@ void FillTexts(TTdTexts& texts, std::uint8_t productIndex) {
 class Vek7xSimulator : public ::testing::Test {
 protected:
   void StartDisplay(std::uint8_t productIndex, sim::Faults faults = {}) {
-    display = std::make_unique<sim::DisplaySimulator>(sim::SimOptions{.model = Model(productIndex), .faults = faults});
+    display = std::make_unique<sim::DisplaySimulator>(
+        sim::SimOptions{.model = Model(productIndex), .faults = faults});
     display->Start();
     protocol.SerialPort().SetDevicePath(display->DevicePath());
     ticks.Watch(test::WaitingAt(protocol.SerialPort()));
@@ -99,7 +103,8 @@ TEST_P(RoundTrip, TextsWrittenAreReadBackWithSetupAndFlags) {
   }
   const bool hasParameters = row.HasPrint || row.HasAlarm;
   const auto flagsEnd = texts.TextFlags.begin() + row.MaxTextNumber + 1;
-  EXPECT_EQ(std::equal(texts.TextFlags.begin(), flagsEnd, readBack.TextFlags.begin()), hasParameters);
+  EXPECT_EQ(std::equal(texts.TextFlags.begin(), flagsEnd, readBack.TextFlags.begin()),
+            hasParameters);
   EXPECT_EQ(CommandCount(0x87) + CommandCount(0x86), hasParameters ? 2 : 0);
   EXPECT_EQ(CommandCount(0x84), row.MaxTextNumber + 1);
   EXPECT_EQ(CommandCount(0x80), row.MaxTextNumber + 1);
@@ -123,7 +128,8 @@ TEST_F(Vek7xSimulator, RefusedSetupIsToldAndTheTextsStillGo) {
   FillTexts(texts, 5);
   EXPECT_EQ(Download(), TransferOutcome::Failed);
   EXPECT_TRUE(protocol.Errors().empty());
-  EXPECT_NE(std::find(protocol.lines.begin(), protocol.lines.end(), "info sInfoSetupNotAccepted"), protocol.lines.end());
+  EXPECT_NE(std::find(protocol.lines.begin(), protocol.lines.end(), "info sInfoSetupNotAccepted"),
+            protocol.lines.end());
   EXPECT_EQ(CommandCount(0x84), 100);
 }
 
@@ -191,7 +197,8 @@ TEST_F(Vek7xSimulator, MalformedIdentificationIsAskedAgainUpToItsBound) {
     texts.ProductIndex = 5;
     ASSERT_TRUE(protocol.OpenLink());
     EXPECT_EQ(protocol.IdentifyDisplay(), c.identified);
-    EXPECT_TRUE(Eventually([&] { return display->Log().naks == c.badReplies; })) << display->Log().naks;
+    EXPECT_TRUE(Eventually([&] { return display->Log().naks == c.badReplies; }))
+        << display->Log().naks;
     protocol.CloseLink();
     EXPECT_EQ(texts.ProductIndex, c.identified ? 9 : 5);
     EXPECT_EQ(protocol.Errors(), c.identified ? Lines{} : Lines{"error 8 sNotAbleToReadDspType"});
@@ -207,7 +214,8 @@ TEST_F(Vek7xSimulator, DisplayFallingSilentMidwayFailsThatTextAndTheFlags) {
     }
   };
   EXPECT_EQ(Download(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.Errors(), (Lines{"error 9 sNotAbleToDownloadMsg 5", "error 13 sNotAbleToSaveTextPar"}));
+  EXPECT_EQ(protocol.Errors(),
+            (Lines{"error 9 sNotAbleToDownloadMsg 5", "error 13 sNotAbleToSaveTextPar"}));
 }
 
 TEST_F(Vek7xSimulator, LineDroppedMidTransferEndsTheRunInOrder) {
@@ -228,9 +236,12 @@ TEST_F(Vek7xSimulator, ClockIsSetAndReadBack) {
   StartDisplay(9);
   ASSERT_TRUE(protocol.OpenLink());
   bool failed = true;
-  protocol.SetClock({.year = 2031, .month = 12, .day = 24, .hour = 18, .minute = 59, .dayOfWeek = 3}, failed);
+  protocol.SetClock(
+      {.year = 2031, .month = 12, .day = 24, .hour = 18, .minute = 59, .dayOfWeek = 3}, failed);
   EXPECT_FALSE(failed);
-  EXPECT_EQ(display->Clock(), (sim::ClockValue{.year = 31, .month = 12, .day = 24, .hour = 18, .minute = 59, .weekday = 3}));
+  EXPECT_EQ(display->Clock(),
+            (sim::ClockValue{
+                .year = 31, .month = 12, .day = 24, .hour = 18, .minute = 59, .weekday = 3}));
   TClockTime time;
   protocol.ReadClock(time, failed);
   EXPECT_FALSE(failed);

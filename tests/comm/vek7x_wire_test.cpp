@@ -72,9 +72,13 @@ TEST_F(Vek7xWire, TextIsSentWithItsThreeDigitNumberAndCodedDigits) {
   texts.SetText(7, texts.Items(0).Message);
   Answer(kAck);
   protocol.WriteText(7, failed);
-  const std::string line0 = "AB\xF1" "C\xE5" + std::string(15, ' ');
+  const std::string line0 = "AB\xF1"
+                            "C\xE5" +
+                            std::string(15, ' ');
   const std::string line1 = "second" + std::string(14, ' ');
-  EXPECT_EQ(Sent(47), "\x02\x2C\x84" "007"s + line0 + line1 + "\x03");
+  EXPECT_EQ(Sent(47), "\x02\x2C\x84"
+                      "007"s +
+                          line0 + line1 + "\x03");
   EXPECT_FALSE(failed);
   EXPECT_TRUE(protocol.Errors().empty());
 }
@@ -99,7 +103,9 @@ TEST_F(Vek7xWire, TextIsReadIntoTheCollectionAndAcknowledged) {
   const std::string line1 = "Hello" + std::string(15, ' ');
   Answer(kAck + Frame(0x80, "007" + line0 + line1));
   protocol.ReadText(7, failed);
-  EXPECT_EQ(Sent(7), "\x02\x04\x80" "007\x03"s + kAck);
+  EXPECT_EQ(Sent(7), "\x02\x04\x80"
+                     "007\x03"s +
+                         kAck);
   EXPECT_FALSE(failed);
   EXPECT_EQ(texts.GetEditLine(7, 0), "#0#A^9");
   EXPECT_EQ(texts.GetLine(7, 1), "Hello");
@@ -108,7 +114,9 @@ TEST_F(Vek7xWire, TextIsReadIntoTheCollectionAndAcknowledged) {
 TEST_F(Vek7xWire, TextReplyWithAnotherNumberIsRefused) {
   Answer(kAck + Frame(0x80, "008" + std::string(40, 'x')));
   protocol.ReadText(7, failed);
-  EXPECT_EQ(Sent(7), "\x02\x04\x80" "007\x03"s + kNak);
+  EXPECT_EQ(Sent(7), "\x02\x04\x80"
+                     "007\x03"s +
+                         kNak);
   EXPECT_TRUE(failed);
   EXPECT_EQ(protocol.Errors(), std::vector<std::string>{"error 14 sNotAbleToUploadMsg7"});
   EXPECT_EQ(texts.GetLine(7, 0), "");
@@ -120,9 +128,9 @@ TEST_F(Vek7xWire, SilentDisplayIsAskedThreeTimesWithEtxNakAckBetween) {
   EXPECT_FALSE(protocol.ReadProductType(product));
   const std::string request = "\x02\x01\x83\x03";
   EXPECT_EQ(Sent(15), request + kEtx + request + kNak + request + kAck);
-  EXPECT_EQ(protocol.lines, (std::vector<std::string>{
-                                "info sInfoReadingProductType", "info sNewDspTypeAttempt",
-                                "info sNewDspTypeAttempt", "error 8 sNotAbleToReadDspType"}));
+  EXPECT_EQ(protocol.lines,
+            (std::vector<std::string>{"info sInfoReadingProductType", "info sNewDspTypeAttempt",
+                                      "info sNewDspTypeAttempt", "error 8 sNotAbleToReadDspType"}));
   // Three waits of 3.2 s (polls up to the one past the deadline, each followed by its
   // 100 ms sleep) and three 2 s pauses.
   EXPECT_EQ(ticks.Peek() - start, 15600U);
@@ -136,10 +144,10 @@ TEST_F(Vek7xWire, IdentificationNamesTheModelAndReportsItsRecord) {
   EXPECT_TRUE(protocol.ReadProductType(product));
   EXPECT_EQ(Sent(5), "\x02\x01\x83\x03"s + kAck);
   EXPECT_EQ(product, 10);
-  EXPECT_EQ(protocol.lines, (std::vector<std::string>{
-                                "info sInfoReadingProductType", "info sInfoFound",
-                                "info sInfoProductType VEK-72/N", "info sInfoVersion 1.23",
-                                "info sInfoDocDate 010203", "info sInfoDocNo D4711"}));
+  EXPECT_EQ(protocol.lines,
+            (std::vector<std::string>{"info sInfoReadingProductType", "info sInfoFound",
+                                      "info sInfoProductType VEK-72/N", "info sInfoVersion 1.23",
+                                      "info sInfoDocDate 010203", "info sInfoDocNo D4711"}));
 }
 
 // Noise that reached the line before the link opened is not taken for part of a reply;
@@ -164,8 +172,8 @@ TEST_F(Vek7xWire, SetupIsRepairedWhereTheDisplaySentNonsense) {
     std::string sent;
     std::string stored;
   };
-  for (const Case& c : {Case{"A41E1 11", "541E1 11"}, Case{"54    11", "541E1 11"},
-                        Case{"541X1x2 ", "541X1 0 "}}) {
+  for (const Case& c :
+       {Case{"A41E1 11", "541E1 11"}, Case{"54    11", "541E1 11"}, Case{"541X1x2 ", "541X1 0 "}}) {
     SCOPED_TRACE(c.sent);
     protocol.lines.clear();
     Answer(kAck + Frame(0x81, c.sent + std::string(24, '-')));
@@ -247,8 +255,11 @@ TEST_F(Vek7xWire, ModelWithoutPrintOrAlarmHasNoTextParameters) {
 
 TEST_F(Vek7xWire, ClockIsSetWithUnitsBeforeTens) {
   Answer(kAck);
-  protocol.SetClock({.year = 2024, .month = 3, .day = 3, .hour = 14, .minute = 7, .second = 59, .dayOfWeek = 7}, failed);
-  EXPECT_EQ(Sent(15), "\x02\x0C\x89" "70413030427\x03"s);
+  protocol.SetClock(
+      {.year = 2024, .month = 3, .day = 3, .hour = 14, .minute = 7, .second = 59, .dayOfWeek = 7},
+      failed);
+  EXPECT_EQ(Sent(15), "\x02\x0C\x89"
+                      "70413030427\x03"s);
   EXPECT_FALSE(failed);
   EXPECT_EQ(protocol.lines, std::vector<std::string>{"error 16 sTimeDownloaded"});
 
@@ -264,7 +275,10 @@ TEST_F(Vek7xWire, ClockIsReadFromUnitsFirstDigits) {
   protocol.ReadClock(time, failed);
   EXPECT_EQ(Sent(5), "\x02\x01\x88\x03"s + kAck);
   EXPECT_FALSE(failed);
-  EXPECT_EQ(time, (TClockTime{.year = 24, .month = 3, .day = 3, .hour = 14, .minute = 7, .second = 0, .dayOfWeek = 7}));
+  EXPECT_EQ(
+      time,
+      (TClockTime{
+          .year = 24, .month = 3, .day = 3, .hour = 14, .minute = 7, .second = 0, .dayOfWeek = 7}));
 
   Answer(kAck + Frame(0x81, "70413030427"));
   protocol.ReadClock(time, failed);
@@ -360,7 +374,8 @@ TEST(Vek7xLink, ClosedPortIsReportedWithItsIndexAndOpenFailureWithTheReason) {
   EXPECT_FALSE(protocol.OpenLink());
   ASSERT_EQ(protocol.lines.size(), 2U);
   EXPECT_EQ(protocol.lines[0], "error 7 sComXNotInstalled 2");
-  EXPECT_EQ(protocol.lines[1].rfind("error 17 sNotAbleToOpenComPort\r\nUnable to open com port: ", 0), 0U)
+  EXPECT_EQ(
+      protocol.lines[1].rfind("error 17 sNotAbleToOpenComPort\r\nUnable to open com port: ", 0), 0U)
       << protocol.lines[1];
 }
 

@@ -122,7 +122,8 @@ TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(shown, Text("sNoConnection"));
   ASSERT_EQ(ui.infos.size(), 3u);
-  EXPECT_EQ(ui.infos[0].rfind(NationalStrings.Lookup("sNotAbleToOpenComPort"), 0), 0u) << ui.infos[0];
+  EXPECT_EQ(ui.infos[0].rfind(NationalStrings.Lookup("sNotAbleToOpenComPort"), 0), 0u)
+      << ui.infos[0];
   EXPECT_EQ(ui.infos[1], NationalStrings.Lookup("sTimeDownloadError"));
   EXPECT_EQ(ui.infos[2], NationalStrings.Lookup("sConnectionError"));
 }

@@ -15,7 +15,9 @@ namespace {
 class DetectDisplayDlgTest : public DialogFixture {
 protected:
   QPushButton& Button() { return *dialog.findChild<QPushButton*>("Button1"); }
-  QStringList Log() { return dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n'); }
+  QStringList Log() {
+    return dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+  }
 
   void Detect() {
     auto driver = ClickWhenCaption(Button(), Text("sOk"));
@@ -61,19 +63,20 @@ TEST_F(DetectDisplayDlgTest, ReportedNamesAreLookedUpLikeTheCatalogDoes) {
 
 TEST_F(DetectDisplayDlgTest, EscapeEnterAndCloseDoNothingWhileTheWorkerRuns) {
   bool tried = false;
-  QObject::connect(dialog.findChild<QPlainTextEdit*>("Memo1"), &QPlainTextEdit::textChanged, &dialog, [&] {
-    if (tried || !dialog.isVisible()) {
-      return;
-    }
-    tried = true; // the worker waits for this very hand-off: it is surely running
-    for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QCoreApplication::sendEvent(&dialog, &press);
-    }
-    dialog.close();
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(Button().isEnabled());
-  });
+  QObject::connect(dialog.findChild<QPlainTextEdit*>("Memo1"), &QPlainTextEdit::textChanged,
+                   &dialog, [&] {
+                     if (tried || !dialog.isVisible()) {
+                       return;
+                     }
+                     tried = true; // the worker waits for this very hand-off: it is surely running
+                     for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+                       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                       QCoreApplication::sendEvent(&dialog, &press);
+                     }
+                     dialog.close();
+                     EXPECT_TRUE(dialog.isVisible());
+                     EXPECT_FALSE(Button().isEnabled());
+                   });
   Detect();
   EXPECT_TRUE(tried);
   EXPECT_EQ(texts.ProductIndex, 9);

@@ -17,7 +17,9 @@ namespace {
 class UpDownloadDlgFaultTest : public DialogFixture {
 protected:
   QPushButton& Button() { return *dialog->findChild<QPushButton*>("Cancel"); }
-  QStringList Log() { return dialog->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n'); }
+  QStringList Log() {
+    return dialog->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+  }
 
   // Runs a read or a write and closes the window once it is done; checks that it ended
   // in order with one error shown.
@@ -29,7 +31,8 @@ protected:
     EXPECT_FALSE(dialog->Running());
     EXPECT_EQ(Button().text(), Text("sButtonOk"));
     EXPECT_FALSE(ui.infos.empty()) << "no error was shown";
-    EXPECT_TRUE(Log().join('\n').contains(Text("sInfoClosingComX", {1LL}))) << Log().join('|').toStdString();
+    EXPECT_TRUE(Log().join('\n').contains(Text("sInfoClosingComX", {1LL})))
+        << Log().join('|').toStdString();
   }
 
   std::unique_ptr<TUpDownloadDlg> dialog = std::make_unique<TUpDownloadDlg>(ui, nullptr, ticks);

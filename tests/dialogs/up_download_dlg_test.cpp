@@ -21,7 +21,9 @@ protected:
   TUpDownloadDlg& Dialog() { return *dialogPtr; }
   QPushButton& Button() { return *Dialog().findChild<QPushButton*>("Cancel"); }
   QProgressBar& Gauge() { return *Dialog().findChild<QProgressBar*>("GaugeInfoProgress"); }
-  QStringList Log() { return Dialog().findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n'); }
+  QStringList Log() {
+    return Dialog().findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+  }
 
   // Runs a write (or a read) and closes the window once it is done.
   void Run(bool read) {
@@ -139,7 +141,8 @@ TEST_F(UpDownloadDlgTest, PortThatCannotOpenIsLoggedShownAndClosed) {
   Run(false);
   ASSERT_EQ(ui.infos.size(), 1u);
   const QStringList log = Log();
-  EXPECT_EQ(log.join("\r\n"), QString::fromStdString(ui.infos[0]) + "\r\n" + Text("sInfoClosingComX", {1LL}));
+  EXPECT_EQ(log.join("\r\n"),
+            QString::fromStdString(ui.infos[0]) + "\r\n" + Text("sInfoClosingComX", {1LL}));
   EXPECT_EQ(sim.Log().commands.size(), 0u);
   EXPECT_EQ(texts.GetLine(0, 0), "TEXT 0") << "a write leaves the collection alone";
 }

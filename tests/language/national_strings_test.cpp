@@ -79,10 +79,15 @@ TEST_F(CatalogTest, NamesMatchInAnyCaseAndTheFirstCounts) {
 }
 
 TEST_F(CatalogTest, TextsAndLanguageNamesBecomeUtf8) {
-  Write("[Fran\xE7" "ais]\r\nsAvailable=Oui\r\nsMsg=\"\xC0 bient\xF4t \x80\"\r\n");
-  ASSERT_EQ(m_catalog.Open("Fran\xC3\xA7" "ais", m_file), CatalogStatus::Ok);
+  Write("[Fran\xE7"
+        "ais]\r\nsAvailable=Oui\r\nsMsg=\"\xC0 bient\xF4t \x80\"\r\n");
+  ASSERT_EQ(m_catalog.Open("Fran\xC3\xA7"
+                           "ais",
+                           m_file),
+            CatalogStatus::Ok);
   EXPECT_EQ(m_catalog.Lookup("sMsg"), "\xC3\x80 bient\xC3\xB4t \xE2\x82\xAC");
-  EXPECT_EQ(m_catalog.GetLanguages(), std::vector<std::string>{"Fran\xC3\xA7" "ais"});
+  EXPECT_EQ(m_catalog.GetLanguages(), std::vector<std::string>{"Fran\xC3\xA7"
+                                                               "ais"});
 }
 
 TEST_F(CatalogTest, GetLanguagesListsEverySectionOnceInFileOrder) {

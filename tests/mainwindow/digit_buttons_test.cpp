@@ -16,9 +16,9 @@
 namespace dz::test {
 namespace {
 
-constexpr std::uint8_t kVek70 = 5;  // neither kind of digit
-constexpr std::uint8_t kVek71 = 6;  // variable digits only
-constexpr std::uint8_t kVek72 = 9;  // both, alarm, no print
+constexpr std::uint8_t kVek70 = 5;   // neither kind of digit
+constexpr std::uint8_t kVek71 = 6;   // variable digits only
+constexpr std::uint8_t kVek72 = 9;   // both, alarm, no print
 constexpr std::uint8_t kVek72P = 13; // both, alarm and print
 
 using DigitButtonsTest = TextPageTest;
@@ -54,10 +54,10 @@ TEST_F(DigitButtonsTest, ShortcutsInsertDigitsAsTheKeyboardSendsThem) {
   EnterBox();
   const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
   TextEditBox& box = page->Memo1();
-  PressKey(box, Qt::Key_Exclam, shiftCtrl, QStringLiteral("!"), 10);    // Shift+Ctrl+1
-  PressKey(box, Qt::Key_Slash, shiftCtrl, QStringLiteral("/"), 16);      // German Shift+Ctrl+7
-  PressKey(box, Qt::Key_F, shiftCtrl, QStringLiteral("F"), 41);          // Shift+Ctrl+F
-  PressKey(box, Qt::Key_5, Qt::ControlModifier, QString(), 14);         // Ctrl+5
+  PressKey(box, Qt::Key_Exclam, shiftCtrl, QStringLiteral("!"), 10); // Shift+Ctrl+1
+  PressKey(box, Qt::Key_Slash, shiftCtrl, QStringLiteral("/"), 16);  // German Shift+Ctrl+7
+  PressKey(box, Qt::Key_F, shiftCtrl, QStringLiteral("F"), 41);      // Shift+Ctrl+F
+  PressKey(box, Qt::Key_5, Qt::ControlModifier, QString(), 14);      // Ctrl+5
   PressKey(box, Qt::Key_Ampersand, Qt::ControlModifier, QStringLiteral("&"), 16); // AZERTY 7
   Type(QStringLiteral("n"));
   FocusList();
@@ -67,8 +67,8 @@ TEST_F(DigitButtonsTest, ShortcutsInsertDigitsAsTheKeyboardSendsThem) {
 TEST_F(DigitButtonsTest, ShortcutsOfDigitsTheModelLacksInsertNothing) {
   UseProduct(kVek70);
   EnterBox();
-  PressKey(page->Memo1(), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier,
-           QStringLiteral("A"), 38);
+  PressKey(page->Memo1(), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier, QStringLiteral("A"),
+           38);
   PressKey(page->Memo1(), Qt::Key_5, Qt::ControlModifier, QString(), 14);
   EXPECT_EQ(BoxText(), "\n");
   EXPECT_EQ(ui.beeps, 0);
@@ -92,7 +92,7 @@ TEST(DigitKeys, HandlerEntriesByKeyScanCodeAndLayout) {
       {{Qt::Key_Slash, shiftCtrl, 0, true}, true, true, 7},      // German Shift+7
       {{Qt::Key_Equal, shiftCtrl, 0, true}, true, true, 0},      // German Shift+0
       {{Qt::Key_Exclam, shiftCtrl, 0, false}, false, true, std::nullopt},
-      {{0x0424, shiftCtrl, 41, false}, true, true, 15},          // Cyrillic layout, F key
+      {{0x0424, shiftCtrl, 41, false}, true, true, 15}, // Cyrillic layout, F key
       {{Qt::Key_9, Qt::ControlModifier, 0, false}, true, true, 25},
       {{Qt::Key_9, Qt::ControlModifier | Qt::KeypadModifier, 0, false}, true, true, 25},
       {{Qt::Key_9, Qt::ControlModifier, 0, false}, true, false, std::nullopt},
@@ -154,10 +154,8 @@ TEST_F(DigitButtonsTest, EnabledControlsFollowTheModel) {
     bool alarm, print, variables, timeDate;
   };
   const Case cases[] = {
-      {kVek70, false, false, false, false},
-      {kVek71, false, false, true, false},
-      {kVek72, true, false, true, true},
-      {kVek72P, true, true, true, true},
+      {kVek70, false, false, false, false},       {kVek71, false, false, true, false},
+      {kVek72, true, false, true, true},          {kVek72P, true, true, true, true},
       {7 /* VEK-71P */, false, true, true, true},
   };
   for (const Case& c : cases) {

@@ -3,15 +3,15 @@
 
 #include "form_fixture.h"
 
-#include "sim/display_simulator.h"
-#include "dialogs/up_download_dlg.h"
-#include "language/national_strings.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
+#include "dialogs/up_download_dlg.h"
+#include "language/national_strings.h"
 #include "mainwindow/differences_dialog.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_page.h"
+#include "sim/display_simulator.h"
 #include "support/paced_ticks.h"
 #include "texts/td_texts.h"
 
@@ -19,9 +19,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -192,7 +192,8 @@ TEST_F(CompareTest, OneTextAndOneSwitchDifferentAreListedAndADoubleClickSelectsT
   // The display's digit is a variable one: it carries the variable digits' colour.
   const auto* displayLine = qobject_cast<QLabel*>(list.cellWidget(1, 3));
   ASSERT_NE(displayLine, nullptr);
-  EXPECT_NE(displayLine->text().indexOf(kVariableDigitColor.name() + "\">8<"), -1) << displayLine->text().toStdString();
+  EXPECT_NE(displayLine->text().indexOf(kVariableDigitColor.name() + "\">8<"), -1)
+      << displayLine->text().toStdString();
   ExpectWindowTextsKept();
 
   // A real double click lands on the line's label and reaches the row beneath.
@@ -260,9 +261,8 @@ TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
 
 TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExit) {
   auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
-  QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg, [this](int) {
-    upDownloadDlg->findChild<QPushButton*>("Cancel")->click();
-  });
+  QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg,
+                   [this](int) { upDownloadDlg->findChild<QPushButton*>("Cancel")->click(); });
   auto read = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileReadFromTextdisplay");
   EXPECT_TRUE(read->Finished());

@@ -24,9 +24,10 @@ protected:
   void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }
 
   std::size_t SaveQuestions() const {
-    return static_cast<std::size_t>(std::count_if(ui.questions.begin(), ui.questions.end(), [](const auto& q) {
-      return q.icon == MessageIcon::Warning && q.buttons.size() == 3;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(ui.questions.begin(), ui.questions.end(), [](const auto& q) {
+          return q.icon == MessageIcon::Warning && q.buttons.size() == 3;
+        }));
   }
 };
 
@@ -91,7 +92,8 @@ TEST_F(FileCommandsTest, OpenOfAMissingFileKeepsTextsNameAndCaption) {
   EXPECT_EQ(form->Texts().GetLine(0, 0), "KEPT");
   EXPECT_EQ(form->CurrentFileName(), file.string());
   EXPECT_EQ(Caption(), caption);
-  EXPECT_EQ(ui.fileRequests.back().initialPath, file.string()) << "the dialog starts at the current file";
+  EXPECT_EQ(ui.fileRequests.back().initialPath, file.string())
+      << "the dialog starts at the current file";
   EXPECT_EQ(ui.busyDepth, 0);
   EXPECT_GT(ui.busyCalls, 0);
 }

@@ -101,14 +101,14 @@ TEST_F(StartupTest, ComPortIsClampedToTheListedPorts) {
     int selected;
   };
   const Case cases[] = {
-      {2, 3, 2, 2}, {7, 3, 0, 0}, {-1, 3, 0, 0}, {0, 3, 0, 0},
+      {2, 3, 2, 2},  {7, 3, 0, 0}, {-1, 3, 0, 0}, {0, 3, 0, 0},
       {7, 0, 0, -1}, {7, 1, 0, 0}, {0, 1, 0, 0},
   };
   for (const auto& c : cases) {
-    WriteSettings("\"ComPort\"=dword:" + QString::number(static_cast<quint32>(c.stored), 16)
-                                             .rightJustified(8, '0')
-                                             .toStdString() +
-                  "\n");
+    WriteSettings(
+        "\"ComPort\"=dword:" +
+        QString::number(static_cast<quint32>(c.stored), 16).rightJustified(8, '0').toStdString() +
+        "\n");
     Start({}, c.ports);
     EXPECT_EQ(form->ComPortIndex(), c.index) << c.stored << " of " << c.ports;
     EXPECT_EQ(Selector("CBComPort").currentIndex(), c.selected) << c.stored << " of " << c.ports;

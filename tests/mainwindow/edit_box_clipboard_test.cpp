@@ -2,8 +2,8 @@
 // and from others.
 
 #include "mainwindow/clipboard_format.h"
-#include "text_page_fixture.h"
 #include "support/test_paths.h"
+#include "text_page_fixture.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -66,7 +66,10 @@ TEST(ClipboardFormat, PlainTextLinesOfEveryConventionWithinBounds) {
   EnsureTestApp();
   EXPECT_EQ(Describe(KindedTextFromPlainText(u"a\r\nb\rc", 2)), "1:a |1:b ");
   EXPECT_EQ(Describe(KindedTextFromPlainText(u"a\u2029b", 2)), "1:a |1:b ");
-  EXPECT_EQ(Describe(KindedTextFromPlainText(u"a\x01\x1b" "b", 2)), "1:a  b ");
+  EXPECT_EQ(Describe(KindedTextFromPlainText(u"a\x01\x1b"
+                                             "b",
+                                             2)),
+            "1:a  b ");
   EXPECT_EQ(Describe(KindedTextFromPlainText(u"", 2)), "");
 
   const QString huge(5'000'000, u'x');
@@ -81,9 +84,10 @@ TEST(ClipboardFormat, HtmlNeverLoadsWhatItNames) {
   TempDir dir;
   const std::filesystem::path css = dir.Path() / "green.css";
   std::ofstream(css) << "span { color: #008000 }";
-  const QString html = QStringLiteral("<html><head><link rel='stylesheet' type='text/css' href='%1'>"
-                                      "</head><body><span>42</span></body></html>")
-                           .arg(QUrl::fromLocalFile(QString::fromStdString(css.string())).toString());
+  const QString html =
+      QStringLiteral("<html><head><link rel='stylesheet' type='text/css' href='%1'>"
+                     "</head><body><span>42</span></body></html>")
+          .arg(QUrl::fromLocalFile(QString::fromStdString(css.string())).toString());
   EXPECT_EQ(Describe(KindedTextFromHtml(html, 2)), "1:42 ");
 }
 

@@ -25,7 +25,8 @@ class FindReplaceTest : public FormFixture {
 protected:
   FindReplaceTest() {
     // Texts 0 to 4; "#1" is a variable digit and "^1^2" are time/date digits.
-    const auto file = TextFile("find.txt", {"Tank 1 low", "Pump", "tank #1 full", "^1^2 TANK", "tank tank tank tank"});
+    const auto file = TextFile(
+        "find.txt", {"Tank 1 low", "Pump", "tank #1 full", "^1^2 TANK", "tank tank tank tank"});
     Start({file.string()});
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -86,12 +87,9 @@ TEST_F(FindReplaceTest, DigitsAreNeverMatchedAndTheCaseOptionHolds) {
     std::vector<int> found; // the texts F3 shows, in order, until it comes round again
   };
   const std::vector<Case> cases = {
-      {"1", false, {0}},          // the variable 1 of text 2 and the clock digit of text 3 are no "1"
-      {"#1", false, {}},          // the edit form's escape is not a character of the text
-      {"12", false, {}},
-      {"TANK", true, {3}},
-      {"tank #", false, {}},
-      {"k 1", false, {0}},
+      {"1", false, {0}}, // the variable 1 of text 2 and the clock digit of text 3 are no "1"
+      {"#1", false, {}}, // the edit form's escape is not a character of the text
+      {"12", false, {}}, {"TANK", true, {3}}, {"tank #", false, {}}, {"k 1", false, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.needle);

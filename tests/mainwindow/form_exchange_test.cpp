@@ -58,7 +58,8 @@ TEST_F(FormExchangeTest, ImportAsksTheSaveQuestionThenReplacesTheTexts) {
   Trigger("FileImport1");
   ASSERT_EQ(ui.questions.size(), 2U);
   ASSERT_EQ(ui.fileRequests.size(), 1U);
-  EXPECT_NE(ui.fileRequests[0].filter.find("*.csv"), std::string::npos) << ui.fileRequests[0].filter;
+  EXPECT_NE(ui.fileRequests[0].filter.find("*.csv"), std::string::npos)
+      << ui.fileRequests[0].filter;
   EXPECT_EQ(ui.fileRequests[0].initialPath, (dir.Path() / "old.csv").string());
   EXPECT_TRUE(ui.infos.empty()) << ui.infos.front();
   EXPECT_EQ(form->Texts().ProductIndex, 10);
@@ -147,8 +148,10 @@ TEST_F(FormExchangeTest, TheNewItemsSpeakTheChosenLanguage) {
   ASSERT_EQ(NationalStrings.Open("German", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   form->ApplyInterfaceTexts();
   EXPECT_EQ(form->findChild<QAction*>("FileImport1")->text(), QStringLiteral("&Importieren..."));
-  EXPECT_EQ(form->findChild<QAction*>("FileExportPdf1")->text(), QStringLiteral("Als &PDF exportieren..."));
-  EXPECT_EQ(form->findChild<QAction*>("FilePrint1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(form->findChild<QAction*>("FileExportPdf1")->text(),
+            QStringLiteral("Als &PDF exportieren..."));
+  EXPECT_EQ(form->findChild<QAction*>("FilePrint1")->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 } // namespace

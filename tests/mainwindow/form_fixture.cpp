@@ -2,9 +2,8 @@
 #include "text_page_fixture.h"
 
 #include "comm/port_names.h"
+#include "language/national_strings.h"
 #include "support/file_bytes.h"
-#include "language/national_strings.h"
-#include "language/national_strings.h"
 #include "texts/td_texts.h"
 
 #include <QApplication>
@@ -81,6 +80,8 @@ void FormFixture::ShowActive() {
   EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
-std::string FormFixture::Caption() const { return form->windowTitle().toStdString(); }
+std::string FormFixture::Caption() const {
+  return form->windowTitle().toStdString();
+}
 
 } // namespace dz::test

@@ -6,9 +6,9 @@
 #include "language/national_strings.h"
 #include "mainwindow/interface_texts.h"
 #include "platform/settings_store.h"
+#include "shell/qt_ui_services.h"
 #include "widgets/about_box.h"
 #include "widgets/options_form.h"
-#include "shell/qt_ui_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +29,9 @@ protected:
     Start();
     m_about = new TAboutBox(form.get());
     form->SetShellWindows(m_about, new TOptionsForm(NationalStrings, ui, form.get()));
-    form->SetButtonCaptionSink(
-        [this](DialogButton button, std::string_view caption) { m_qtUi.SetButtonCaption(button, caption); });
+    form->SetButtonCaptionSink([this](DialogButton button, std::string_view caption) {
+      m_qtUi.SetButtonCaption(button, caption);
+    });
   }
 
   // Opens the preferences through the Edit menu's item and answers the dialog.
@@ -49,7 +50,9 @@ protected:
     ASSERT_TRUE(driver.Finished());
   }
 
-  QString Text(const char* key) const { return QString::fromStdString(NationalStrings.Lookup(key)); }
+  QString Text(const char* key) const {
+    return QString::fromStdString(NationalStrings.Lookup(key));
+  }
   QString MenuTitle(const char* name) const { return form->findChild<QMenu*>(name)->title(); }
   QAction& Action(const char* name) const { return *form->findChild<QAction*>(name); }
 
@@ -72,7 +75,8 @@ TEST_F(FormLanguageTest, SwitchingToGermanChangesTheWholeWindowAndIsStored) {
   EXPECT_EQ(Action("FileOpen1").toolTip(), Text("sFileOpenHint"));
   EXPECT_EQ(Action("Options1").text(), Text("sPreferences"));
   EXPECT_EQ(Action("BrowseCopy").text(), Action("EditCopy1").text());
-  EXPECT_EQ(form->findChild<QWidget*>("spdVariableB")->toolTip(), Text("sShift") + "+" + Text("sCtrl") + "+B");
+  EXPECT_EQ(form->findChild<QWidget*>("spdVariableB")->toolTip(),
+            Text("sShift") + "+" + Text("sCtrl") + "+B");
   EXPECT_NE(Text("sCtrl"), "Ctrl");
   EXPECT_TRUE(form->windowTitle().endsWith(Text("sMainCaption"))) << Caption();
   // The buttons of every later message box, the save question's among them.
@@ -98,7 +102,8 @@ TEST_F(FormLanguageTest, EveryBoundControlIsInTheWindow) {
 TEST_F(FormLanguageTest, LongerCheckBoxCaptionsWidenTheWindowByAsMuch) {
   form->show();
   const auto withAlarmCaption = [this](const std::string& caption) {
-    std::ofstream{dir.Path() / "DIZAZUZ.MSG"} << "[English]\nsAvailable=Yes\nsMsgAcousticAlarm=" << caption << "\n";
+    std::ofstream{dir.Path() / "DIZAZUZ.MSG"}
+        << "[English]\nsAvailable=Yes\nsMsgAcousticAlarm=" << caption << "\n";
     EXPECT_EQ(NationalStrings.Open("English", dir.Path() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
     form->ApplyInterfaceTexts();
     const auto* alarm = form->findChild<QCheckBox*>("ChkBoxAcousticAlarm");
@@ -106,11 +111,14 @@ TEST_F(FormLanguageTest, LongerCheckBoxCaptionsWidenTheWindowByAsMuch) {
   };
   const int gridWidth = form->findChild<QWidget*>("BrowseGrid")->width();
   // Long enough that the check boxes are the widest part of the text page.
-  const auto [width1, alarm1] = withAlarmCaption("An acoustic alarm with a caption much longer than any digit row");
-  const auto [width2, alarm2] = withAlarmCaption("An acoustic alarm with a caption much longer than any digit row, and then some");
+  const auto [width1, alarm1] =
+      withAlarmCaption("An acoustic alarm with a caption much longer than any digit row");
+  const auto [width2, alarm2] = withAlarmCaption(
+      "An acoustic alarm with a caption much longer than any digit row, and then some");
   ASSERT_GT(alarm2, alarm1);
   EXPECT_EQ(width2 - width1, alarm2 - alarm1);
-  EXPECT_EQ(form->findChild<QWidget*>("BrowseGrid")->width(), gridWidth) << "the list keeps its width";
+  EXPECT_EQ(form->findChild<QWidget*>("BrowseGrid")->width(), gridWidth)
+      << "the list keeps its width";
 }
 
 TEST_F(FormLanguageTest, OkWithOnlyTheTickChangedStoresBothSettings) {

@@ -13,7 +13,8 @@ namespace {
 class FormReopenTest : public FormFixture {
 protected:
   QAction& Item(int index) const {
-    return *form->findChild<QMenu*>("Reopen1")->findChild<QAction*>(QStringLiteral("ViewFile%1").arg(index));
+    return *form->findChild<QMenu*>("Reopen1")->findChild<QAction*>(
+        QStringLiteral("ViewFile%1").arg(index));
   }
 
   // Starts the window and opens a.txt, then b.txt: the list holds b, a.

@@ -17,7 +17,8 @@ class ReadOnlySettingsTest : public FormFixture {
 protected:
   void SetUp() override {
     // The automatic loading is missing, so start-up wants to write its default back.
-    WriteSettings("\"ComPort\"=dword:00000002\n\"Language\"=\"German\"\n\"ProductType\"=\"VEK-72\"\n");
+    WriteSettings(
+        "\"ComPort\"=dword:00000002\n\"Language\"=\"German\"\n\"ProductType\"=\"VEK-72\"\n");
     std::ofstream(SettingsFile().parent_path() / "DIZAZUZ.INI", std::ios::binary)
         << "[Application]\r\nLastUsedFile0=" << m_listed.string() << "\r\n";
     m_storeBefore = ReadFile(SettingsFile());

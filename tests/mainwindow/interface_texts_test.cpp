@@ -13,8 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -30,8 +30,7 @@ struct WithApplication {
   WithApplication() { test::QtApp(); }
 };
 
-template <typename T>
-T* Make(QWidget* parent, const QString& name) {
+template <typename T> T* Make(QWidget* parent, const QString& name) {
   auto* widget = new T(parent);
   widget->setObjectName(name);
   return widget;
@@ -46,12 +45,33 @@ public:
     file->addMenu(Make<QMenu>(file, "Reopen1"));
     menuBar()->addMenu(Make<QMenu>(menuBar(), "Edit1"));
     menuBar()->addMenu(Make<QMenu>(menuBar(), "Help1"));
-    for (const char* name : {"FileNew1", "FileOpen1", "FileSave1", "FileSaveAs1", "FileExit1", "EditCut1", "EditCopy1",
-                             "EditPaste1", "BrowseCut", "BrowseCopy", "BrowsePaste", "actDetectDisplayType",
-                             "HelpAbout1", "Options1", "FileReadFromTextdisplay", "FileSaveToTextdisplay",
-                             "FileImport1", "FileExport1", "FilePrint1", "FilePrintPreview1",
-                             "FileExportPdf1", "FilePrintEmptyTexts", "FileCompareWithTextdisplay", "EditFind",
-                             "EditFindNext", "EditFindPrevious", "EditReplace"}) {
+    for (const char* name : {"FileNew1",
+                             "FileOpen1",
+                             "FileSave1",
+                             "FileSaveAs1",
+                             "FileExit1",
+                             "EditCut1",
+                             "EditCopy1",
+                             "EditPaste1",
+                             "BrowseCut",
+                             "BrowseCopy",
+                             "BrowsePaste",
+                             "actDetectDisplayType",
+                             "HelpAbout1",
+                             "Options1",
+                             "FileReadFromTextdisplay",
+                             "FileSaveToTextdisplay",
+                             "FileImport1",
+                             "FileExport1",
+                             "FilePrint1",
+                             "FilePrintPreview1",
+                             "FileExportPdf1",
+                             "FilePrintEmptyTexts",
+                             "FileCompareWithTextdisplay",
+                             "EditFind",
+                             "EditFindNext",
+                             "EditFindPrevious",
+                             "EditReplace"}) {
       new QAction(this);
       findChildren<QAction*>().back()->setObjectName(name);
     }
@@ -87,8 +107,7 @@ public:
     Make<QPushButton>(propertiesPage, "ButtonSetClock");
   }
 
-  template <typename T>
-  T* Get(const char* name) const {
+  template <typename T> T* Get(const char* name) const {
     return findChild<T*>(QString::fromLatin1(name));
   }
 
@@ -100,13 +119,14 @@ public:
 class InterfaceTextsTest : public ::testing::Test, WithApplication {
 protected:
   void SetUp() override {
-    std::ofstream{m_file} << "[English]\nsAvailable=Yes\nsFile=&File\nsFileNewHint=New file\nsCut=Cu&t\n"
-                             "sCutToClipBoard=Cut to clipboard\nsTextNo=No.\nsText=Text\nsAttributes=Attr\n"
-                             "sTabText=Text\nsShift=Shift\nsCtrl=Ctrl\nsYes=Yes\nsNoToAll=No to all\n"
-                             "sHour=Hour\nsMsgAcousticAlarm=Alarm\nsFileFilter=Texts|*.txt\n"
-                             "sFileExtention=txt\nsReopen=&Reopen\n"
-                             "[German]\nsAvailable=Ja\nsFile=&Datei\nsFileNew=&Neu\nsShift=Umsch\nsCtrl=Strg\n"
-                             "sYes=Ja\nsTabText=Text\nsCut=&Ausschneiden\n";
+    std::ofstream{m_file}
+        << "[English]\nsAvailable=Yes\nsFile=&File\nsFileNewHint=New file\nsCut=Cu&t\n"
+           "sCutToClipBoard=Cut to clipboard\nsTextNo=No.\nsText=Text\nsAttributes=Attr\n"
+           "sTabText=Text\nsShift=Shift\nsCtrl=Ctrl\nsYes=Yes\nsNoToAll=No to all\n"
+           "sHour=Hour\nsMsgAcousticAlarm=Alarm\nsFileFilter=Texts|*.txt\n"
+           "sFileExtention=txt\nsReopen=&Reopen\n"
+           "[German]\nsAvailable=Ja\nsFile=&Datei\nsFileNew=&Neu\nsShift=Umsch\nsCtrl=Strg\n"
+           "sYes=Ja\nsTabText=Text\nsCut=&Ausschneiden\n";
   }
 
   InterfaceTexts Apply(const char* language) {
@@ -145,7 +165,8 @@ TEST_F(InterfaceTextsTest, CaptionsAndHintsComeFromTheCatalogAndMissingKeysShowT
   EXPECT_EQ(Header(0), "No.");
   EXPECT_EQ(Header(2), "Attr");
   EXPECT_EQ(m_window.Get<QToolButton>("spdTimerVar2c")->text(), "Hour");
-  EXPECT_EQ(m_window.Get<QToolButton>("spdTimerVar2")->text(), "") << "the lower row keeps its built-in digit";
+  EXPECT_EQ(m_window.Get<QToolButton>("spdTimerVar2")->text(), "")
+      << "the lower row keeps its built-in digit";
 
   EXPECT_EQ(texts.buttonCaptions[static_cast<std::size_t>(DialogButton::Yes)], "Yes");
   EXPECT_EQ(texts.buttonCaptions[static_cast<std::size_t>(DialogButton::NoToAll)], "No to all");

@@ -22,8 +22,7 @@ namespace {
 class ProductAdaptationTest : public TextPageTest {
 protected:
   ProductAdaptationTest()
-      : properties(new PropertiesPage(texts, window.get())),
-        selector(new QComboBox(window.get())),
+      : properties(new PropertiesPage(texts, window.get())), selector(new QComboBox(window.get())),
         adaptation(texts, ui, *selector, *page, *properties,
                    [this](std::string_view name) { written = std::string(name); }) {}
 
@@ -73,7 +72,8 @@ TEST_F(ProductAdaptationTest, VekSeventyHasEveryFeatureControlDisabled) {
   EXPECT_FALSE(page->ChkBoxPrint().isEnabled());
   EXPECT_FALSE(properties->ButtonSetClock().isEnabled());
   EXPECT_FALSE(properties->CBAcousticFeedbackKey().isEnabled());
-  EXPECT_EQ(properties->CBAcousticFeedbackText().currentText().toStdString(), NationalStrings.Lookup("sN_A"));
+  EXPECT_EQ(properties->CBAcousticFeedbackText().currentText().toStdString(),
+            NationalStrings.Lookup("sN_A"));
 
   texts.ProductIndex = 9;
   adaptation.AdaptToProduct();

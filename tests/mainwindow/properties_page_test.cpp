@@ -3,8 +3,8 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/properties_page.h"
-#include "text_page_fixture.h"
 #include "support/scripted_ui.h"
+#include "text_page_fixture.h"
 #include "texts/td_texts.h"
 
 #include <QComboBox>

@@ -22,7 +22,8 @@ TEST(ReopenListReadOnlyFolder, ListMovesToTheSettingsFolderAndAStoredOneStaysAsI
   const fs::path program = dir.Path() / "program";
   const fs::path settings = dir.Path() / "settings";
   fs::create_directories(program);
-  const std::string stored = "[Application]\r\nLastUsedFile0=/data/a.txt\r\nLastUsedFile1=/data/b.txt\r\n";
+  const std::string stored =
+      "[Application]\r\nLastUsedFile0=/data/a.txt\r\nLastUsedFile1=/data/b.txt\r\n";
   std::ofstream(program / "DIZAZUZ.INI", std::ios::binary) << stored;
   const test::ReadOnlyFolder readOnly(program);
   if (!readOnly.Available()) {

@@ -36,13 +36,26 @@ INSTANTIATE_TEST_SUITE_P(
     ReopenRules, PutAtHeadTest,
     ::testing::Values(
         HeadCase{"into an empty list", {}, "/a", {"/a", "", "", "", ""}},
-        HeadCase{"entry 3 moves up, 4 stays", {"/a", "/b", "/c", "/d", "/e"}, "/d", {"/d", "/a", "/b", "/c", "/e"}},
-        HeadCase{"full list drops entry 4", {"/a", "/b", "/c", "/d", "/e"}, "/f", {"/f", "/a", "/b", "/c", "/d"}},
+        HeadCase{"entry 3 moves up, 4 stays",
+                 {"/a", "/b", "/c", "/d", "/e"},
+                 "/d",
+                 {"/d", "/a", "/b", "/c", "/e"}},
+        HeadCase{"full list drops entry 4",
+                 {"/a", "/b", "/c", "/d", "/e"},
+                 "/f",
+                 {"/f", "/a", "/b", "/c", "/d"}},
         HeadCase{"other letter case is the same file, new case kept",
-                 {"c:\\data\\a.txt", "/b", "", "", ""}, "C:\\DATA\\A.TXT", {"C:\\DATA\\A.TXT", "/b", "", "", ""}},
+                 {"c:\\data\\a.txt", "/b", "", "", ""},
+                 "C:\\DATA\\A.TXT",
+                 {"C:\\DATA\\A.TXT", "/b", "", "", ""}},
         HeadCase{"only a to z fold: \xC3\xA4 and \xC3\x84 differ",
-                 {"/\xC3\xA4", "", "", "", ""}, "/\xC3\x84", {"/\xC3\x84", "/\xC3\xA4", "", "", ""}},
-        HeadCase{"a gap stops the shift", {"/a", "", "/c", "/d", "/e"}, "/n", {"/n", "/a", "/c", "/d", "/e"}},
+                 {"/\xC3\xA4", "", "", "", ""},
+                 "/\xC3\x84",
+                 {"/\xC3\x84", "/\xC3\xA4", "", "", ""}},
+        HeadCase{"a gap stops the shift",
+                 {"/a", "", "/c", "/d", "/e"},
+                 "/n",
+                 {"/n", "/a", "/c", "/d", "/e"}},
         HeadCase{"already at the head", {"/a", "/b", "", "", ""}, "/a", {"/a", "/b", "", "", ""}}));
 
 TEST(ReopenItemsTest, EntriesShowAsNumberedItemsAndGapsAreHidden) {
@@ -87,13 +100,15 @@ TEST_F(ReopenFileTest, TheListSurvivesARestartAndOtherSectionsStay) {
   const std::string content = test::ReadBytes(m_ini);
   EXPECT_NE(content.find("Left=10"), std::string::npos) << content;
   EXPECT_NE(content.find("Other=kept"), std::string::npos) << content;
-  EXPECT_NE(content.find("LastUsedFile4="), std::string::npos) << "free entries are written as empty values";
+  EXPECT_NE(content.find("LastUsedFile4="), std::string::npos)
+      << "free entries are written as empty values";
 }
 
 TEST_F(ReopenFileTest, ANameThatWouldBreakTheFileIsNotStored) {
   UpdateRecentFiles({}, "/a", m_ini);
   const std::string before = test::ReadBytes(m_ini);
-  const RecentFileList list = UpdateRecentFiles({"/a", "", "", "", ""}, "/evil\n[Application]\nLastUsedFile0=/x", m_ini);
+  const RecentFileList list =
+      UpdateRecentFiles({"/a", "", "", "", ""}, "/evil\n[Application]\nLastUsedFile0=/x", m_ini);
   EXPECT_EQ(list, (RecentFileList{"/a", "", "", "", ""}));
   EXPECT_EQ(test::ReadBytes(m_ini), before);
 }

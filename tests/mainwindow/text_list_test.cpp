@@ -67,9 +67,10 @@ TEST_F(TextListTest, AlarmIconAtTheTopAndPrintIconBelowIt) {
   const auto marked = [&](int row) {
     const QImage cell = GrabCell(row, TextListModel::kMarksColumn);
     const auto notPlain = [](QRgb p) { return qRed(p) < 200 || qBlue(p) < 200; };
-    return std::make_pair(CountPixels(cell, notPlain, QRect(0, 0, cell.width(), iconsSplit)),
-                          CountPixels(cell, notPlain,
-                                      QRect(0, iconsSplit, cell.width(), cell.height() - iconsSplit - 1)));
+    return std::make_pair(
+        CountPixels(cell, notPlain, QRect(0, 0, cell.width(), iconsSplit)),
+        CountPixels(cell, notPlain,
+                    QRect(0, iconsSplit, cell.width(), cell.height() - iconsSplit - 1)));
   };
   texts.SetAlarm(1, true);
   texts.SetAlarm(2, true);

@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTextCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDevice>
 #include <QTest>
+#include <QTextCursor>
 #include <QWidget>
 
 namespace dz::test {
@@ -43,7 +43,9 @@ TextPageTest::TextPageTest() {
   FocusList();
 }
 
-TextPageTest::~TextPageTest() { QApplication::clipboard()->clear(); }
+TextPageTest::~TextPageTest() {
+  QApplication::clipboard()->clear();
+}
 
 void TextPageTest::UseProduct(std::uint8_t productIndex) {
   texts.ProductIndex = productIndex;
@@ -107,7 +109,9 @@ void TextPageTest::Type(const QString& text) {
   }
 }
 
-QString TextPageTest::BoxText() const { return page->Memo1().toPlainText(); }
+QString TextPageTest::BoxText() const {
+  return page->Memo1().toPlainText();
+}
 
 QString TextPageTest::Caret() const {
   return QStringLiteral("%1:%2").arg(page->CaretLine() + 1).arg(page->CaretColumn() + 1);
@@ -128,7 +132,9 @@ bool IsBluish(QRgb pixel) {
   return qBlue(pixel) > qRed(pixel) + 60 && qBlue(pixel) > qGreen(pixel) + 60;
 }
 
-bool IsDark(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 90; }
+bool IsDark(QRgb pixel) {
+  return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 90;
+}
 
 int CountPixels(const QImage& image, bool (*test)(QRgb), QRect area) {
   area = area.isEmpty() ? image.rect() : area.intersected(image.rect());

@@ -70,7 +70,8 @@ protected:
     return snapshot;
   }
   std::string UndoCaption(const char* key, long long number) {
-    return NationalStrings.LookupFormat("sUndoNamed", {NationalStrings.LookupFormat(key, {number})});
+    return NationalStrings.LookupFormat("sUndoNamed",
+                                        {NationalStrings.LookupFormat(key, {number})});
   }
 
   std::filesystem::path file;
@@ -85,7 +86,12 @@ TEST_F(UndoRedoTest, EachKindOfChangeIsOneStepUndoneAndRedoneByItsShortcuts) {
   };
   const std::vector<Case> cases = {
       {"edit", [this] { EditText(1, "Big "); }, "sUndoEditText", 1},
-      {"cut", [this] { SelectText(0); Key(Qt::Key_X, Qt::ControlModifier); }, "sUndoCutText", 0},
+      {"cut",
+       [this] {
+         SelectText(0);
+         Key(Qt::Key_X, Qt::ControlModifier);
+       },
+       "sUndoCutText", 0},
       {"paste",
        [this] {
          QApplication::clipboard()->setText(QStringLiteral("Silo 2\nempty"));
@@ -93,11 +99,23 @@ TEST_F(UndoRedoTest, EachKindOfChangeIsOneStepUndoneAndRedoneByItsShortcuts) {
          Key(Qt::Key_V, Qt::ControlModifier);
        },
        "sUndoPasteText", 5},
-      {"delete", [this] { SelectText(3); Key(Qt::Key_Delete); }, "sUndoDeleteText", 3},
+      {"delete",
+       [this] {
+         SelectText(3);
+         Key(Qt::Key_Delete);
+       },
+       "sUndoDeleteText", 3},
       {"alarm",
-       [this] { SelectText(2); Page().ChkBoxAcousticAlarm().click(); },
+       [this] {
+         SelectText(2);
+         Page().ChkBoxAcousticAlarm().click();
+       },
        "sUndoAlarm", 2},
-      {"print", [this] { SelectText(4); Page().ChkBoxPrint().click(); },
+      {"print",
+       [this] {
+         SelectText(4);
+         Page().ChkBoxPrint().click();
+       },
        "sUndoPrint", 4},
       {"replace all",
        [this] {
@@ -212,8 +230,9 @@ TEST_F(UndoRedoTest, NewAndOpenStartAFreshHistory) {
 
 TEST_F(UndoRedoTest, CtrlZUndoesTypingWhileTheBoxEditsAndTheTextsOtherwise) {
   // Each key belongs to exactly one action of the window.
-  for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
     int carriers = 0;
     for (const QAction* action : form->findChildren<QAction*>()) {
       carriers += static_cast<int>(action->shortcuts().count(key));

@@ -20,16 +20,33 @@ protected:
 };
 
 TEST_F(WindowLayoutTest, ControlsCarryTheirNames) {
-  for (const char* name :
-       {"ToolBar1", "ButtonReadFromTextDisplay", "ButtonSaveToTextDisplay", "ButtonCut",
-        "ButtonPaste", "ButtonCopy", "CBProductType", "ButtonDetectDisplayType", "CBComPort",
-        "PanelBrowseGrid", "BrowseGrid", "Splitter1", "PageControl1", "TabText",
-        "TabProperties", "StatusBar", "MainMenu1", "File1", "Reopen1", "Edit1", "Help1",
-        "Memo1", "ButtonSetClock"}) {
+  for (const char* name : {"ToolBar1",
+                           "ButtonReadFromTextDisplay",
+                           "ButtonSaveToTextDisplay",
+                           "ButtonCut",
+                           "ButtonPaste",
+                           "ButtonCopy",
+                           "CBProductType",
+                           "ButtonDetectDisplayType",
+                           "CBComPort",
+                           "PanelBrowseGrid",
+                           "BrowseGrid",
+                           "Splitter1",
+                           "PageControl1",
+                           "TabText",
+                           "TabProperties",
+                           "StatusBar",
+                           "MainMenu1",
+                           "File1",
+                           "Reopen1",
+                           "Edit1",
+                           "Help1",
+                           "Memo1",
+                           "ButtonSetClock"}) {
     EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
   }
-  for (const char* name : {"CutItem", "CopyItem", "PasteItem", "Options1", "HelpAbout1",
-                           "EditCut1", "BrowseCut", "FileSaveAs1", "FileExit1"}) {
+  for (const char* name : {"CutItem", "CopyItem", "PasteItem", "Options1", "HelpAbout1", "EditCut1",
+                           "BrowseCut", "FileSaveAs1", "FileExit1"}) {
     EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
   }
 }
@@ -61,9 +78,9 @@ TEST_F(WindowLayoutTest, ShortcutsBelongToExactlyOneLiveAction) {
 
 TEST_F(WindowLayoutTest, ToolBarPicturesAreDistinctAndTheWindowRenders) {
   std::set<QByteArray> pictures;
-  const char* actions[] = {"FileNew1", "FileOpen1", "FileSave1", "FileReadFromTextdisplay",
-                           "FileSaveToTextdisplay", "EditCut1", "EditCopy1", "EditPaste1",
-                           "actDetectDisplayType"};
+  const char* actions[] = {
+      "FileNew1", "FileOpen1", "FileSave1",  "FileReadFromTextdisplay", "FileSaveToTextdisplay",
+      "EditCut1", "EditCopy1", "EditPaste1", "actDetectDisplayType"};
   for (const char* name : actions) {
     const QImage image = form->findChild<QAction*>(name)->icon().pixmap(16, 16).toImage();
     ASSERT_FALSE(image.isNull()) << name;

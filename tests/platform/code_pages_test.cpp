@@ -65,11 +65,11 @@ TEST(CodePages, EveryByteSurvivesTheWayThroughUtf8) {
 }
 
 TEST(CodePages, CharactersWithoutCounterpartBecomeQuestionMarks) {
-  EXPECT_EQ(Cp1252ToCp850("\x80"), "?");           // euro sign
-  EXPECT_EQ(Cp1252ToCp850("\x81"), "?");           // undefined in 1252
-  EXPECT_EQ(Cp850ToCp1252("\xB0"), "?");           // light shade
-  EXPECT_EQ(Utf8ToCp1252("\xE2\x94\x80"), "?");    // box drawing
-  EXPECT_EQ(Utf8ToCp850("\xE2\x82\xAC"), "?");     // euro sign
+  EXPECT_EQ(Cp1252ToCp850("\x80"), "?");               // euro sign
+  EXPECT_EQ(Cp1252ToCp850("\x81"), "?");               // undefined in 1252
+  EXPECT_EQ(Cp850ToCp1252("\xB0"), "?");               // light shade
+  EXPECT_EQ(Utf8ToCp1252("\xE2\x94\x80"), "?");        // box drawing
+  EXPECT_EQ(Utf8ToCp850("\xE2\x82\xAC"), "?");         // euro sign
   EXPECT_EQ(Utf8ToCp850("a\xF0\x9F\x98\x80z"), "a?z"); // outside the BMP
 }
 
@@ -78,14 +78,14 @@ TEST(CodePages, MalformedUtf8BecomesOneQuestionMarkPerSequence) {
     std::string in;
     std::string out;
   } cases[] = {
-      {"\x80", "?"},                 // stray continuation
-      {"a\xC3", "a?"},               // cut off at the end
-      {"\xC3z", "?z"},               // continuation missing
-      {"\xE2\x82z", "?z"},           // three-byte form cut short
-      {"\xC0\xAF", "?"},             // overlong "/"
-      {"\xED\xA0\x80", "?"},         // surrogate
-      {"\xF4\x90\x80\x80", "?"},     // beyond U+10FFFF
-      {"\xFF\xFE", "??"},            // never valid
+      {"\x80", "?"},             // stray continuation
+      {"a\xC3", "a?"},           // cut off at the end
+      {"\xC3z", "?z"},           // continuation missing
+      {"\xE2\x82z", "?z"},       // three-byte form cut short
+      {"\xC0\xAF", "?"},         // overlong "/"
+      {"\xED\xA0\x80", "?"},     // surrogate
+      {"\xF4\x90\x80\x80", "?"}, // beyond U+10FFFF
+      {"\xFF\xFE", "??"},        // never valid
       {"\xC3\xA4\x80\xC3\xA4", "\xE4?\xE4"},
   };
   for (const auto& c : cases) {

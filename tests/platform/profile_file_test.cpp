@@ -83,8 +83,7 @@ TEST(ProfileData, SectionNamesInFileOrderWithinTheRoom) {
 
 TEST(ProfileData, SectionEntriesKeepFileOrder) {
   const ProfileData data("[A]\nb=2\n;c=3\na=\"1\"\n[B]\nz=9\n");
-  EXPECT_EQ(data.SectionEntries("a"),
-            (std::vector<ProfileData::Entry>{{"b", "2"}, {"a", "1"}}));
+  EXPECT_EQ(data.SectionEntries("a"), (std::vector<ProfileData::Entry>{{"b", "2"}, {"a", "1"}}));
   EXPECT_TRUE(data.SectionEntries("none").empty());
 }
 
@@ -128,15 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileWrite,
     testing::Values(
         WriteCase{"NewFile", "", "/a.txt", "[Application]\r\nLastUsedFile0=/a.txt\r\n"},
-        WriteCase{"ReplacesFirstMatchOnly",
-                  "; kept\r\n[Other]\r\nLastUsedFile0=x\r\n[APPLICATION]\r\n lastusedfile0 = old \r\n"
-                  "LastUsedFile0=dup\r\nLastUsedFile1=b\r\n[Application]\r\nLastUsedFile0=z\r\n",
-                  "/new",
-                  "; kept\r\n[Other]\r\nLastUsedFile0=x\r\n[APPLICATION]\r\nLastUsedFile0=/new\r\n"
-                  "LastUsedFile0=dup\r\nLastUsedFile1=b\r\n[Application]\r\nLastUsedFile0=z\r\n"},
-        WriteCase{"AddsAfterTheSectionsLastKey",
-                  "[Application]\nLastUsedFile1=b\n\n[Next]\nk=v\n", "/a",
-                  "[Application]\nLastUsedFile1=b\nLastUsedFile0=/a\n\n[Next]\nk=v\n"},
+        WriteCase{
+            "ReplacesFirstMatchOnly",
+            "; kept\r\n[Other]\r\nLastUsedFile0=x\r\n[APPLICATION]\r\n lastusedfile0 = old \r\n"
+            "LastUsedFile0=dup\r\nLastUsedFile1=b\r\n[Application]\r\nLastUsedFile0=z\r\n",
+            "/new",
+            "; kept\r\n[Other]\r\nLastUsedFile0=x\r\n[APPLICATION]\r\nLastUsedFile0=/new\r\n"
+            "LastUsedFile0=dup\r\nLastUsedFile1=b\r\n[Application]\r\nLastUsedFile0=z\r\n"},
+        WriteCase{"AddsAfterTheSectionsLastKey", "[Application]\nLastUsedFile1=b\n\n[Next]\nk=v\n",
+                  "/a", "[Application]\nLastUsedFile1=b\nLastUsedFile0=/a\n\n[Next]\nk=v\n"},
         WriteCase{"AddsToASectionAtTheEndWithoutLineEnd", "[Application]\r\nLastUsedFile1=b", "/a",
                   "[Application]\r\nLastUsedFile1=b\r\nLastUsedFile0=/a\r\n"},
         WriteCase{"AddsTheSection", "[Other]\nk=v", "/a",

@@ -43,7 +43,9 @@ fs::path OldFile(const fs::path& folder) {
   test::WriteBytes(folder / "texts.txt", kOld);
   return folder / "texts.txt";
 }
-fs::path NewFile(const fs::path& folder) { return folder / "texts.txt"; }
+fs::path NewFile(const fs::path& folder) {
+  return folder / "texts.txt";
+}
 fs::path LinkToOldFile(const fs::path& folder) {
   test::WriteBytes(folder / "texts.txt", kOld);
   fs::create_symlink("texts.txt", folder / "link.txt");
@@ -60,13 +62,19 @@ fs::path DanglingLink(const fs::path& folder) {
   fs::create_symlink("texts.txt", folder / "link.txt");
   return folder / "link.txt";
 }
-fs::path MissingFolder(const fs::path& folder) { return folder / "none" / "texts.txt"; }
+fs::path MissingFolder(const fs::path& folder) {
+  return folder / "none" / "texts.txt";
+}
 fs::path AFolder(const fs::path& folder) {
   fs::create_directory(folder / "texts.txt");
   return folder / "texts.txt";
 }
-fs::path FullDevice(const fs::path&) { return "/dev/full"; }
-fs::path NullDevice(const fs::path&) { return "/dev/null"; }
+fs::path FullDevice(const fs::path&) {
+  return "/dev/full";
+}
+fs::path NullDevice(const fs::path&) {
+  return "/dev/null";
+}
 
 constexpr WriteRule kOwn = WriteRule::Replace;
 constexpr WriteRule kDocument = WriteRule::AsPlainRewrite;

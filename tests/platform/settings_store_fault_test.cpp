@@ -52,7 +52,8 @@ private:
 };
 
 std::size_t EntryCount(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
 }
 
 class ReadOnlyFolderTest : public ::testing::Test {
@@ -106,7 +107,8 @@ TEST_F(ReadOnlyFolderTest, ProfileFileStillReadsAndAWriteSaysWhy) {
   ASSERT_TRUE(before.has_value());
   EXPECT_EQ(before->ReadString("Application", "LastUsedFile0"), "/home/user/texts.txt");
 
-  const ProfileWriteResult result = WriteProfileString(Ini(), "Application", "LastUsedFile0", "/other.txt");
+  const ProfileWriteResult result =
+      WriteProfileString(Ini(), "Application", "LastUsedFile0", "/other.txt");
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   const ProfileWriteResult created =

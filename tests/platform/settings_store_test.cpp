@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <optional>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +53,7 @@ TEST_F(SettingsStoreTest, FirstWriteCreatesFolderFileAndKeyInRegistryExportSynta
   TnRegistry registry(file);
   EXPECT_EQ(registry.ReadIntegerDefault("ComPort", 1), 1);
   EXPECT_EQ(registry.ReadStringDefault("Language", "English"), "English");
-  EXPECT_EQ(test::ReadBytes(file),
-            Store("\"ComPort\"=dword:00000001\n\"Language\"=\"English\"\n"));
+  EXPECT_EQ(test::ReadBytes(file), Store("\"ComPort\"=dword:00000001\n\"Language\"=\"English\"\n"));
 }
 
 TEST_F(SettingsStoreTest, ValuesKeepTheirTypeAcrossReopening) {
@@ -78,16 +77,11 @@ TEST_F(SettingsStoreTest, WrongTypeMissingOrUnparsableValuesAreFailedReads) {
     bool stringReads;
   };
   const Case cases[] = {
-      {"\"V\"=dword:0000000a", true, false},
-      {"\"V\"=DWORD:A", true, false},
-      {"\"V\"=\"text\"", false, true},
-      {"\"V\"=dword:123456789", false, false},
-      {"\"V\"=dword:", false, false},
-      {"\"V\"=dword:12x4", false, false},
-      {"\"V\"=hex:01,02", false, false},
-      {"\"V\"=\"unterminated", false, false},
-      {"\"V\"=\"a\" trailing", false, false},
-      {"\"V\"=-", false, false},
+      {"\"V\"=dword:0000000a", true, false},  {"\"V\"=DWORD:A", true, false},
+      {"\"V\"=\"text\"", false, true},        {"\"V\"=dword:123456789", false, false},
+      {"\"V\"=dword:", false, false},         {"\"V\"=dword:12x4", false, false},
+      {"\"V\"=hex:01,02", false, false},      {"\"V\"=\"unterminated", false, false},
+      {"\"V\"=\"a\" trailing", false, false}, {"\"V\"=-", false, false},
       {"V=\"bare name\"", false, false},
   };
   fs::create_directories(file.parent_path());
@@ -102,14 +96,15 @@ TEST_F(SettingsStoreTest, WrongTypeMissingOrUnparsableValuesAreFailedReads) {
 TEST_F(SettingsStoreTest, WrongTypeIsReplacedByTheDefaultAndUnknownLinesAreKept) {
   fs::create_directories(file.parent_path());
   test::WriteBytes(file, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"Language\"=\"Elsewhere\"\n\n" +
-                     std::string(kKeyLine) +
-                     "\n; a comment\n\"Language\"=dword:00000003\n\"Extra\"=hex:00\n"
-                     "\"Language\"=\"Duplicate\"\n");
+                             std::string(kKeyLine) +
+                             "\n; a comment\n\"Language\"=dword:00000003\n\"Extra\"=hex:00\n"
+                             "\"Language\"=\"Duplicate\"\n");
   TnRegistry registry(file);
   EXPECT_EQ(registry.ReadStringDefault("Language", "English"), "English");
-  EXPECT_EQ(test::ReadBytes(file), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"Language\"=\"Elsewhere\"\n\n" +
-                               std::string(kKeyLine) +
-                               "\n; a comment\n\"Language\"=\"English\"\n\"Extra\"=hex:00\n");
+  EXPECT_EQ(test::ReadBytes(file),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"Language\"=\"Elsewhere\"\n\n" +
+                std::string(kKeyLine) +
+                "\n; a comment\n\"Language\"=\"English\"\n\"Extra\"=hex:00\n");
 }
 
 TEST_F(SettingsStoreTest, EmptyStringCountsAsMissing) {
@@ -126,7 +121,7 @@ TEST_F(SettingsStoreTest, AForeignFileGainsTheHeaderAndKeepsItsLines) {
   TnRegistry registry(file);
   registry.WriteInteger("ComPort", 3);
   EXPECT_EQ(test::ReadBytes(file), "REGEDIT4\n\ngarbage \xff\x01 line\n\n" + std::string(kKeyLine) +
-                               "\n\"ComPort\"=dword:00000003\n");
+                                       "\n\"ComPort\"=dword:00000003\n");
 }
 
 // A hand-edited store: the key in other letter case on a line with a stray carriage

@@ -59,7 +59,8 @@ TEST(EditorCommandLine, AnswersHelpVersionAndWrongOptionsItself) {
     EXPECT_TRUE(answer.out.starts_with(c.outStart)) << answer.out;
     EXPECT_TRUE(answer.err.starts_with(c.errStart)) << answer.err;
     if (c.exitCode == 2) {
-      EXPECT_NE(answer.err.find("Usage: dizazuz"), std::string::npos) << "usage goes with the error";
+      EXPECT_NE(answer.err.find("Usage: dizazuz"), std::string::npos)
+          << "usage goes with the error";
     }
   }
 }
@@ -77,11 +78,10 @@ TEST(EditorCommandLine, EveryProgramAnswersVersionAndHelpWithoutTouchingSettings
   const test::TempDir home;
   for (const char* program : {"dizazuz", "dizazuz-cli", "dizazuz-sim"}) {
     for (const char* option : {"--version", "--help"}) {
-      const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" +
-                                  home.Path().string() + "' XDG_CONFIG_HOME='" +
-                                  (home.Path() / "config").string() + "' '" +
-                                  (test::BinDir() / program).string() + "' " + option +
-                                  " >/dev/null 2>&1";
+      const std::string command =
+          "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" + home.Path().string() +
+          "' XDG_CONFIG_HOME='" + (home.Path() / "config").string() + "' '" +
+          (test::BinDir() / program).string() + "' " + option + " >/dev/null 2>&1";
       EXPECT_EQ(std::system(command.c_str()), 0) << program << ' ' << option;
     }
   }

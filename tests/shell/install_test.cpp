@@ -22,7 +22,9 @@ struct Outcome {
   std::string output; // standard output and standard error together
 };
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
 
 Outcome RunShell(const std::string& command) {
   Outcome outcome;
@@ -43,7 +45,8 @@ Outcome RunShell(const std::string& command) {
 TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   test::TempDir prefix;
   const fs::path build = test::BinDir().parent_path();
-  const Outcome install = RunShell("cmake --install " + Quoted(build) + " --prefix " + Quoted(prefix.Path()));
+  const Outcome install =
+      RunShell("cmake --install " + Quoted(build) + " --prefix " + Quoted(prefix.Path()));
   ASSERT_EQ(install.exitCode, 0) << install.output;
 
   const fs::path programs = prefix.Path() / "lib" / "dizazuz";
@@ -64,7 +67,8 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   EXPECT_EQ(listed.output.find("W:"), std::string::npos) << listed.output;
   EXPECT_EQ(listed.output.find("I:"), std::string::npos) << listed.output;
   EXPECT_EQ(RunShell("grep -c @ " + Quoted(metainfo)).output, "0\n") << "a release left unfilled";
-  EXPECT_TRUE(fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / "dizazuz.svg"));
+  EXPECT_TRUE(
+      fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / "dizazuz.svg"));
   // Manual pages are made wherever the build could run the programs (not under sanitizers).
   for (const std::string program : {"dizazuz", "dizazuz-cli", "dizazuz-sim"}) {
     if (fs::exists(build / "man" / (program + ".1"))) {
@@ -74,8 +78,9 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
 
   // A file that does not exist: with the catalog found, the tool reports the file in the
   // catalog's words; without it, it names the message file it looked for.
-  const std::string command = "DIZAZUZ_SETTINGS=" + Quoted(prefix.Path() / "settings.reg") + " " + Quoted(link) +
-                              " --language English info " + Quoted(prefix.Path() / "none.txt");
+  const std::string command = "DIZAZUZ_SETTINGS=" + Quoted(prefix.Path() / "settings.reg") + " " +
+                              Quoted(link) + " --language English info " +
+                              Quoted(prefix.Path() / "none.txt");
   const Outcome found = RunShell(command);
   EXPECT_EQ(found.exitCode, 1) << found.output;
   EXPECT_EQ(found.output.find("DIZAZUZ.MSG"), std::string::npos) << found.output;
@@ -84,7 +89,8 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   fs::remove(programs / "DIZAZUZ.MSG");
   const Outcome missing = RunShell(command);
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.output.find((programs / "DIZAZUZ.MSG").string()), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find((programs / "DIZAZUZ.MSG").string()), std::string::npos)
+      << missing.output;
 }
 
 } // namespace

@@ -45,8 +45,8 @@ protected:
     texts.LineWidth = ProductRecord(kVek72PN).LineWidth;
     for (int number = 0; number <= ProductRecord(kVek72PN).MaxTextNumber; ++number) {
       texts.AddText(number % 3 == 2 ? std::string{"\r"}
-                                    : Utf8ToCp850("Größe " + std::to_string(number)) +
-                                          "\rsecond " + std::to_string(number));
+                                    : Utf8ToCp850("Größe " + std::to_string(number)) + "\rsecond " +
+                                          std::to_string(number));
     }
     texts.SetAlarm(0, true);
     EXPECT_TRUE(texts.SaveToFile(File("full.txt")));
@@ -81,8 +81,9 @@ TEST_F(PdfExportOptionTest, WritesWholeTextsOnNumberedPages) {
     for (int number = 0; number < 190; ++number) {
       const bool first = text.find("Größe " + std::to_string(number) + "\n") != std::string::npos ||
                          text.find("Größe " + std::to_string(number) + " ") != std::string::npos;
-      const bool second = text.find("second " + std::to_string(number) + "\n") != std::string::npos ||
-                          text.find("second " + std::to_string(number) + " ") != std::string::npos;
+      const bool second =
+          text.find("second " + std::to_string(number) + "\n") != std::string::npos ||
+          text.find("second " + std::to_string(number) + " ") != std::string::npos;
       EXPECT_EQ(first, second) << "text " << number << " split on page " << page + 1;
     }
     all += text;
@@ -100,7 +101,8 @@ TEST_F(PdfExportOptionTest, WritesWholeTextsOnNumberedPages) {
 }
 
 TEST_F(PdfExportOptionTest, ReadsSpreadsheetFilesToo) {
-  test::WriteBytes(File("in.csv"), "Text,Line 1,Line 2\r\nProduct,VEK-70\r\n7,\"Kühler, zu\",#1^2\r\n");
+  test::WriteBytes(File("in.csv"),
+                   "Text,Line 1,Line 2\r\nProduct,VEK-70\r\n7,\"Kühler, zu\",#1^2\r\n");
   ASSERT_EQ(Export({File("out.pdf").string(), File("in.csv").string()}), 0) << m_err;
   const std::vector<std::string> pages = test::PdfPages(File("out.pdf"));
   ASSERT_EQ(pages.size(), 1U);
@@ -115,8 +117,9 @@ TEST_F(PdfExportOptionTest, FailuresExitOneWithTheReason) {
   EXPECT_FALSE(fs::exists(File("out.pdf")));
 
   EXPECT_EQ(Export({File("no/folder/out.pdf").string(), FullFile().string()}), 1);
-  EXPECT_NE(m_err.find("The PDF file " + File("no/folder/out.pdf").string() + " could not be written"),
-            std::string::npos)
+  EXPECT_NE(
+      m_err.find("The PDF file " + File("no/folder/out.pdf").string() + " could not be written"),
+      std::string::npos)
       << m_err;
   EXPECT_FALSE(fs::exists(File("settings.reg"))) << "an export writes no settings";
 

@@ -60,7 +60,9 @@ bool Child::WaitForOutput(std::string_view text, std::chrono::milliseconds patie
   return m_outText.find(text) != std::string::npos;
 }
 
-void Child::Signal(int signal) const { ::kill(m_pid, signal); }
+void Child::Signal(int signal) const {
+  ::kill(m_pid, signal);
+}
 
 int Child::Wait(std::chrono::milliseconds patience) {
   const auto until = Clock::now() + patience;

@@ -23,7 +23,8 @@ std::vector<std::string> PdfPages(const std::filesystem::path& pdf) {
   // pdftotext ends every page with a form feed.
   std::vector<std::string> pages;
   std::size_t start = 0;
-  for (std::size_t feed = text.find('\f'); feed != std::string::npos; feed = text.find('\f', start)) {
+  for (std::size_t feed = text.find('\f'); feed != std::string::npos;
+       feed = text.find('\f', start)) {
     pages.push_back(text.substr(start, feed - start));
     start = feed + 1;
   }

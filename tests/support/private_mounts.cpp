@@ -14,7 +14,9 @@
 namespace dz::test {
 namespace {
 
-std::string Failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Failed(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
 // Moves this process into a mount namespace of its own, once; later mounts stay in it.
 // Gives an empty string on success, else why not.
@@ -41,8 +43,10 @@ SmallFileSystem::SmallFileSystem(const std::filesystem::path& folder, std::size_
   if (!m_reason.empty()) {
     return;
   }
-  const std::string options = "size=" + std::to_string(bytes) + ",nr_inodes=" + std::to_string(files) + ",mode=0777";
-  m_mounted = ::mount("dizazuz-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+  const std::string options =
+      "size=" + std::to_string(bytes) + ",nr_inodes=" + std::to_string(files) + ",mode=0777";
+  m_mounted =
+      ::mount("dizazuz-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   if (!m_mounted) {
     m_reason = Failed("mounting a tmpfs");
   }

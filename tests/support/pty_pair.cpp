@@ -92,7 +92,9 @@ std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds patien
   return received;
 }
 
-std::string PtyPair::Drain() { return Receive(SIZE_MAX, std::chrono::milliseconds(0)); }
+std::string PtyPair::Drain() {
+  return Receive(SIZE_MAX, std::chrono::milliseconds(0));
+}
 
 bool PtyPair::WaitForSlaveInput(std::size_t count, std::chrono::milliseconds patience) {
   const auto until = Clock::now() + patience;

@@ -67,11 +67,17 @@ ModalDriver::ModalDriver(std::function<bool()> step, std::chrono::milliseconds l
   state->timer.start();
 }
 
-ModalDriver::~ModalDriver() { delete m_state; }
+ModalDriver::~ModalDriver() {
+  delete m_state;
+}
 
-bool ModalDriver::Finished() const { return m_state->finished; }
+bool ModalDriver::Finished() const {
+  return m_state->finished;
+}
 
-bool ModalDriver::Expired() const { return m_state->expired; }
+bool ModalDriver::Expired() const {
+  return m_state->expired;
+}
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   QElapsedTimer clock;
@@ -93,8 +99,12 @@ ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
   value ? setenv(name, value, 1) : unsetenv(name);
 }
 
-ScopedEnv::~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+ScopedEnv::~ScopedEnv() {
+  m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name);
+}
 
-QWidget* Child(QWidget& parent, const QString& name) { return parent.findChild<QWidget*>(name); }
+QWidget* Child(QWidget& parent, const QString& name) {
+  return parent.findChild<QWidget*>(name);
+}
 
 } // namespace dz::test

@@ -4,7 +4,9 @@
 
 namespace dz::test {
 
-void ScriptedUi::ShowInfo(std::string_view text) { infos.emplace_back(text); }
+void ScriptedUi::ShowInfo(std::string_view text) {
+  infos.emplace_back(text);
+}
 
 DialogButton ScriptedUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
                              MessageIcon icon) {
@@ -14,7 +16,8 @@ DialogButton ScriptedUi::Ask(std::string_view text, std::span<const DialogButton
     answers.pop_front();
     return answer;
   }
-  const bool offersCancel = std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end();
+  const bool offersCancel =
+      std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end();
   if (offersCancel || buttons.empty()) {
     return DialogButton::Cancel;
   }

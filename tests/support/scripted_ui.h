@@ -26,7 +26,10 @@ public:
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override;
   void Beep() override { ++beeps; }
-  void BeginBusy() override { ++busyDepth; ++busyCalls; }
+  void BeginBusy() override {
+    ++busyDepth;
+    ++busyCalls;
+  }
   void EndBusy() override { --busyDepth; }
 
   // What the test queues: the next answers, first in first out. A question with no queued

@@ -7,9 +7,13 @@
 
 namespace dz::test {
 
-std::filesystem::path SourceDir() { return DIZAZUZ_SOURCE_DIR; }
+std::filesystem::path SourceDir() {
+  return DIZAZUZ_SOURCE_DIR;
+}
 
-std::filesystem::path BinDir() { return DIZAZUZ_BIN_DIR; }
+std::filesystem::path BinDir() {
+  return DIZAZUZ_BIN_DIR;
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "dizazuz-test-XXXXXX").string();

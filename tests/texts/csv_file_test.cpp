@@ -66,8 +66,12 @@ void FillFullFile(TTdTexts& texts) {
   texts.SetSetupValue(kSetupLightLevel, '2');
   texts.SetSetupValue(kSetupKeyFeedback, '0');
   const std::vector<std::string> samples{
-      Utf8ToCp850("Größe, Maß: \"ÄÖÜ\""), "Temp #1#2.#3 ^0^1:^2^3", "  lead and trail  ",
-      Utf8ToCp850("Élan; çà, ñ"),     "=1+2",                   "\"",
+      Utf8ToCp850("Größe, Maß: \"ÄÖÜ\""),
+      "Temp #1#2.#3 ^0^1:^2^3",
+      "  lead and trail  ",
+      Utf8ToCp850("Élan; çà, ñ"),
+      "=1+2",
+      "\"",
   };
   for (int number = 0; number <= ProductRecord(kVek72PN).MaxTextNumber; ++number) {
     const std::string& line = samples[static_cast<std::size_t>(number) % samples.size()];
@@ -112,7 +116,8 @@ TEST_F(CsvFileTest, CsvIsWhatSpreadsheetsOpenWithoutAsking) {
   // A model without switches has no switch columns.
   TTdTexts plain{m_ui};
   ASSERT_TRUE(SaveCsvFile(plain, File("plain.csv"), m_ui));
-  EXPECT_TRUE(test::ReadBytes(File("plain.csv")).starts_with(std::string{kBom} + "Text,Line 1,Line 2\r\nProduct,VEK-70\r\n"));
+  EXPECT_TRUE(test::ReadBytes(File("plain.csv"))
+                  .starts_with(std::string{kBom} + "Text,Line 1,Line 2\r\nProduct,VEK-70\r\n"));
 }
 
 TEST_F(CsvFileTest, SpreadsheetsSavedCopyImportsWithItsEdits) {
@@ -169,8 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCsv{"NotUtf8", kHeader + Row("0,ok,") + Row("1,gr\xF6\xDF,"),
                "Line 3 is not UTF-8 text. Save the file from the spreadsheet as \"CSV UTF-8\"."},
-        BadCsv{"TruncatedUtf8AtTheEnd", kHeader + "0,\xC3", "Line 2 is not UTF-8 text. Save the "
-                                                              "file from the spreadsheet as \"CSV UTF-8\"."},
+        BadCsv{"TruncatedUtf8AtTheEnd", kHeader + "0,\xC3",
+               "Line 2 is not UTF-8 text. Save the "
+               "file from the spreadsheet as \"CSV UTF-8\"."},
         BadCsv{"UnclosedQuote", kHeader + Row("0,a,b") + Row("1,\"open,") + Row("2,c,d"),
                "Line 3: a quote that opens a field here is never closed."},
         BadCsv{"StrayQuote", kHeader + Row("0,a \"b\" c,"),

@@ -23,7 +23,8 @@ using Subject = DifferenceSubject;
 } // namespace
 
 void PrintTo(const TextDifference& d, std::ostream* os) {
-  *os << "{subject " << static_cast<int>(d.subject) << ", text " << d.textIndex << ", detail " << d.detail << "}";
+  *os << "{subject " << static_cast<int>(d.subject) << ", text " << d.textIndex << ", detail "
+      << d.detail << "}";
 }
 
 namespace {
@@ -60,12 +61,16 @@ struct DifferenceCase {
 TEST_F(TextDifferencesTest, FindsWhatTheDisplayHoldsOtherwise) {
   const std::vector<DifferenceCase> cases = {
       {"equal", [](TTdTexts&, TTdTexts&) {}, {}},
-      {"product", [](TTdTexts&, TTdTexts& d) { d.ProductIndex = kVek72; }, {{Subject::Product, kNoText, 0}}},
+      {"product",
+       [](TTdTexts&, TTdTexts& d) { d.ProductIndex = kVek72; },
+       {{Subject::Product, kNoText, 0}}},
       {"setup position held by files",
        [](TTdTexts&, TTdTexts& d) { d.SetSetupValue(kSetupKeyFeedback, '0'); },
        {{Subject::Setup, kNoText, kSetupKeyFeedback}}},
       {"setup position no file holds", [](TTdTexts&, TTdTexts& d) { d.SetSetupValue(4, 'X'); }, {}},
-      {"a character", [](TTdTexts&, TTdTexts& d) { d.SetLine(1, 0, "Secont"); }, {{Subject::Line, 1, 0}}},
+      {"a character",
+       [](TTdTexts&, TTdTexts& d) { d.SetLine(1, 0, "Secont"); },
+       {{Subject::Line, 1, 0}}},
       {"only the kind of a digit",
        [](TTdTexts&, TTdTexts& d) { d.SetLine(0, 0, "Pump 1 12:34"); },
        {{Subject::Line, 0, 0}}},

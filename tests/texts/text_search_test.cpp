@@ -33,7 +33,12 @@ TEST(TextSearch, MatchesNormalCharactersOnly) {
       {"time/date digit inside", "12:34", std::string{T, T, N, T, T}, "2:3", false, {}},
       {"normal part beside a digit", "a1a1", std::string{N, V, N, N}, "a1", false, {2}},
       {"variable hex letter", "ABC", std::string{N, V, N}, "b", false, {}},
-      {"letters of code page 1252", "\xC4rger \xFC", std::string(7, N), "\xE4RGER \xDC", false, {0}},
+      {"letters of code page 1252",
+       "\xC4rger \xFC",
+       std::string(7, N),
+       "\xE4RGER \xDC",
+       false,
+       {0}},
       {"no overlap", "aaaa", std::string(4, N), "aa", false, {0, 2}},
       {"empty needle", "abc", std::string(3, N), "", false, {}},
       {"needle longer than line", "ab", std::string(2, N), "abc", false, {}},
@@ -49,9 +54,9 @@ protected:
   void SetUp() override {
     CatalogTest::SetUp();
     m_texts.LineWidth = 12;
-    m_texts.AddText("Tank 1 low\rTank #1");   // 0
-    m_texts.AddText("Pump\rtank full");       // 1
-    m_texts.AddText("^1^2:^3^4 tank");        // 2
+    m_texts.AddText("Tank 1 low\rTank #1"); // 0
+    m_texts.AddText("Pump\rtank full");     // 1
+    m_texts.AddText("^1^2:^3^4 tank");      // 2
   }
   TTdTexts m_texts{m_ui};
 };
@@ -68,7 +73,8 @@ TEST_F(TextSearchInTexts, FindGoesOnWrapsAndGoesBack) {
     wrapped = found->wrapped;
     from = found->match.place;
   }
-  EXPECT_EQ(forward, (std::vector<TextPlace>{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 6}, {0, 0, 0}}));
+  EXPECT_EQ(forward,
+            (std::vector<TextPlace>{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 6}, {0, 0, 0}}));
   EXPECT_TRUE(wrapped);
 
   const auto back = FindMatch(m_texts, search, 99, {0, 0, 0}, true);
@@ -80,7 +86,7 @@ TEST_F(TextSearchInTexts, FindGoesOnWrapsAndGoesBack) {
 }
 
 TEST_F(TextSearchInTexts, ReplaceAllKeepsDigitsAndTheLineWidth) {
-  m_texts.AddText("1 and 1 and 1");           // 3: a replacement that would not fit
+  m_texts.AddText("1 and 1 and 1"); // 3: a replacement that would not fit
   const ReplaceAllResult result = ReplaceAll(m_texts, TextSearch("1", false), "one", 99);
   EXPECT_EQ(result.changedTexts, std::vector<int>{0});
   EXPECT_EQ(result.skippedLines, 1);

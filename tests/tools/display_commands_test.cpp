@@ -71,12 +71,12 @@ TEST(DisplayCommands, TextWrittenIsReadBackAtTheModelsLineWidth) {
 TEST(DisplayCommands, TextRequestsThatDoNotFitTheModelAreRefused) {
   SimOnLine line("VEK-91");
   const std::string lines(48, 'x');
-  for (const std::string& request : {
-           Frame(0x84, "200" + lines),               // beyond the highest text
-           Frame(0x84, "0A7" + lines),               // not a number
-           Frame(0x84, "007" + lines.substr(8)),     // 20-character lines on a 24-character model
-           Frame(0x84, "007" + lines + "x"),         // one byte too many
-           Frame(0x80, "200"), Frame(0x80, "07"), Frame(0x80, "0007")}) {
+  for (const std::string& request :
+       {Frame(0x84, "200" + lines),           // beyond the highest text
+        Frame(0x84, "0A7" + lines),           // not a number
+        Frame(0x84, "007" + lines.substr(8)), // 20-character lines on a 24-character model
+        Frame(0x84, "007" + lines + "x"),     // one byte too many
+        Frame(0x80, "200"), Frame(0x80, "07"), Frame(0x80, "0007")}) {
     EXPECT_EQ(line.client.Exchange(request, 1), kNakByte) << request.substr(1, 5);
   }
   EXPECT_EQ(line.sim.Memory().texts[7][0], Line(24, ""));
@@ -127,11 +127,11 @@ TEST(DisplayCommands, ClockIsSetAndReadUnitsFirstAndKeepsRunning) {
 TEST(DisplayCommands, ClockRefusesWhatIsNoDateAndTime) {
   SimOnLine line("VEK-72");
   const sim::ClockValue before = line.sim.Clock();
-  for (const char* digits : {"70413031427",   // month 13
-                             "70410320427",   // 30 February
-                             "70423030427",   // hour 24
-                             "70413030420",   // day of week 0
-                             "7041303042",    // ten digits
+  for (const char* digits : {"70413031427", // month 13
+                             "70410320427", // 30 February
+                             "70423030427", // hour 24
+                             "70413030420", // day of week 0
+                             "7041303042",  // ten digits
                              "7041303042A"}) {
     EXPECT_EQ(line.client.Exchange(Frame(0x89, digits), 1), kNakByte) << digits;
   }

@@ -43,7 +43,8 @@ TEST(DisplayFaults, RefusedTextGetsNakForWritingAndReading) {
 
 TEST(DisplayFaults, WrongTextNumberAnswersWithTheNextNumber) {
   SimOnLine line("VEK-72", {.wrongTextNumber = true});
-  EXPECT_EQ(line.client.Exchange(Frame(0x80, "007"), 48).substr(0, 7), "\x06\x02\x2c\x80" "008"s);
+  EXPECT_EQ(line.client.Exchange(Frame(0x80, "007"), 48).substr(0, 7), "\x06\x02\x2c\x80"
+                                                                       "008"s);
   EXPECT_EQ(line.client.Exchange(Frame(0x80, "189"), 48).substr(4, 3), "190");
 }
 
@@ -78,12 +79,11 @@ TEST(DisplayFaults, DropAfterTextsHangsUpAtTheNextTextCommand) {
 
 TEST(DisplayLine, MalformedFramesGetNakAndTheNextRequestIsServed) {
   SimOnLine line("VEK-72");
-  for (const std::string& request : {
-           "\x02\x01\x83\x04"s,       // no ETX where the length says
-           "\x02\x00\x03"s,           // no command byte
-           Frame(0x82),               // no such command
-           Frame(0x81, "x"),          // data where none belongs
-           Frame(0x83, "x")}) {
+  for (const std::string& request : {"\x02\x01\x83\x04"s, // no ETX where the length says
+                                     "\x02\x00\x03"s,     // no command byte
+                                     Frame(0x82),         // no such command
+                                     Frame(0x81, "x"),    // data where none belongs
+                                     Frame(0x83, "x")}) {
     EXPECT_EQ(line.client.Exchange(request, 1), kNakByte) << int(request[2]);
   }
   EXPECT_EQ(line.client.Exchange(Frame(0x81), 37).size(), 37u);
@@ -102,7 +102,8 @@ TEST(DisplayLine, LoneBytesOfTheComputerAreCountedAndNotAnswered) {
 
 TEST(DisplayLine, FrameThatStopsArrivingIsGivenUp) {
   SimOnLine line("VEK-72");
-  line.client.Send("\x02\x30" "abc"s); // promises 48 more bytes that never come
+  line.client.Send("\x02\x30"
+                   "abc"s); // promises 48 more bytes that never come
   EXPECT_EQ(line.client.Quiet(), "");
   EXPECT_EQ(line.client.Exchange(Frame(0x81), 37).size(), 37u);
 }

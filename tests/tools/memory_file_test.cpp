@@ -24,7 +24,8 @@ std::string Read(const std::filesystem::path& path) {
 
 TEST(MemoryFile, EveryByteOfTheMemorySurvivesSavingAndLoading) {
   test::TempDir dir;
-  StoredDisplay display{DisplayMemory::Blank(*ModelNamed("VEK-91")), ClockValue{24, 3, 3, 14, 7, 7}};
+  StoredDisplay display{DisplayMemory::Blank(*ModelNamed("VEK-91")),
+                        ClockValue{24, 3, 3, 14, 7, 7}};
   DisplayMemory& memory = display.memory;
   memory.setup = "3\"\\E1 01" + std::string(23, '-') + "\xFF";
   for (int byte = 0; byte < 256; ++byte) {
@@ -65,20 +66,20 @@ TEST(MemoryFile, MalformedEntriesNameTheirLine) {
     std::string content;
     const char* says;
   };
-  for (const Case& c : {
-           Case{"text 1 0 \"x\"\n", ":1: the first entry must name the model"},
-           Case{"model VEK-99\n", ":1: unknown model \"VEK-99\""},
-           Case{"model VEK-70\ntext 100 0 \"x\"\n", ":2: expected a text number from 0 to 99"},
-           Case{"model VEK-70\ntext 1 2 \"x\"\n", ":2: expected a line number"},
-           Case{"model VEK-70\ntext 1 0 \"" + std::string(21, 'x') + "\"\n", "longer than the 20"},
-           Case{"model VEK-70\ntext 1 0 \"\\q\"\n", "backslash"},
-           Case{"model VEK-70\ntext 1 0 unquoted\n", "quoted"},
-           Case{"model VEK-70\nclock 24-02-30 10:00 5\n", ":2: expected the clock"},
-           Case{"model VEK-70\nparameter 1 256\n", "parameter byte"},
-           Case{"model VEK-70\nmodel VEK-70\n", "only once"},
-           Case{"model VEK-70\ncolour red\n", "unknown entry \"colour\""},
-           Case{"# nothing\n", "names no display model"},
-           Case{std::string(2 << 20, '#'), "too large"}}) {
+  for (const Case& c :
+       {Case{"text 1 0 \"x\"\n", ":1: the first entry must name the model"},
+        Case{"model VEK-99\n", ":1: unknown model \"VEK-99\""},
+        Case{"model VEK-70\ntext 100 0 \"x\"\n", ":2: expected a text number from 0 to 99"},
+        Case{"model VEK-70\ntext 1 2 \"x\"\n", ":2: expected a line number"},
+        Case{"model VEK-70\ntext 1 0 \"" + std::string(21, 'x') + "\"\n", "longer than the 20"},
+        Case{"model VEK-70\ntext 1 0 \"\\q\"\n", "backslash"},
+        Case{"model VEK-70\ntext 1 0 unquoted\n", "quoted"},
+        Case{"model VEK-70\nclock 24-02-30 10:00 5\n", ":2: expected the clock"},
+        Case{"model VEK-70\nparameter 1 256\n", "parameter byte"},
+        Case{"model VEK-70\nmodel VEK-70\n", "only once"},
+        Case{"model VEK-70\ncolour red\n", "unknown entry \"colour\""},
+        Case{"# nothing\n", "names no display model"},
+        Case{std::string(2 << 20, '#'), "too large"}}) {
     test::TempDir dir;
     Write(dir.Path() / "mem", c.content);
     try {

@@ -51,17 +51,13 @@ TEST(SimArguments, UnusableCommandLinesSayWhy) {
     std::vector<std::string_view> arguments;
     const char* says;
   };
-  for (const Case& c : {
-           Case{{"--model", "VEK-99"}, "known models: VEK-50"},
-           Case{{"--model"}, "needs a value"},
-           Case{{"--nak", "84"}, "0x84"}, // decimal 84 is no command
-           Case{{"--nak", "0x82"}, "0x84"},
-           Case{{"--nak-text", "1000"}, "from 0 to 999"},
-           Case{{"--drop-after", "-1"}, "from 0 to"},
-           Case{{"--bad-identify", "two"}, "\"two\""},
-           Case{{"--pace=yes"}, "unknown option"},
-           Case{{"--colour"}, "unknown option \"--colour\""},
-           Case{{"VEK-72"}, "unknown option"}}) {
+  for (const Case& c :
+       {Case{{"--model", "VEK-99"}, "known models: VEK-50"}, Case{{"--model"}, "needs a value"},
+        Case{{"--nak", "84"}, "0x84"}, // decimal 84 is no command
+        Case{{"--nak", "0x82"}, "0x84"}, Case{{"--nak-text", "1000"}, "from 0 to 999"},
+        Case{{"--drop-after", "-1"}, "from 0 to"}, Case{{"--bad-identify", "two"}, "\"two\""},
+        Case{{"--pace=yes"}, "unknown option"}, Case{{"--colour"}, "unknown option \"--colour\""},
+        Case{{"VEK-72"}, "unknown option"}}) {
     try {
       Parse(c.arguments);
       ADD_FAILURE() << "accepted " << c.arguments[0];

@@ -29,7 +29,9 @@ SimClient::SimClient(const std::string& devicePath)
   }
 }
 
-SimClient::~SimClient() { ::close(m_fd); }
+SimClient::~SimClient() {
+  ::close(m_fd);
+}
 
 void SimClient::Send(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -49,7 +51,8 @@ std::string SimClient::Receive(std::size_t count, std::chrono::milliseconds pati
   const Clock::time_point deadline = Clock::now() + patience;
   std::string received;
   while (received.size() < count) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd fd{m_fd, POLLIN, 0};
     if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
       break;
@@ -69,7 +72,9 @@ std::string SimClient::Exchange(std::string_view request, std::size_t replyLengt
   return Receive(replyLength);
 }
 
-std::string SimClient::Quiet(std::chrono::milliseconds wait) { return Receive(4096, wait); }
+std::string SimClient::Quiet(std::chrono::milliseconds wait) {
+  return Receive(4096, wait);
+}
 
 bool SimClient::HungUp(std::chrono::milliseconds patience) {
   pollfd fd{m_fd, POLLIN, 0};

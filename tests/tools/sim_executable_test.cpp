@@ -40,7 +40,8 @@ public:
       argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    const int failed = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed =
+        posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(output[1]);
@@ -110,7 +111,8 @@ TEST(SimExecutable, ServesTheDevicePrintedFirstAndSavesItsMemoryOnStdinEof) {
   }
   process.CloseStdin();
   EXPECT_EQ(process.Wait(), 0);
-  EXPECT_NE(ReadBytes(memory).find("text 42 0 \"" + std::string(24, 'v') + "\""), std::string::npos);
+  EXPECT_NE(ReadBytes(memory).find("text 42 0 \"" + std::string(24, 'v') + "\""),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
 
   // Loaded again, the memory answers as it was left.
@@ -150,10 +152,10 @@ TEST(SimExecutable, RefusesWhatItCannotDo) {
     std::vector<std::string> arguments;
     int status;
   };
-  for (const Case& c : {Case{{"--model", "VEK-99"}, 2},
-                        Case{{"--load", memory.string(), "--model", "VEK-72"}, 2},
-                        Case{{"--load", (dir.Path() / "absent").string()}, 1},
-                        Case{{"--link", occupied.string()}, 1}}) {
+  for (const Case& c :
+       {Case{{"--model", "VEK-99"}, 2}, Case{{"--load", memory.string(), "--model", "VEK-72"}, 2},
+        Case{{"--load", (dir.Path() / "absent").string()}, 1},
+        Case{{"--link", occupied.string()}, 1}}) {
     SimProcess process(c.arguments);
     EXPECT_EQ(process.Wait(), c.status) << c.arguments[0];
   }

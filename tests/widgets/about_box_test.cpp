@@ -1,9 +1,9 @@
 #include "widgets/about_box.h"
 
 #include "language/national_strings.h"
-#include "widgets/picture_check.h"
 #include "support/qt_test_app.h"
 #include "support/test_paths.h"
+#include "widgets/picture_check.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -50,7 +50,8 @@ TEST(AboutBoxTest, AVersionTextThatIsNoFormatIsShownAsItStands) {
   TAboutBox box;
   box.Fill(catalog);
   const QString text = box.findChild<QPlainTextEdit*>("Memo1")->toPlainText();
-  EXPECT_TRUE(text.startsWith("DIZAZUZ sProductNameDescription\n\nVersion %d\n\n")) << text.toStdString();
+  EXPECT_TRUE(text.startsWith("DIZAZUZ sProductNameDescription\n\nVersion %d\n\n"))
+      << text.toStdString();
 }
 
 TEST(AboutBoxTest, ThePictureIsTheProgramsIconWithTheTextBesideIt) {

@@ -1,8 +1,8 @@
 #include "widgets/options_form.h"
 
 #include "language/national_strings.h"
-#include "support/scripted_ui.h"
 #include "support/qt_test_app.h"
+#include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
 #include <QCheckBox>
@@ -39,8 +39,7 @@ protected:
     ASSERT_EQ(m_catalog.Open("English", m_catalogFile), CatalogStatus::Ok);
   }
 
-  template <typename T>
-  T* Control(const char* name) {
+  template <typename T> T* Control(const char* name) {
     return m_form.findChild<T*>(QString::fromLatin1(name));
   }
 
@@ -133,7 +132,8 @@ TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
   EXPECT_EQ(choice.language, "English");
   EXPECT_FALSE(choice.autoLoadLastUsedFile);
   ASSERT_EQ(m_ui.questions.size(), 1u);
-  EXPECT_NE(m_ui.questions[0].text.find("\"Klingon\""), std::string::npos) << m_ui.questions[0].text;
+  EXPECT_NE(m_ui.questions[0].text.find("\"Klingon\""), std::string::npos)
+      << m_ui.questions[0].text;
   EXPECT_NE(m_ui.questions[0].text.find("keeps the language \"English\""), std::string::npos);
   EXPECT_EQ(m_catalog.Lookup("sOk"), "OK");
 }

@@ -1,7 +1,7 @@
 #include "widgets/splash_window.h"
 
-#include "widgets/picture_check.h"
 #include "support/qt_test_app.h"
+#include "widgets/picture_check.h"
 
 #include <QDialog>
 #include <QLabel>

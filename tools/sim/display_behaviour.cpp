@@ -9,11 +9,17 @@ namespace {
 
 constexpr std::size_t kTextNumberDigits = 3;
 
-std::string Single(std::uint8_t byte) { return std::string(1, static_cast<char>(byte)); }
+std::string Single(std::uint8_t byte) {
+  return std::string(1, static_cast<char>(byte));
+}
 
-Answer Ack() { return Answer{Single(kAck), false}; }
+Answer Ack() {
+  return Answer{Single(kAck), false};
+}
 
-Answer Nak() { return Answer{Single(kNak), false}; }
+Answer Nak() {
+  return Answer{Single(kNak), false};
+}
 
 // ACK, then the reply frame; the length byte counts the command byte and the data.
 Answer Reply(std::uint8_t code, std::string_view data) {

@@ -33,14 +33,14 @@ bool IsDisplayCommand(int code);
 
 // Ways to misbehave; each can be changed while the display runs.
 struct Faults {
-  bool silent = false;                    // take every byte, answer nothing
+  bool silent = false;                      // take every byte, answer nothing
   std::optional<std::uint8_t> nakCommand{}; // refuse every frame of this command with NAK
-  std::optional<int> nakText{};           // refuse writing and reading this text with NAK
-  bool wrongTextNumber = false;           // text replies carry the number after the one asked
-  int badIdentifyReplies = 0;             // this many identify replies come malformed
-  std::optional<int> dropAfterTexts{};    // after this many texts, the next text command
-                                          // closes the line instead of being answered
-  bool strayByte = false;                 // a byte of noise waits on the line from the start
+  std::optional<int> nakText{};             // refuse writing and reading this text with NAK
+  bool wrongTextNumber = false;             // text replies carry the number after the one asked
+  int badIdentifyReplies = 0;               // this many identify replies come malformed
+  std::optional<int> dropAfterTexts{};      // after this many texts, the next text command
+                                            // closes the line instead of being answered
+  bool strayByte = false;                   // a byte of noise waits on the line from the start
 };
 
 // What the display has seen, for tests that check what the computer sent.

@@ -16,7 +16,9 @@ sys_seconds TimeOf(const ClockValue& value) {
   return sys_days{DateOf(value)} + hours{value.hour} + minutes{value.minute};
 }
 
-int CalendarWeekday(sys_days date) { return static_cast<int>(weekday{date}.iso_encoding()); }
+int CalendarWeekday(sys_days date) {
+  return static_cast<int>(weekday{date}.iso_encoding());
+}
 
 void AppendTwoDigits(std::string& out, int value) {
   out += static_cast<char>('0' + value % 10);

@@ -24,8 +24,8 @@ using TextLines = std::array<std::string, 2>; // line 0 (upper) and line 1, disp
 
 struct DisplayMemory {
   DisplayModel model;
-  std::string setup;                   // exactly kSetupLength bytes
-  std::vector<TextLines> texts;        // model.TextCount() texts of two lineWidth-byte lines
+  std::string setup;                    // exactly kSetupLength bytes
+  std::vector<TextLines> texts;         // model.TextCount() texts of two lineWidth-byte lines
   std::vector<std::uint8_t> parameters; // one byte per text
 
   // A display of `model` as it leaves the factory: blank texts, plain parameters.

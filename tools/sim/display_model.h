@@ -12,9 +12,9 @@ namespace dz::sim {
 
 struct DisplayModel {
   std::uint8_t productIndex = 0;
-  std::string designation;  // as the catalog spells it, e.g. "VEK-72 /N"
-  int maxTextNumber = 0;    // texts 0 to maxTextNumber
-  int lineWidth = 0;        // characters per line
+  std::string designation;        // as the catalog spells it, e.g. "VEK-72 /N"
+  int maxTextNumber = 0;          // texts 0 to maxTextNumber
+  int lineWidth = 0;              // characters per line
   bool hasTextParameters = false; // print or alarm flag per text (commands 0x86/0x87)
   bool hasReadableClock = false;  // a clock that fills time/date digits (command 0x88)
   bool hasSettableClock = false;  // a clock the computer may set (command 0x89)

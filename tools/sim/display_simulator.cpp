@@ -189,9 +189,13 @@ void DisplaySimulator::Impl::Serve() {
 DisplaySimulator::DisplaySimulator(SimOptions options)
     : m_impl(std::make_unique<Impl>(std::move(options))) {}
 
-DisplaySimulator::~DisplaySimulator() { Stop(); }
+DisplaySimulator::~DisplaySimulator() {
+  Stop();
+}
 
-const std::string& DisplaySimulator::DevicePath() const { return m_impl->line.DevicePath(); }
+const std::string& DisplaySimulator::DevicePath() const {
+  return m_impl->line.DevicePath();
+}
 
 void DisplaySimulator::Start() {
   if (!m_impl->thread.joinable()) {
@@ -215,7 +219,9 @@ void DisplaySimulator::Stop() {
   }
 }
 
-bool DisplaySimulator::LineDropped() const { return m_impl->dropped; }
+bool DisplaySimulator::LineDropped() const {
+  return m_impl->dropped;
+}
 
 DisplayMemory DisplaySimulator::Memory() const {
   const std::lock_guard lock(m_impl->mutex);

@@ -57,8 +57,8 @@ void WaitForEnd(int signalFd, bool watchStdin, const DisplaySimulator& sim) {
 DisplayModel ChooseModel(const SimArguments& args, const std::optional<StoredDisplay>& stored) {
   if (stored && args.model && args.model->productIndex != stored->memory.model.productIndex) {
     throw ArgumentError("the memory in " + args.loadFile->string() + " is for a " +
-                        stored->memory.model.designation + ", not a " +
-                        args.model->designation + "; leave out --model to use it");
+                        stored->memory.model.designation + ", not a " + args.model->designation +
+                        "; leave out --model to use it");
   }
   if (args.model) {
     return *args.model;

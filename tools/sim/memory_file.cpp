@@ -43,8 +43,8 @@ public:
     const std::string_view word = Word();
     int value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() ||
-        value < low || value > high) {
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || value < low ||
+        value > high) {
       Fail("expected " + std::string(what) + " from " + std::to_string(low) + " to " +
            std::to_string(high) + ", found \"" + std::string(word) + "\"");
     }
@@ -233,8 +233,8 @@ std::string Serialize(const StoredDisplay& display) {
   if (display.clock) {
     const ClockValue& c = *display.clock;
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%02d-%02d-%02d %02d:%02d %d", c.year, c.month,
-                  c.day, c.hour, c.minute, c.weekday);
+    std::snprintf(text.data(), text.size(), "%02d-%02d-%02d %02d:%02d %d", c.year, c.month, c.day,
+                  c.hour, c.minute, c.weekday);
     out << "clock " << text.data() << "\n";
   }
   for (std::size_t text = 0; text < memory.parameters.size(); ++text) {

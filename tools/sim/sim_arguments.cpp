@@ -10,10 +10,10 @@ constexpr int kMaxCount = 1'000'000;
 int ParseCount(std::string_view option, std::string_view value, int high) {
   int number = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-      number < 0 || number > high) {
-    throw ArgumentError(std::string(option) + " needs a number from 0 to " +
-                        std::to_string(high) + ", not \"" + std::string(value) + "\"");
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < 0 ||
+      number > high) {
+    throw ArgumentError(std::string(option) + " needs a number from 0 to " + std::to_string(high) +
+                        ", not \"" + std::string(value) + "\"");
   }
   return number;
 }
@@ -27,7 +27,8 @@ std::uint8_t ParseCommandCode(std::string_view value) {
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
       !IsDisplayCommand(code)) {
     throw ArgumentError("--nak needs a display command code such as 0x84 (0x80, 0x81, 0x83 "
-                        "to 0x89), not \"" + std::string(value) + "\"");
+                        "to 0x89), not \"" +
+                        std::string(value) + "\"");
   }
   return static_cast<std::uint8_t>(code);
 }
@@ -127,7 +128,9 @@ std::string SimUsage() {
          "\n"
          "Options:\n"
          "  --model NAME         the display model (default VEK-70); known models:\n"
-         "                       " + KnownDesignations() + "\n"
+         "                       " +
+         KnownDesignations() +
+         "\n"
          "  --load FILE          start with the memory saved in FILE\n"
          "  --save FILE          save the memory to FILE when ending\n"
          "  --link PATH          also make PATH a symbolic link to the device\n"
