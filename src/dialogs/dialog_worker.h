@@ -35,8 +35,6 @@ public:
   // The owner ends the worker (WorkerDialog does) before it lets go of it; the wait here
   // only keeps a forgotten end from tearing down a running protocol.
   ~DialogWorker() override;
-  DialogWorker(const DialogWorker&) = delete;
-  DialogWorker& operator=(const DialogWorker&) = delete;
 
   // Waits for the end of the run; afterwards all the run did is seen by the caller.
   void Join();

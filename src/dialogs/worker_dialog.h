@@ -24,8 +24,6 @@ class WorkerDialog : public QDialog {
 
 public:
   ~WorkerDialog() override;
-  WorkerDialog(const WorkerDialog&) = delete;
-  WorkerDialog& operator=(const WorkerDialog&) = delete;
 
   // The worker's hand-off of a line, run on the window thread.
   void AddMessage(const QString& text);
