@@ -61,31 +61,30 @@ void TComPort::Open() {
   if (device.empty()) {
     RaiseOpenError(device, name.empty() ? "port " + std::to_string(m_port + 1) : name, ENOENT);
   }
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd{open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+  if (!fd.Valid()) {
     RaiseOpenError(device, name, errno);
   }
   // TIOCEXCL keeps other programs out, except those with administrator rights; the lock
   // keeps out every program that asks for it, this one included.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
     const int code = errno == EWOULDBLOCK ? EBUSY : errno;
-    close(fd);
     RaiseOpenError(device, name, code);
   }
-  ioctl(fd, TIOCEXCL);
-  m_fd = fd;
+  ioctl(fd.Get(), TIOCEXCL);
+  m_fd = std::move(fd);
   m_isOpen = true;
   try {
     // Opening raised DTR and RTS; set them as the flow control asks before anything else,
     // so the device sees as short a pulse as the system allows.
-    ApplyModemLines(m_fd, m_flowControl);
+    ApplyModemLines(m_fd.Get(), m_flowControl);
     ApplyBufferSizes();
     ApplyLineSettings();
     ApplyTimeouts();
     const std::uint32_t mask = MaskOf(m_events);
     m_hasThread = mask != 0;
     if (m_hasThread) {
-      m_thread = std::make_unique<TComThread>(*this, m_fd, mask);
+      m_thread = std::make_unique<TComThread>(*this, m_fd.Get(), mask);
     }
   } catch (...) {
     CloseDevice();
@@ -109,11 +108,10 @@ void TComPort::Close() {
 }
 
 void TComPort::CloseDevice() noexcept {
-  if (m_fd >= 0) {
-    ioctl(m_fd, TIOCNXCL); // the flag outlives this descriptor on a terminal kept open
-    close(m_fd);
+  if (m_fd.Valid()) {
+    ioctl(m_fd.Get(), TIOCNXCL); // the flag outlives this descriptor on a terminal kept open
   }
-  m_fd = -1;
+  m_fd.Reset();
   m_isOpen = false;
   m_pending.clear();
 }
@@ -125,12 +123,12 @@ void TComPort::Reopen() {
 
 void TComPort::ApplyLineSettings() {
   termios current{};
-  if (tcgetattr(m_fd, &current) != 0) {
+  if (tcgetattr(m_fd.Get(), &current) != 0) {
     RaiseComError(kSetStateFailed, errno);
   }
   m_requested = LineTermios(current, *this);
-  ApplyTermios(m_fd, m_requested);
-  ApplyModemLines(m_fd, m_flowControl);
+  ApplyTermios(m_fd.Get(), m_requested);
+  ApplyModemLines(m_fd.Get(), m_flowControl);
 }
 
 // The kernel sizes a terminal's queues itself; ReadBufSize still sets the 80 percent mark
@@ -170,7 +168,7 @@ void TComPort::RunHandlers(std::uint32_t occurred) noexcept {
     try {
       if (event == TEvent::evRxChar) {
         int waiting = 0;
-        ioctl(m_fd, FIONREAD, &waiting);
+        ioctl(m_fd.Get(), FIONREAD, &waiting);
         if (m_handlers.OnRxChar) {
           m_handlers.OnRxChar(*this, static_cast<std::uint32_t>(waiting));
         }

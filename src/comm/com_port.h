@@ -13,6 +13,7 @@
 // EComPort with a fixed English text, for most followed by the errno value.
 
 #include "platform/tick_source.h"
+#include "platform/unique_fd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -302,7 +303,7 @@ private:
   std::unique_ptr<TComThread> m_thread;
   bool m_hasThread = false;
   std::vector<std::unique_ptr<TPendingOp>> m_pending; // newest last
-  int m_fd = -1;
+  UniqueFd m_fd;
   bool m_isOpen = false;
   TBaudRate m_baudRate = TBaudRate::br9600;
   int m_port = 0;

@@ -144,11 +144,11 @@ int TComPort::BytesAvailable() {
     RaiseComError(kStatusFailed, EBADF);
   }
   int waiting = 0;
-  if (ioctl(m_fd, FIONREAD, &waiting) != 0) {
+  if (ioctl(m_fd.Get(), FIONREAD, &waiting) != 0) {
     RaiseComError(kStatusFailed, errno);
   }
   // An unplugged adapter must not look like a quiet line to a caller polling this count.
-  pollfd line{m_fd, 0, 0};
+  pollfd line{m_fd.Get(), 0, 0};
   if (poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR)) != 0) {
     RaiseComError(kStatusFailed, EIO);
   }
@@ -157,7 +157,7 @@ int TComPort::BytesAvailable() {
 
 void TComPort::WaitForInput(std::uint32_t maxMs) {
   if (m_isOpen) {
-    m_ticks.SleepUntilReadable(m_fd, maxMs);
+    m_ticks.SleepUntilReadable(m_fd.Get(), maxMs);
   } else {
     m_ticks.Sleep(maxMs);
   }
@@ -165,7 +165,7 @@ void TComPort::WaitForInput(std::uint32_t maxMs) {
 
 void TComPort::DiscardInput() {
   if (m_isOpen) {
-    tcflush(m_fd, TCIFLUSH);
+    tcflush(m_fd.Get(), TCIFLUSH);
   }
 }
 
@@ -182,7 +182,7 @@ bool TComPort::AdvanceWrite(TPendingOp& op, bool blocking) {
     return Left(m_ticks.Now(), op.start, op.totalLimitMs);
   };
   while (op.done < op.target) {
-    const ssize_t written = ::write(m_fd, op.data.data() + op.done, op.target - op.done);
+    const ssize_t written = ::write(m_fd.Get(), op.data.data() + op.done, op.target - op.done);
     if (written > 0) {
       op.done += static_cast<std::size_t>(written);
       m_bytesWritten.fetch_add(static_cast<std::uint64_t>(written));
@@ -198,12 +198,12 @@ bool TComPort::AdvanceWrite(TPendingOp& op, bool blocking) {
     if (left == 0U) {
       return Finish(op); // time is up: the count says how much went
     }
-    WaitReady(m_fd, POLLOUT, left);
+    WaitReady(m_fd.Get(), POLLOUT, left);
   }
   // The bytes count as out when they have left the kernel's queue too: callers time
   // their peer's answer from here. The queue drains at the line's rate, so wait that long.
   int queued = 0;
-  while (ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+  while (ioctl(m_fd.Get(), TIOCOUTQ, &queued) == 0 && queued > 0) {
     if (!blocking) {
       return false;
     }
@@ -225,7 +225,7 @@ bool TComPort::AdvanceRead(TPendingOp& op, bool blocking) {
   const std::uint32_t interval = AsUnsigned(m_timeouts.ReadInterval());
   while (op.done < op.target) {
     char* dest = op.buffer->data() + op.done;
-    const ssize_t got = ::read(m_fd, dest, op.target - op.done);
+    const ssize_t got = ::read(m_fd.Get(), dest, op.target - op.done);
     if (got > 0) {
       char* end = dest + got;
       if (m_discardNull) {
@@ -264,7 +264,7 @@ bool TComPort::AdvanceRead(TPendingOp& op, bool blocking) {
     if (left == 0U) {
       return Finish(op);
     }
-    WaitReady(m_fd, POLLIN, left);
+    WaitReady(m_fd.Get(), POLLIN, left);
   }
   return Finish(op);
 }

@@ -16,16 +16,6 @@
 namespace dz {
 namespace {
 
-// A descriptor shared by the watch thread and a job waiting on the main thread's queue,
-// closed by whichever lets go of it last.
-struct SharedFd {
-  explicit SharedFd(int value) : fd(value) {}
-  ~SharedFd() { close(fd); }
-  SharedFd(const SharedFd&) = delete;
-  SharedFd& operator=(const SharedFd&) = delete;
-  const int fd;
-};
-
 // The line's event counters, in the order of kCounterEvents; the kernel keeps them only on
 // real serial hardware (a pseudo-terminal has none, and nothing is raised from them).
 std::array<std::uint32_t, 6> ReadCounters(int fd) {
@@ -42,11 +32,11 @@ std::array<std::uint32_t, 6> ReadCounters(int fd) {
 constexpr std::array<TEvent, 6> kCounterEvents{TEvent::evBreak, TEvent::evError, TEvent::evRing,
                                                TEvent::evCTS,   TEvent::evDSR,   TEvent::evRLSD};
 
-int MakeFd(int fd) {
+UniqueFd MakeFd(int fd) {
   if (fd < 0) {
     RaiseComError(kOpenFailed, errno);
   }
-  return fd;
+  return UniqueFd(fd);
 }
 
 } // namespace
@@ -62,7 +52,7 @@ TComThread::TComThread(TComPort& port, int fd, std::uint32_t mask)
     m_epoll = MakeFd(epoll_create1(EPOLL_CLOEXEC));
     epoll_event stopEvent{};
     stopEvent.events = EPOLLIN;
-    stopEvent.data.fd = m_stop;
+    stopEvent.data.fd = m_stop.Get();
     // Edge-triggered: a wake-up means new bytes or new room, not bytes still unread.
     epoll_event lineEvent{};
     lineEvent.events = EPOLLIN | EPOLLET;
@@ -70,33 +60,25 @@ TComThread::TComThread(TComPort& port, int fd, std::uint32_t mask)
       lineEvent.events |= EPOLLOUT;
     }
     lineEvent.data.fd = m_fd;
-    if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_stop, &stopEvent) != 0 ||
-        epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_fd, &lineEvent) != 0) {
+    if (epoll_ctl(m_epoll.Get(), EPOLL_CTL_ADD, m_stop.Get(), &stopEvent) != 0 ||
+        epoll_ctl(m_epoll.Get(), EPOLL_CTL_ADD, m_fd, &lineEvent) != 0) {
       RaiseComError(kOpenFailed, errno);
     }
     m_lastCounts = ReadCounters(m_fd);
     // Readiness that was there before the port opened is no event; dropped here, before
     // Open returns, so that nothing the caller's peer sends afterwards is mistaken for it.
     std::array<epoll_event, 4> stale{};
-    epoll_wait(m_epoll, stale.data(), static_cast<int>(stale.size()), 0);
+    epoll_wait(m_epoll.Get(), stale.data(), static_cast<int>(stale.size()), 0);
     m_thread = std::thread([this] { Body(); });
   } catch (const std::system_error& error) {
-    close(m_epoll);
-    close(m_stop);
     RaiseComError(kOpenFailed, error.code().value());
-  } catch (...) {
-    close(m_epoll);
-    close(m_stop);
-    throw;
   }
 }
 
 TComThread::~TComThread() {
   m_alive->store(false);
-  eventfd_write(m_stop, 1);
+  eventfd_write(m_stop.Get(), 1);
   m_thread.join();
-  close(m_epoll);
-  close(m_stop);
 }
 
 void TComThread::Body() noexcept {
@@ -114,7 +96,7 @@ bool TComThread::Watch() {
   std::array<epoll_event, 4> events{};
   bool stopped = false;
   while (!stopped) {
-    const int count = epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), -1);
+    const int count = epoll_wait(m_epoll.Get(), events.data(), static_cast<int>(events.size()), -1);
     if (count < 0) {
       if (errno == EINTR) {
         continue;
@@ -124,7 +106,7 @@ bool TComThread::Watch() {
     std::uint32_t lineEvents = 0;
     for (int i = 0; i < count; ++i) {
       const epoll_event& event = events.at(static_cast<std::size_t>(i));
-      if (event.data.fd == m_stop) {
+      if (event.data.fd == m_stop.Get()) {
         stopped = true;
       } else {
         lineEvents |= event.events;
@@ -196,18 +178,20 @@ bool TComThread::HandOff(const std::function<void()>& job) {
   if (doneFd < 0) {
     return true; // nothing can be awaited: the event is dropped
   }
-  auto done = std::make_shared<SharedFd>(doneFd);
+  // Shared by this thread and the job on the main thread's queue: closed by whichever lets
+  // go of it last.
+  auto done = std::make_shared<const UniqueFd>(doneFd);
   try {
     m_poster([alive = m_alive, done, job] {
       if (alive->load()) {
         job();
       }
-      eventfd_write(done->fd, 1);
+      eventfd_write(done->Get(), 1);
     });
   } catch (...) {
     return true; // the main thread takes no more work (it is shutting down): event dropped
   }
-  std::array<pollfd, 2> waits{{{m_stop, POLLIN, 0}, {done->fd, POLLIN, 0}}};
+  std::array<pollfd, 2> waits{{{m_stop.Get(), POLLIN, 0}, {done->Get(), POLLIN, 0}}};
   while (poll(waits.data(), waits.size(), -1) < 0 && errno == EINTR) {
   }
   return (waits[0].revents & POLLIN) == 0;

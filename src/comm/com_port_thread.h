@@ -4,6 +4,7 @@
 // is told to stop, and hands what happened to the port's event handlers.
 
 #include "comm/com_port.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <atomic>
@@ -36,8 +37,8 @@ private:
   const std::uint32_t m_rx80Threshold;
   const TSyncMethod m_syncMethod;
   const TMainThreadPoster m_poster;
-  int m_epoll = -1;
-  int m_stop = -1;
+  UniqueFd m_epoll;
+  UniqueFd m_stop;
   // Jobs handed to the main thread check this before touching the port: once the port
   // has stopped the thread, a job still queued there does nothing.
   std::shared_ptr<std::atomic<bool>> m_alive;

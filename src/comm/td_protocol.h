@@ -28,6 +28,10 @@ enum class TransferOutcome {
   Failed,  // a step failed or the display was refused; the reason has been reported
 };
 
+// Which way a whole collection goes: Download writes it to the display, Upload reads it
+// from the display.
+enum class TransferDirection { Download, Upload };
+
 // The code DoError carries for an error that escaped a command (an unplugged adapter, a
 // text the collection cannot put in display form) and was caught by RunOnLink.
 inline constexpr int kErrorEscaped = 18;

@@ -17,7 +17,7 @@ namespace clock_dialog {
 
 // The protocol as the clock window hears it: no log, so lines and progress are dropped;
 // every error, and the success report of setting the clock, is a message box.
-class CVek7x final : public TVek7x {
+class ClockVek7x final : public TVek7x {
 public:
   using TVek7x::TVek7x;
 
@@ -81,7 +81,7 @@ void ClockLink::Open(TTdTexts& texts, int portIndex, std::string_view device) {
   ++m_session;
   m_workerUi.Attach();
   m_ticks = std::make_unique<clock_dialog::StoppableTicks>(m_systemTicks);
-  m_protocol = std::make_unique<clock_dialog::CVek7x>(portIndex, texts, m_workerUi, *m_ticks);
+  m_protocol = std::make_unique<clock_dialog::ClockVek7x>(portIndex, texts, m_workerUi, *m_ticks);
   m_protocol->SerialPort().SetDevicePath(std::string{device});
   m_worker = std::make_unique<QObject>();
   m_worker->moveToThread(&m_thread);

@@ -23,7 +23,7 @@ class TickSource;
 class TTdTexts;
 
 namespace clock_dialog {
-class CVek7x;
+class ClockVek7x;
 class StoppableTicks;
 } // namespace clock_dialog
 
@@ -59,7 +59,7 @@ private:
   std::unique_ptr<clock_dialog::StoppableTicks> m_ticks;
   QThread m_thread;
   std::unique_ptr<QObject> m_worker; // lives on m_thread
-  std::unique_ptr<clock_dialog::CVek7x> m_protocol;
+  std::unique_ptr<clock_dialog::ClockVek7x> m_protocol;
   bool m_linkOpen = false; // touched on m_thread only
   int m_session = 0;       // on the window thread: answers of a closed session are dropped
 };

@@ -10,55 +10,32 @@
 namespace dz {
 
 TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, TickSource& ticks)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_workerUi(ui, *this), m_ticks(ticks), m_memo(new LogMemo(this)),
+    : WorkerDialog(ui, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, ticks),
       m_button1(new QPushButton(this)) {
   setObjectName(QStringLiteral("DlgDetectDisplayType"));
-  setModal(true);
   resize(420, 300);
-  m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Memo().setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_button1->setObjectName(QStringLiteral("Button1"));
   m_button1->setDefault(true);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_memo, 1);
+  layout->addWidget(&Memo(), 1);
   layout->addWidget(m_button1, 0, Qt::AlignHCenter);
   connect(m_button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TDlgDetectDisplayType::~TDlgDetectDisplayType() {
-  ReleaseWorker();
-}
-
-void TDlgDetectDisplayType::ReleaseWorker() {
-  if (m_thread) {
-    EndWorker(*m_thread, m_workerUi, *this);
-  }
-  m_thread.reset();
-}
-
 bool TDlgDetectDisplayType::Running() const {
-  return m_thread && !m_button1->isEnabled();
+  return HasWorker() && !m_button1->isEnabled();
 }
 
 void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex,
                                               std::string_view device) {
   setResult(QDialog::Rejected);
-  m_memo->Clear();
+  Memo().Clear();
   setWindowTitle(QString::fromStdString(NationalStrings.Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(NationalStrings.Lookup("sOk")));
   m_button1->setEnabled(false);
-  m_workerUi.Attach();
-  m_thread =
-      std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, device, m_workerUi, m_ticks);
-  connect(m_thread.get(), &QThread::finished, this, &TDlgDetectDisplayType::DetectionDone,
-          Qt::QueuedConnection);
-  m_thread->start();
-  exec();
-  ReleaseWorker();
-}
-
-void TDlgDetectDisplayType::AddMessage(const QString& text) {
-  m_memo->AddMessage(text);
+  RunWorker(
+      std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, device, WorkerUi(), Ticks()));
 }
 
 // Enter and Escape act only on an enabled button; the close box is not offered, and a
@@ -69,7 +46,7 @@ void TDlgDetectDisplayType::reject() {
   }
 }
 
-void TDlgDetectDisplayType::DetectionDone() {
+void TDlgDetectDisplayType::WorkerDone() {
   m_button1->setEnabled(true);
   m_button1->setFocus();
 }

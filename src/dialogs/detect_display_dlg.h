@@ -5,28 +5,22 @@
 // and error lines in a log (errors never in message boxes) and offers one button, usable
 // only once the worker has ended; until then the window cannot be closed.
 
-#include "dialogs/gui_thread_ui.h"
-#include "platform/tick_source.h"
+#include "dialogs/worker_dialog.h"
 
-#include <QDialog>
-
-#include <memory>
+#include <string_view>
 
 class QPushButton;
 
 namespace dz {
 
-class LogMemo;
-class TGetDspTypeThread;
 class TTdTexts;
 
-class TDlgDetectDisplayType : public QDialog {
+class TDlgDetectDisplayType : public WorkerDialog {
   Q_OBJECT
 
 public:
   explicit TDlgDetectDisplayType(UiServices& ui, QWidget* parent = nullptr,
                                  TickSource& ticks = SystemTicks());
-  ~TDlgDetectDisplayType() override;
 
   // Returns when the user has closed the window. When the display was identified, the
   // collection's product is the model it named; otherwise nothing has changed.
@@ -35,21 +29,13 @@ public:
 
   bool Running() const;
 
-  // The worker's hand-off, run on the window thread.
-  void AddMessage(const QString& text);
-
 protected:
   void reject() override;
 
 private:
-  void DetectionDone();
-  void ReleaseWorker();
+  void WorkerDone() override; // the detection is done
 
-  GuiThreadUi m_workerUi;
-  TickSource& m_ticks;
-  LogMemo* m_memo;
   QPushButton* m_button1;
-  std::unique_ptr<TGetDspTypeThread> m_thread;
 };
 
 } // namespace dz

@@ -1,21 +1,18 @@
 #include "dialogs/get_dsp_type_thread.h"
 
-#include "comm/vek7x.h"
 #include "dialogs/detect_display_dlg.h"
-#include "dialogs/gui_thread_ui.h"
-#include "dialogs/worker_end.h"
+
+#include <exception>
 
 namespace dz {
 
-namespace detect_display {
+namespace {
 
 // The protocol as the detection dialog hears it: every line, errors included, goes to the
 // log only; progress is dropped and the cancel question is always answered no.
-class CVek7x final : public TVek7x {
+class DetectVek7x final : public DialogVek7x {
 public:
-  CVek7x(TDlgDetectDisplayType& dialog, int portIndex, TTdTexts& texts, UiServices& ui,
-         TickSource& ticks)
-      : TVek7x(portIndex, texts, ui, ticks), m_dialog(dialog) {}
+  using DialogVek7x::DialogVek7x;
 
   // Open, identify, close; no closing line when the port did not open. An error that
   // escapes the protocol (the port itself failing) is logged and the run ends.
@@ -39,33 +36,18 @@ public:
   }
 
 protected:
-  void DoInfo(std::string_view text) override {
-    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    RunOnThreadOf(m_dialog, [&] { m_dialog.AddMessage(message); });
-  }
-
   void DoError(std::string_view text, int /*code*/) override { DoInfo(text); }
-
-private:
-  TDlgDetectDisplayType& m_dialog;
 };
 
-} // namespace detect_display
+} // namespace
 
 TGetDspTypeThread::TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex,
                                      std::string_view device, UiServices& ui, TickSource& ticks)
-    : m_protocol(std::make_unique<detect_display::CVek7x>(dialog, portIndex, texts, ui, ticks)) {
-  m_protocol->SerialPort().SetDevicePath(std::string{device});
-}
+    : DialogWorker(std::make_unique<DetectVek7x>(dialog, portIndex, texts, ui, ticks), device) {}
 
-TGetDspTypeThread::~TGetDspTypeThread() {
-  wait();
-  MarkWorkerJoined(this);
-}
-
-void TGetDspTypeThread::run() {
-  m_protocol->Detect();
-  MarkWorkerEnd(this);
+void TGetDspTypeThread::Work() {
+  // The protocol is the one the constructor made.
+  static_cast<DetectVek7x&>(Protocol()).Detect();
 }
 
 } // namespace dz

@@ -3,9 +3,9 @@
 // The worker of the detection dialog: opens the link, identifies the display, closes the
 // link. Its protocol object hands every line to the dialog on the window thread.
 
-#include <QThread>
+#include "dialogs/dialog_worker.h"
 
-#include <memory>
+#include <string_view>
 
 namespace dz {
 
@@ -14,23 +14,15 @@ class TTdTexts;
 class TDlgDetectDisplayType;
 class UiServices;
 
-namespace detect_display {
-class CVek7x;
-}
-
-class TGetDspTypeThread : public QThread {
+class TGetDspTypeThread : public DialogWorker {
   Q_OBJECT
 
 public:
   TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex,
                     std::string_view device, UiServices& ui, TickSource& ticks);
-  ~TGetDspTypeThread() override;
 
 protected:
-  void run() override;
-
-private:
-  std::unique_ptr<detect_display::CVek7x> m_protocol;
+  void Work() override;
 };
 
 } // namespace dz

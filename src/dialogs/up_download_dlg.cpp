@@ -20,10 +20,9 @@ QString Text(std::string_view key) {
 } // namespace
 
 TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, QWidget* parent, TickSource& ticks)
-    : QDialog(parent), m_workerUi(ui, *this), m_ticks(ticks), m_memo(new LogMemo(this)),
-      m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)) {
+    : WorkerDialog(ui, parent, {}, ticks), m_gauge(new QProgressBar(this)),
+      m_cancel(new QPushButton(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
-  setModal(true);
   resize(480, 330);
   m_gauge->setObjectName(QStringLiteral("GaugeInfoProgress"));
   m_gauge->setTextVisible(false);
@@ -33,40 +32,33 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, QWidget* parent, TickSource& tick
   m_cancel->setObjectName(QStringLiteral("Cancel"));
   m_cancel->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_memo, 1);
+  layout->addWidget(&Memo(), 1);
   layout->addWidget(m_gauge);
   layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
   connect(m_cancel, &QPushButton::clicked, this, &TUpDownloadDlg::CancelClick);
 }
 
 TUpDownloadDlg::~TUpDownloadDlg() {
-  ReleaseWorker();
-}
-
-void TUpDownloadDlg::ReleaseWorker() {
-  if (m_thread) {
-    EndWorker(*m_thread, m_workerUi, *this);
-    m_lastOutcome = m_thread->Outcome();
-  }
-  m_thread.reset();
+  ReleaseWorker(); // its hand-offs reach the gauge
 }
 
 void TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
-  RunTransfer(true, texts, "sReadingTexts", portIndex, device);
+  RunTransfer(TransferDirection::Upload, texts, "sReadingTexts", portIndex, device);
 }
 
 void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
-  RunTransfer(false, texts, "sWritingTexts", portIndex, device);
+  RunTransfer(TransferDirection::Download, texts, "sWritingTexts", portIndex, device);
 }
 
 bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex, std::string_view device) {
-  RunTransfer(true, into, "sComparingTexts", portIndex, device);
+  RunTransfer(TransferDirection::Upload, into, "sComparingTexts", portIndex, device);
   return m_lastOutcome == TransferOutcome::Done;
 }
 
-void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey,
-                                 int portIndex, std::string_view device) {
-  m_memo->Clear();
+void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
+                                 std::string_view captionKey, int portIndex,
+                                 std::string_view device) {
+  Memo().Clear();
   setWindowTitle(Text(captionKey));
   m_cancel->setText(Text("sButtonCancel"));
   // Return must not stop a running transfer; only the finished window's OK takes it.
@@ -75,25 +67,16 @@ void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view 
   m_gauge->setValue(0);
   m_running = true;
   m_lastOutcome = TransferOutcome::Failed;
-  m_workerUi.Attach();
-  m_thread =
-      std::make_unique<TUploadThread>(*this, upload, texts, portIndex, device, m_workerUi, m_ticks);
-  connect(m_thread.get(), &QThread::finished, this, &TUpDownloadDlg::TransferDone,
-          Qt::QueuedConnection);
-  m_thread->start();
-  exec();
-  // Normally the worker has ended: the done state is the only way out of exec.
-  ReleaseWorker();
-}
-
-void TUpDownloadDlg::AddMessage(const QString& text) {
-  m_memo->AddMessage(text);
+  // The done state is the only way out of the window: the worker has ended when it returns.
+  const auto ended = RunWorker(std::make_unique<TUploadThread>(*this, direction, texts, portIndex,
+                                                               device, WorkerUi(), Ticks()));
+  m_lastOutcome = static_cast<const TUploadThread&>(*ended).Outcome();
 }
 
 void TUpDownloadDlg::ShowProgress(int index, int count) {
   m_gauge->setRange(0, count > 0 ? count : 1);
   m_gauge->setValue(index);
-  m_memo->ReplaceLastLine(
+  Memo().ReplaceLastLine(
       QString::fromStdString(NationalStrings.LookupFormat("sInfoTransferText", {index, count})));
 }
 
@@ -108,10 +91,10 @@ void TUpDownloadDlg::CancelClick() {
     return;
   }
   m_cancel->setText(Text("sButtonStopping"));
-  m_thread->requestInterruption();
+  Worker()->requestInterruption();
 }
 
-void TUpDownloadDlg::TransferDone() {
+void TUpDownloadDlg::WorkerDone() {
   m_running = false;
   m_cancel->setText(Text("sButtonOk"));
   m_cancel->setDefault(true);

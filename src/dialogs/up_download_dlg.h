@@ -10,12 +10,8 @@
 // only ask the transfer to stop.
 
 #include "comm/td_protocol.h"
-#include "dialogs/gui_thread_ui.h"
-#include "platform/tick_source.h"
+#include "dialogs/worker_dialog.h"
 
-#include <QDialog>
-
-#include <memory>
 #include <string_view>
 
 class QProgressBar;
@@ -23,11 +19,9 @@ class QPushButton;
 
 namespace dz {
 
-class LogMemo;
 class TTdTexts;
-class TUploadThread;
 
-class TUpDownloadDlg : public QDialog {
+class TUpDownloadDlg : public WorkerDialog {
   Q_OBJECT
 
 public:
@@ -49,26 +43,20 @@ public:
 
   bool Running() const { return m_running; }
 
-  // The worker's hand-offs, run on the window thread.
-  void AddMessage(const QString& text);
+  // The worker's hand-off of its progress, run on the window thread.
   void ShowProgress(int index, int count);
 
 protected:
   void reject() override;
 
 private:
-  void RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey, int portIndex,
-                   std::string_view device);
+  void RunTransfer(TransferDirection direction, TTdTexts& texts, std::string_view captionKey,
+                   int portIndex, std::string_view device);
   void CancelClick();
-  void TransferDone();
-  void ReleaseWorker();
+  void WorkerDone() override; // the transfer is done
 
-  GuiThreadUi m_workerUi;
-  TickSource& m_ticks;
-  LogMemo* m_memo;
   QProgressBar* m_gauge;
   QPushButton* m_cancel;
-  std::unique_ptr<TUploadThread> m_thread;
   bool m_running = false;
   TransferOutcome m_lastOutcome = TransferOutcome::Failed;
 };

@@ -5,37 +5,33 @@
 // dialog on the window thread and waits for it.
 
 #include "comm/td_protocol.h"
+#include "dialogs/dialog_worker.h"
 
-#include <QThread>
-
-#include <memory>
+#include <string_view>
 
 namespace dz {
 
 class TickSource;
 class TTdTexts;
 class TUpDownloadDlg;
-class TVek7x;
 class UiServices;
 
-class TUploadThread : public QThread {
+class TUploadThread : public DialogWorker {
   Q_OBJECT
 
 public:
   // `ui` must hand its requests to the window thread (GuiThreadUi).
-  TUploadThread(TUpDownloadDlg& dialog, bool upload, TTdTexts& texts, int portIndex,
+  TUploadThread(TUpDownloadDlg& dialog, TransferDirection direction, TTdTexts& texts, int portIndex,
                 std::string_view device, UiServices& ui, TickSource& ticks);
-  ~TUploadThread() override;
 
   // How the run ended; read it only once the worker has ended.
   TransferOutcome Outcome() const { return m_outcome; }
 
 protected:
-  void run() override;
+  void Work() override;
 
 private:
-  std::unique_ptr<TVek7x> m_protocol;
-  bool m_upload;
+  const TransferDirection m_direction;
   TransferOutcome m_outcome = TransferOutcome::Failed;
 };
 

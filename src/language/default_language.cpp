@@ -5,13 +5,12 @@
 namespace dz {
 
 std::string DefaultLanguage() {
-  constexpr std::string_view kFallback = "English";
   try {
     const TnRegistry registry;
     const std::string language = registry.ReadString(setting::kLanguage).value_or("");
-    return language.empty() ? std::string{kFallback} : language;
+    return language.empty() ? std::string{setting::kDefaultLanguage} : language;
   } catch (const ESettingsError&) {
-    return std::string{kFallback};
+    return std::string{setting::kDefaultLanguage};
   }
 }
 

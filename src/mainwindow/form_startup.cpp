@@ -8,6 +8,7 @@
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
 #include "platform/settings_store.h"
+#include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
 #include <QComboBox>
@@ -16,15 +17,6 @@
 #include <QTabWidget>
 
 namespace dz {
-
-namespace {
-
-// COM1: the first port present, the only one when there is one.
-constexpr std::int32_t kDefaultComPort = 0;
-constexpr std::string_view kDefaultLanguage = "English";
-constexpr std::string_view kDefaultProductType = "VEK-70";
-
-} // namespace
 
 bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   // The collection exists since construction, with its defaults, and the product
@@ -74,18 +66,20 @@ void TDizAzuzForm::ReadSettings() {
         return std::string{fallback};
       }
     };
-    m_autoLoadLastUsedFile = integer(setting::kAutoLoadLastUsedFile, 0) != 0;
-    m_comPortIndex = integer(setting::kComPort, kDefaultComPort);
+    m_autoLoadLastUsedFile =
+        integer(setting::kAutoLoadLastUsedFile, setting::kDefaultAutoLoadLastUsedFile) != 0;
+    m_comPortIndex = integer(setting::kComPort, setting::kDefaultComPort);
     // Read without writing a default: a store from before adapters had identities stays
     // as it was.
     m_comPortIdentity = registry.ReadString(setting::kComPortId).value_or("");
-    m_language = text(setting::kLanguage, kDefaultLanguage);
-    m_texts->ProductIndex = ProductFromName(text(setting::kProductType, kDefaultProductType));
+    m_language = text(setting::kLanguage, setting::kDefaultLanguage);
+    m_texts->ProductIndex =
+        ProductFromName(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name));
   } catch (const std::exception&) {
-    m_autoLoadLastUsedFile = false;
-    m_comPortIndex = kDefaultComPort;
+    m_autoLoadLastUsedFile = setting::kDefaultAutoLoadLastUsedFile != 0;
+    m_comPortIndex = setting::kDefaultComPort;
     m_comPortIdentity.clear();
-    m_language = kDefaultLanguage;
+    m_language = setting::kDefaultLanguage;
     m_texts->SetProduct(kDefaultProductIndex);
   }
 }

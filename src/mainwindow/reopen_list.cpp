@@ -81,8 +81,7 @@ std::filesystem::path RecentFilesIniPath(const std::filesystem::path& programDir
 
 std::filesystem::path DefaultRecentFilesIniPath() {
   const std::filesystem::path settingsDir = SettingsFilePath().parent_path();
-  const char* storeOverride = std::getenv("DIZAZUZ_SETTINGS");
-  if (storeOverride != nullptr && *storeOverride != '\0') {
+  if (SettingsFileOverride()) {
     return settingsDir / kIniName;
   }
   return RecentFilesIniPath(ExecutableDir(), settingsDir);

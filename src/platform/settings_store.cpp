@@ -202,9 +202,17 @@ void ReplaceFileAtomically(const std::filesystem::path& target, const std::strin
 
 } // namespace
 
-std::filesystem::path SettingsFilePath() {
-  if (const char* explicitPath = std::getenv("DIZAZUZ_SETTINGS"); explicitPath && *explicitPath) {
+std::optional<std::filesystem::path> SettingsFileOverride() {
+  if (const char* explicitPath = std::getenv(setting::kStoreOverrideVariable);
+      explicitPath && *explicitPath) {
     return explicitPath;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path SettingsFilePath() {
+  if (auto explicitPath = SettingsFileOverride()) {
+    return std::move(*explicitPath);
   }
   std::filesystem::path config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {

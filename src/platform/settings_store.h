@@ -16,6 +16,8 @@
 // names compare without regard to ASCII letter case, as the registry's do. Writes replace
 // the whole file atomically (temporary file in the same folder, then rename).
 
+#include "platform/settings_keys.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,24 +28,17 @@
 
 namespace dz {
 
-// The value names of the settings, in one place.
-namespace setting {
-inline constexpr std::string_view kAutoLoadLastUsedFile = "AutoLoadLastUsedFile";
-inline constexpr std::string_view kComPort = "ComPort";
-// The identity of the adapter chosen as ComPort (see SerialDevice::identity), so that a
-// restart finds the same adapter whatever number it has then.
-inline constexpr std::string_view kComPortId = "ComPortId";
-inline constexpr std::string_view kLanguage = "Language";
-inline constexpr std::string_view kProductType = "ProductType";
-} // namespace setting
-
 // A store that cannot be read or written.
 class ESettingsError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
-// $DIZAZUZ_SETTINGS when set, else $XDG_CONFIG_HOME/MorviskControls/DIZAZUZ32.reg
+// The store named by $DIZAZUZ_SETTINGS (setting::kStoreOverrideVariable), when it is set
+// and not empty.
+std::optional<std::filesystem::path> SettingsFileOverride();
+
+// SettingsFileOverride when there is one, else $XDG_CONFIG_HOME/MorviskControls/DIZAZUZ32.reg
 // (~/.config when XDG_CONFIG_HOME is unset or empty).
 std::filesystem::path SettingsFilePath();
 

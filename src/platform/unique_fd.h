@@ -28,11 +28,15 @@ public:
   [[nodiscard]] bool Valid() const { return m_fd >= 0; }
   // Closes now and tells whether the close succeeded (write errors can surface here).
   bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-  void Reset() {
+  // Closes the held descriptor, if any, and takes `fd` in its place.
+  void Reset(int fd = -1) {
     if (m_fd >= 0) {
-      ::close(std::exchange(m_fd, -1));
+      ::close(m_fd);
     }
+    m_fd = fd;
   }
+  // Hands the descriptor to a new owner; this one then holds none.
+  [[nodiscard]] int Release() { return std::exchange(m_fd, -1); }
 
 private:
   int m_fd = -1;

@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
+#include "platform/unique_fd.h"
 #include "sim/display_simulator.h"
 #include "support/file_bytes.h"
 #include "support/paced_ticks.h"
@@ -43,16 +44,13 @@ class SlaveInput {
 public:
   explicit SlaveInput(const std::string& path)
       : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY)) {}
-  ~SlaveInput() { ::close(m_fd); }
-  SlaveInput(const SlaveInput&) = delete;
-  SlaveInput& operator=(const SlaveInput&) = delete;
   int Waiting() const {
     int waiting = 0;
-    return ::ioctl(m_fd, FIONREAD, &waiting) == 0 ? waiting : 0;
+    return ::ioctl(m_fd.Get(), FIONREAD, &waiting) == 0 ? waiting : 0;
   }
 
 private:
-  int m_fd;
+  UniqueFd m_fd;
 };
 
 class DisplayCommands : public ::testing::Test {

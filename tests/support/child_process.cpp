@@ -17,14 +17,22 @@ using Clock = std::chrono::steady_clock;
 Child::Child(std::vector<std::string> args) {
   int outPipe[2];
   int errPipe[2];
-  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
+  if (pipe2(outPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("no pipe");
   }
+  m_out.Reset(outPipe[0]);
+  // The writing ends go to the child; ours close when the constructor ends.
+  const UniqueFd outWrite{outPipe[1]};
+  if (pipe2(errPipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("no pipe");
+  }
+  m_err.Reset(errPipe[0]);
+  const UniqueFd errWrite{errPipe[1]};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), 1);
+  posix_spawn_file_actions_adddup2(&actions, errWrite.Get(), 2);
   std::vector<char*> argv;
   for (std::string& arg : args) {
     argv.push_back(arg.data());
@@ -32,10 +40,6 @@ Child::Child(std::vector<std::string> args) {
   argv.push_back(nullptr);
   const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(outPipe[1]);
-  ::close(errPipe[1]);
-  m_out = outPipe[0];
-  m_err = errPipe[0];
   if (failed != 0) {
     m_pid = -1;
   }
@@ -46,8 +50,6 @@ Child::~Child() {
     ::kill(m_pid, SIGKILL);
     ::waitpid(m_pid, nullptr, 0);
   }
-  ::close(m_out);
-  ::close(m_err);
 }
 
 bool Child::WaitForOutput(std::string_view text, std::chrono::milliseconds patience) {
@@ -78,7 +80,8 @@ int Child::Wait(std::chrono::milliseconds patience) {
 }
 
 bool Child::Pump(std::chrono::milliseconds patience) {
-  pollfd fds[2]{{m_ended[0] ? -1 : m_out, POLLIN, 0}, {m_ended[1] ? -1 : m_err, POLLIN, 0}};
+  pollfd fds[2]{{m_ended[0] ? -1 : m_out.Get(), POLLIN, 0},
+                {m_ended[1] ? -1 : m_err.Get(), POLLIN, 0}};
   if (::poll(fds, 2, static_cast<int>(patience.count())) <= 0) {
     return true;
   }

@@ -4,6 +4,8 @@
 // output and error on pipes that the test reads as it waits. Killed if still running
 // when the object goes, so a hung program cannot outlive its test.
 
+#include "platform/unique_fd.h"
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -37,8 +39,8 @@ private:
   bool Pump(std::chrono::milliseconds patience);
 
   pid_t m_pid = -1;
-  int m_out = -1;
-  int m_err = -1;
+  UniqueFd m_out;
+  UniqueFd m_err;
   std::string m_outText;
   std::string m_errText;
   bool m_ended[2]{false, false};

@@ -31,41 +31,33 @@ void MakeRaw(int fd) {
 } // namespace
 
 PtyPair::PtyPair() {
-  m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+  m_master.Reset(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!m_master.Valid() || grantpt(m_master.Get()) != 0 || unlockpt(m_master.Get()) != 0) {
     throw std::runtime_error("no pseudo-terminal available");
   }
   char name[128] = {};
-  if (ptsname_r(m_master, name, sizeof name) != 0) {
+  if (ptsname_r(m_master.Get(), name, sizeof name) != 0) {
     throw std::runtime_error("no pseudo-terminal name");
   }
   m_slavePath = name;
-  m_slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (m_slave < 0) {
-    close(m_master);
+  m_slave.Reset(open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!m_slave.Valid()) {
     throw std::runtime_error("cannot open " + m_slavePath);
   }
-  MakeRaw(m_slave); // no echo of what the peer sends before the port is open
-  fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-}
-
-PtyPair::~PtyPair() {
-  close(m_slave);
-  if (m_master >= 0) {
-    close(m_master);
-  }
+  MakeRaw(m_slave.Get()); // no echo of what the peer sends before the port is open
+  fcntl(m_master.Get(), F_SETFL, fcntl(m_master.Get(), F_GETFL) | O_NONBLOCK);
 }
 
 void PtyPair::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = write(m_master, bytes.data(), bytes.size());
+    const ssize_t written = write(m_master.Get(), bytes.data(), bytes.size());
     if (written < 0 && errno != EAGAIN && errno != EINTR) {
       throw std::runtime_error("the peer cannot write");
     }
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else {
-      pollfd ready{m_master, POLLOUT, 0};
+      pollfd ready{m_master.Get(), POLLOUT, 0};
       poll(&ready, 1, 100);
     }
   }
@@ -77,7 +69,7 @@ std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds patien
   while (received.size() < count) {
     char chunk[4096];
     const std::size_t wanted = std::min(sizeof chunk, count - received.size());
-    const ssize_t got = read(m_master, chunk, wanted);
+    const ssize_t got = read(m_master.Get(), chunk, wanted);
     if (got > 0) {
       received.append(chunk, static_cast<std::size_t>(got));
       continue;
@@ -86,7 +78,7 @@ std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds patien
     if (left == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
       break;
     }
-    pollfd ready{m_master, POLLIN, 0};
+    pollfd ready{m_master.Get(), POLLIN, 0};
     poll(&ready, 1, left);
   }
   return received;
@@ -100,7 +92,8 @@ bool PtyPair::WaitForSlaveInput(std::size_t count, std::chrono::milliseconds pat
   const auto until = Clock::now() + patience;
   for (;;) {
     int waiting = 0;
-    if (ioctl(m_slave, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) >= count) {
+    if (ioctl(m_slave.Get(), FIONREAD, &waiting) == 0 &&
+        static_cast<std::size_t>(waiting) >= count) {
       return true;
     }
     if (MillisLeft(until) == 0) {
@@ -112,10 +105,7 @@ bool PtyPair::WaitForSlaveInput(std::size_t count, std::chrono::milliseconds pat
 }
 
 void PtyPair::Hangup() {
-  if (m_master >= 0) {
-    close(m_master);
-    m_master = -1;
-  }
+  m_master.Reset();
 }
 
 } // namespace dz::test

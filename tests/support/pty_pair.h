@@ -5,6 +5,8 @@
 // open, so the master stays usable while the port closes and reopens; closing the master
 // hangs the slave up, which is how a test unplugs the adapter.
 
+#include "platform/unique_fd.h"
+
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -15,14 +17,13 @@ namespace dz::test {
 class PtyPair {
 public:
   PtyPair(); // raises std::runtime_error when the system has no pseudo-terminals left
-  ~PtyPair();
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
 
   const std::string& SlavePath() const { return m_slavePath; }
-  int MasterFd() const { return m_master; }
+  int MasterFd() const { return m_master.Get(); }
   // The pair's own slave descriptor: the terminal's settings can be read through it.
-  int SlaveFd() const { return m_slave; }
+  int SlaveFd() const { return m_slave.Get(); }
 
   // Peer to port.
   void Send(std::string_view bytes);
@@ -39,8 +40,8 @@ public:
   void Hangup();
 
 private:
-  int m_master = -1;
-  int m_slave = -1;
+  UniqueFd m_master;
+  UniqueFd m_slave;
   std::string m_slavePath;
 };
 

@@ -1,6 +1,7 @@
 #include "sim/memory_file.h"
 
 #include "common/strings.h"
+#include "platform/unique_fd.h"
 
 #include <algorithm>
 #include <array>
@@ -262,27 +263,27 @@ std::string Serialize(const StoredDisplay& display) {
 void SaveMemoryFile(const std::filesystem::path& path, const StoredDisplay& display) {
   const std::string content = Serialize(display);
   std::string temporary = path.string() + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
+  UniqueFd fd{mkstemp(temporary.data())};
+  if (!fd.Valid()) {
     FailSave(path, errno);
   }
   std::string_view rest = content;
   while (!rest.empty()) {
-    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    const ssize_t written = ::write(fd.Get(), rest.data(), rest.size());
     if (written < 0 && errno == EINTR) {
       continue;
     }
     if (written <= 0) {
       const int error = errno;
-      ::close(fd);
+      fd.Reset();
       ::unlink(temporary.c_str());
       FailSave(path, error);
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  const bool synced = ::fsync(fd) == 0;
+  const bool synced = ::fsync(fd.Get()) == 0;
   const int syncError = errno;
-  if (::close(fd) != 0 || !synced || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!fd.Close() || !synced || std::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = synced ? errno : syncError;
     ::unlink(temporary.c_str());
     FailSave(path, error);

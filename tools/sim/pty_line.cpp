@@ -16,27 +16,6 @@ namespace {
 
 } // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    m_fd = other.Release();
-  }
-  return *this;
-}
-
-int UniqueFd::Release() {
-  const int fd = m_fd;
-  m_fd = -1;
-  return fd;
-}
-
-void UniqueFd::Reset() {
-  if (m_fd >= 0) {
-    ::close(m_fd);
-    m_fd = -1;
-  }
-}
-
 PtyLine::PtyLine() {
   m_master = UniqueFd(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!m_master.Valid()) {

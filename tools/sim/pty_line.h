@@ -3,29 +3,11 @@
 // The simulator's end of the serial line: the master side of a pseudo-terminal whose
 // slave device the program under test opens as its serial port.
 
+#include "platform/unique_fd.h"
+
 #include <string>
 
 namespace dz::sim {
-
-// A file descriptor with one owner.
-class UniqueFd {
-public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : m_fd(fd) {}
-  ~UniqueFd() { Reset(); }
-  UniqueFd(UniqueFd&& other) noexcept : m_fd(other.Release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-
-  int Get() const { return m_fd; }
-  bool Valid() const { return m_fd >= 0; }
-  int Release();
-  void Reset();
-
-private:
-  int m_fd = -1;
-};
 
 class PtyLine {
 public:

@@ -1,0 +1,32 @@
+#pragma once
+
+// The settings the programs keep in the settings store: each value's name, and the value a
+// missing or unreadable one stands for, in one place for the window and the command-line
+// tool. The default product is the product catalog's (kDefaultProductIndex).
+
+#include <cstdint>
+#include <string_view>
+
+namespace dz::setting {
+
+inline constexpr std::string_view kAutoLoadLastUsedFile = "AutoLoadLastUsedFile";
+inline constexpr std::int32_t kDefaultAutoLoadLastUsedFile = 0;
+
+inline constexpr std::string_view kComPort = "ComPort";
+// COM1: the first port present, the only one when there is one.
+inline constexpr std::int32_t kDefaultComPort = 0;
+
+// The identity of the adapter chosen as ComPort (see SerialDevice::identity), so that a
+// restart finds the same adapter whatever number it has then. No default: a store from
+// before adapters had identities stays as it was.
+inline constexpr std::string_view kComPortId = "ComPortId";
+
+inline constexpr std::string_view kLanguage = "Language";
+inline constexpr std::string_view kDefaultLanguage = "English";
+
+inline constexpr std::string_view kProductType = "ProductType";
+
+// The environment variable that names a store file of its own in place of the user's.
+inline constexpr const char* kStoreOverrideVariable = "DIZAZUZ_SETTINGS";
+
+} // namespace dz::setting
