@@ -110,6 +110,8 @@ const std::vector<std::string> kAllKeys = {
     "sUndoReplace",
     "sUndoReplaceAll",
     "sUndoSetup",
+    "sUndoProduct",
+    "sUndoRead",
     // Comparing with a display.
     "sCompareWithTD",
     "sCompareWithTDHint",
