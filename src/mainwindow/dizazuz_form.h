@@ -188,8 +188,19 @@ private:
   void PushChange(ChangeKind kind, std::vector<TextChange> changes);
   void PushSetupChange(int position, char before, char after);
   void ShowChangedText(int textIndex);
+  // Pushes the change from `before` to the collection as it is now; false when it was no
+  // step, as a model that changed nothing.
+  bool PushCollectionChange(CollectionChangeKind kind, TextsContent before);
+  // A model picked in the product selector, `before` the collection as it was.
+  void RecordProductChange(const TextsContent& before);
+  void ShowChangedCollection();
   // Forgets every step; the collection stays as modified as it was.
   void StartFreshHistory();
+  // After a read that replaced the collection: the history holds the read alone, whose undo
+  // leads back to `before`, unmodified when `modifiedBefore` is false.
+  void StartReadHistory(bool modifiedBefore, TextsContent before);
+  // The caption's modified mark follows Modified.
+  void ShowModified();
   // The collection now matches its file: undoing leads away from it.
   void MarkSaved();
   void RefreshUndoItems();
@@ -254,8 +265,6 @@ private:
   QUndoStack* m_undoStack = nullptr;
   QAction* m_undoItem = nullptr;
   QAction* m_redoItem = nullptr;
-  // The model the history's steps were made for; another model starts a fresh history.
-  std::uint8_t m_historyProduct = 0;
 };
 
 } // namespace dz

@@ -30,25 +30,6 @@ private:
   QWidget& m_view;
 };
 
-// A display may hand its own model to the collection (a detection, a write to a compatible
-// display of another model); the texts then belong to another model than the one saved,
-// so the change counts as unsaved, as a change in the product selector does.
-class ModelTakeOver {
-public:
-  explicit ModelTakeOver(TTdTexts& texts) : m_texts(texts), m_before(texts.ProductIndex) {}
-  ~ModelTakeOver() {
-    if (m_texts.ProductIndex != m_before) {
-      m_texts.Modified = true;
-    }
-  }
-  ModelTakeOver(const ModelTakeOver&) = delete;
-  ModelTakeOver& operator=(const ModelTakeOver&) = delete;
-
-private:
-  TTdTexts& m_texts;
-  std::uint8_t m_before;
-};
-
 } // namespace
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
@@ -63,9 +44,12 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (!QuerySaveChanges()) {
     return;
   }
-  // A read that reached the display replaces the collection and marks it modified; one
-  // that did not leaves the texts, and their history, as they were.
+  // A read that reached the display replaces the collection and marks it modified, even
+  // when it was stopped or failed part way: it is then the one step of a fresh history, so
+  // that undoing it brings back what the user had. One that did not reach the display
+  // leaves the texts, and their history, as they were.
   const bool wasModified = m_texts->Modified;
+  TextsContent before = m_texts->Content();
   m_texts->Modified = false;
   {
     const FrozenView frozen(*centralWidget());
@@ -76,7 +60,7 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   AdaptToProduct();
   ShowFirstText();
   if (replaced) {
-    StartFreshHistory();
+    StartReadHistory(wasModified, std::move(before));
   }
   m_textPage->BrowseGrid()->setFocus();
 }
@@ -90,11 +74,11 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
     return;
   }
   m_textPage->StoreBoxText();
-  {
-    const ModelTakeOver takeOver(*m_texts);
-    m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
-  }
+  // A write to a compatible display of another model hands its model to the collection.
+  TextsContent before = m_texts->Content();
+  m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
   AdaptToProduct();
+  PushCollectionChange(CollectionChangeKind::Product, std::move(before));
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
@@ -148,12 +132,15 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
   m_textPage->StoreBoxText();
+  TextsContent before = m_texts->Content();
   {
     const FrozenView frozen(*centralWidget());
-    const ModelTakeOver takeOver(*m_texts);
     m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
+  // The texts now belong to the display's model: a step of the history, unsaved until
+  // saved, as a change in the product selector.
+  PushCollectionChange(CollectionChangeKind::Product, std::move(before));
 }
 
 } // namespace dz

@@ -104,9 +104,13 @@ void TDizAzuzForm::FileExit1Execute() {
 }
 
 void TDizAzuzForm::UpdateCaption() {
-  const std::string name = std::filesystem::path(m_currentFileName).filename().string();
-  setWindowTitle(
-      QString::fromStdString("[" + name + "] " + NationalStrings.Lookup("sMainCaption")));
+  QString name =
+      QString::fromStdString(std::filesystem::path(m_currentFileName).filename().string());
+  // "[*]" is where Qt shows the modified mark; a doubled one in a file name stays text.
+  name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  setWindowTitle(QLatin1Char('[') + name + QLatin1String("][*] ") +
+                 QString::fromStdString(NationalStrings.Lookup("sMainCaption")));
+  ShowModified();
 }
 
 // The text list shows the collection from its first row, and text 0 is in the box.

@@ -1,7 +1,7 @@
 // The window's undo history: every change the window makes to the texts is one step of a
 // QUndoStack, and the collection counts as modified exactly while the stack is away from
-// the state last saved or loaded. Anything after which undoing would restore texts
-// that no longer belong to the collection (another file, a read, another model) starts a
+// the state last saved or loaded; the caption shows it. Anything after which undoing would
+// restore texts that no longer belong to the collection (another file, a read) starts a
 // fresh history.
 
 #include "language/national_strings.h"
@@ -34,16 +34,17 @@ QString Caption(std::string_view key, const QUndoCommand* step) {
 
 void TDizAzuzForm::CreateHistory() {
   m_undoStack = new QUndoStack(this);
-  m_historyProduct = m_texts->ProductIndex;
   // One action each carries all of its shortcuts, whichever history it acts on, so that no
   // key ever belongs to two live actions.
-  m_undoItem = NewAction("UndoItem", "&Undo", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Z),
+  m_undoItem = NewAction("UndoItem", "&Undo", "edit_undo", QKeySequence(Qt::CTRL | Qt::Key_Z),
                          &TDizAzuzForm::EditUndoExecute);
-  m_redoItem = NewAction("RedoItem", "&Redo", nullptr, {}, &TDizAzuzForm::EditRedoExecute);
+  m_redoItem = NewAction("RedoItem", "&Redo", "edit_redo", {}, &TDizAzuzForm::EditRedoExecute);
   m_redoItem->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  connect(m_undoStack, &QUndoStack::cleanChanged, this,
-          [this](bool clean) { m_texts->Modified = !clean; });
+  connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    m_texts->Modified = !clean;
+    ShowModified();
+  });
   connect(m_undoStack, &QUndoStack::indexChanged, this, &TDizAzuzForm::RefreshUndoItems);
 }
 
@@ -82,6 +83,43 @@ void TDizAzuzForm::PushSetupChange(int position, char before, char after) {
                     }).release()); // the stack owns its steps
 }
 
+bool TDizAzuzForm::PushCollectionChange(CollectionChangeKind kind, TextsContent before) {
+  TextsContent after = m_texts->Content();
+  // A read is a step even when it brought what was there: the texts are the display's now.
+  if (kind != CollectionChangeKind::Read && after == before) {
+    return false;
+  }
+  m_undoStack->push(std::make_unique<CollectionChangeCommand>(*m_texts, kind, std::move(before),
+                                                              std::move(after),
+                                                              [this] { ShowChangedCollection(); })
+                        .release()); // the stack owns its steps
+  return true;
+}
+
+void TDizAzuzForm::RecordProductChange(const TextsContent& before) {
+  if (!PushCollectionChange(CollectionChangeKind::Product, before)) {
+    // The model the collection had, picked again: no step, and nothing to save for it.
+    m_texts->Modified = !m_undoStack->isClean();
+    ShowModified();
+  }
+}
+
+void TDizAzuzForm::ShowChangedCollection() {
+  m_lastMatch.reset();
+  AdaptToProduct();
+  m_pageControl->setCurrentWidget(m_tabText);
+  ShowFirstText();
+}
+
+void TDizAzuzForm::StartReadHistory(bool modifiedBefore, TextsContent before) {
+  m_undoStack->clear();
+  if (modifiedBefore) {
+    m_undoStack->resetClean(); // no step leads back to the saved texts
+  }
+  PushCollectionChange(CollectionChangeKind::Read, std::move(before));
+  RefreshUndoItems();
+}
+
 void TDizAzuzForm::ShowChangedText(int textIndex) {
   m_lastMatch.reset();
   m_pageControl->setCurrentWidget(m_tabText);
@@ -96,7 +134,6 @@ void TDizAzuzForm::StartFreshHistory() {
     m_undoStack->resetClean(); // no step leads back to the saved texts
   }
   m_texts->Modified = modified;
-  m_historyProduct = m_texts->ProductIndex;
   RefreshUndoItems();
 }
 
@@ -104,7 +141,12 @@ void TDizAzuzForm::MarkSaved() {
   m_undoStack->setClean();
 }
 
+void TDizAzuzForm::ShowModified() {
+  setWindowModified(m_texts->Modified);
+}
+
 void TDizAzuzForm::RefreshUndoItems() {
+  ShowModified();
   if (m_textPage != nullptr && m_textPage->BoxEditing()) {
     const TextEditBox& box = m_textPage->Memo1();
     m_undoItem->setText(Caption("sUndo", nullptr));

@@ -271,6 +271,9 @@ void TDizAzuzForm::CreateToolBar() {
   addButton("PasteItem", "ButtonPaste");
   addButton("CopyItem", "ButtonCopy");
   toolBar->addSeparator();
+  addButton("UndoItem", "ButtonUndo");
+  addButton("RedoItem", "ButtonRedo");
+  toolBar->addSeparator();
   m_cbProductType = new SelectorBox(toolBar);
   m_cbProductType->setObjectName(QStringLiteral("CBProductType"));
   m_cbProductType->setFixedWidth(128);
@@ -344,7 +347,7 @@ void TDizAzuzForm::ConnectTextPage() {
   m_propertiesPage->SetSetupRecorder(
       [this](int position, char before, char after) { PushSetupChange(position, before, after); });
   connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
-          &TDizAzuzForm::StartFreshHistory);
+          &TDizAzuzForm::RecordProductChange);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
           [this] { m_editCommands[2].browseAction->setEnabled(m_textPage->CanBrowsePaste()); });
   const std::array<void (TextPage::*)(), 3> browse = {&TextPage::BrowseCut, &TextPage::BrowseCopy,

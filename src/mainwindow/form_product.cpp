@@ -15,10 +15,6 @@ std::uint8_t TDizAzuzForm::ProductFromName(std::string_view name) {
 void TDizAzuzForm::AdaptToProduct() {
   m_productAdaptation->AdaptToProduct();
   m_textPage->ShowTextNumberStatus(0);
-  // Steps made for another model's line width and texts would not undo truthfully.
-  if (m_texts->ProductIndex != m_historyProduct) {
-    StartFreshHistory();
-  }
 }
 
 } // namespace dz

@@ -84,6 +84,7 @@ void ProductAdaptation::AdaptToProduct() {
 }
 
 void ProductAdaptation::CBProductType1Change(int position) {
+  const TextsContent before = m_texts.Content();
   if (!ConfirmProductChange(m_texts, m_ui, position, m_writeSetting)) {
     // Back to the entry of the collection's model: the selection from before the last
     // adaptation can be another model's when a file or a display changed it since.
@@ -91,7 +92,7 @@ void ProductAdaptation::CBProductType1Change(int position) {
     return;
   }
   AdaptToProduct();
-  emit ProductChangedByUser();
+  emit ProductChangedByUser(before);
 }
 
 } // namespace dz

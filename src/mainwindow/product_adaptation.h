@@ -5,6 +5,8 @@
 // enable what the model has. A user's pick in the selector is confirmed with a question
 // before the collection's model changes and the choice is remembered in the settings.
 
+#include "texts/td_abstract_texts.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -16,7 +18,6 @@ class QComboBox;
 namespace dz {
 
 class PropertiesPage;
-class TTdAbstractTexts;
 class TTdTexts;
 class TextPage;
 class UiServices;
@@ -56,8 +57,8 @@ public:
   void AdaptToProduct();
 
 signals:
-  // A confirmed change of the model by the user.
-  void ProductChangedByUser();
+  // A confirmed change of the model by the user; `before` is the collection as it was.
+  void ProductChangedByUser(const dz::TextsContent& before);
 
 private:
   void CBProductType1Change(int position);

@@ -105,4 +105,38 @@ std::string SetupChangeCommand::Name() const {
   return NationalStrings.Lookup("sUndoSetup");
 }
 
+CollectionChangeCommand::CollectionChangeCommand(TTdTexts& texts, CollectionChangeKind kind,
+                                                 TextsContent before, TextsContent after,
+                                                 std::function<void()> shown)
+    : m_texts(texts), m_kind(kind), m_before(std::move(before)), m_after(std::move(after)),
+      m_shown(std::move(shown)) {}
+
+void CollectionChangeCommand::undo() {
+  m_done = false;
+  Restore(m_before);
+}
+
+void CollectionChangeCommand::redo() {
+  if (m_done) {
+    return;
+  }
+  m_done = true;
+  Restore(m_after);
+}
+
+void CollectionChangeCommand::Restore(const TextsContent& content) {
+  m_texts.SetContent(content);
+  if (m_shown) {
+    m_shown();
+  }
+}
+
+std::string CollectionChangeCommand::Name() const {
+  if (m_kind == CollectionChangeKind::Read) {
+    return NationalStrings.Lookup("sUndoRead");
+  }
+  return NationalStrings.LookupFormat("sUndoProduct",
+                                      {std::string(ProductRecord(m_after.productIndex).Name)});
+}
+
 } // namespace dz

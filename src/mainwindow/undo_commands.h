@@ -4,6 +4,7 @@
 // touched as it was before and after, so undoing and redoing restore whole texts and never
 // depend on replaying an edit against a collection that may since have moved on.
 
+#include "texts/td_abstract_texts.h"
 #include "texts/td_message.h"
 
 #include <QUndoCommand>
@@ -92,6 +93,32 @@ private:
   int m_position;
   char m_before;
   char m_after;
+  std::function<void()> m_shown;
+  bool m_done = true;
+};
+
+// A change of the whole collection, already made when it is pushed: another model (picked,
+// detected or taken over by a write) or a read from a display. The collection is kept
+// whole before and after, so that every text, switch and setup position comes back.
+enum class CollectionChangeKind { Product, Read };
+
+class CollectionChangeCommand : public NamedStep {
+public:
+  // `shown` is called after every undo and redo, so that the window follows the collection.
+  CollectionChangeCommand(TTdTexts& texts, CollectionChangeKind kind, TextsContent before,
+                          TextsContent after, std::function<void()> shown);
+
+  void undo() override;
+  void redo() override;
+  std::string Name() const override;
+
+private:
+  void Restore(const TextsContent& content);
+
+  TTdTexts& m_texts;
+  CollectionChangeKind m_kind;
+  TextsContent m_before;
+  TextsContent m_after;
   std::function<void()> m_shown;
   bool m_done = true;
 };

@@ -37,6 +37,26 @@ std::string_view NationalLetters(int font) {
 
 } // namespace
 
+TextsContent TTdAbstractTexts::Content() const {
+  TextsContent content{ProductIndex, LineWidth, Setup, SetupFromDisplay, TextFlags, {}, m_count};
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    content.messages[i] = m_items[i].Message;
+  }
+  return content;
+}
+
+void TTdAbstractTexts::SetContent(const TextsContent& content) {
+  ProductIndex = content.productIndex;
+  LineWidth = content.lineWidth;
+  Setup = content.setup;
+  SetupFromDisplay = content.setupFromDisplay;
+  TextFlags = content.textFlags;
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    m_items[i].Message = content.messages[i];
+  }
+  m_count = content.count;
+}
+
 std::string TTdAbstractTexts::GetLine(int textIndex, int lineIndex) const {
   return Items(textIndex).Message.Lines.at(Index(lineIndex));
 }

@@ -47,6 +47,20 @@ inline constexpr std::uint8_t kFlagPrint = 1;
 inline constexpr std::uint8_t kFlagAlarm = 2;
 inline constexpr std::uint8_t kFlagBase = 128;
 
+// Everything a collection holds except its modified flag: what undoing a change of the
+// whole collection (a read, another model) puts back.
+struct TextsContent {
+  std::uint8_t productIndex = kDefaultProductIndex;
+  std::int32_t lineWidth = 0;
+  std::string setup;
+  bool setupFromDisplay = false;
+  std::array<std::uint8_t, kTextFlagCount> textFlags{};
+  std::array<TMessageRecord, kMaxTexts> messages;
+  int count = 0;
+
+  bool operator==(const TextsContent&) const = default;
+};
+
 class TTdAbstractTexts {
 public:
   virtual ~TTdAbstractTexts() = default;
@@ -66,6 +80,10 @@ public:
   }
   // Texts appended by AddText since the last Clear.
   [[nodiscard]] int Count() const { return m_count; }
+
+  [[nodiscard]] TextsContent Content() const;
+  // Puts `content` back as it was taken, texts uncut; Modified stays as it is.
+  void SetContent(const TextsContent& content);
 
   // The model these texts are for, with its line width: the two always change together.
   void SetProduct(std::uint8_t productIndex) {

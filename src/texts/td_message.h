@@ -24,6 +24,8 @@ constexpr char AttributeOf(TCharKind kind) {
 struct TMessageRecord {
   std::array<std::string, kLinesPerText> Lines;
   std::array<std::string, kLinesPerText> Attributes; // as long as the line of the same index
+
+  bool operator==(const TMessageRecord&) const = default;
 };
 
 // A stretch of characters of one kind, as the editing box colours them.

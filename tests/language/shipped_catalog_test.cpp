@@ -75,6 +75,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sUndoPrint", "d"},
     {"sUndoReplace", "d"},
     {"sUndoReplaceAll", "d"},
+    {"sUndoProduct", "s"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -110,6 +111,8 @@ const std::vector<std::string> kAllKeys = {
     "sUndoReplace",
     "sUndoReplaceAll",
     "sUndoSetup",
+    "sUndoProduct",
+    "sUndoRead",
     // Comparing with a display.
     "sCompareWithTD",
     "sCompareWithTDHint",

@@ -120,17 +120,50 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   QApplication::clipboard()->setText(QStringLiteral("BEFORE"));
   Form().GetTextPage().BrowsePaste();
   ASSERT_TRUE(Form().findChild<QAction*>("UndoItem")->isEnabled());
+  const std::uint8_t productBefore = Form().Texts().ProductIndex;
+  ASSERT_NE(productBefore, 9);
   ui.answers.push_back(DialogButton::No);
   auto read = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileReadFromTextdisplay");
   EXPECT_TRUE(read->Finished());
-  EXPECT_FALSE(Form().findChild<QAction*>("UndoItem")->isEnabled());
   EXPECT_TRUE(Form().Texts().Modified);
-  Trigger("UndoItem");
   EXPECT_EQ(Form().Texts().GetLine(7, 0), "WRITTEN");
   EXPECT_EQ(Form().Texts().ProductIndex, 9);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-72");
   EXPECT_TRUE(ui.infos.empty());
+
+  // The read is the history's one step: undone, the unsaved texts from before come back.
+  ASSERT_EQ(Form().History().count(), 1);
+  auto& undo = *Form().findChild<QAction*>("UndoItem");
+  EXPECT_EQ(undo.text().toStdString(),
+            NationalStrings.LookupFormat("sUndoNamed", {NationalStrings.Lookup("sUndoRead")}));
+  Trigger("UndoItem");
+  EXPECT_EQ(Line(0), "BEFORE");
+  EXPECT_EQ(Line(7), "");
+  EXPECT_EQ(Form().Texts().ProductIndex, productBefore);
+  EXPECT_FALSE(Form().Texts().SetupFromDisplay);
+  EXPECT_TRUE(Form().Texts().Modified) << "the texts before the read were never saved";
+  EXPECT_FALSE(undo.isEnabled());
+  Trigger("RedoItem");
+  EXPECT_EQ(Line(7), "WRITTEN");
+  EXPECT_EQ(Form().Texts().ProductIndex, 9);
+  EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-72");
+}
+
+TEST_F(DisplayCommandsTest, UndoingAReadOfSavedTextsLeavesThemUnmodified) {
+  Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
+  Form().Texts().SetAlarm(4, true); // the window holds a switch the display lacks
+  auto read = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileReadFromTextdisplay");
+  EXPECT_TRUE(read->Finished());
+  EXPECT_EQ(Line(0), "");
+  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_NE(Caption().find("]* "), std::string::npos) << Caption();
+  Trigger("UndoItem");
+  EXPECT_EQ(Line(0), "MINE");
+  EXPECT_TRUE(Form().Texts().GetAlarm(4));
+  EXPECT_FALSE(Form().Texts().Modified);
+  EXPECT_EQ(Caption().rfind("[mine.txt] ", 0), 0u) << Caption();
 }
 
 // The texts the window compares: text 7 and an alarm switch on text 3, written to the
@@ -259,7 +292,8 @@ TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
   EXPECT_TRUE(Form().Texts().Modified);
 }
 
-TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExit) {
+TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExitAndIsUndone) {
+  Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
   auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
   QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg,
                    [this](int) { upDownloadDlg->findChild<QPushButton*>("Cancel")->click(); });
@@ -279,6 +313,10 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExit) {
   ui.answers = {DialogButton::Cancel};
   EXPECT_FALSE(Form().close());
   EXPECT_EQ(ui.questions.size(), 1u);
+  // The stopped read emptied the texts; undoing it brings them back.
+  Trigger("UndoItem");
+  EXPECT_EQ(Line(0), "MINE");
+  EXPECT_FALSE(Form().Texts().Modified);
 }
 
 TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsAChange) {
@@ -289,6 +327,13 @@ TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsACha
   EXPECT_TRUE(detect->Finished());
   EXPECT_EQ(Form().Texts().ProductIndex, 21);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-74");
+  EXPECT_TRUE(Form().Texts().Modified);
+  Trigger("UndoItem");
+  EXPECT_EQ(Form().Texts().ProductIndex, 9);
+  EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-72");
+  EXPECT_FALSE(Form().Texts().Modified);
+  Trigger("RedoItem");
+  EXPECT_EQ(Form().Texts().ProductIndex, 21);
   EXPECT_TRUE(Form().Texts().Modified);
 
   Form().Texts().Modified = false;

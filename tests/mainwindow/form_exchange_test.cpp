@@ -69,7 +69,7 @@ TEST_F(FormExchangeTest, ImportAsksTheSaveQuestionThenReplacesTheTexts) {
   // The texts are no text file yet: a later Save asks for a name, closing asks first.
   EXPECT_EQ(form->CurrentFileName(), "");
   EXPECT_TRUE(form->Texts().Modified);
-  EXPECT_EQ(Caption().rfind("[] ", 0), 0U) << Caption();
+  EXPECT_EQ(Caption().rfind("[]* ", 0), 0U) << Caption();
   EXPECT_EQ(ReadFile(dir.Path() / "old.txt").find("EDITED"), std::string::npos);
 }
 

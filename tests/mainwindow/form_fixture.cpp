@@ -81,7 +81,10 @@ void FormFixture::ShowActive() {
 }
 
 std::string FormFixture::Caption() const {
-  return form->windowTitle().toStdString();
+  // As the title bar shows it: Qt puts the modified mark in place of the placeholder.
+  QString shown = form->windowTitle();
+  shown.replace(QLatin1String("[*]"), form->isWindowModified() ? QStringLiteral("*") : QString());
+  return shown.toStdString();
 }
 
 } // namespace dz::test

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <functional>
@@ -226,6 +227,84 @@ TEST_F(UndoRedoTest, NewAndOpenStartAFreshHistory) {
   Undo();
   EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
   EXPECT_FALSE(form->Texts().Modified);
+}
+
+// Text 150 lies beyond the smaller model: it leaves the list and the saved file, and
+// undoing the model change brings it back with the model, its rows and its switches.
+TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut) {
+  EditText(150, "Far");
+  SelectText(2);
+  Page().ChkBoxPrint().click();
+  const Snapshot texts = Texts();
+  const int stepsBefore = form->History().count();
+  auto& selector = *form->findChild<QComboBox*>("CBProductType");
+
+  ui.answers.push_back(DialogButton::Cancel);
+  emit selector.activated(0); // a user's pick of VEK-70, cancelled
+  EXPECT_EQ(form->History().count(), stepsBefore);
+
+  ui.answers.push_back(DialogButton::Yes);
+  emit selector.activated(0);
+  ASSERT_EQ(form->Texts().ProductIndex, 5);
+  EXPECT_EQ(form->History().count(), stepsBefore + 1);
+  EXPECT_EQ(
+      Item("UndoItem").text().toStdString(),
+      NationalStrings.LookupFormat(
+          "sUndoNamed", {NationalStrings.LookupFormat("sUndoProduct", {std::string("VEK-70")})}));
+  EXPECT_EQ(Grid().model()->rowCount(), 100); // texts 0 to 99
+  EXPECT_FALSE(Page().ChkBoxPrint().isEnabled());
+  Key(Qt::Key_S, Qt::ControlModifier); // the smaller model's file lacks text 150
+  ASSERT_EQ(ReadFile(file).find("Far"), std::string::npos);
+  EXPECT_FALSE(form->Texts().Modified);
+
+  Grid().setFocus(Qt::OtherFocusReason);
+  Undo();
+  EXPECT_EQ(form->Texts().ProductIndex, 13);
+  EXPECT_EQ(selector.currentText(), "VEK-72P");
+  EXPECT_EQ(Grid().model()->rowCount(), 190);
+  EXPECT_TRUE(Page().ChkBoxPrint().isEnabled());
+  EXPECT_EQ(Texts(), texts);
+  EXPECT_TRUE(form->Texts().Modified) << "the file saved holds the smaller model";
+  SelectText(150);
+  EXPECT_TRUE(Page().Memo1().toPlainText().startsWith("Far"));
+
+  RedoY();
+  EXPECT_EQ(form->Texts().ProductIndex, 5);
+  EXPECT_EQ(selector.currentText(), "VEK-70");
+  EXPECT_EQ(Grid().model()->rowCount(), 100); // texts 0 to 99
+  EXPECT_FALSE(form->Texts().Modified);
+  // The steps before the change undo in the larger model again.
+  Undo();
+  Undo();
+  Undo();
+  EXPECT_EQ(form->Texts().GetEditLine(150, 0), "");
+  EXPECT_EQ(form->Texts().TextFlags.at(2), kFlagBase);
+}
+
+TEST_F(UndoRedoTest, TheCaptionShowsTheModifiedMarkWhileTheHistoryIsAwayFromTheSavedTexts) {
+  const std::string saved = "[undo.txt] " + NationalStrings.Lookup("sMainCaption");
+  const std::string modified = "[undo.txt]* " + NationalStrings.Lookup("sMainCaption");
+  EXPECT_EQ(Caption(), saved);
+  SelectText(0);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Caption(), modified);
+  Undo();
+  EXPECT_EQ(Caption(), saved);
+  RedoY();
+  EXPECT_EQ(Caption(), modified);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Caption(), saved);
+  Undo();
+  EXPECT_EQ(Caption(), modified);
+  // The tool bar's buttons are the Edit menu's items, not actions of their own.
+  auto* button = form->findChild<QToolButton*>("ButtonRedo");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->defaultAction(), &Item("RedoItem"));
+  EXPECT_FALSE(button->icon().isNull());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(Caption(), saved);
+  QTest::mouseClick(form->findChild<QToolButton*>("ButtonUndo"), Qt::LeftButton);
+  EXPECT_EQ(Caption(), modified);
 }
 
 TEST_F(UndoRedoTest, CtrlZUndoesTypingWhileTheBoxEditsAndTheTextsOtherwise) {
