@@ -66,7 +66,7 @@ bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex, std::strin
 
 void TUpDownloadDlg::RunTransfer(bool upload, TTdTexts& texts, std::string_view captionKey,
                                  int portIndex, std::string_view device) {
-  m_memo->Clear();
+  m_memo->ClearLines();
   setWindowTitle(Text(captionKey));
   m_cancel->setText(Text("sButtonCancel"));
   // Return must not stop a running transfer; only the finished window's OK takes it.

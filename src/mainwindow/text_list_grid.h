@@ -17,7 +17,7 @@ class TextListGrid : public QTableView {
 public:
   TextListGrid(const TTdAbstractTexts& texts, QWidget* parent);
 
-  TextListModel& Model() const { return *m_model; }
+  TextListModel& TextModel() const { return *m_model; }
 
   // Rows 1 to count under the header, for the texts 0 to count - 1.
   void SetTextRowCount(int count);

@@ -136,7 +136,7 @@ void TextPage::ShowTextInBox(int index) {
 }
 
 void TextPage::BrowseGridSelectCell(int /*column*/, int row) {
-  if (row < 1 || row > m_grid->Model().rowCount()) {
+  if (row < 1 || row > m_grid->TextModel().rowCount()) {
     return;
   }
   if (m_grid->CurrentRow() != row) {
@@ -176,7 +176,7 @@ void TextPage::Reload() {
 
 void TextPage::ApplyProduct() {
   const TProductRecord& product = ProductRecord(m_texts.ProductIndex);
-  m_box->SetLineWidth(m_texts.LineWidth);
+  m_box->SetCharactersPerLine(m_texts.LineWidth);
   m_box->SetDigitFeatures(product.VariableCount > 0, product.HasTimeDate);
   m_grid->SetTextRowCount(product.MaxTextNumber + 1);
   BrowseGridSelectCell(TextListModel::kTextColumn, 1);
@@ -336,14 +336,14 @@ void TextPage::SwitchClicked(bool alarm, bool on) {
   } else {
     m_texts.SetPrint(index, on);
   }
-  m_grid->Model().TextChanged(index);
+  m_grid->TextModel().TextChanged(index);
   Record(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, before);
 }
 
 void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind kind) {
   const TextState before = TextStateOf(m_texts, index);
   m_texts.SetText(index, record);
-  m_grid->Model().TextChanged(index);
+  m_grid->TextModel().TextChanged(index);
   Record(kind, index, before);
 }
 
