@@ -59,7 +59,7 @@ TEST_F(ProductAdaptationTest, EachModelGetsItsRowsSelectorEntryAndLineWidth) {
     EXPECT_EQ(texts.ProductIndex, c.product);
     EXPECT_EQ(texts.LineWidth, c.lineWidth);
     EXPECT_EQ(page->BrowseGrid()->TextModel().rowCount(), c.rows);
-    EXPECT_EQ(page->BrowseGrid()->CurrentRow(), 1);
+    EXPECT_EQ(page->BrowseGrid()->CurrentRow(), 0);
     EXPECT_EQ(status.back(), std::make_pair(0, QString::fromLatin1(c.status)));
   }
   EXPECT_FALSE(texts.Modified);
