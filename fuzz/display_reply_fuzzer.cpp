@@ -171,13 +171,13 @@ void Run(Fixture& f, std::uint8_t command, int textIndex, std::string_view answe
     f.protocol.WriteTextParameters(failed);
     break;
   case 6: {
-    dz::TClockTime time;
+    dz::ClockTime time;
     f.protocol.ReadClock(time, failed);
     CheckRead(failed, f.protocol.errors, answer, vek::Command::ReadClock, vek::kClockLength);
     break;
   }
   case 7:
-    f.protocol.SetClock(dz::TClockTime{2024, 2, 29, 23, 59, 0, 4}, failed);
+    f.protocol.SetClock(dz::ClockTime{2024, 2, 29, 23, 59, 0, 4}, failed);
     CheckWrite(failed, f.protocol.errors, answer);
     break;
   case 8: {

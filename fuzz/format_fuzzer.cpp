@@ -1,5 +1,5 @@
 // The formatter takes untrusted format texts. Two modes: a free format with free typed
-// arguments must give text of bounded size or EFormatError and nothing else; a single
+// arguments must give text of bounded size or FormatError and nothing else; a single
 // well-defined placeholder must give exactly what the C library's printf gives.
 
 #include "common/format.h"
@@ -43,7 +43,7 @@ void FreeFormat(FuzzInput& input) {
     if (text.size() > format.size() + placeholders * (1024 + 24) + argBytes) {
       Mismatch(format, text, "(bounded size)");
     }
-  } catch (const dz::EFormatError& error) {
+  } catch (const dz::FormatError& error) {
     if (error.Format() != format) {
       Mismatch(format, error.Format(), "(the format text in the error)");
     }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       store.WriteString(kNames[written], value);
     }
-  } catch (const dz::ESettingsError&) {
+  } catch (const dz::SettingsError&) {
     if (asInteger || !HasLineBreak(value)) {
       Finding("a write failed on a writable file");
     }

@@ -5,7 +5,7 @@
 
 namespace dz::cli {
 
-std::string DisplayTimeText(const TClockTime& time) {
+std::string DisplayTimeText(const ClockTime& time) {
   const long long year = FullYearOfDisplay(time.year);
   const std::initializer_list<FormatArg> fields{year,
                                                 time.month * 1LL,

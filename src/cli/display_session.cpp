@@ -29,17 +29,17 @@ int TransferExit(const CliContext& context, TransferOutcome outcome, std::string
 }
 
 // This computer's local time as the display's clock takes it: Monday is day 1.
-TClockTime LocalNow() {
+ClockTime LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return TClockTime{.year = local.tm_year + 1900,
-                    .month = local.tm_mon + 1,
-                    .day = local.tm_mday,
-                    .hour = local.tm_hour,
-                    .minute = local.tm_min,
-                    .second = local.tm_sec,
-                    .dayOfWeek = local.tm_wday == 0 ? 7 : local.tm_wday};
+  return ClockTime{.year = local.tm_year + 1900,
+                   .month = local.tm_mon + 1,
+                   .day = local.tm_mday,
+                   .hour = local.tm_hour,
+                   .minute = local.tm_min,
+                   .second = local.tm_sec,
+                   .dayOfWeek = local.tm_wday == 0 ? 7 : local.tm_wday};
 }
 
 } // namespace
@@ -136,7 +136,7 @@ int RunClock(const CliContext& context, const DisplayEnvironment& environment,
   TTdTexts texts{context.ui};
   DisplaySession session{context, environment, port, texts};
   CVek7x& protocol = session.Protocol();
-  TClockTime time = set ? LocalNow() : TClockTime{};
+  ClockTime time = set ? LocalNow() : ClockTime{};
   bool failed = true;
   const TransferOutcome outcome = protocol.RunOnLink([&] {
     set ? protocol.SetClock(time, failed) : protocol.ReadClock(time, failed);

@@ -8,7 +8,7 @@ int FullYearOfDisplay(int year) {
   return year <= 95 ? year + 2000 : year + 1900;
 }
 
-bool IsValidClockTime(const TClockTime& time) {
+bool IsValidClockTime(const ClockTime& time) {
   if (time.month < 1 || time.day < 1) {
     return false;
   }

@@ -156,7 +156,7 @@ std::string TComPort::DevicePath() const {
   return ComPortNames().DeviceOf(m_port + 1).value_or("");
 }
 
-void TComPort::SetMainThreadPoster(TMainThreadPoster poster) {
+void TComPort::SetMainThreadPoster(MainThreadPoster poster) {
   m_poster = std::move(poster);
 }
 
@@ -174,7 +174,7 @@ void TComPort::RunHandlers(std::uint32_t occurred) noexcept {
         }
         continue;
       }
-      const TNotifyEvent* handler = nullptr;
+      const NotifyEvent* handler = nullptr;
       switch (event) {
       case TEvent::evTxEmpty:
         handler = &m_handlers.OnTxEmpty;

@@ -175,23 +175,23 @@ private:
   std::int32_t m_writeTotalConstant = 1000;
 };
 
-using TNotifyEvent = std::function<void(TComPort& sender)>;
-using TRxCharEvent = std::function<void(TComPort& sender, std::uint32_t inQue)>;
+using NotifyEvent = std::function<void(TComPort& sender)>;
+using RxCharEvent = std::function<void(TComPort& sender, std::uint32_t inQue)>;
 
 // Assign handlers while the port is closed: the watch thread reads them.
-struct TComEventHandlers {
-  TRxCharEvent OnRxChar;
-  TNotifyEvent OnTxEmpty, OnBreak, OnRing, OnCTS, OnDSR, OnRLSD, OnError, OnRxFlag, OnOpen, OnClose,
+struct ComEventHandlers {
+  RxCharEvent OnRxChar;
+  NotifyEvent OnTxEmpty, OnBreak, OnRing, OnCTS, OnDSR, OnRLSD, OnError, OnRxFlag, OnOpen, OnClose,
       OnRx80Full;
 };
 
 // Hands a job to the main (user interface) thread's event loop and returns at once; the
 // job runs there later. smSynchronize and smWindow run event handlers through it, the watch
 // thread waiting until they have run. Without one, handlers run on the watch thread.
-using TMainThreadPoster = std::function<void(std::function<void()> job)>;
+using MainThreadPoster = std::function<void(std::function<void()> job)>;
 
 class TComThread;
-struct TPendingOp;
+struct PendingOp;
 
 class TComPort {
 public:
@@ -273,8 +273,8 @@ public:
   // Raises "Cannot set SyncMethod while connected" on an open port.
   void SetSyncMethod(TSyncMethod value);
 
-  TComEventHandlers& Handlers() { return m_handlers; }
-  void SetMainThreadPoster(TMainThreadPoster poster);
+  ComEventHandlers& Handlers() { return m_handlers; }
+  void SetMainThreadPoster(MainThreadPoster poster);
 
   // The terminal settings last handed to tcsetattr. A pseudo-terminal keeps 8N1 whatever
   // it is asked, so this is where the requested line settings can be seen.
@@ -294,15 +294,15 @@ private:
   void ApplyTimeouts();
   void Reopen();
   void CloseDevice() noexcept;
-  int StartTransfer(std::unique_ptr<TPendingOp> op, bool waitForCompletion);
-  bool Advance(TPendingOp& op, bool blocking);
-  bool AdvanceWrite(TPendingOp& op, bool blocking);
-  bool AdvanceRead(TPendingOp& op, bool blocking);
+  int StartTransfer(std::unique_ptr<PendingOp> op, bool waitForCompletion);
+  bool Advance(PendingOp& op, bool blocking);
+  bool AdvanceWrite(PendingOp& op, bool blocking);
+  bool AdvanceRead(PendingOp& op, bool blocking);
   void RunHandlers(std::uint32_t occurred) noexcept;
 
   std::unique_ptr<TComThread> m_thread;
   bool m_hasThread = false;
-  std::vector<std::unique_ptr<TPendingOp>> m_pending; // newest last
+  std::vector<std::unique_ptr<PendingOp>> m_pending; // newest last
   UniqueFd m_fd;
   bool m_isOpen = false;
   TBaudRate m_baudRate = TBaudRate::br9600;
@@ -319,8 +319,8 @@ private:
   TComTimeouts m_timeouts{*this};
   TFlowControl m_flowControl{*this};
   TSyncMethod m_syncMethod = TSyncMethod::smSynchronize;
-  TComEventHandlers m_handlers;
-  TMainThreadPoster m_poster;
+  ComEventHandlers m_handlers;
+  MainThreadPoster m_poster;
   TickSource& m_ticks;
   termios m_requested{};
   // Counted for the watch thread, which raises evTxEmpty only after something was sent.

@@ -53,13 +53,13 @@ void WaitReady(int fd, short events, Millis wait) {
   poll(&ready, 1, timeout); // EINTR and errors: the caller's next try tells
 }
 
-bool Finish(TPendingOp& op, int error = 0) {
+bool Finish(PendingOp& op, int error = 0) {
   op.error = error;
   op.finished = true;
   return true;
 }
 
-bool HasUnfinished(const std::vector<std::unique_ptr<TPendingOp>>& pending, TPendingOp::Kind kind) {
+bool HasUnfinished(const std::vector<std::unique_ptr<PendingOp>>& pending, PendingOp::Kind kind) {
   return std::any_of(pending.begin(), pending.end(),
                      [kind](const auto& op) { return op->kind == kind && !op->finished; });
 }
@@ -70,8 +70,8 @@ int TComPort::Write(std::string_view data, bool waitForCompletion) {
   if (!m_isOpen) {
     RaiseComError(kOperationFailed, EBADF);
   }
-  auto op = std::make_unique<TPendingOp>();
-  op->kind = TPendingOp::Kind::Write;
+  auto op = std::make_unique<PendingOp>();
+  op->kind = PendingOp::Kind::Write;
   op->data.assign(data);
   op->target = data.size();
   op->start = m_ticks.Now();
@@ -85,8 +85,8 @@ int TComPort::Read(std::string& buffer, int count, bool waitForCompletion) {
   if (!m_isOpen) {
     RaiseComError(kOperationAborted, EBADF);
   }
-  auto op = std::make_unique<TPendingOp>();
-  op->kind = TPendingOp::Kind::Read;
+  auto op = std::make_unique<PendingOp>();
+  op->kind = PendingOp::Kind::Read;
   op->buffer = &buffer;
   op->target = buffer.size();
   op->start = m_ticks.Now();
@@ -95,15 +95,15 @@ int TComPort::Read(std::string& buffer, int count, bool waitForCompletion) {
   return StartTransfer(std::move(op), waitForCompletion);
 }
 
-int TComPort::StartTransfer(std::unique_ptr<TPendingOp> op, bool waitForCompletion) {
-  TPendingOp& record = *op;
+int TComPort::StartTransfer(std::unique_ptr<PendingOp> op, bool waitForCompletion) {
+  PendingOp& record = *op;
   // Bytes keep their order: a transfer queued behind an unfinished one of its kind waits.
   const bool queued = HasUnfinished(m_pending, record.kind);
   m_pending.push_back(std::move(op));
   if (!queued && Advance(record, false)) {
     const int error = record.error;
     const int count = static_cast<int>(record.done);
-    const bool isWrite = record.kind == TPendingOp::Kind::Write;
+    const bool isWrite = record.kind == PendingOp::Kind::Write;
     m_pending.pop_back();
     if (error != 0) {
       RaiseComError(isWrite ? kOperationFailed : kOperationAborted, error);
@@ -169,12 +169,11 @@ void TComPort::DiscardInput() {
   }
 }
 
-bool TComPort::Advance(TPendingOp& op, bool blocking) {
-  return op.kind == TPendingOp::Kind::Write ? AdvanceWrite(op, blocking)
-                                            : AdvanceRead(op, blocking);
+bool TComPort::Advance(PendingOp& op, bool blocking) {
+  return op.kind == PendingOp::Kind::Write ? AdvanceWrite(op, blocking) : AdvanceRead(op, blocking);
 }
 
-bool TComPort::AdvanceWrite(TPendingOp& op, bool blocking) {
+bool TComPort::AdvanceWrite(PendingOp& op, bool blocking) {
   const auto timeLeft = [&]() -> Millis {
     if (op.totalLimitMs == 0) {
       return std::nullopt;
@@ -218,7 +217,7 @@ bool TComPort::AdvanceWrite(TPendingOp& op, bool blocking) {
   return Finish(op);
 }
 
-bool TComPort::AdvanceRead(TPendingOp& op, bool blocking) {
+bool TComPort::AdvanceRead(PendingOp& op, bool blocking) {
   const bool immediate = AsUnsigned(m_timeouts.ReadInterval()) == UINT32_MAX &&
                          m_timeouts.ReadTotalMultiplier() == 0 &&
                          m_timeouts.ReadTotalConstant() == 0;

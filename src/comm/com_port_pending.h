@@ -10,7 +10,7 @@
 
 namespace dz {
 
-struct TPendingOp {
+struct PendingOp {
   enum class Kind { Write, Read };
 
   Kind kind = Kind::Write;

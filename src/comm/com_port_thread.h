@@ -36,7 +36,7 @@ private:
   const std::uint32_t m_mask;
   const std::uint32_t m_rx80Threshold;
   const TSyncMethod m_syncMethod;
-  const TMainThreadPoster m_poster;
+  const MainThreadPoster m_poster;
   UniqueFd m_epoll;
   UniqueFd m_stop;
   // Jobs handed to the main thread check this before touching the port: once the port

@@ -66,10 +66,10 @@ void TTdProtocol::WriteTextParameters(bool& failed) {
 void TTdProtocol::ReadTextParameters(bool& failed) {
   failed = false;
 }
-void TTdProtocol::SetClock(const TClockTime& /*time*/, bool& failed) {
+void TTdProtocol::SetClock(const ClockTime& /*time*/, bool& failed) {
   failed = false;
 }
-void TTdProtocol::ReadClock(TClockTime& /*time*/, bool& failed) {
+void TTdProtocol::ReadClock(ClockTime& /*time*/, bool& failed) {
   failed = false;
 }
 bool TTdProtocol::ReadProductType(std::uint8_t& /*productIndex*/) {

@@ -68,8 +68,8 @@ public:
   virtual void ReadSetup(bool& failed);
   virtual void WriteTextParameters(bool& failed);
   virtual void ReadTextParameters(bool& failed);
-  virtual void SetClock(const TClockTime& time, bool& failed);
-  virtual void ReadClock(TClockTime& time, bool& failed);
+  virtual void SetClock(const ClockTime& time, bool& failed);
+  virtual void ReadClock(ClockTime& time, bool& failed);
   virtual bool ReadProductType(std::uint8_t& productIndex);
 
   // Opens the link, runs `job` when it opened, and closes the link on every path. An

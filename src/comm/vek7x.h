@@ -42,8 +42,8 @@ public:
   void ReadSetup(bool& failed) override;
   void WriteTextParameters(bool& failed) override;
   void ReadTextParameters(bool& failed) override;
-  void SetClock(const TClockTime& time, bool& failed) override;
-  void ReadClock(TClockTime& time, bool& failed) override;
+  void SetClock(const ClockTime& time, bool& failed) override;
+  void ReadClock(ClockTime& time, bool& failed) override;
   bool ReadProductType(std::uint8_t& productIndex) override;
 
   TComPort& SerialPort() { return m_serialPort; }

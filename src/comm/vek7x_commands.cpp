@@ -153,7 +153,7 @@ void TVek7x::WriteTextParameters(bool& failed) {
 }
 
 // The success report travels through DoError as well, with its own code.
-void TVek7x::SetClock(const TClockTime& time, bool& failed) {
+void TVek7x::SetClock(const ClockTime& time, bool& failed) {
   failed = false;
   SendFrame(vek::BuildFrame(vek::Command::SetClock, vek::EncodeClock(time)), failed);
   if (ReceiveAck(failed)) {
@@ -164,8 +164,8 @@ void TVek7x::SetClock(const TClockTime& time, bool& failed) {
   }
 }
 
-void TVek7x::ReadClock(TClockTime& time, bool& failed) {
-  time = TClockTime{};
+void TVek7x::ReadClock(ClockTime& time, bool& failed) {
+  time = ClockTime{};
   failed = false;
   std::string frame;
   SendFrame(vek::BuildFrame(vek::Command::ReadClock), failed);

@@ -77,7 +77,7 @@ std::size_t TextDataLength(int lineWidth) {
   return 3 + 2 * static_cast<std::size_t>(lineWidth > 0 ? lineWidth : 0);
 }
 
-std::string EncodeClock(const TClockTime& time) {
+std::string EncodeClock(const ClockTime& time) {
   std::string digits;
   digits.reserve(kClockLength);
   AppendUnitsFirst(digits, time.minute);
@@ -93,8 +93,8 @@ int DecodeClockDigits(char first, char second) {
   return (second - '0') * 10 + (first - '0');
 }
 
-TClockTime DecodeClock(std::string_view digits) {
-  TClockTime time;
+ClockTime DecodeClock(std::string_view digits) {
+  ClockTime time;
   if (digits.size() < kClockLength) {
     return time;
   }

@@ -54,9 +54,9 @@ std::size_t TextDataLength(int lineWidth);
 
 // The 11 clock digits, each two-digit field units first: minute, hour, day, month,
 // year within the century, then the day of the week.
-std::string EncodeClock(const TClockTime& time);
+std::string EncodeClock(const ClockTime& time);
 // The inverse of EncodeClock; no range check, seconds 0.
-TClockTime DecodeClock(std::string_view digits);
+ClockTime DecodeClock(std::string_view digits);
 // One field sent units first: (second - '0') * 10 + (first - '0').
 int DecodeClockDigits(char first, char second);
 

@@ -45,7 +45,7 @@ public:
   }
 
 private:
-  [[noreturn]] void Fail() const { throw EFormatError(m_format); }
+  [[noreturn]] void Fail() const { throw FormatError(m_format); }
 
   [[nodiscard]] char Peek() const { return m_pos < m_format.size() ? m_format[m_pos] : '\0'; }
 
@@ -252,7 +252,7 @@ private:
 
 } // namespace
 
-EFormatError::EFormatError(std::string_view formatText)
+FormatError::FormatError(std::string_view formatText)
     : std::runtime_error("The format text does not fit its arguments: " + std::string(formatText)),
       m_formatText(formatText) {}
 
@@ -267,7 +267,7 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
 std::string FormatOrRaw(std::string_view format, std::initializer_list<FormatArg> args) {
   try {
     return FormatText(format, args);
-  } catch (const EFormatError&) {
+  } catch (const FormatError&) {
     return std::string(format);
   }
 }

@@ -4,7 +4,7 @@
 // untrusted format strings: nothing here ever hands them to a printf-family function.
 // Supported: %s, %d, %i, %u, %x, %X, %c with flags "-0+ #", a width and a precision
 // (such as %.3d), and %%. Anything else, or a placeholder that does not match its
-// argument, raises EFormatError.
+// argument, raises FormatError.
 
 #include <initializer_list>
 #include <span>
@@ -17,9 +17,9 @@ namespace dz {
 
 using FormatArg = std::variant<long long, std::string>;
 
-class EFormatError : public std::runtime_error {
+class FormatError : public std::runtime_error {
 public:
-  explicit EFormatError(std::string_view formatText);
+  explicit FormatError(std::string_view formatText);
   // The offending format text, shown in place of the message it should have made.
   [[nodiscard]] const std::string& Format() const { return m_formatText; }
 
@@ -27,7 +27,7 @@ private:
   std::string m_formatText;
 };
 
-// Formats `format` with `args`; raises EFormatError on any mismatch.
+// Formats `format` with `args`; raises FormatError on any mismatch.
 std::string FormatText(std::string_view format, std::span<const FormatArg> args);
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args);
 

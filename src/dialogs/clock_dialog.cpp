@@ -97,13 +97,13 @@ void TClockDialog::Button1Click() {
   m_reading = true;
   m_editCurrentNodeTime->setText(Text("sReadingTime"));
   m_ui.BeginBusy();
-  m_link.ReadClock([this](bool failed, const TClockTime& reading) {
+  m_link.ReadClock([this](bool failed, const ClockTime& reading) {
     EndRead();
     ShowDisplayClock(failed, reading);
   });
 }
 
-void TClockDialog::ShowDisplayClock(bool failed, const TClockTime& reading) {
+void TClockDialog::ShowDisplayClock(bool failed, const ClockTime& reading) {
   m_editCurrentNodeTime->setText(failed ? Text("sNoConnection")
                                         : DisplayClockText(reading, m_formats, Text("sWD")));
 }
@@ -126,7 +126,7 @@ void TClockDialog::Timer1Timer() {
 // The button stays disabled until the display has answered, so a second click cannot
 // queue a second setting behind a slow one.
 void TClockDialog::ButtonTransmitWindowTimeClick() {
-  const TClockTime time = ClockTimeOf(m_now());
+  const ClockTime time = ClockTimeOf(m_now());
   m_buttonTransmitWindowTime->setEnabled(false);
   m_link.SetClock(time, [this](bool failed) {
     m_buttonTransmitWindowTime->setEnabled(true);

@@ -56,7 +56,7 @@ protected:
 
 private:
   void FormShow();
-  void ShowDisplayClock(bool failed, const TClockTime& reading);
+  void ShowDisplayClock(bool failed, const ClockTime& reading);
   void EndRead();
 
   UiServices& m_ui;

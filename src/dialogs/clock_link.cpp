@@ -96,12 +96,12 @@ void ClockLink::Open(TTdTexts& texts, int portIndex, std::string_view device) {
   });
 }
 
-void ClockLink::ReadClock(std::function<void(bool, const TClockTime&)> done) {
+void ClockLink::ReadClock(std::function<void(bool, const ClockTime&)> done) {
   if (!m_worker) {
     return;
   }
   Post([this, session = m_session, done = std::move(done)] {
-    TClockTime reading;
+    ClockTime reading;
     bool failed = true;
     // A link that never opened, or a port that fails under the exchange, is no connection.
     try {
@@ -115,7 +115,7 @@ void ClockLink::ReadClock(std::function<void(bool, const TClockTime&)> done) {
   });
 }
 
-void ClockLink::SetClock(const TClockTime& time, std::function<void(bool)> done) {
+void ClockLink::SetClock(const ClockTime& time, std::function<void(bool)> done) {
   if (!m_worker) {
     return;
   }

@@ -40,10 +40,10 @@ public:
   // `device`, where given, is the device behind the port, found by the caller.
   void Open(TTdTexts& texts, int portIndex, std::string_view device = {});
   // Reads the display's clock; `done` gets whether it failed and the reading.
-  void ReadClock(std::function<void(bool, const TClockTime&)> done);
+  void ReadClock(std::function<void(bool, const ClockTime&)> done);
   // Sets the display's clock; its report is the protocol's own message box, and `done`
   // gets whether it failed.
-  void SetClock(const TClockTime& time, std::function<void(bool)> done);
+  void SetClock(const ClockTime& time, std::function<void(bool)> done);
   // Closes the link and ends the thread. An exchange still waiting for the display gives
   // up at once, shows nothing and calls back nothing.
   void Close();

@@ -41,7 +41,7 @@ ClockFormats SystemClockFormats() {
   return MakeClockFormats(locale.dateFormat(QLocale::ShortFormat), longTime.trimmed());
 }
 
-QString DisplayClockText(const TClockTime& reading, const ClockFormats& formats,
+QString DisplayClockText(const ClockTime& reading, const ClockFormats& formats,
                          const QString& weekDayWord) {
   const int year = FullYearOfDisplay(reading.year);
   if (IsValidClockTime(reading)) {
@@ -62,7 +62,7 @@ QString ComputerClockText(const QDateTime& now, const ClockFormats& formats,
   return DateTimeText(now.date(), now.time(), now.date().dayOfWeek(), formats, weekDayWord);
 }
 
-TClockTime ClockTimeOf(const QDateTime& now) {
+ClockTime ClockTimeOf(const QDateTime& now) {
   const QDate date = now.date();
   const QTime time = now.time();
   return {date.year() % 100, date.month(),  date.day(),      time.hour(),

@@ -28,7 +28,7 @@ ClockFormats MakeClockFormats(const QString& shortDate, const QString& longTime)
 // "<date> <time><weekDayWord><day of week>" for a display's reading, or the
 // "Date/Time error : ..." line when month, day, hour, minute or second are out of range.
 // The day of week is shown as the display sent it.
-QString DisplayClockText(const TClockTime& reading, const ClockFormats& formats,
+QString DisplayClockText(const ClockTime& reading, const ClockFormats& formats,
                          const QString& weekDayWord);
 
 // The same for the computer's clock (day of week 1 = Monday to 7 = Sunday).
@@ -36,6 +36,6 @@ QString ComputerClockText(const QDateTime& now, const ClockFormats& formats,
                           const QString& weekDayWord);
 
 // The computer's time as the display takes it: year within the century, 1 = Monday.
-TClockTime ClockTimeOf(const QDateTime& now);
+ClockTime ClockTimeOf(const QDateTime& now);
 
 } // namespace dz

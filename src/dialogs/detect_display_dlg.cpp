@@ -30,7 +30,7 @@ bool TDlgDetectDisplayType::Running() const {
 void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex,
                                               std::string_view device) {
   setResult(QDialog::Rejected);
-  Memo().Clear();
+  Memo().ClearLines();
   setWindowTitle(QString::fromStdString(NationalStrings.Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(NationalStrings.Lookup("sOk")));
   m_button1->setEnabled(false);

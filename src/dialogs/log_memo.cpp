@@ -15,15 +15,15 @@ LogMemo::LogMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void LogMemo::Clear() {
+void LogMemo::ClearLines() {
   m_lines.clear();
-  Render();
+  ShowLines();
 }
 
 void LogMemo::AddMessage(const QString& text) {
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
   m_lines += text.split(lineBreak);
-  Render();
+  ShowLines();
 }
 
 void LogMemo::ReplaceLastLine(const QString& text) {
@@ -32,10 +32,10 @@ void LogMemo::ReplaceLastLine(const QString& text) {
   } else {
     m_lines.back() = text;
   }
-  Render();
+  ShowLines();
 }
 
-void LogMemo::Render() {
+void LogMemo::ShowLines() {
   setPlainText(m_lines.join(QLatin1Char('\n')));
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

@@ -15,14 +15,14 @@ class LogMemo : public QPlainTextEdit {
 public:
   explicit LogMemo(QWidget* parent = nullptr);
 
-  void Clear();
+  void ClearLines();
   void AddMessage(const QString& text);
   // Puts `text` in place of the last line (adds it when the log is empty).
   void ReplaceLastLine(const QString& text);
   const QStringList& Lines() const { return m_lines; }
 
 private:
-  void Render();
+  void ShowLines();
 
   QStringList m_lines;
 };

@@ -58,7 +58,7 @@ bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex, std::strin
 void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
                                  std::string_view captionKey, int portIndex,
                                  std::string_view device) {
-  Memo().Clear();
+  Memo().ClearLines();
   setWindowTitle(Text(captionKey));
   m_cancel->setText(Text("sButtonCancel"));
   // Return must not stop a running transfer; only the finished window's OK takes it.

@@ -9,7 +9,7 @@ std::string DefaultLanguage() {
     const TnRegistry registry;
     const std::string language = registry.ReadString(setting::kLanguage).value_or("");
     return language.empty() ? std::string{setting::kDefaultLanguage} : language;
-  } catch (const ESettingsError&) {
+  } catch (const SettingsError&) {
     return std::string{setting::kDefaultLanguage};
   }
 }

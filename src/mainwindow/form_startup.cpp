@@ -55,14 +55,14 @@ void TDizAzuzForm::ReadSettings() {
     const auto integer = [&registry](std::string_view name, std::int32_t fallback) {
       try {
         return registry.ReadIntegerDefault(name, fallback);
-      } catch (const ESettingsError&) {
+      } catch (const SettingsError&) {
         return fallback;
       }
     };
     const auto text = [&registry](std::string_view name, std::string_view fallback) {
       try {
         return registry.ReadStringDefault(name, fallback);
-      } catch (const ESettingsError&) {
+      } catch (const SettingsError&) {
         return std::string{fallback};
       }
     };

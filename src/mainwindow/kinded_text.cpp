@@ -42,7 +42,7 @@ KindedText KindedTextOf(const TTdMessageType& text) {
   for (std::size_t line = 0; line < kLinesPerText; ++line) {
     int position = 0;
     for (;;) {
-      const TTextRun run = text.GetRun(static_cast<int>(line), position);
+      const TextRun run = text.GetRun(static_cast<int>(line), position);
       if (run.Run.empty()) {
         break;
       }

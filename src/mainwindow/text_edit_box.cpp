@@ -84,7 +84,7 @@ void TextEditBox::FitSize() {
   setFixedSize(metrics.horizontalAdvance(QString(kBoxColumns, u'O')) + frame, 3 * metrics.height());
 }
 
-void TextEditBox::SetLineWidth(int lineWidth) {
+void TextEditBox::SetCharactersPerLine(int lineWidth) {
   m_lineWidth = std::max(lineWidth, 0);
 }
 
@@ -116,7 +116,7 @@ QTextCharFormat TextEditBox::FormatOf(int kind) const {
 }
 
 void TextEditBox::LoadBoxFromText(const TTdMessageType& text) {
-  Render(KindedTextOf(text));
+  ReplaceContent(KindedTextOf(text));
   moveCursor(QTextCursor::Start);
   document()->setModified(false);
   // Ctrl+Z in the box takes back typing in this text, never the loading of it.
@@ -134,7 +134,7 @@ void TextEditBox::SelectCharacters(int lineIndex, int column, int length) {
   setTextCursor(cursor);
 }
 
-void TextEditBox::Render(const KindedText& text) {
+void TextEditBox::ReplaceContent(const KindedText& text) {
   m_rendering = true;
   QTextCursor cursor(document());
   cursor.beginEditBlock();
@@ -367,7 +367,7 @@ void TextEditBox::ReflowIfNeeded() {
   const int column = CaretColumn();
   TTdMessageType fitted;
   fitted.Message = ReadBoxIntoRecord();
-  Render(KindedTextOf(fitted));
+  ReplaceContent(KindedTextOf(fitted));
   const QTextBlock block = document()->findBlockByNumber(line);
   QTextCursor cursor(block);
   cursor.setPosition(block.position() + std::clamp(column, 0, block.length() - 1));

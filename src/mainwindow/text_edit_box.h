@@ -24,7 +24,7 @@ public:
   TextEditBox(UiServices& ui, QWidget* parent);
 
   // Characters per line, and which digit shortcuts the model offers.
-  void SetLineWidth(int lineWidth);
+  void SetCharactersPerLine(int lineWidth);
   void SetDigitFeatures(bool hasVariables, bool hasTimeDate);
 
   // The editing look (window colours, black text) or the resting look (lime on black).
@@ -74,7 +74,7 @@ private:
   bool HandleEditingKey(QKeyEvent& event);
   bool HandleTypedCharacter(const QKeyEvent& event);
   void RefuseCaret();
-  void Render(const KindedText& text);
+  void ReplaceContent(const KindedText& text);
   void InsertKinded(const KindedText& text);
   KindedText ContentBetween(int from, int to) const;
   void ReflowIfNeeded();

@@ -73,13 +73,13 @@ void TextListGrid::SetTextRowCount(int count) {
   m_model->SetTextRowCount(count);
 }
 
-int TextListGrid::CurrentRow() const {
+std::optional<int> TextListGrid::CurrentRow() const {
   const QModelIndex current = currentIndex();
-  return current.isValid() ? current.row() + 1 : 0;
+  return current.isValid() ? std::optional<int>(current.row()) : std::nullopt;
 }
 
 void TextListGrid::SetCurrentRow(int row) {
-  const QModelIndex index = m_model->index(row - 1, TextListModel::kTextColumn);
+  const QModelIndex index = m_model->index(row, TextListModel::kTextColumn);
   if (index.isValid()) {
     setCurrentIndex(index);
     scrollTo(index);
@@ -177,7 +177,7 @@ QModelIndex TextListGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
 void TextListGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   if (current.isValid() && current.row() != previous.row()) {
-    emit CurrentRowChanged(current.row() + 1);
+    emit CurrentRowChanged(current.row());
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 namespace dz {
 
 class TTdAbstractTexts;
@@ -17,20 +19,20 @@ class TextListGrid : public QTableView {
 public:
   TextListGrid(const TTdAbstractTexts& texts, QWidget* parent);
 
-  TextListModel& Model() const { return *m_model; }
+  TextListModel& TextModel() const { return *m_model; }
 
-  // Rows 1 to count under the header, for the texts 0 to count - 1.
+  // One row per text: row i holds text i.
   void SetTextRowCount(int count);
-  // The current row as the window counts rows: 1 is text 0, 0 is none.
-  int CurrentRow() const;
+  // The current row, which is the index of its text; empty when no row is current.
+  std::optional<int> CurrentRow() const;
   void SetCurrentRow(int row);
   // Column widths after the header texts, and the width the list wants for them.
   int SizeColumns();
 
 signals:
-  void CurrentRowChanged(int row);
-  void EditRequested();  // Enter, a double click
-  void ClearRequested(); // Delete alone
+  void CurrentRowChanged(int row); // 0-based, as CurrentRow
+  void EditRequested();            // Enter, a double click
+  void ClearRequested();           // Delete alone
   void CutRequested();
   void CopyRequested();
   void PasteRequested();

@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace dz {
 namespace {
 
@@ -81,7 +83,7 @@ QGroupBox* TextPage::BuildActiveTextBox() {
 
 void TextPage::ConnectList() {
   connect(m_grid, &TextListGrid::CurrentRowChanged, this,
-          [this](int row) { BrowseGridSelectCell(TextListModel::kTextColumn, row); });
+          [this](int row) { BrowseGridSelectCell(TextListModel::kTextColumn, row + 1); });
   connect(m_grid, &TextListGrid::EditRequested, this, [this] {
     emit TextPageRequested();
     m_box->setFocus(Qt::OtherFocusReason);
@@ -136,14 +138,14 @@ void TextPage::ShowTextInBox(int index) {
 }
 
 void TextPage::BrowseGridSelectCell(int /*column*/, int row) {
-  if (row < 1 || row > m_grid->Model().rowCount()) {
-    return;
-  }
-  if (m_grid->CurrentRow() != row) {
-    m_grid->SetCurrentRow(row); // comes back here through the row change
+  if (row < 1 || row > m_grid->TextModel().rowCount()) {
     return;
   }
   const int index = row - 1;
+  if (m_grid->CurrentRow() != index) {
+    m_grid->SetCurrentRow(index); // comes back here through the row change
+    return;
+  }
   ShowTextInBox(index);
   m_loadingCheckBoxes = true;
   m_alarm->setChecked(m_texts.GetAlarm(index));
@@ -176,7 +178,7 @@ void TextPage::Reload() {
 
 void TextPage::ApplyProduct() {
   const TProductRecord& product = ProductRecord(m_texts.ProductIndex);
-  m_box->SetLineWidth(m_texts.LineWidth);
+  m_box->SetCharactersPerLine(m_texts.LineWidth);
   m_box->SetDigitFeatures(product.VariableCount > 0, product.HasTimeDate);
   m_grid->SetTextRowCount(product.MaxTextNumber + 1);
   BrowseGridSelectCell(TextListModel::kTextColumn, 1);
@@ -184,7 +186,7 @@ void TextPage::ApplyProduct() {
   m_print->setEnabled(product.HasPrint);
   m_digits->SetTimeDateEnabled(product.HasTimeDate);
   m_digits->SetVariablesEnabled(product.VariableCount > 0);
-  ShowTextNumberStatus(m_grid->CurrentRow() - 1);
+  ShowTextNumberStatus(m_grid->CurrentRow().value_or(-1));
 }
 
 void TextPage::ShowMatch(int index, int lineIndex, int column, int length) {
@@ -194,7 +196,9 @@ void TextPage::ShowMatch(int index, int lineIndex, int column, int length) {
 
 void TextPage::RefreshTexts() {
   m_grid->viewport()->update();
-  BrowseGridSelectCell(TextListModel::kTextColumn, m_grid->CurrentRow());
+  if (const std::optional<int> row = m_grid->CurrentRow()) {
+    BrowseGridSelectCell(TextListModel::kTextColumn, *row + 1);
+  }
 }
 
 void TextPage::ClearBox() {
@@ -326,29 +330,30 @@ void TextPage::InsertDigit(char digit, TCharKind kind) {
 }
 
 void TextPage::SwitchClicked(bool alarm, bool on) {
-  const int index = m_grid->CurrentRow() - 1;
-  if (m_loadingCheckBoxes || index < 0) {
+  const std::optional<int> row = m_grid->CurrentRow();
+  if (m_loadingCheckBoxes || !row) {
     return;
   }
+  const int index = *row;
   const TextState before = TextStateOf(m_texts, index);
   if (alarm) {
     m_texts.SetAlarm(index, on);
   } else {
     m_texts.SetPrint(index, on);
   }
-  m_grid->Model().TextChanged(index);
+  m_grid->TextModel().TextChanged(index);
   Record(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, before);
 }
 
 void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind kind) {
   const TextState before = TextStateOf(m_texts, index);
   m_texts.SetText(index, record);
-  m_grid->Model().TextChanged(index);
+  m_grid->TextModel().TextChanged(index);
   Record(kind, index, before);
 }
 
 int TextPage::CurrentTextIndex() const {
-  return std::max(m_grid->CurrentRow() - 1, 0);
+  return m_grid->CurrentRow().value_or(0);
 }
 
 // Only a change that left the text different counts: typing that was taken back before

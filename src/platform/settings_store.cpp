@@ -174,12 +174,12 @@ std::vector<std::string> ReadStoreLines(const std::filesystem::path& fileName) {
     return {};
   }
   if (error || status.type() != std::filesystem::file_type::regular) {
-    throw ESettingsError("The settings file " + fileName.string() + " cannot be read.");
+    throw SettingsError("The settings file " + fileName.string() + " cannot be read.");
   }
   std::ifstream in(fileName, std::ios::binary);
   const auto size = std::filesystem::file_size(fileName, error);
   if (!in || error || size > kMaxFileSize) {
-    throw ESettingsError("The settings file " + fileName.string() + " cannot be read.");
+    throw SettingsError("The settings file " + fileName.string() + " cannot be read.");
   }
   std::string content(static_cast<std::size_t>(size), '\0');
   in.read(content.data(), static_cast<std::streamsize>(content.size()));
@@ -195,8 +195,8 @@ void ReplaceFileAtomically(const std::filesystem::path& target, const std::strin
     std::filesystem::create_directories(folder, ignored);
   }
   if (const std::error_code failure = ReplaceFileContents(target, content, 0600)) {
-    throw ESettingsError("Cannot write the settings file " + target.string() + ": " +
-                         failure.message());
+    throw SettingsError("Cannot write the settings file " + target.string() + ": " +
+                        failure.message());
   }
 }
 
@@ -336,7 +336,7 @@ void TnRegistry::WriteInteger(std::string_view name, std::int32_t value) {
 
 void TnRegistry::WriteString(std::string_view name, std::string_view value) {
   if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
-    throw ESettingsError("A setting cannot hold a line break.");
+    throw SettingsError("A setting cannot hold a line break.");
   }
   WriteValueLine(name, Quoted(name) + "=" + Quoted(value));
 }

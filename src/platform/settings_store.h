@@ -29,7 +29,7 @@
 namespace dz {
 
 // A store that cannot be read or written.
-class ESettingsError : public std::runtime_error {
+class SettingsError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
@@ -46,7 +46,7 @@ std::filesystem::path SettingsFilePath();
 // file and its folder appear with the first write.
 class TnRegistry {
 public:
-  // Reads the store. Raises ESettingsError when the file exists but cannot be read (or
+  // Reads the store. Raises SettingsError when the file exists but cannot be read (or
   // is unreasonably large); such a file is never overwritten.
   explicit TnRegistry(const std::filesystem::path& fileName = SettingsFilePath());
 
@@ -54,7 +54,7 @@ public:
   [[nodiscard]] std::optional<std::int32_t> ReadInteger(std::string_view name) const;
   [[nodiscard]] std::optional<std::string> ReadString(std::string_view name) const;
 
-  // Set the value and write the store at once. Raise ESettingsError on failure; the
+  // Set the value and write the store at once. Raise SettingsError on failure; the
   // file on disk then stays as it was.
   void WriteInteger(std::string_view name, std::int32_t value);
   void WriteString(std::string_view name, std::string_view value);

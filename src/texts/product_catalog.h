@@ -15,9 +15,9 @@ inline constexpr std::uint8_t kDefaultProductIndex = 5;  // VEK-70
 inline constexpr std::uint8_t kFallbackProductIndex = 6; // VEK-71, for unknown names
 
 // A set of product indices 0 to 55, as the compatibility lists hold them.
-class TProductSet {
+class ProductSet {
 public:
-  constexpr TProductSet(std::initializer_list<int> indices) {
+  constexpr ProductSet(std::initializer_list<int> indices) {
     for (const int index : indices) {
       m_bits |= std::uint64_t{1} << index;
     }
@@ -44,7 +44,7 @@ struct TProductRecord {
   bool HasAcoustic;       // the alarm per text and the setup's TextFeedback apply
   bool HasPrint;          // the print flag per text applies and is marked in files
   bool HasAlarm;          // the alarm flag is marked in files
-  TProductSet Compatible; // products whose texts a display of this model accepts
+  ProductSet Compatible;  // products whose texts a display of this model accepts
   std::int32_t LineWidth; // characters per display line
   bool SpareFlag2;
 };

@@ -91,7 +91,7 @@ public:
     LineWidth = ProductRecord(productIndex).LineWidth;
   }
 
-  // The line as the display shows it, exactly LineWidth bytes. Raises ETextRangeError
+  // The line as the display shows it, exactly LineWidth bytes. Raises TextRangeError
   // ("sTextAttributeError") for a damaged attribute byte.
   [[nodiscard]] virtual std::string GetDisplayLine(int textIndex, int lineIndex) const = 0;
   // Stores a line received from the display (at most 255 bytes; a NUL ends it).
@@ -115,7 +115,7 @@ public:
   virtual bool SaveToFile(const std::filesystem::path& fileName) = 0;
 
   // Appends a text in edit form (code page 850), lines separated by carriage returns, at
-  // Items(Count()). Raises ETextRangeError ("sToManyTexts") when 200 texts are there.
+  // Items(Count()). Raises TextRangeError ("sToManyTexts") when 200 texts are there.
   virtual void AddText(std::string_view editText) = 0;
   // Replaces text `textIndex` by a copy of `record` cut to LineWidth, without trailing
   // spaces, its attributes fitted to the lines.

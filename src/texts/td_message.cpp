@@ -2,10 +2,10 @@
 
 namespace dz {
 
-TTextRun TTdMessageType::GetRun(int lineIndex, int position) const {
+TextRun TTdMessageType::GetRun(int lineIndex, int position) const {
   const std::string& line = Message.Lines.at(static_cast<std::size_t>(lineIndex));
   const std::string& attributes = Message.Attributes.at(static_cast<std::size_t>(lineIndex));
-  TTextRun result;
+  TextRun result;
   const std::size_t start = position < 1 ? 0 : static_cast<std::size_t>(position - 1);
   result.NextPosition = static_cast<int>(start) + 1;
   if (start >= line.size() || start >= attributes.size()) {

@@ -29,7 +29,7 @@ struct TMessageRecord {
 };
 
 // A stretch of characters of one kind, as the editing box colours them.
-struct TTextRun {
+struct TextRun {
   TCharKind Kind = ckNormal;
   std::string Run;
   int NextPosition = 1; // 1-based position of the first character after the run
@@ -42,7 +42,7 @@ public:
   // The run of line `lineIndex` that starts at the 1-based `position` (0 counts as 1).
   // Past the end of the line the run is empty and of kind ckNormal. A damaged attribute
   // byte gives a kind outside ckNormal..ckTimeDate, which callers show as normal.
-  [[nodiscard]] TTextRun GetRun(int lineIndex, int position) const;
+  [[nodiscard]] TextRun GetRun(int lineIndex, int position) const;
 
   void Clear();
 };

@@ -38,7 +38,7 @@ char DisplayByte(char c, unsigned char attribute) {
     // No range test: the display shows whatever the byte codes.
     return static_cast<char>((byte - 0x30 + 0xE0) % 256);
   default:
-    throw ETextRangeError(NationalStrings.Lookup("sTextAttributeError"));
+    throw TextRangeError(NationalStrings.Lookup("sTextAttributeError"));
   }
 }
 
@@ -157,7 +157,7 @@ bool TTdTexts::SaveToFile(const std::filesystem::path& fileName) {
 
 void TTdTexts::AddText(std::string_view editText) {
   if (m_count >= kMaxTexts) {
-    throw ETextRangeError(NationalStrings.Lookup("sToManyTexts"));
+    throw TextRangeError(NationalStrings.Lookup("sToManyTexts"));
   }
   const std::string text = Cp850ToCp1252(editText) + '\r';
   TMessageRecord& message = MutableItem(m_count).Message;

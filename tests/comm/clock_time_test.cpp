@@ -15,7 +15,7 @@ TEST(ClockTime, YearsUpTo95AreThisCentury) {
 }
 
 struct Validity {
-  TClockTime time;
+  ClockTime time;
   bool valid;
 };
 

@@ -54,7 +54,7 @@ private:
 // Stands in for the user interface's event loop: jobs wait here until the test runs them.
 class JobQueue {
 public:
-  TMainThreadPoster Poster() {
+  MainThreadPoster Poster() {
     return [this](std::function<void()> job) {
       const std::lock_guard lock(m_mutex);
       m_jobs.push_back(std::move(job));

@@ -48,7 +48,7 @@ TEST_F(FloodedLine, EveryProcedureEndsWithAReportAndTheCollectionKept) {
        }},
       {"clock",
        [this] {
-         TClockTime time;
+         ClockTime time;
          bool failed = false;
          protocol.ReadClock(time, failed);
          return failed ? TransferOutcome::Failed : TransferOutcome::Done;

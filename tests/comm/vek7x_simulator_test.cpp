@@ -242,7 +242,7 @@ TEST_F(Vek7xSimulator, ClockIsSetAndReadBack) {
   EXPECT_EQ(display->Clock(),
             (sim::ClockValue{
                 .year = 31, .month = 12, .day = 24, .hour = 18, .minute = 59, .weekday = 3}));
-  TClockTime time;
+  ClockTime time;
   protocol.ReadClock(time, failed);
   EXPECT_FALSE(failed);
   EXPECT_EQ(time.year, 31);

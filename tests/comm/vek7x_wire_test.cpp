@@ -271,20 +271,20 @@ TEST_F(Vek7xWire, ClockIsSetWithUnitsBeforeTens) {
 
 TEST_F(Vek7xWire, ClockIsReadFromUnitsFirstDigits) {
   Answer(kAck + Frame(0x88, "70413030427"));
-  TClockTime time;
+  ClockTime time;
   protocol.ReadClock(time, failed);
   EXPECT_EQ(Sent(5), "\x02\x01\x88\x03"s + kAck);
   EXPECT_FALSE(failed);
   EXPECT_EQ(
       time,
-      (TClockTime{
+      (ClockTime{
           .year = 24, .month = 3, .day = 3, .hour = 14, .minute = 7, .second = 0, .dayOfWeek = 7}));
 
   Answer(kAck + Frame(0x81, "70413030427"));
   protocol.ReadClock(time, failed);
   EXPECT_EQ(Sent(4), "\x02\x01\x88\x03");
   EXPECT_TRUE(failed);
-  EXPECT_EQ(time, TClockTime{});
+  EXPECT_EQ(time, ClockTime{});
 }
 
 TEST_F(Vek7xWire, ReplyAlreadyWaitingStillCostsOnePoll) {

@@ -55,7 +55,7 @@ TEST_P(FormatBad, RaisesWithTheFormatText) {
   try {
     FormatText(c.format, c.args);
     FAIL() << "no error for " << c.format;
-  } catch (const EFormatError& error) {
+  } catch (const FormatError& error) {
     EXPECT_EQ(error.Format(), c.format);
   }
 }
@@ -78,14 +78,14 @@ TEST(FormatOrRaw, GivesTheFormatTextWhenItDoesNotFit) {
   EXPECT_EQ(FormatOrRaw("%n%n%n%n", {}), "%n%n%n%n");
 }
 
-TEST(EFormatError, MessageShowsTheFormatText) {
-  const EFormatError error("Port %q");
+TEST(FormatError, MessageShowsTheFormatText) {
+  const FormatError error("Port %q");
   EXPECT_NE(std::string(error.what()).find("Port %q"), std::string::npos);
 }
 
 TEST(FormatText, FieldSizesUpToTheBoundWork) {
   EXPECT_EQ(FormatText("%1024d", {1LL}).size(), 1024u);
-  EXPECT_THROW(FormatText("%1025d", {1LL}), EFormatError);
+  EXPECT_THROW(FormatText("%1025d", {1LL}), FormatError);
 }
 
 } // namespace

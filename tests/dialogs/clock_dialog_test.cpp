@@ -15,7 +15,7 @@ const ClockFormats kFormats = MakeClockFormats("dd.MM.yyyy", "HH:mm:ss");
 
 TEST(ClockTextTest, DisplayReadingsAreShownWithTheirCentury) {
   struct Case {
-    TClockTime reading;
+    ClockTime reading;
     const char* text;
   };
   const Case cases[] = {
@@ -33,7 +33,7 @@ TEST(ClockTextTest, DisplayReadingsAreShownWithTheirCentury) {
 
 TEST(ClockTextTest, ComputerTimeIsTakenInOneReading) {
   const QDateTime now(QDate(2023, 12, 31), QTime(23, 59, 59));
-  EXPECT_EQ(ClockTimeOf(now), (TClockTime{23, 12, 31, 23, 59, 59, 7}));
+  EXPECT_EQ(ClockTimeOf(now), (ClockTime{23, 12, 31, 23, 59, 59, 7}));
   EXPECT_EQ(ComputerClockText(now, kFormats, " WD ").toStdString(), "31.12.2023 23:59:59 WD 7");
   EXPECT_EQ(MakeClockFormats("M/d/yy", "h:mm:ss AP").timeSeparator, ":");
   EXPECT_EQ(MakeClockFormats("M/d/yy", "h:mm:ss AP").dateSeparator, "/");

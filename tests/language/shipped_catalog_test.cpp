@@ -378,10 +378,10 @@ TEST_P(ShippedCatalog, FormatTextsTakeExactlyTheirArguments) {
     const std::vector<FormatArg> args = Arguments(kinds);
     EXPECT_NO_THROW(FormatText(Text(key), args)) << key;
     std::vector<FormatArg> fewer(args.begin(), args.end() - 1);
-    EXPECT_THROW(FormatText(Text(key), fewer), EFormatError) << key;
+    EXPECT_THROW(FormatText(Text(key), fewer), FormatError) << key;
     std::vector<FormatArg> more = args;
     more.push_back(FormatArg{kInteger});
-    EXPECT_THROW(FormatText(Text(key), more), EFormatError) << key;
+    EXPECT_THROW(FormatText(Text(key), more), FormatError) << key;
   }
   EXPECT_NE(FormatText(Text("sFileNotFound"), Arguments("s")).find(kString), std::string::npos);
 }

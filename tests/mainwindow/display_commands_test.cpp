@@ -234,7 +234,7 @@ TEST_F(CompareTest, OneTextAndOneSwitchDifferentAreListedAndADoubleClickSelectsT
   const QRect cell = list.visualRect(list.model()->index(1, 3));
   const QPoint inDialog = list.viewport()->mapTo(dialog, cell.center());
   QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {}, inDialog);
-  EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 8);
+  EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 7);
   EXPECT_TRUE(Form().GetTextPage().Memo1().toPlainText().startsWith("Pump 7"));
 }
 

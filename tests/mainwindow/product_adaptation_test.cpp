@@ -58,8 +58,8 @@ TEST_F(ProductAdaptationTest, EachModelGetsItsRowsSelectorEntryAndLineWidth) {
     EXPECT_EQ(selector->currentText(), c.shown);
     EXPECT_EQ(texts.ProductIndex, c.product);
     EXPECT_EQ(texts.LineWidth, c.lineWidth);
-    EXPECT_EQ(page->BrowseGrid()->Model().rowCount(), c.rows);
-    EXPECT_EQ(page->BrowseGrid()->CurrentRow(), 1);
+    EXPECT_EQ(page->BrowseGrid()->TextModel().rowCount(), c.rows);
+    EXPECT_EQ(page->BrowseGrid()->CurrentRow(), 0);
     EXPECT_EQ(status.back(), std::make_pair(0, QString::fromLatin1(c.status)));
   }
   EXPECT_FALSE(texts.Modified);
@@ -93,7 +93,7 @@ TEST_F(ProductAdaptationTest, ConfirmedChangeTakesTheModelAndRemembersIt) {
   EXPECT_EQ(ui.questions[0].buttons, (std::vector{DialogButton::Yes, DialogButton::Cancel}));
   EXPECT_EQ(texts.ProductIndex, 25);
   EXPECT_EQ(written, "VEK-74P");
-  EXPECT_EQ(page->BrowseGrid()->Model().rowCount(), 190);
+  EXPECT_EQ(page->BrowseGrid()->TextModel().rowCount(), 190);
   EXPECT_TRUE(page->ChkBoxPrint().isEnabled());
   EXPECT_TRUE(texts.Modified);
 }

@@ -40,7 +40,7 @@ TEST_F(TextListTest, ArrowKeysStayInTheTextColumnAndRowOneIsTextZero) {
     EXPECT_EQ(grid.currentIndex().column(), TextListModel::kTextColumn);
   }
   Key(grid, Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(grid.CurrentRow(), 1);
+  EXPECT_EQ(grid.CurrentRow(), 0);
   EXPECT_EQ(status.back(), std::make_pair(0, QStringLiteral("000/099")));
 }
 

@@ -66,7 +66,7 @@ std::string TextPageTest::EditLine(int index, int line) const {
 }
 
 static QPoint CellCentre(TextListGrid& grid, int row, int column) {
-  const QModelIndex index = grid.Model().index(row - 1, column);
+  const QModelIndex index = grid.TextModel().index(row - 1, column);
   grid.scrollTo(index);
   return grid.visualRect(index).center();
 }
@@ -119,7 +119,7 @@ QString TextPageTest::Caret() const {
 
 QImage TextPageTest::GrabCell(int row, int column) const {
   TextListGrid& grid = *page->BrowseGrid();
-  const QModelIndex index = grid.Model().index(row - 1, column);
+  const QModelIndex index = grid.TextModel().index(row - 1, column);
   grid.scrollTo(index);
   return grid.viewport()->grab(grid.visualRect(index)).toImage();
 }

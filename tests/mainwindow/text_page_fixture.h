@@ -40,6 +40,7 @@ protected:
   void PutText(int index, std::string_view editText);
   std::string EditLine(int index, int line) const;
 
+  // Rows as BrowseGridSelectCell counts them: row 1 is text 0.
   void ClickCell(int row, int column);
   void DoubleClickCell(int row, int column);
   void FocusList();

@@ -84,7 +84,7 @@ TEST_F(ReadOnlyFolderTest, SettingsStillReadAndWritesFailWithoutTouchingTheStore
   try {
     store.WriteInteger("ComPort", 3);
     ADD_FAILURE() << "a write into a read-only folder succeeded";
-  } catch (const ESettingsError& error) {
+  } catch (const SettingsError& error) {
     const std::string message = error.what();
     EXPECT_NE(message.find(Store().string()), std::string::npos) << message;
     EXPECT_TRUE(message.find("Read-only") != std::string::npos ||
@@ -92,7 +92,7 @@ TEST_F(ReadOnlyFolderTest, SettingsStillReadAndWritesFailWithoutTouchingTheStore
         << message;
   }
   EXPECT_EQ(store.ReadInteger("ComPort"), 2) << "the value in memory follows the file";
-  EXPECT_THROW(store.ReadStringDefault("ProductType", "VEK-70"), ESettingsError);
+  EXPECT_THROW(store.ReadStringDefault("ProductType", "VEK-70"), SettingsError);
 
   const StoreFromEnvironment settings(Store());
   WriteSettingInteger("ComPort", 4); // ignored, as the windows want it

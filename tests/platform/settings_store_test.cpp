@@ -149,15 +149,15 @@ TEST_F(SettingsStoreTest, RejectedWritesLeaveFileAndMemoryAsTheyWere) {
   const std::string original = Store("\"ComPort\"=dword:00000002\n");
   test::WriteBytes(file, original);
   TnRegistry registry(file);
-  EXPECT_THROW(registry.WriteString("Language", "two\nlines"), ESettingsError);
+  EXPECT_THROW(registry.WriteString("Language", "two\nlines"), SettingsError);
   EXPECT_EQ(registry.ReadString("Language"), std::nullopt);
   EXPECT_EQ(test::ReadBytes(file), original);
 
   const fs::path blocker = dir.Path() / "blocker"; // a file where a folder should be
   test::WriteBytes(blocker, "");
   TnRegistry unwritable(blocker / "DIZAZUZ32.reg");
-  EXPECT_THROW(unwritable.WriteInteger("ComPort", 5), ESettingsError);
-  EXPECT_THROW(unwritable.ReadIntegerDefault("AutoLoadLastUsedFile", 0), ESettingsError);
+  EXPECT_THROW(unwritable.WriteInteger("ComPort", 5), SettingsError);
+  EXPECT_THROW(unwritable.ReadIntegerDefault("AutoLoadLastUsedFile", 0), SettingsError);
   EXPECT_EQ(unwritable.ReadInteger("ComPort"), std::nullopt);
   EXPECT_EQ(unwritable.ReadInteger("AutoLoadLastUsedFile"), std::nullopt);
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1)
@@ -166,7 +166,7 @@ TEST_F(SettingsStoreTest, RejectedWritesLeaveFileAndMemoryAsTheyWere) {
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeReadIsNeverOverwritten) {
   fs::create_directories(file); // a folder where the file should be
-  EXPECT_THROW(TnRegistry{file}, ESettingsError);
+  EXPECT_THROW(TnRegistry{file}, SettingsError);
   {
     ScopedEnv settings("DIZAZUZ_SETTINGS", file.c_str());
     WriteSettingInteger("ComPort", 1); // failure ignored, nothing thrown
@@ -175,7 +175,7 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadIsNeverOverwritten) {
   EXPECT_TRUE(fs::is_directory(file));
   const fs::path huge = dir.Path() / "huge.reg";
   test::WriteBytes(huge, std::string(2 * 1024 * 1024, 'x'));
-  EXPECT_THROW(TnRegistry{huge}, ESettingsError);
+  EXPECT_THROW(TnRegistry{huge}, SettingsError);
   EXPECT_EQ(fs::file_size(huge), 2u * 1024 * 1024);
 }
 

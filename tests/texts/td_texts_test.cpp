@@ -130,7 +130,7 @@ TEST_F(TdTextsTest, TheTwoHundredAndFirstTextIsRefused) {
   try {
     m_texts.AddText("one too many");
     FAIL() << "no range error";
-  } catch (const ETextRangeError& error) {
+  } catch (const TextRangeError& error) {
     EXPECT_STREQ(error.what(), "Too many texts");
   }
   EXPECT_EQ(m_texts.Count(), kMaxTexts);
@@ -164,7 +164,7 @@ TEST_F(TdTextsTest, DamagedAttributeStopsTheDisplayForm) {
   try {
     static_cast<void>(m_texts.GetDisplayLine(0, 0));
     FAIL() << "no range error";
-  } catch (const ETextRangeError& error) {
+  } catch (const TextRangeError& error) {
     EXPECT_STREQ(error.what(), "Damaged character kind");
   }
 }
@@ -263,7 +263,7 @@ TEST_F(TdTextsTest, RunsWalkALineKindByKind) {
                {3, ckVariable, "12", 5}, {5, ckTimeDate, "3", 6}, {6, ckNormal, "cd", 8},
                {8, ckNormal, "", 8}};
   for (const auto& c : cases) {
-    const TTextRun run = m_texts.Items(0).GetRun(0, c.position);
+    const TextRun run = m_texts.Items(0).GetRun(0, c.position);
     EXPECT_EQ(run.Kind, c.kind) << c.position;
     EXPECT_EQ(run.Run, c.run) << c.position;
     EXPECT_EQ(run.NextPosition, c.next) << c.position;
