@@ -4,6 +4,7 @@
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/gui_thread_ui.h"
 #include "dialogs/worker_end.h"
+#include "texts/td_texts.h"
 
 namespace dz {
 
@@ -15,7 +16,7 @@ class CVek7x final : public TVek7x {
 public:
   CVek7x(TDlgDetectDisplayType& dialog, int portIndex, TTdTexts& texts, UiServices& ui,
          TickSource& ticks)
-      : TVek7x(portIndex, texts, ui, ticks), m_dialog(dialog) {}
+      : TVek7x(portIndex, texts, ui, texts.Catalog(), ticks), m_dialog(dialog) {}
 
   // Open, identify, close; no closing line when the port did not open. An error that
   // escapes the protocol (the port itself failing) is logged and the run ends.

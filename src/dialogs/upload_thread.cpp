@@ -4,6 +4,7 @@
 #include "dialogs/gui_thread_ui.h"
 #include "dialogs/up_download_dlg.h"
 #include "dialogs/worker_end.h"
+#include "texts/td_texts.h"
 
 namespace dz {
 
@@ -16,7 +17,7 @@ class CVek7x final : public TVek7x {
 public:
   CVek7x(TUpDownloadDlg& dialog, QThread& worker, int portIndex, TTdTexts& texts, UiServices& ui,
          TickSource& ticks)
-      : TVek7x(portIndex, texts, ui, ticks), m_dialog(dialog), m_worker(worker) {}
+      : TVek7x(portIndex, texts, ui, texts.Catalog(), ticks), m_dialog(dialog), m_worker(worker) {}
 
 protected:
   void DoInfo(std::string_view text) override {
