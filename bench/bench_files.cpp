@@ -58,9 +58,9 @@ void FillCollection(TTdTexts& texts) {
   }
 }
 
-void FullFile(const fs::path& folder) {
+void FullFile(const fs::path& folder, const NationalStringList& catalog) {
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, catalog};
   FillCollection(texts);
   const fs::path file = folder / "full.txt";
   if (!texts.SaveToFile(file)) {
@@ -128,7 +128,7 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-void HostileFiles(const fs::path& folder) {
+void HostileFiles(const fs::path& folder, const NationalStringList& catalog) {
   static constexpr Shape kShapes[] = {{"one endless line", OneLine},
                                       {"header lines only", HeaderLines},
                                       {"groups without numbers", SkippedGroups}};
@@ -141,7 +141,7 @@ void HostileFiles(const fs::path& folder) {
       const fs::path file = folder / "hostile.txt";
       WriteHostile(file, shape, megabytes);
       test::ScriptedUi ui;
-      TTdTexts texts{ui};
+      TTdTexts texts{ui, catalog};
       const int rounds = megabytes == 100 ? 3 : 5;
       const double load = MedianSeconds([&] { texts.LoadFromFile(file); }, 1, rounds);
       const double read = MedianSeconds([&] { ReadThrough(file); }, 1, rounds);
@@ -160,14 +160,15 @@ void HostileFiles(const fs::path& folder) {
 
 int main(int argc, char** argv) {
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-  if (NationalStrings.Open("English", DefaultCatalogPath()) != CatalogStatus::Ok) {
+  NationalStringList catalog;
+  if (catalog.Open("English", DefaultCatalogPath()) != CatalogStatus::Ok) {
     std::fprintf(stderr, "no message file beside the program\n");
     return 1;
   }
   const fs::path scratch = folder / "dizazuz-bench";
   fs::create_directories(scratch);
-  FullFile(scratch);
-  HostileFiles(scratch);
+  FullFile(scratch, catalog);
+  HostileFiles(scratch, catalog);
   fs::remove_all(scratch);
   return 0;
 }

@@ -5,6 +5,7 @@
 //   bench_startup            runs the comparison and prints the medians and ratios
 //   bench_startup --child minimal|editor   one measured start (used by the above)
 
+#include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
@@ -72,10 +73,10 @@ int Editor(int argc, char** argv) {
   splash->ShowAndPaint();
   QApplication::setApplicationName(QStringLiteral("DizAzuz"));
   dz::QtUiServices ui;
-  auto windows =
-      dz::CreateProgramWindows(ui, {}, [&ui](dz::DialogButton button, std::string_view caption) {
-        ui.SetButtonCaption(button, caption);
-      });
+  auto windows = dz::CreateProgramWindows(dz::NationalStrings, ui, {},
+                                          [&ui](dz::DialogButton button, std::string_view caption) {
+                                            ui.SetButtonCaption(button, caption);
+                                          });
   if (!windows) {
     return 1;
   }

@@ -2,6 +2,7 @@
 // reflowed line (the character pushed out at the end, the page told): the main window as
 // the program makes it, offscreen, against a plain QTextEdit holding the same two lines.
 
+#include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_page.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   setenv("DIZAZUZ_SETTINGS", settings.c_str(), 1);
   QApplication application(argc, argv);
   dz::QtUiServices ui;
-  auto windows = dz::CreateProgramWindows(ui, {});
+  auto windows = dz::CreateProgramWindows(dz::NationalStrings, ui, {});
   if (!windows) {
     return 1;
   }

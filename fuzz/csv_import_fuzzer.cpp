@@ -28,12 +28,13 @@ std::string Snapshot(const dz::TTdTexts& texts) {
 }
 
 struct Fixture {
+  dz::NationalStringList catalog;
   dz::test::ScriptedUi ui;
-  dz::TTdTexts texts{ui};
-  dz::TTdTexts again{ui};
+  dz::TTdTexts texts{ui, catalog};
+  dz::TTdTexts again{ui, catalog};
 
   Fixture() {
-    if (dz::NationalStrings.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok) {
+    if (catalog.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok) {
       Finding("the shipped catalog does not open");
     }
   }
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Fixture& fixture = TheFixture();
   fixture.Reset();
   const std::string before = Snapshot(fixture.texts);
-  const std::optional<std::string> failure = dz::CsvToTexts(bytes, fixture.texts);
+  const std::optional<std::string> failure = dz::CsvToTexts(bytes, fixture.texts, fixture.catalog);
   if (failure) {
     if (failure->empty()) {
       Finding("a refusal without a message");
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Finding("an import left an impossible collection");
   }
   const std::string exported = dz::TextsToCsv(fixture.texts);
-  if (const auto again = dz::CsvToTexts(exported, fixture.again)) {
+  if (const auto again = dz::CsvToTexts(exported, fixture.again, fixture.catalog)) {
     Finding("an exported file does not import: " + *again);
   }
   if (dz::TextsToCsv(fixture.again) != exported) {

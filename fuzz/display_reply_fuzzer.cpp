@@ -73,12 +73,13 @@ struct Fixture {
   dz::test::PtyPair pty;
   Drain drain{pty.MasterFd()};
   dz::test::FakeTicks ticks;
+  dz::NationalStringList catalog;
   dz::test::ScriptedUi ui;
-  dz::TTdTexts texts{ui};
-  CountingVek7x protocol{0, texts, ui, ticks};
+  dz::TTdTexts texts{ui, catalog};
+  CountingVek7x protocol{0, texts, ui, catalog, ticks};
 
   Fixture() {
-    if (dz::NationalStrings.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok) {
+    if (catalog.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok) {
       Finding("the shipped catalog does not open");
     }
     protocol.SerialPort().SetDevicePath(pty.SlavePath());

@@ -16,10 +16,11 @@ using dz::fuzz::Finding;
 
 struct Fixture {
   dz::fuzz::ScratchDir dir;
+  dz::NationalStringList catalog; // the language a round trip runs under
   dz::NationalStringList german;
 
   Fixture() {
-    if (dz::NationalStrings.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok ||
+    if (catalog.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok ||
         german.Open("German", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok) {
       Finding("the shipped catalog does not open");
     }
@@ -71,9 +72,9 @@ void RoundTrip(std::string_view bytes) {
   dz::fuzz::WriteFile(fixture.dir.File("in.txt"), bytes);
   // Kept from run to run: every load replaces everything a collection holds.
   static dz::test::ScriptedUi ui;
-  static dz::TTdTexts texts{ui};
+  static dz::TTdTexts texts{ui, fixture.catalog};
   static dz::test::ScriptedUi ui2;
-  static dz::TTdTexts again{ui2};
+  static dz::TTdTexts again{ui2, fixture.catalog};
   ui.infos.clear();
   ui2.infos.clear();
   texts.LineWidth = 0; // Clear keeps it, so a run must not inherit the last one's
@@ -95,8 +96,8 @@ void RoundTrip(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   RoundTrip(bytes);
-  std::swap(dz::NationalStrings, TheFixture().german);
+  std::swap(TheFixture().catalog, TheFixture().german);
   RoundTrip(bytes);
-  std::swap(dz::NationalStrings, TheFixture().german);
+  std::swap(TheFixture().catalog, TheFixture().german);
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <ostream>
 
-namespace dz {
+namespace dz::cli {
 namespace {
 
 constexpr std::string_view kUsage =
@@ -127,12 +127,14 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
     return UsageError(err, line->command + " takes " + std::to_string(*fileArgs) +
                                (*fileArgs == 1 ? " file name" : " file names"));
   }
-  TerminalUi ui{in, err, interactive};
-  if (!CreateNationalStrings(line->language.value_or(DefaultLanguage()), ui)) {
+  // One run, one language: the catalog lives as long as the command.
+  NationalStringList catalog;
+  TerminalUi ui{in, err, interactive, catalog};
+  if (!CreateNationalStrings(catalog, line->language.value_or(DefaultLanguage()), ui)) {
     return kExitFailure;
   }
-  const CliContext context{ui, out, err};
+  const CliContext context{ui, catalog, out, err};
   return Dispatch(context, *line);
 }
 
-} // namespace dz
+} // namespace dz::cli

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace dz {
+namespace dz::cli {
 
 // `args` without the program name. Questions read `in` only when `interactive`.
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
@@ -19,4 +19,4 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
 // The usage text, one command a line.
 std::string_view CliUsage();
 
-} // namespace dz
+} // namespace dz::cli

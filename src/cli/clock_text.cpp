@@ -5,7 +5,7 @@
 
 namespace dz::cli {
 
-std::string DisplayTimeText(const ClockTime& time) {
+std::string DisplayTimeText(const ClockTime& time, const NationalStringList& catalog) {
   const long long year = FullYearOfDisplay(time.year);
   const std::initializer_list<FormatArg> fields{year,
                                                 time.month * 1LL,
@@ -16,7 +16,7 @@ std::string DisplayTimeText(const ClockTime& time) {
   if (!IsValidClockTime(time)) {
     return FormatOrRaw("Date/Time error : %.4d-%.2d-%.d %.2d:%.2d:%.2d", fields);
   }
-  return FormatOrRaw("%.4d-%.2d-%.2d %.2d:%.2d:%.2d", fields) + NationalStrings.Lookup("sWD") +
+  return FormatOrRaw("%.4d-%.2d-%.2d %.2d:%.2d:%.2d", fields) + catalog.Lookup("sWD") +
          std::to_string(time.dayOfWeek);
 }
 

@@ -3,19 +3,19 @@
 #include "cli/progress_bar.h"
 #include "cli/terminal_ui.h"
 #include "common/format.h"
-#include "language/national_strings.h"
 
 #include <ostream>
 
 namespace dz::cli {
 
-CVek7x::CVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks,
-               ConsoleOutput console)
-    : TVek7x(portIndex, texts, ui, ticks), m_console(console) {}
+ConsoleVek7x::ConsoleVek7x(int portIndex, TTdTexts& texts, UiServices& ui,
+                           const NationalStringList& catalog, TickSource& ticks,
+                           ConsoleOutput console)
+    : TVek7x(portIndex, texts, ui, catalog, ticks), m_console(console) {}
 
 // A line that ends in a line break (the heading before the texts) leaves the empty line
 // to the progress display in a window; on a terminal the bar has a line of its own.
-void CVek7x::WriteLine(std::ostream& stream, std::string_view text) {
+void ConsoleVek7x::WriteLine(std::ostream& stream, std::string_view text) {
   m_console.progress.Clear();
   std::string lines = TerminalLines(text);
   while (!lines.empty() && lines.back() == '\n') {
@@ -24,21 +24,20 @@ void CVek7x::WriteLine(std::ostream& stream, std::string_view text) {
   stream << lines << '\n' << std::flush;
 }
 
-void CVek7x::DoInfo(std::string_view text) {
+void ConsoleVek7x::DoInfo(std::string_view text) {
   WriteLine(m_console.out, text);
 }
 
-void CVek7x::DoProgress(int index, int count) {
-  m_console.progress.Show(
-      index, count,
-      FormatOrRaw(NationalStrings.Lookup("sInfoTransferText"), {index * 1LL, count * 1LL}));
+void ConsoleVek7x::DoProgress(int index, int count) {
+  m_console.progress.Show(index, count,
+                          FormatOrRaw(Text("sInfoTransferText"), {index * 1LL, count * 1LL}));
 }
 
-bool CVek7x::DoCancelQuery() {
+bool ConsoleVek7x::DoCancelQuery() {
   return m_console.stopRequested.load();
 }
 
-void CVek7x::DoError(std::string_view text, int code) {
+void ConsoleVek7x::DoError(std::string_view text, int code) {
   WriteLine(code == kClockSetReport ? m_console.out : m_console.err, text);
 }
 

@@ -20,9 +20,11 @@ struct ConsoleOutput {
   const std::atomic<bool>& stopRequested;
 };
 
-class CVek7x : public TVek7x {
+// The console's notification-routing subclass of TVek7x.
+class ConsoleVek7x : public TVek7x {
 public:
-  CVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks, ConsoleOutput console);
+  ConsoleVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+               TickSource& ticks, ConsoleOutput console);
 
 protected:
   void DoInfo(std::string_view text) override;

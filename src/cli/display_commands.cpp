@@ -15,7 +15,7 @@
 #include <optional>
 #include <ostream>
 
-namespace dz {
+namespace dz::cli {
 
 namespace {
 
@@ -99,8 +99,8 @@ std::optional<int> ComNumber(std::string_view port) {
 }
 
 // The port of PORT, or the exit code of the message given instead.
-std::optional<cli::PortChoice> ChoosePort(const CliContext& context, std::string_view port,
-                                          int& exitCode) {
+std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view port,
+                                     int& exitCode) {
   if (const std::optional<int> number = ComNumber(port)) {
     if (*number < 1 || *number > TComPort::kMaxPorts) {
       exitCode =
@@ -115,19 +115,19 @@ std::optional<cli::PortChoice> ChoosePort(const CliContext& context, std::string
       exitCode = kExitFailure;
       return std::nullopt;
     }
-    return cli::PortChoice{*number - 1, std::move(*device)};
+    return PortChoice{*number - 1, std::move(*device)};
   }
   if (port.find('/') == std::string_view::npos) {
     // A bare name of /dev or /dev/serial/by-id.
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
-      return cli::PortChoice{0, std::move(*device)};
+      return PortChoice{0, std::move(*device)};
     }
     exitCode = UsageError(context,
                           "PORT must be COMn, a device path or a name in /dev/serial/by-id, not " +
                               std::string{port});
     return std::nullopt;
   }
-  return cli::PortChoice{0, std::string{port}};
+  return PortChoice{0, std::string{port}};
 }
 
 int RunPorts(const CliContext& context) {
@@ -160,7 +160,7 @@ bool IsDisplayCommand(std::string_view command) {
 int RunDisplayCommand(const CliContext& context, std::string_view command,
                       std::span<const std::string> args) {
   const bool transfer = command == "write" || command == "read" || command == "verify";
-  std::optional<cli::InterruptFlag> interrupt;
+  std::optional<InterruptFlag> interrupt;
   const std::atomic<bool> never{false};
   if (transfer) {
     interrupt.emplace();
@@ -184,23 +184,23 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
     return RunPorts(context);
   }
   int exitCode = kExitFailure;
-  const std::optional<cli::PortChoice> port = ChoosePort(context, *parsed.port, exitCode);
+  const std::optional<PortChoice> port = ChoosePort(context, *parsed.port, exitCode);
   if (!port) {
     return exitCode;
   }
   if (command == "write") {
-    return cli::RunWrite(context, environment, *port, *parsed.file);
+    return RunWrite(context, environment, *port, *parsed.file);
   }
   if (command == "read") {
-    return cli::RunRead(context, environment, *port, *parsed.file);
+    return RunRead(context, environment, *port, *parsed.file);
   }
   if (command == "verify") {
-    return cli::RunVerify(context, environment, *port, *parsed.file);
+    return RunVerify(context, environment, *port, *parsed.file);
   }
   if (command == "detect") {
-    return cli::RunDetect(context, environment, *port);
+    return RunDetect(context, environment, *port);
   }
-  return cli::RunClock(context, environment, *port, parsed.set);
+  return RunClock(context, environment, *port, parsed.set);
 }
 
-} // namespace dz
+} // namespace dz::cli

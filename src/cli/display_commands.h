@@ -19,8 +19,10 @@
 #include <string_view>
 
 namespace dz {
-
 class TickSource;
+} // namespace dz
+
+namespace dz::cli {
 
 // Whether `command` names one of the commands above.
 bool IsDisplayCommand(std::string_view command);
@@ -41,4 +43,4 @@ int RunDisplayCommand(const CliContext& context, std::string_view command,
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
                       std::string_view command, std::span<const std::string> args);
 
-} // namespace dz
+} // namespace dz::cli

@@ -14,10 +14,6 @@ namespace dz::cli {
 
 namespace {
 
-std::string Text(std::string_view key) {
-  return NationalStrings.Lookup(key);
-}
-
 // The exit code of a transfer; a stop or failure says what did not happen.
 int TransferExit(const CliContext& context, TransferOutcome outcome, std::string_view undone) {
   if (outcome == TransferOutcome::Done) {
@@ -47,7 +43,7 @@ ClockTime LocalNow() {
 DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
                                const PortChoice& port, TTdTexts& texts)
     : m_progress(context.err, environment.progressBar),
-      m_protocol(port.index, texts, context.ui, environment.ticks,
+      m_protocol(port.index, texts, context.ui, context.catalog, environment.ticks,
                  ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {
   if (!port.device.empty()) {
     m_protocol.SerialPort().SetDevicePath(port.device);
@@ -56,12 +52,12 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
              const PortChoice& port, const std::filesystem::path& fileName) {
-  TTdTexts texts{context.ui};
-  if (!LoadTextsFile(texts, fileName, context.ui)) {
+  TTdTexts texts{context.ui, context.catalog};
+  if (!LoadTextsFile(texts, fileName, context.ui, context.catalog)) {
     return kExitFailure;
   }
   DisplaySession session{context, environment, port, texts};
-  CVek7x& protocol = session.Protocol();
+  ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.DownloadTexts(); });
   return TransferExit(context, outcome,
                       "the display did not get everything from " + fileName.string());
@@ -71,33 +67,33 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
 // replaces what the file held.
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,
             const PortChoice& port, const std::filesystem::path& fileName) {
-  TTdTexts texts{context.ui};
+  TTdTexts texts{context.ui, context.catalog};
   texts.SetProduct(texts.ProductIndex);
   DisplaySession session{context, environment, port, texts};
-  CVek7x& protocol = session.Protocol();
+  ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
   if (outcome != TransferOutcome::Done) {
     return TransferExit(context, outcome, fileName.string() + " was not written");
   }
   texts.SetProduct(texts.ProductIndex);
-  return SaveTextsFile(texts, fileName, context.ui) ? kExitSuccess : kExitFailure;
+  return SaveTextsFile(texts, fileName, context.ui, context.catalog) ? kExitSuccess : kExitFailure;
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
               const PortChoice& port, const std::filesystem::path& fileName) {
-  TTdTexts file{context.ui};
+  TTdTexts file{context.ui, context.catalog};
   // A file without a product line keeps its texts, as the editor would show them.
   file.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
-  if (!LoadTextsFile(file, fileName, context.ui)) {
+  if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
     context.err << "dizazuz-cli: the comparison could not be made: " << fileName.string()
                 << " could not be read\n";
     return kExitFailure;
   }
-  TTdTexts display{context.ui};
+  TTdTexts display{context.ui, context.catalog};
   display.ProductIndex = file.ProductIndex;
-  const CliContext infoToErrors{context.ui, context.err, context.err};
+  const CliContext infoToErrors{context.ui, context.catalog, context.err, context.err};
   DisplaySession session{infoToErrors, environment, port, display};
-  CVek7x& protocol = session.Protocol();
+  ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
   if (outcome != TransferOutcome::Done) {
     context.err << "dizazuz-cli: the comparison could not be made: "
@@ -108,7 +104,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   for (const TextDifference& difference : differences) {
-    context.out << DifferenceReportLine(file, display, difference) << '\n';
+    context.out << DifferenceReportLine(file, display, difference, context.catalog) << '\n';
   }
   if (!context.out.flush()) {
     context.err << "dizazuz-cli: the output could not be written\n";
@@ -119,9 +115,9 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
 
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
               const PortChoice& port) {
-  TTdTexts texts{context.ui};
+  TTdTexts texts{context.ui, context.catalog};
   DisplaySession session{context, environment, port, texts};
-  CVek7x& protocol = session.Protocol();
+  ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink(
       [&] { return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; });
   if (outcome != TransferOutcome::Done) {
@@ -133,9 +129,9 @@ int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
 
 int RunClock(const CliContext& context, const DisplayEnvironment& environment,
              const PortChoice& port, bool set) {
-  TTdTexts texts{context.ui};
+  TTdTexts texts{context.ui, context.catalog};
   DisplaySession session{context, environment, port, texts};
-  CVek7x& protocol = session.Protocol();
+  ConsoleVek7x& protocol = session.Protocol();
   ClockTime time = set ? LocalNow() : ClockTime{};
   bool failed = true;
   const TransferOutcome outcome = protocol.RunOnLink([&] {
@@ -143,10 +139,11 @@ int RunClock(const CliContext& context, const DisplayEnvironment& environment,
     return failed ? TransferOutcome::Failed : TransferOutcome::Done;
   });
   if (outcome == TransferOutcome::Done && !set) {
-    context.out << Text("sCurrentTdTime") << ' ' << DisplayTimeText(time) << '\n';
+    context.out << context.catalog.Lookup("sCurrentTdTime") << ' '
+                << DisplayTimeText(time, context.catalog) << '\n';
   }
   if (outcome != TransferOutcome::Done && failed) {
-    context.err << Text(set ? "sConnectionError" : "sNoConnection") << '\n';
+    context.err << context.catalog.Lookup(set ? "sConnectionError" : "sNoConnection") << '\n';
   }
   return outcome == TransferOutcome::Done ? kExitSuccess : kExitFailure;
 }

@@ -22,11 +22,11 @@ class DisplaySession {
 public:
   DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
                  const PortChoice& port, TTdTexts& texts);
-  CVek7x& Protocol() { return m_protocol; }
+  ConsoleVek7x& Protocol() { return m_protocol; }
 
 private:
   ProgressBar m_progress;
-  CVek7x m_protocol;
+  ConsoleVek7x m_protocol;
 };
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,

@@ -8,5 +8,5 @@
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return dz::RunCli(args, std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1);
+  return dz::cli::RunCli(args, std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1);
 }

@@ -8,7 +8,7 @@
 #include <istream>
 #include <ostream>
 
-namespace dz {
+namespace dz::cli {
 namespace {
 
 std::string_view ButtonKey(DialogButton button) {
@@ -19,8 +19,8 @@ std::string_view ButtonKey(DialogButton button) {
 }
 
 // The button's caption as the catalog words it, without the accelerator mark.
-std::string Caption(DialogButton button) {
-  std::string caption = NationalStrings.Lookup(ButtonKey(button));
+std::string Caption(DialogButton button, const NationalStringList& catalog) {
+  std::string caption = catalog.Lookup(ButtonKey(button));
   caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
   return caption;
 }
@@ -39,10 +39,11 @@ std::string Trimmed(std::string_view s) {
 }
 
 // The button an answer names: its number in the list, or its caption in any letter case.
-std::optional<DialogButton> Chosen(std::string_view answer, std::span<const DialogButton> buttons) {
+std::optional<DialogButton> Chosen(std::string_view answer, std::span<const DialogButton> buttons,
+                                   const NationalStringList& catalog) {
   const std::string wanted = UpperCaseAscii(Trimmed(answer));
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (wanted == std::to_string(i + 1) || wanted == UpperCaseAscii(Caption(buttons[i]))) {
+    if (wanted == std::to_string(i + 1) || wanted == UpperCaseAscii(Caption(buttons[i], catalog))) {
       return buttons[i];
     }
   }
@@ -51,8 +52,9 @@ std::optional<DialogButton> Chosen(std::string_view answer, std::span<const Dial
 
 } // namespace
 
-TerminalUi::TerminalUi(std::istream& in, std::ostream& err, bool interactive)
-    : m_in(in), m_err(err), m_interactive(interactive) {}
+TerminalUi::TerminalUi(std::istream& in, std::ostream& err, bool interactive,
+                       const NationalStringList& catalog)
+    : m_in(in), m_err(err), m_interactive(interactive), m_catalog(catalog) {}
 
 void TerminalUi::ShowInfo(std::string_view text) {
   m_err << TerminalLines(text) << '\n' << std::flush;
@@ -67,20 +69,20 @@ DialogButton TerminalUi::Ask(std::string_view text, std::span<const DialogButton
   }
   const DialogButton fallback = ClosedBoxAnswer(buttons);
   if (!m_interactive) {
-    m_err << "-> " << Caption(fallback) << '\n' << std::flush;
+    m_err << "-> " << Caption(fallback, m_catalog) << '\n' << std::flush;
     return fallback;
   }
   while (true) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-      m_err << (i == 0 ? "" : "  ") << i + 1 << ") " << Caption(buttons[i]);
+      m_err << (i == 0 ? "" : "  ") << i + 1 << ") " << Caption(buttons[i], m_catalog);
     }
     m_err << "? " << std::flush;
     std::string answer;
     if (!std::getline(m_in, answer)) {
-      m_err << '\n' << "-> " << Caption(fallback) << '\n' << std::flush;
+      m_err << '\n' << "-> " << Caption(fallback, m_catalog) << '\n' << std::flush;
       return fallback;
     }
-    if (const auto button = Chosen(answer, buttons)) {
+    if (const auto button = Chosen(answer, buttons, m_catalog)) {
       return *button;
     }
   }
@@ -110,4 +112,4 @@ std::string TerminalLines(std::string_view text) {
   return lines;
 }
 
-} // namespace dz
+} // namespace dz::cli

@@ -11,10 +11,16 @@
 #include <iosfwd>
 
 namespace dz {
+class NationalStringList;
+} // namespace dz
+
+namespace dz::cli {
 
 class TerminalUi : public UiServices {
 public:
-  TerminalUi(std::istream& in, std::ostream& err, bool interactive);
+  // `catalog` words the buttons' captions; it must outlive the services.
+  TerminalUi(std::istream& in, std::ostream& err, bool interactive,
+             const NationalStringList& catalog);
 
   void ShowInfo(std::string_view text) override;
   DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
@@ -29,9 +35,10 @@ private:
   std::istream& m_in;
   std::ostream& m_err;
   bool m_interactive;
+  const NationalStringList& m_catalog;
 };
 
 // A catalog text for a terminal: its CR, CR LF and LF line breaks as LF.
 std::string TerminalLines(std::string_view text);
 
-} // namespace dz
+} // namespace dz::cli

@@ -10,24 +10,23 @@
 
 #include <ostream>
 
-namespace dz {
+namespace dz::cli {
 namespace {
 
-void PrintSetup(std::ostream& out, const TTdTexts& texts) {
-  out << CaptionLabel("sProductType") << ": " << ProductRecord(texts.ProductIndex).Name << '\n'
-      << CaptionLabel("sTextDisplayFont") << ": " << SetupFontName(texts.SetupValue(kSetupFont))
+void PrintSetup(std::ostream& out, const TTdTexts& texts, const NationalStringList& catalog) {
+  const auto label = [&catalog](std::string_view key) { return CaptionLabel(key, catalog) + ": "; };
+  out << label("sProductType") << ProductRecord(texts.ProductIndex).Name << '\n'
+      << label("sTextDisplayFont") << SetupFontName(texts.SetupValue(kSetupFont)) << '\n'
+      << label("sLabelLightLevel") << SetupLightLevel(texts.SetupValue(kSetupLightLevel)) << '\n'
+      << label("sAcousticFeedbackKey") << SetupYesNo(texts.SetupValue(kSetupKeyFeedback), catalog)
       << '\n'
-      << CaptionLabel("sLabelLightLevel") << ": "
-      << SetupLightLevel(texts.SetupValue(kSetupLightLevel)) << '\n'
-      << CaptionLabel("sAcousticFeedbackKey") << ": "
-      << SetupYesNo(texts.SetupValue(kSetupKeyFeedback)) << '\n'
-      << CaptionLabel("sAcousticFeedbackText") << ": "
-      << SetupYesNo(texts.SetupValue(kSetupTextFeedback)) << '\n';
+      << label("sAcousticFeedbackText") << SetupYesNo(texts.SetupValue(kSetupTextFeedback), catalog)
+      << '\n';
 }
 
-void PrintTexts(std::ostream& out, const TTdTexts& texts) {
+void PrintTexts(std::ostream& out, const TTdTexts& texts, const NationalStringList& catalog) {
   for (int textIndex = 0; textIndex < kMaxTexts; ++textIndex) {
-    const std::string switches = SwitchWords(texts, textIndex);
+    const std::string switches = SwitchWords(texts, textIndex, catalog);
     const TMessageRecord& message = texts.Items(textIndex).Message;
     if (message.Lines[0].empty() && message.Lines[1].empty() && switches.empty()) {
       continue;
@@ -44,20 +43,20 @@ void PrintTexts(std::ostream& out, const TTdTexts& texts) {
 
 // A collection as the editor starts one: the default product's line width, so a file
 // without a product line keeps its texts.
-bool Load(TTdTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
+bool Load(TTdTexts& texts, const std::filesystem::path& fileName, const CliContext& context) {
   texts.SetProduct(kDefaultProductIndex);
-  return LoadTextsFile(texts, fileName, ui);
+  return LoadTextsFile(texts, fileName, context.ui, context.catalog);
 }
 
 } // namespace
 
 int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
-  TTdTexts texts{context.ui};
-  if (!Load(texts, fileName, context.ui)) {
+  TTdTexts texts{context.ui, context.catalog};
+  if (!Load(texts, fileName, context)) {
     return kExitFailure;
   }
-  PrintSetup(context.out, texts);
-  PrintTexts(context.out, texts);
+  PrintSetup(context.out, texts, context.catalog);
+  PrintTexts(context.out, texts, context.catalog);
   if (!context.out.flush()) {
     context.err << "dizazuz-cli: the output could not be written\n";
     return kExitFailure;
@@ -67,11 +66,11 @@ int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
 
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output) {
-  TTdTexts texts{context.ui};
-  if (!Load(texts, input, context.ui) || !SaveTextsFile(texts, output, context.ui)) {
+  TTdTexts texts{context.ui, context.catalog};
+  if (!Load(texts, input, context) || !SaveTextsFile(texts, output, context.ui, context.catalog)) {
     return kExitFailure;
   }
   return kExitSuccess;
 }
 
-} // namespace dz
+} // namespace dz::cli

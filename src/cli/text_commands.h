@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace dz {
+namespace dz::cli {
 
 // Loads `fileName` and prints its product, setup and every text that holds something.
 int RunInfo(const CliContext& context, const std::filesystem::path& fileName);
@@ -15,4 +15,4 @@ int RunInfo(const CliContext& context, const std::filesystem::path& fileName);
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output);
 
-} // namespace dz
+} // namespace dz::cli

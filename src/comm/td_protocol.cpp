@@ -13,10 +13,6 @@ namespace dz {
 
 namespace {
 
-std::string Text(std::string_view key) {
-  return NationalStrings.Lookup(key);
-}
-
 // Sets the collection's modified flag when it leaves scope, so that a read which ends by
 // an escaping error still tells the window that the texts changed.
 class MarkModifiedOnExit {
@@ -32,7 +28,12 @@ private:
 
 } // namespace
 
-TTdProtocol::TTdProtocol(TTdTexts& texts, UiServices& ui) : m_texts(texts), m_ui(ui) {}
+TTdProtocol::TTdProtocol(TTdTexts& texts, UiServices& ui, const NationalStringList& catalog)
+    : m_texts(texts), m_ui(ui), m_catalog(catalog) {}
+
+std::string TTdProtocol::Text(std::string_view key) const {
+  return m_catalog.Lookup(key);
+}
 
 bool TTdProtocol::OpenLink() {
   return true;
@@ -224,7 +225,7 @@ TransferOutcome TTdProtocol::UploadTexts() {
       Outcome(failed && !stopRequested, stopRequested && m_currentText <= MaxTextNumber());
   if (outcome != TransferOutcome::Done) {
     // The user must know how much of the display the collection now holds.
-    DoInfo(NationalStrings.LookupFormat("sTextsReadCount", {textsRead}));
+    DoInfo(m_catalog.LookupFormat("sTextsReadCount", {textsRead}));
   }
   DoInfo(Text("sUploadingDone"));
   return outcome;

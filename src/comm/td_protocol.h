@@ -18,6 +18,7 @@
 
 namespace dz {
 
+class NationalStringList;
 class TTdTexts;
 class UiServices;
 
@@ -39,8 +40,9 @@ inline constexpr int kErrorEscaped = 18;
 class TTdProtocol {
 public:
   // `texts` is the collection that is written or read, `ui` shows the refusal of an
-  // incompatible display and, when DoError is not overridden, the error reports.
-  TTdProtocol(TTdTexts& texts, UiServices& ui);
+  // incompatible display and, when DoError is not overridden, the error reports, and
+  // `catalog` words every line and message. All three must outlive the protocol.
+  TTdProtocol(TTdTexts& texts, UiServices& ui, const NationalStringList& catalog);
   virtual ~TTdProtocol() = default;
   TTdProtocol(const TTdProtocol&) = delete;
   TTdProtocol& operator=(const TTdProtocol&) = delete;
@@ -100,6 +102,8 @@ protected:
   void NoteShortfall() { m_shortfall = true; }
 
   [[nodiscard]] UiServices& Ui() const { return m_ui; }
+  // The catalog's text of `key`.
+  [[nodiscard]] std::string Text(std::string_view key) const;
 
 private:
   bool AcceptsAttachedDisplay(std::uint8_t selected);
@@ -110,6 +114,7 @@ private:
 
   TTdTexts& m_texts;
   UiServices& m_ui;
+  const NationalStringList& m_catalog;
   int m_currentText = 0;
   bool m_shortfall = false;
 };

@@ -28,7 +28,8 @@ public:
   static constexpr int kMaxMalformedIdentifyReplies = 10;
 
   // `portIndex` 0 is COM1. The port is set up but not opened.
-  TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks = SystemTicks());
+  TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+         TickSource& ticks = SystemTicks());
 
   // The information lines of opening and closing name the device as well when the port
   // was given one with SerialPort().SetDevicePath.

@@ -5,7 +5,6 @@
 #include "comm/vek7x_frames.h"
 #include "common/format.h"
 #include "common/strings.h"
-#include "language/national_strings.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
@@ -17,10 +16,6 @@ namespace {
 
 constexpr std::uint32_t kAfterTextParametersMs = 100;
 constexpr std::size_t kTextNumberLength = 3;
-
-std::string Text(std::string_view key) {
-  return NationalStrings.Lookup(key);
-}
 
 int FrameLength(std::size_t dataLength) {
   return static_cast<int>(dataLength + vek::kFrameOverhead);

@@ -4,7 +4,6 @@
 
 #include "comm/vek7x_frames.h"
 #include "common/format.h"
-#include "language/national_strings.h"
 #include "platform/code_pages.h"
 #include "texts/product_catalog.h"
 
@@ -25,14 +24,10 @@ std::string Readable(std::string_view field) {
   return Cp850ToUtf8(text);
 }
 
-std::string Info(std::string_view key, std::string_view field) {
-  return FormatOrRaw(NationalStrings.Lookup(key), {Readable(field)});
-}
-
 } // namespace
 
 bool TVek7x::ReadProductType(std::uint8_t& productIndex) {
-  DoInfo(NationalStrings.Lookup("sInfoReadingProductType"));
+  DoInfo(Text("sInfoReadingProductType"));
   int missing = 0;
   int malformed = 0;
   for (;;) {
@@ -40,7 +35,7 @@ bool TVek7x::ReadProductType(std::uint8_t& productIndex) {
     case IdentifyStep::Identified:
       return true;
     case IdentifyStep::GiveUp:
-      ReportError(NationalStrings.Lookup("sNotAbleToReadDspType"), 8);
+      ReportError(Text("sNotAbleToReadDspType"), 8);
       return false;
     case IdentifyStep::Retry:
       break;
@@ -62,7 +57,7 @@ TVek7x::IdentifyStep TVek7x::RequestIdentity(std::uint8_t& productIndex, int& mi
     if (missing >= kIdentifyAttempts) {
       return IdentifyStep::GiveUp;
     }
-    DoInfo(NationalStrings.Lookup("sNewDspTypeAttempt"));
+    DoInfo(Text("sNewDspTypeAttempt"));
     return IdentifyStep::Retry;
   }
   if (!vek::IsValidFrame(frame, vek::Command::ReadProductType, kIdentityLengthByte)) {
@@ -78,11 +73,11 @@ TVek7x::IdentifyStep TVek7x::RequestIdentity(std::uint8_t& productIndex, int& mi
 
 void TVek7x::ReportIdentity(std::string_view record) {
   const vek::DisplayIdentity identity = vek::ParseIdentity(record);
-  DoInfo(NationalStrings.Lookup("sInfoFound"));
-  DoInfo(Info("sInfoProductType", identity.name));
-  DoInfo(Info("sInfoVersion", identity.version));
-  DoInfo(Info("sInfoDocDate", identity.docDate));
-  DoInfo(Info("sInfoDocNo", identity.docNumber));
+  DoInfo(Text("sInfoFound"));
+  DoInfo(FormatOrRaw(Text("sInfoProductType"), {Readable(identity.name)}));
+  DoInfo(FormatOrRaw(Text("sInfoVersion"), {Readable(identity.version)}));
+  DoInfo(FormatOrRaw(Text("sInfoDocDate"), {Readable(identity.docDate)}));
+  DoInfo(FormatOrRaw(Text("sInfoDocNo"), {Readable(identity.docNumber)}));
 }
 
 } // namespace dz

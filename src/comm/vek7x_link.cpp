@@ -6,7 +6,6 @@
 #include "comm/vek7x_frames.h"
 #include "common/format.h"
 #include "common/timeout.h"
-#include "language/national_strings.h"
 
 #include <algorithm>
 #include <exception>
@@ -27,8 +26,9 @@ constexpr std::uint64_t kArrivalSlackMs = 2;
 
 } // namespace
 
-TVek7x::TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks)
-    : TTdProtocol(texts, ui), m_serialPort(ticks), m_ticks(ticks) {
+TVek7x::TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+               TickSource& ticks)
+    : TTdProtocol(texts, ui, catalog), m_serialPort(ticks), m_ticks(ticks) {
   m_serialPort.SetBaudRate(TBaudRate::br1200);
   m_serialPort.SetDataBits(TDataBits::dbEight);
   m_serialPort.SetDiscardNull(false);
@@ -40,7 +40,7 @@ TVek7x::TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, TickSource& ticks
 }
 
 std::string TVek7x::PortLabel(std::string_view key) const {
-  std::string line = FormatOrRaw(NationalStrings.Lookup(key), {m_serialPort.Port() + 1LL});
+  std::string line = FormatOrRaw(Text(key), {m_serialPort.Port() + 1LL});
   if (!m_serialPort.ExplicitDevice().empty()) {
     line += " (" + m_serialPort.ExplicitDevice() + ")";
   }
@@ -62,7 +62,7 @@ bool TVek7x::OpenLink() {
     return true;
   }
   // The port's own words say why (in use, no such device, which group grants access).
-  std::string message = NationalStrings.Lookup("sNotAbleToOpenComPort");
+  std::string message = Text("sNotAbleToOpenComPort");
   if (!reason.empty()) {
     message += "\r\n" + reason;
   }
@@ -80,8 +80,7 @@ bool TVek7x::CheckLink() {
   if (m_serialPort.IsOpen()) {
     return true;
   }
-  ReportError(FormatOrRaw(NationalStrings.Lookup("sComXNotInstalled"),
-                          {static_cast<long long>(m_serialPort.Port())}),
+  ReportError(FormatOrRaw(Text("sComXNotInstalled"), {static_cast<long long>(m_serialPort.Port())}),
               7);
   return false;
 }

@@ -4,6 +4,7 @@
 #include "dialogs/worker_end.h"
 #include "language/national_strings.h"
 #include "platform/tick_source.h"
+#include "texts/td_texts.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -81,7 +82,8 @@ void ClockLink::Open(TTdTexts& texts, int portIndex, std::string_view device) {
   ++m_session;
   m_workerUi.Attach();
   m_ticks = std::make_unique<clock_dialog::StoppableTicks>(m_systemTicks);
-  m_protocol = std::make_unique<clock_dialog::ClockVek7x>(portIndex, texts, m_workerUi, *m_ticks);
+  m_protocol = std::make_unique<clock_dialog::ClockVek7x>(portIndex, texts, m_workerUi,
+                                                          texts.Catalog(), *m_ticks);
   m_protocol->SerialPort().SetDevicePath(std::string{device});
   m_worker = std::make_unique<QObject>();
   m_worker->moveToThread(&m_thread);

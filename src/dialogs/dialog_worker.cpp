@@ -3,6 +3,7 @@
 #include "dialogs/gui_thread_ui.h"
 #include "dialogs/worker_dialog.h"
 #include "dialogs/worker_end.h"
+#include "texts/td_texts.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ namespace dz {
 
 DialogVek7x::DialogVek7x(WorkerDialog& dialog, int portIndex, TTdTexts& texts, UiServices& ui,
                          TickSource& ticks)
-    : TVek7x(portIndex, texts, ui, ticks), m_dialog(dialog) {}
+    : TVek7x(portIndex, texts, ui, texts.Catalog(), ticks), m_dialog(dialog) {}
 
 void DialogVek7x::DoInfo(std::string_view text) {
   const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -128,9 +128,9 @@ std::filesystem::path DefaultCatalogPath() {
   return ExecutableDir() / "DIZAZUZ.MSG";
 }
 
-bool CreateNationalStrings(std::string_view language, UiServices& ui) {
+bool CreateNationalStrings(NationalStringList& catalog, std::string_view language, UiServices& ui) {
   const std::filesystem::path fileName = DefaultCatalogPath();
-  const CatalogStatus status = NationalStrings.Open(language, fileName);
+  const CatalogStatus status = catalog.Open(language, fileName);
   if (status == CatalogStatus::Ok) {
     return true;
   }

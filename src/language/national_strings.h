@@ -61,7 +61,8 @@ private:
   std::vector<TextMap> m_otherLanguages; // the other sections, in file order
 };
 
-// The program's one catalog.
+// The editor's catalog, which its program entry hands to the windows. The core and the
+// command-line tool never read it: they are handed the catalog they work with.
 extern NationalStringList NationalStrings;
 
 // The message shown when Open fails, as the catalog's fatal messages word it (UTF-8,
@@ -72,10 +73,9 @@ std::string CatalogFailureMessage(CatalogStatus status, std::string_view languag
 // The catalog file beside the running executable.
 std::filesystem::path DefaultCatalogPath();
 
-// Opens `NationalStrings` for `language` from DefaultCatalogPath(), at start-up or when
-// the user picks another language. On failure shows the fatal message through `ui` as an
-// error box with one OK button and returns false: the caller ends the program with exit
-// code 1.
-bool CreateNationalStrings(std::string_view language, UiServices& ui);
+// Opens `catalog` for `language` from DefaultCatalogPath(), at start-up or when the user
+// picks another language. On failure shows the fatal message through `ui` as an error box
+// with one OK button and returns false: the caller ends the program with exit code 1.
+bool CreateNationalStrings(NationalStringList& catalog, std::string_view language, UiServices& ui);
 
 } // namespace dz

@@ -19,10 +19,6 @@ namespace {
 
 enum Column { kTextColumn, kSubjectColumn, kFileColumn, kDisplayColumn, kColumnCount };
 
-QString Text(std::string_view key) {
-  return QString::fromStdString(NationalStrings.Lookup(key));
-}
-
 // A line as rich text, each run in its kind's colour; spaces and markup kept as they are.
 QString ColouredLine(const KindedLine& line, const QColor& normalColor) {
   QString html = QStringLiteral("<span style=\"white-space:pre\">");
@@ -35,8 +31,8 @@ QString ColouredLine(const KindedLine& line, const QColor& normalColor) {
 
 } // namespace
 
-DifferencesDialog::DifferencesDialog(QWidget* parent)
-    : QDialog(parent), m_summary(new QLabel(this)),
+DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget* parent)
+    : QDialog(parent), m_catalog(catalog), m_summary(new QLabel(this)),
       m_list(new QTableWidget(0, kColumnCount, this)) {
   setObjectName(QStringLiteral("DifferencesDialog"));
   resize(640, 360);
@@ -63,6 +59,10 @@ DifferencesDialog::DifferencesDialog(QWidget* parent)
   });
 }
 
+QString DifferencesDialog::Text(std::string_view key) const {
+  return QString::fromStdString(m_catalog.Lookup(key));
+}
+
 void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
                                         const TTdAbstractTexts& display) {
   setWindowTitle(Text("sDifferencesCaption"));
@@ -71,7 +71,7 @@ void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   m_summary->setText(differences.empty()
                          ? Text("sNoDifferences")
-                         : QString::fromStdString(NationalStrings.LookupFormat(
+                         : QString::fromStdString(m_catalog.LookupFormat(
                                "sDifferenceCount", {static_cast<long long>(differences.size())})));
   m_list->clearContents();
   m_list->setRowCount(0);
@@ -94,8 +94,9 @@ void DifferencesDialog::AddRow(const TTdAbstractTexts& file, const TTdAbstractTe
                                : QString::fromStdString(ZeroPaddedNumber(difference.textIndex, 3)));
   number->setData(Qt::UserRole, difference.textIndex);
   m_list->setItem(row, kTextColumn, number);
-  m_list->setItem(row, kSubjectColumn,
-                  new QTableWidgetItem(QString::fromStdString(DifferenceSubjectText(difference))));
+  m_list->setItem(
+      row, kSubjectColumn,
+      new QTableWidgetItem(QString::fromStdString(DifferenceSubjectText(difference, m_catalog))));
   SetValueCell(row, kFileColumn, file, difference);
   SetValueCell(row, kDisplayColumn, display, difference);
 }
@@ -105,9 +106,9 @@ void DifferencesDialog::AddRow(const TTdAbstractTexts& file, const TTdAbstractTe
 void DifferencesDialog::SetValueCell(int row, int column, const TTdAbstractTexts& side,
                                      const TextDifference& difference) {
   if (difference.subject != DifferenceSubject::Line) {
-    m_list->setItem(
-        row, column,
-        new QTableWidgetItem(QString::fromStdString(DifferenceValueText(side, difference))));
+    m_list->setItem(row, column,
+                    new QTableWidgetItem(
+                        QString::fromStdString(DifferenceValueText(side, difference, m_catalog))));
     return;
   }
   const KindedLine line =

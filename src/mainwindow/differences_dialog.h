@@ -7,11 +7,14 @@
 
 #include <QDialog>
 
+#include <string_view>
+
 class QLabel;
 class QTableWidget;
 
 namespace dz {
 
+class NationalStringList;
 class TTdAbstractTexts;
 struct TextDifference;
 
@@ -19,7 +22,8 @@ class DifferencesDialog : public QDialog {
   Q_OBJECT
 
 public:
-  explicit DifferencesDialog(QWidget* parent = nullptr);
+  // `catalog` words the list; it must outlive the dialog.
+  explicit DifferencesDialog(const NationalStringList& catalog, QWidget* parent = nullptr);
 
   // Lists what differs now; neither collection is kept.
   void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display);
@@ -35,6 +39,9 @@ private:
   void SetValueCell(int row, int column, const TTdAbstractTexts& side,
                     const TextDifference& difference);
 
+  [[nodiscard]] QString Text(std::string_view key) const;
+
+  const NationalStringList& m_catalog;
   QLabel* m_summary;
   QTableWidget* m_list;
 };

@@ -13,9 +13,10 @@
 
 namespace dz {
 
-TDizAzuzForm::TDizAzuzForm(UiServices& ui, PortLister listPorts, QWidget* parent)
-    : QMainWindow(parent), m_ui(ui), m_listPorts(std::move(listPorts)),
-      m_texts(std::make_unique<TTdTexts>(ui)) {
+TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortLister listPorts,
+                           QWidget* parent)
+    : QMainWindow(parent), m_catalog(catalog), m_ui(ui), m_listPorts(std::move(listPorts)),
+      m_texts(std::make_unique<TTdTexts>(ui, catalog)) {
   if (!m_listPorts) {
     m_listPorts = [] { return ComPortNames().List(); };
   }
@@ -69,7 +70,7 @@ void TDizAzuzForm::closeEvent(QCloseEvent* event) {
 void TDizAzuzForm::FormClose() {
   // The collection lives as long as the window: the pages may still paint from it while
   // the toolkit takes the window down.
-  NationalStrings.Dispose();
+  m_catalog.Dispose();
 }
 
 } // namespace dz

@@ -44,6 +44,7 @@ class QUndoStack;
 namespace dz {
 
 class DifferencesDialog;
+class NationalStringList;
 class FindBar;
 class ProductAdaptation;
 class PropertiesPage;
@@ -63,8 +64,10 @@ public:
   // The ports the COM port selector offers; the default lists the machine's.
   using PortLister = std::function<std::vector<ComPortEntry>()>;
 
-  // Makes the window and its controls; the start-up sequence is FormCreate.
-  explicit TDizAzuzForm(UiServices& ui, PortLister listPorts = {}, QWidget* parent = nullptr);
+  // Makes the window and its controls; the start-up sequence is FormCreate, which opens
+  // `catalog` in the chosen language. `catalog` and `ui` must outlive the window.
+  TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortLister listPorts = {},
+               QWidget* parent = nullptr);
   ~TDizAzuzForm() override;
 
   // The start-up sequence. `arguments` are the command line's arguments after the program
@@ -205,6 +208,7 @@ private:
   void MarkSaved();
   void RefreshUndoItems();
 
+  NationalStringList& m_catalog;
   UiServices& m_ui;
   PortLister m_listPorts;
   std::function<void(DialogButton, std::string_view)> m_buttonCaptionSink;

@@ -91,14 +91,14 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   }
   // What the box still holds is part of what the user compares.
   m_textPage->StoreBoxText();
-  TTdTexts display{m_ui};
+  TTdTexts display{m_ui, m_catalog};
   display.ProductIndex = m_texts->ProductIndex;
   if (!m_upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
     return; // the dialog's log and message box have said why
   }
   display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
   if (m_differencesDlg == nullptr) {
-    m_differencesDlg = new DifferencesDialog(this);
+    m_differencesDlg = new DifferencesDialog(m_catalog, this);
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this, &TDizAzuzForm::SelectText);
   }
   m_differencesDlg->ShowDifferences(*m_texts, display);

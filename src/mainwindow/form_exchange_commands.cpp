@@ -32,7 +32,7 @@ void TDizAzuzForm::FileImport1Execute() {
     return;
   }
   BusyCursor busy(m_ui);
-  if (!LoadCsvFile(*m_texts, *chosen, m_ui)) {
+  if (!LoadCsvFile(*m_texts, *chosen, m_ui, m_catalog)) {
     return;
   }
   m_texts->Modified = true;
@@ -47,7 +47,7 @@ void TDizAzuzForm::FileExport1Execute() {
   m_textPage->StoreBoxText();
   if (const auto chosen = m_ui.AskSaveFileName(ExchangeRequest("sCsvFilter", "csv"))) {
     BusyCursor busy(m_ui);
-    SaveCsvFile(*m_texts, *chosen, m_ui);
+    SaveCsvFile(*m_texts, *chosen, m_ui, m_catalog);
   }
 }
 

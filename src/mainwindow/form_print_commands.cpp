@@ -28,7 +28,7 @@ void TDizAzuzForm::FilePrint1Execute() {
     return;
   }
   BusyCursor busy(m_ui);
-  if (!PaintTextPages(printer, *m_texts, options)) {
+  if (!PaintTextPages(printer, *m_texts, options, m_catalog)) {
     m_ui.ShowInfo(NationalStrings.Lookup("sPrintError"));
   }
 }
@@ -37,8 +37,9 @@ void TDizAzuzForm::FilePrintPreview1Execute() {
   const PrintoutOptions options = PrintoutChoice();
   QPrintPreviewDialog dialog(this);
   dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          [this, &options](QPrinter* printer) { PaintTextPages(*printer, *m_texts, options); });
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &options](QPrinter* printer) {
+    PaintTextPages(*printer, *m_texts, options, m_catalog);
+  });
   dialog.exec();
 }
 
@@ -51,7 +52,7 @@ void TDizAzuzForm::FileExportPdf1Execute() {
   bool written = false;
   {
     BusyCursor busy(m_ui);
-    written = WriteTextsPdf(*chosen, *m_texts, options);
+    written = WriteTextsPdf(*chosen, *m_texts, options, m_catalog);
   }
   if (!written) {
     m_ui.ShowInfo(NationalStrings.LookupFormat("sPdfWriteError", {*chosen}));

@@ -24,7 +24,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   FillComPortSelector();
   m_iniFileName = DefaultRecentFilesIniPath();
   ReadSettings();
-  if (!CreateNationalStrings(m_language, m_ui)) {
+  if (!CreateNationalStrings(m_catalog, m_language, m_ui)) {
     return false;
   }
   SelectComPort(); // after the catalog: a missing adapter is said in its words

@@ -33,8 +33,8 @@ QString Qs(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QString Label(std::string_view key) {
-  return Qs(CaptionLabel(key)) + QStringLiteral(": ");
+QString Label(std::string_view key, const NationalStringList& catalog) {
+  return Qs(CaptionLabel(key, catalog)) + QStringLiteral(": ");
 }
 
 std::vector<int> PrintedTexts(const TTdAbstractTexts& texts, bool includeEmpty) {
@@ -48,23 +48,25 @@ std::vector<int> PrintedTexts(const TTdAbstractTexts& texts, bool includeEmpty) 
   return numbers;
 }
 
-QStringList HeaderLines(const TTdAbstractTexts& texts, const PrintoutOptions& options) {
-  const QString file = options.fileName.empty() ? Qs(NationalStrings.Lookup("sPrintUntitled"))
+QStringList HeaderLines(const TTdAbstractTexts& texts, const PrintoutOptions& options,
+                        const NationalStringList& catalog) {
+  const QString file = options.fileName.empty() ? Qs(catalog.Lookup("sPrintUntitled"))
                                                 : QString::fromStdString(options.fileName);
+  const auto label = [&catalog](std::string_view key) { return Label(key, catalog); };
   const QString setup =
-      Label("sTextDisplayFont") + Qs(SetupFontName(texts.SetupValue(kSetupFont))) +
-      QStringLiteral("    ") + Label("sLabelLightLevel") +
+      label("sTextDisplayFont") + Qs(SetupFontName(texts.SetupValue(kSetupFont))) +
+      QStringLiteral("    ") + label("sLabelLightLevel") +
       Qs(SetupLightLevel(texts.SetupValue(kSetupLightLevel))) + QStringLiteral("    ") +
-      Label("sAcousticFeedbackKey") + Qs(SetupYesNo(texts.SetupValue(kSetupKeyFeedback))) +
-      QStringLiteral("    ") + Label("sAcousticFeedbackText") +
-      Qs(SetupYesNo(texts.SetupValue(kSetupTextFeedback)));
-  return {Qs(NationalStrings.Lookup("sPrintFile")) + QLatin1Char(' ') + file,
-          Label("sProductType") +
+      label("sAcousticFeedbackKey") + Qs(SetupYesNo(texts.SetupValue(kSetupKeyFeedback), catalog)) +
+      QStringLiteral("    ") + label("sAcousticFeedbackText") +
+      Qs(SetupYesNo(texts.SetupValue(kSetupTextFeedback), catalog));
+  return {Qs(catalog.Lookup("sPrintFile")) + QLatin1Char(' ') + file,
+          label("sProductType") +
               QString::fromLatin1(
                   ProductRecord(texts.ProductIndex).Name.data(),
                   static_cast<qsizetype>(ProductRecord(texts.ProductIndex).Name.size())),
           setup,
-          Qs(NationalStrings.Lookup("sPrintDate")) + QLatin1Char(' ') +
+          Qs(catalog.Lookup("sPrintDate")) + QLatin1Char(' ') +
               QLocale().toString(options.printedAt, QLocale::ShortFormat)};
 }
 
@@ -114,8 +116,9 @@ struct PageLayout {
 
 class PagePainter {
 public:
-  PagePainter(QPainter& painter, const PageLayout& layout, const TTdAbstractTexts& texts)
-      : m_painter(painter), m_layout(layout), m_texts(texts) {}
+  PagePainter(QPainter& painter, const PageLayout& layout, const TTdAbstractTexts& texts,
+              const NationalStringList& catalog)
+      : m_painter(painter), m_layout(layout), m_texts(texts), m_catalog(catalog) {}
 
   // The header and the table's column titles; gives where the first row begins.
   double Header(const QStringList& lines) {
@@ -128,9 +131,11 @@ public:
     }
     y += m_layout.Points(kGapPoints);
     const double baseline = y + m_layout.m_bodyAscent;
-    m_painter.drawText(QPointF(0, baseline), Qs(CaptionLabel("sTextNo")));
-    m_painter.drawText(QPointF(m_layout.m_numberColumn, baseline), Qs(CaptionLabel("sText")));
-    m_painter.drawText(QPointF(m_layout.m_switchColumn, baseline), Qs(CaptionLabel("sAttributes")));
+    m_painter.drawText(QPointF(0, baseline), Qs(CaptionLabel("sTextNo", m_catalog)));
+    m_painter.drawText(QPointF(m_layout.m_numberColumn, baseline),
+                       Qs(CaptionLabel("sText", m_catalog)));
+    m_painter.drawText(QPointF(m_layout.m_switchColumn, baseline),
+                       Qs(CaptionLabel("sAttributes", m_catalog)));
     y += m_layout.m_bodyLine;
     m_painter.drawLine(QPointF(0, y), QPointF(m_layout.m_width, y));
     return y;
@@ -143,7 +148,7 @@ public:
     m_painter.drawText(QPointF(0, top + padding + m_layout.m_textAscent),
                        QStringLiteral("%1").arg(number, kNumberWidth, 10, QLatin1Char('0')));
     m_painter.drawText(QPointF(m_layout.m_switchColumn, top + padding + m_layout.m_textAscent),
-                       Qs(SwitchWords(m_texts, number)));
+                       Qs(SwitchWords(m_texts, number, m_catalog)));
     m_painter.setFont(m_layout.m_text);
     const KindedText lines = KindedTextOf(m_texts.Items(number));
     const QFontMetricsF metrics(m_layout.m_text, m_painter.device());
@@ -167,21 +172,22 @@ public:
     const QRectF area(0, m_layout.m_height - m_layout.m_bodyLine, m_layout.m_width,
                       m_layout.m_bodyLine);
     m_painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom,
-                       Qs(NationalStrings.LookupFormat("sPrintPage", {page, pages})));
+                       Qs(m_catalog.LookupFormat("sPrintPage", {page, pages})));
   }
 
 private:
   QPainter& m_painter;
   const PageLayout& m_layout;
   const TTdAbstractTexts& m_texts;
+  const NationalStringList& m_catalog;
 };
 
 } // namespace
 
 bool PaintTextPages(QPagedPaintDevice& device, const TTdAbstractTexts& texts,
-                    const PrintoutOptions& options) {
+                    const PrintoutOptions& options, const NationalStringList& catalog) {
   const std::vector<int> numbers = PrintedTexts(texts, options.includeEmptyTexts);
-  const QStringList header = HeaderLines(texts, options);
+  const QStringList header = HeaderLines(texts, options, catalog);
   const PageLayout layout(device, texts);
   const int rowsPerPage = layout.RowsPerPage(static_cast<int>(header.size()));
   const int rows = static_cast<int>(numbers.size());
@@ -191,7 +197,7 @@ bool PaintTextPages(QPagedPaintDevice& device, const TTdAbstractTexts& texts,
     return false;
   }
   painter.setRenderHint(QPainter::Antialiasing);
-  PagePainter page(painter, layout, texts);
+  PagePainter page(painter, layout, texts, catalog);
   for (int pageIndex = 0; pageIndex < pages; ++pageIndex) {
     if (pageIndex > 0 && !device.newPage()) {
       return false;
@@ -208,7 +214,7 @@ bool PaintTextPages(QPagedPaintDevice& device, const TTdAbstractTexts& texts,
 }
 
 bool WriteTextsPdf(const std::filesystem::path& fileName, const TTdAbstractTexts& texts,
-                   const PrintoutOptions& options) {
+                   const PrintoutOptions& options, const NationalStringList& catalog) {
   // Made in memory first, so a failure half way never leaves half a PDF in place of a file.
   QByteArray bytes;
   {
@@ -220,7 +226,7 @@ bool WriteTextsPdf(const std::filesystem::path& fileName, const TTdAbstractTexts
     writer.setTitle(
         QString::fromStdString(std::filesystem::path(options.fileName).filename().string()));
     writer.setCreator(QStringLiteral("DIZAZUZ Textdisplay Editor"));
-    if (!PaintTextPages(writer, texts, options)) {
+    if (!PaintTextPages(writer, texts, options, catalog)) {
       return false;
     }
   }

@@ -15,6 +15,7 @@ class QPagedPaintDevice;
 
 namespace dz {
 
+class NationalStringList;
 class TTdAbstractTexts;
 
 struct PrintoutOptions {
@@ -23,14 +24,14 @@ struct PrintoutOptions {
   QDateTime printedAt;
 };
 
-// Paints every page onto `device`, whose current page is the first. False when the device
-// cannot be painted on.
+// Paints every page onto `device`, whose current page is the first, in the words of
+// `catalog`. False when the device cannot be painted on.
 bool PaintTextPages(QPagedPaintDevice& device, const TTdAbstractTexts& texts,
-                    const PrintoutOptions& options);
+                    const PrintoutOptions& options, const NationalStringList& catalog);
 
 // Writes the pages as the PDF file `fileName` (A4). A failure keeps the previous file and
 // returns false.
 bool WriteTextsPdf(const std::filesystem::path& fileName, const TTdAbstractTexts& texts,
-                   const PrintoutOptions& options);
+                   const PrintoutOptions& options, const NationalStringList& catalog);
 
 } // namespace dz

@@ -1,5 +1,6 @@
 // The program entry: the application object, the windows in their order, the event loop.
 
+#include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "shell/command_line.h"
 #include "shell/pdf_export_option.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // no window: works where no display is
   }
   QApplication application(argc, argv);
-  if (const auto exported = dz::RunPdfExportOption(given, std::cerr)) {
+  if (const auto exported = dz::RunPdfExportOption(given, dz::NationalStrings, std::cerr)) {
     return *exported;
   }
   auto splash = std::make_unique<dz::TSplashForm>();
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments =
       dz::FileArguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)));
   dz::QtUiServices ui;
-  auto windows = dz::CreateProgramWindows(ui, arguments,
+  auto windows = dz::CreateProgramWindows(dz::NationalStrings, ui, arguments,
                                           [&ui](dz::DialogButton button, std::string_view caption) {
                                             ui.SetButtonCaption(button, caption);
                                           });

@@ -52,7 +52,8 @@ bool AsksForPdfExport(std::span<const std::string> arguments) {
   return !arguments.empty() && arguments.front() == kOption;
 }
 
-std::optional<int> RunPdfExportOption(std::span<const std::string> arguments, std::ostream& err) {
+std::optional<int> RunPdfExportOption(std::span<const std::string> arguments,
+                                      NationalStringList& catalog, std::ostream& err) {
   if (!AsksForPdfExport(arguments)) {
     return std::nullopt;
   }
@@ -62,18 +63,18 @@ std::optional<int> RunPdfExportOption(std::span<const std::string> arguments, st
     return kFailure;
   }
   StandardErrorUi ui{err};
-  if (!CreateNationalStrings(DefaultLanguage(), ui)) {
+  if (!CreateNationalStrings(catalog, DefaultLanguage(), ui)) {
     return kFailure;
   }
   const std::string& output = arguments[1];
   const std::string& input = arguments[2];
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, catalog};
   texts.SetProduct(kDefaultProductIndex);
-  if (!LoadTextsFile(texts, input, ui)) {
+  if (!LoadTextsFile(texts, input, ui, catalog)) {
     return kFailure;
   }
-  if (!WriteTextsPdf(output, texts, {input, withEmpty, QDateTime::currentDateTime()})) {
-    err << NationalStrings.LookupFormat("sPdfWriteError", {output}) << '\n';
+  if (!WriteTextsPdf(output, texts, {input, withEmpty, QDateTime::currentDateTime()}, catalog)) {
+    err << catalog.LookupFormat("sPdfWriteError", {output}) << '\n';
     return kFailure;
   }
   return kSuccess;

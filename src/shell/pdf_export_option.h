@@ -12,12 +12,15 @@
 
 namespace dz {
 
+class NationalStringList;
+
 // Whether the command line asks for the export; checked before the application object
 // exists, so that no display is needed (the offscreen platform is chosen then).
 bool AsksForPdfExport(std::span<const std::string> arguments);
 
 // Runs the export when `arguments` (without the program name) ask for it and gives the
-// exit code; nothing when they do not.
-std::optional<int> RunPdfExportOption(std::span<const std::string> arguments, std::ostream& err);
+// exit code; nothing when they do not. The export opens `catalog` in the default language.
+std::optional<int> RunPdfExportOption(std::span<const std::string> arguments,
+                                      NationalStringList& catalog, std::ostream& err);
 
 } // namespace dz

@@ -12,6 +12,7 @@
 
 namespace dz {
 
+class NationalStringList;
 class TClockDialog;
 class TDizAzuzForm;
 class TDlgDetectDisplayType;
@@ -28,9 +29,11 @@ struct ProgramWindows {
 // The main window first (its start-up sequence included), then the other windows.
 // Nothing when the start-up sequence could not open the message catalog: its message has
 // been shown and the program ends with exit code 1. `buttonCaptions` receives the
-// message boxes' button captions whenever the window applies its interface texts.
+// message boxes' button captions whenever the window applies its interface texts. Every
+// window speaks `catalog`, which the start-up sequence opens; it must outlive them.
 std::optional<ProgramWindows>
-CreateProgramWindows(UiServices& ui, std::span<const std::string> arguments,
+CreateProgramWindows(NationalStringList& catalog, UiServices& ui,
+                     std::span<const std::string> arguments,
                      std::function<void(DialogButton, std::string_view)> buttonCaptions = {});
 
 } // namespace dz

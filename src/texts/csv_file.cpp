@@ -18,37 +18,39 @@ using Failure = std::optional<std::string>;
 constexpr long long kBytesPerMegabyte = 1024LL * 1024;
 
 // The whole file, or the message that says why not.
-Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes) {
+Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes,
+                      const NationalStringList& catalog) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) {
-    return NationalStrings.LookupFormat("sFileNotFound", {fileName.string()});
+    return catalog.LookupFormat("sFileNotFound", {fileName.string()});
   }
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    return NationalStrings.LookupFormat("sFileNotFound", {fileName.string()});
+    return catalog.LookupFormat("sFileNotFound", {fileName.string()});
   }
   // One byte more than allowed tells a file that grew past the limit after the check.
   bytes.resize(kMaxCsvFileBytes + 1);
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) {
-    return NationalStrings.Lookup("sFileReadError");
+    return catalog.Lookup("sFileReadError");
   }
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kMaxCsvFileBytes) {
-    return NationalStrings.LookupFormat(
+    return catalog.LookupFormat(
         "sCsvTooBig",
         {fileName.string(), static_cast<long long>(kMaxCsvFileBytes) / kBytesPerMegabyte});
   }
   return std::nullopt;
 }
 
-Failure WriteCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName) {
+Failure WriteCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
+                     const NationalStringList& catalog) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return NationalStrings.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
+    return catalog.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
   }
   if (!writer.Write(TextsToCsv(texts)) || !writer.Commit()) {
-    return NationalStrings.Lookup("sFileWriteError");
+    return catalog.Lookup("sFileWriteError");
   }
   return std::nullopt;
 }
@@ -62,25 +64,26 @@ bool Finish(const Failure& failure, UiServices& ui) {
 
 } // namespace
 
-bool LoadCsvFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
+bool LoadCsvFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                 const NationalStringList& catalog) {
   Failure failure;
   {
     const BusyCursor busy{ui};
     std::string bytes;
-    failure = ReadWholeFile(fileName, bytes);
+    failure = ReadWholeFile(fileName, bytes, catalog);
     if (!failure) {
-      failure = CsvToTexts(bytes, texts);
+      failure = CsvToTexts(bytes, texts, catalog);
     }
   }
   return Finish(failure, ui);
 }
 
 bool SaveCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
-                 UiServices& ui) {
+                 UiServices& ui, const NationalStringList& catalog) {
   Failure failure;
   {
     const BusyCursor busy{ui};
-    failure = WriteCsvFile(texts, fileName);
+    failure = WriteCsvFile(texts, fileName, catalog);
   }
   return Finish(failure, ui);
 }

@@ -90,6 +90,8 @@ struct SettingRow {
 
 class CsvImporter {
 public:
+  explicit CsvImporter(const NationalStringList& catalog) : m_catalog(catalog) {}
+
   bool OnRow(int line, std::span<const std::string> fields) {
     m_failure = m_columns.empty() ? ReadHeader(line, fields) : ReadRow(line, fields);
     return !m_failure;
@@ -113,10 +115,10 @@ public:
       }
       for (std::size_t line = 0; line < kLinesPerText; ++line) {
         if (DisplayWidth(text->lines[line]) > static_cast<std::size_t>(product.LineWidth)) {
-          return NationalStrings.LookupFormat("sCsvLineTooLong",
-                                              {text->line, static_cast<long long>(line + 1),
-                                               static_cast<long long>(number), product.LineWidth,
-                                               std::string{product.Name}});
+          return m_catalog.LookupFormat("sCsvLineTooLong",
+                                        {text->line, static_cast<long long>(line + 1),
+                                         static_cast<long long>(number), product.LineWidth,
+                                         std::string{product.Name}});
         }
       }
     }
@@ -141,19 +143,18 @@ public:
   }
 
 private:
-  static std::string HeaderFailure(int line) {
-    return NationalStrings.LookupFormat("sCsvHeader", {line});
+  [[nodiscard]] std::string HeaderFailure(int line) const {
+    return m_catalog.LookupFormat("sCsvHeader", {line});
   }
 
   [[nodiscard]] Failure BadNumber(int line, const std::string& value) const {
     const TProductRecord& product = ProductRecord(m_product);
-    return NationalStrings.LookupFormat(
-        "sCsvBadTextNumber", {line, value, std::string{product.Name}, product.MaxTextNumber});
+    return m_catalog.LookupFormat("sCsvBadTextNumber",
+                                  {line, value, std::string{product.Name}, product.MaxTextNumber});
   }
 
-  static Failure BadValue(int line, std::string_view value, std::string_view name) {
-    return NationalStrings.LookupFormat("sCsvBadValue",
-                                        {line, std::string{value}, std::string{name}});
+  [[nodiscard]] Failure BadValue(int line, std::string_view value, std::string_view name) const {
+    return m_catalog.LookupFormat("sCsvBadValue", {line, std::string{value}, std::string{name}});
   }
 
   Failure ReadHeader(int line, std::span<const std::string> names) {
@@ -200,7 +201,7 @@ private:
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const bool named = i < m_columns.size() && m_columns[i];
       if (!named && !Trimmed(fields[i]).empty()) {
-        return NationalStrings.LookupFormat("sCsvTooManyColumns", {line});
+        return m_catalog.LookupFormat("sCsvTooManyColumns", {line});
       }
     }
     const std::string key = Trimmed(Cell(fields, csv::kText));
@@ -212,8 +213,8 @@ private:
 
   Failure ReadSetting(int line, std::size_t setting, const std::string& value) {
     if (m_settingLines[setting] != 0) {
-      return NationalStrings.LookupFormat("sCsvSettingTwice",
-                                          {line, std::string{csv::kSettingNames[setting]}});
+      return m_catalog.LookupFormat("sCsvSettingTwice",
+                                    {line, std::string{csv::kSettingNames[setting]}});
     }
     m_settingLines[setting] = line;
     if (setting == csv::kProduct) {
@@ -260,14 +261,14 @@ private:
     }
     std::optional<TextRow>& text = m_texts[static_cast<std::size_t>(number)];
     if (text) {
-      return NationalStrings.LookupFormat("sCsvTextTwice", {line, number});
+      return m_catalog.LookupFormat("sCsvTextTwice", {line, number});
     }
     TextRow row;
     row.line = line;
     for (std::size_t i = 0; i < kLinesPerText; ++i) {
       std::optional<std::string> characters = DisplayCharacters(Cell(fields, csv::kLine1 + i));
       if (!characters) {
-        return NationalStrings.LookupFormat("sCsvBadCharacter", {line, number});
+        return m_catalog.LookupFormat("sCsvBadCharacter", {line, number});
       }
       row.lines[i] = std::move(*characters);
     }
@@ -281,6 +282,7 @@ private:
     return std::nullopt;
   }
 
+  const NationalStringList& m_catalog;
   std::vector<std::optional<std::size_t>> m_columns; // empty until the header is read
   std::array<std::optional<TextRow>, kMaxTexts> m_texts;
   std::array<int, csv::kSettingCount> m_settingLines{};
@@ -294,34 +296,35 @@ int LineOfOffset(std::string_view bytes, std::size_t offset) {
                  bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
-std::string SyntaxFailure(const CsvSyntaxError& error) {
+std::string SyntaxFailure(const CsvSyntaxError& error, const NationalStringList& catalog) {
   switch (error.kind) {
   case CsvSyntaxError::Kind::StrayQuote:
-    return NationalStrings.LookupFormat("sCsvStrayQuote", {error.line});
+    return catalog.LookupFormat("sCsvStrayQuote", {error.line});
   case CsvSyntaxError::Kind::UnclosedQuote:
-    return NationalStrings.LookupFormat("sCsvUnclosedQuote", {error.line});
+    return catalog.LookupFormat("sCsvUnclosedQuote", {error.line});
   case CsvSyntaxError::Kind::OutOfMemory:
     break;
   }
-  return NationalStrings.Lookup("sFileReadError");
+  return catalog.Lookup("sFileReadError");
 }
 
 } // namespace
 
-std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& texts) {
+std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& texts,
+                                      const NationalStringList& catalog) {
   if (bytes.starts_with(csv::kByteOrderMark)) {
     bytes.remove_prefix(csv::kByteOrderMark.size());
   }
   if (const auto invalid = FirstInvalidUtf8(bytes)) {
-    return NationalStrings.LookupFormat("sCsvNotUtf8", {LineOfOffset(bytes, *invalid)});
+    return catalog.LookupFormat("sCsvNotUtf8", {LineOfOffset(bytes, *invalid)});
   }
-  CsvImporter importer;
+  CsvImporter importer{catalog};
   const auto syntax =
       ReadCsvRows(bytes, [&importer](int line, std::span<const std::string> fields) {
         return importer.OnRow(line, fields);
       });
   if (syntax) {
-    return SyntaxFailure(*syntax);
+    return SyntaxFailure(*syntax, catalog);
   }
   if (Failure failure = importer.Finish()) {
     return failure;

@@ -14,12 +14,14 @@
 
 namespace dz {
 
+class NationalStringList;
 class TTdAbstractTexts;
 
 std::string TextsToCsv(const TTdAbstractTexts& texts);
 
 // Replaces `texts` by the contents of `bytes`. On bad input returns the message (UTF-8,
-// naming the line) and leaves `texts` as it was.
-std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& texts);
+// naming the line, worded by `catalog`) and leaves `texts` as it was.
+std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& texts,
+                                      const NationalStringList& catalog);
 
 } // namespace dz

@@ -7,10 +7,6 @@
 namespace dz {
 namespace {
 
-std::string Text(std::string_view key) {
-  return NationalStrings.Lookup(key);
-}
-
 std::string SetupPositionKey(int position) {
   switch (position) {
   case kSetupFont:
@@ -33,23 +29,25 @@ std::string Quoted(std::string_view text) {
 
 } // namespace
 
-std::string DifferenceSubjectText(const TextDifference& difference) {
+std::string DifferenceSubjectText(const TextDifference& difference,
+                                  const NationalStringList& catalog) {
   switch (difference.subject) {
   case DifferenceSubject::Product:
-    return Text("sDiffProduct");
+    return catalog.Lookup("sDiffProduct");
   case DifferenceSubject::Setup:
-    return Text(SetupPositionKey(difference.detail));
+    return catalog.Lookup(SetupPositionKey(difference.detail));
   case DifferenceSubject::Line:
-    return NationalStrings.LookupFormat("sDiffLine", {difference.detail + 1});
+    return catalog.LookupFormat("sDiffLine", {difference.detail + 1});
   case DifferenceSubject::Print:
-    return Text("sDiffPrint");
+    return catalog.Lookup("sDiffPrint");
   case DifferenceSubject::Alarm:
-    return Text("sDiffAlarm");
+    return catalog.Lookup("sDiffAlarm");
   }
   return {};
 }
 
-std::string DifferenceValueText(const TTdAbstractTexts& side, const TextDifference& difference) {
+std::string DifferenceValueText(const TTdAbstractTexts& side, const TextDifference& difference,
+                                const NationalStringList& catalog) {
   switch (difference.subject) {
   case DifferenceSubject::Product:
     return std::string{ProductRecord(side.ProductIndex).Name};
@@ -58,22 +56,24 @@ std::string DifferenceValueText(const TTdAbstractTexts& side, const TextDifferen
   case DifferenceSubject::Line:
     return PrintableLine(side.GetEditLine(difference.textIndex, difference.detail));
   case DifferenceSubject::Print:
-    return Text(side.GetPrint(difference.textIndex) ? "sDiffOn" : "sDiffOff");
+    return catalog.Lookup(side.GetPrint(difference.textIndex) ? "sDiffOn" : "sDiffOff");
   case DifferenceSubject::Alarm:
-    return Text(side.GetAlarm(difference.textIndex) ? "sDiffOn" : "sDiffOff");
+    return catalog.Lookup(side.GetAlarm(difference.textIndex) ? "sDiffOn" : "sDiffOff");
   }
   return {};
 }
 
 std::string DifferenceReportLine(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
-                                 const TextDifference& difference) {
+                                 const TextDifference& difference,
+                                 const NationalStringList& catalog) {
   std::string line;
   if (difference.textIndex != kNoText) {
     line = ZeroPaddedNumber(difference.textIndex, 3) + ' ';
   }
-  line += DifferenceSubjectText(difference) + ": " + Text("sColumnFile") + ' ' +
-          Quoted(DifferenceValueText(file, difference)) + ", " + Text("sColumnDisplay") + ' ' +
-          Quoted(DifferenceValueText(display, difference));
+  line += DifferenceSubjectText(difference, catalog) + ": " + catalog.Lookup("sColumnFile") + ' ' +
+          Quoted(DifferenceValueText(file, difference, catalog)) + ", " +
+          catalog.Lookup("sColumnDisplay") + ' ' +
+          Quoted(DifferenceValueText(display, difference, catalog));
   return line;
 }
 

@@ -25,8 +25,8 @@ std::string ListItem(const std::array<std::string_view, N>& items, char value) {
 
 } // namespace
 
-std::string CaptionLabel(std::string_view key) {
-  std::string label = NationalStrings.Lookup(key);
+std::string CaptionLabel(std::string_view key, const NationalStringList& catalog) {
+  std::string label = catalog.Lookup(key);
   std::erase(label, '&');
   label = TrimTrailingSpaces(label);
   if (!label.empty() && label.back() == ':') {
@@ -43,20 +43,21 @@ std::string SetupLightLevel(char level) {
   return ListItem(kLightLevels, level);
 }
 
-std::string SetupYesNo(char value) {
+std::string SetupYesNo(char value, const NationalStringList& catalog) {
   if (value == '0' || value == '1') {
-    return CaptionLabel(value == '1' ? "sYes" : "sNo");
+    return CaptionLabel(value == '1' ? "sYes" : "sNo", catalog);
   }
   return std::string(1, value);
 }
 
-std::string SwitchWords(const TTdAbstractTexts& texts, int textIndex) {
+std::string SwitchWords(const TTdAbstractTexts& texts, int textIndex,
+                        const NationalStringList& catalog) {
   std::string switches;
   if (texts.GetAlarm(textIndex)) {
-    switches = CaptionLabel("sAlarm");
+    switches = CaptionLabel("sAlarm", catalog);
   }
   if (texts.GetPrint(textIndex)) {
-    switches += (switches.empty() ? "" : ", ") + CaptionLabel("sPrint");
+    switches += (switches.empty() ? "" : ", ") + CaptionLabel("sPrint", catalog);
   }
   return switches;
 }

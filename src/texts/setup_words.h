@@ -10,17 +10,19 @@
 
 namespace dz {
 
+class NationalStringList;
 class TTdAbstractTexts;
 
 // A window caption as a label: without its accelerator mark and closing colon.
-std::string CaptionLabel(std::string_view key);
+std::string CaptionLabel(std::string_view key, const NationalStringList& catalog);
 
 // A setup value as the properties page names it; a value outside its list as it stands.
 std::string SetupFontName(char font);
 std::string SetupLightLevel(char level);
-std::string SetupYesNo(char value);
+std::string SetupYesNo(char value, const NationalStringList& catalog);
 
 // "Alarm, Print", or the one that is on, or nothing.
-std::string SwitchWords(const TTdAbstractTexts& texts, int textIndex);
+std::string SwitchWords(const TTdAbstractTexts& texts, int textIndex,
+                        const NationalStringList& catalog);
 
 } // namespace dz

@@ -24,7 +24,7 @@ bool IsDigit(char c) {
 }
 
 // The display's code for a character of the given attribute byte.
-char DisplayByte(char c, unsigned char attribute) {
+char DisplayByte(char c, unsigned char attribute, const NationalStringList& catalog) {
   const auto byte = static_cast<unsigned char>(c);
   switch (attribute) {
   case kNormalAttribute:
@@ -38,7 +38,7 @@ char DisplayByte(char c, unsigned char attribute) {
     // No range test: the display shows whatever the byte codes.
     return static_cast<char>((byte - 0x30 + 0xE0) % 256);
   default:
-    throw TextRangeError(NationalStrings.Lookup("sTextAttributeError"));
+    throw TextRangeError(catalog.Lookup("sTextAttributeError"));
   }
 }
 
@@ -63,7 +63,8 @@ std::size_t StoredWidth(std::int32_t lineWidth) {
 
 } // namespace
 
-TTdTexts::TTdTexts(UiServices& ui) : m_ui(ui) {
+TTdTexts::TTdTexts(UiServices& ui, const NationalStringList& catalog)
+    : m_ui(ui), m_catalog(catalog) {
   Clear();
 }
 
@@ -76,7 +77,7 @@ std::string TTdTexts::GetDisplayLine(int textIndex, int lineIndex) const {
   }
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto attribute = i < attributes.size() ? static_cast<unsigned char>(attributes[i]) : 0;
-    bytes[i] = DisplayByte(bytes[i], attribute);
+    bytes[i] = DisplayByte(bytes[i], attribute, m_catalog);
   }
   return FitToWidth(LineWidth, bytes);
 }
@@ -148,16 +149,16 @@ void TTdTexts::SetAlarm(int textIndex, bool on) {
 }
 
 bool TTdTexts::LoadFromFile(const std::filesystem::path& fileName) {
-  return LoadTextFile(*this, fileName, m_ui);
+  return LoadTextFile(*this, fileName, m_ui, m_catalog);
 }
 
 bool TTdTexts::SaveToFile(const std::filesystem::path& fileName) {
-  return SaveTextFile(*this, fileName, m_ui);
+  return SaveTextFile(*this, fileName, m_ui, m_catalog);
 }
 
 void TTdTexts::AddText(std::string_view editText) {
   if (m_count >= kMaxTexts) {
-    throw TextRangeError(NationalStrings.Lookup("sToManyTexts"));
+    throw TextRangeError(m_catalog.Lookup("sToManyTexts"));
   }
   const std::string text = Cp850ToCp1252(editText) + '\r';
   TMessageRecord& message = MutableItem(m_count).Message;
@@ -214,10 +215,10 @@ std::string TTdTexts::GetFlagMarks(int textIndex) const {
   const TProductRecord& product = ProductRecord(ProductIndex);
   std::string marks;
   if (product.HasPrint && GetPrint(textIndex)) {
-    marks += Utf8ToCp1252(NationalStrings.Lookup("sPrintToggle"));
+    marks += Utf8ToCp1252(m_catalog.Lookup("sPrintToggle"));
   }
   if (product.HasAlarm && GetAlarm(textIndex)) {
-    marks += Utf8ToCp1252(NationalStrings.Lookup("sTextAlarmToggle"));
+    marks += Utf8ToCp1252(m_catalog.Lookup("sTextAlarmToggle"));
   }
   return marks;
 }
@@ -225,10 +226,10 @@ std::string TTdTexts::GetFlagMarks(int textIndex) const {
 std::string TTdTexts::GetFlagCaption(int textIndex) const {
   std::string caption;
   if (GetAlarm(textIndex)) {
-    caption += NationalStrings.Lookup("sAlarm");
+    caption += m_catalog.Lookup("sAlarm");
   }
   if (GetPrint(textIndex)) {
-    caption += '\r' + NationalStrings.Lookup("sPrint");
+    caption += '\r' + m_catalog.Lookup("sPrint");
   }
   return caption;
 }

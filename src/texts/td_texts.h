@@ -7,12 +7,14 @@
 
 namespace dz {
 
+class NationalStringList;
 class UiServices;
 
 class TTdTexts : public TTdAbstractTexts {
 public:
-  // `ui` shows the file operations' messages and busy cursor; it must outlive the texts.
-  explicit TTdTexts(UiServices& ui);
+  // `ui` shows the file operations' messages and busy cursor; `catalog` words those
+  // messages, the flag marks and captions. Both must outlive the texts.
+  TTdTexts(UiServices& ui, const NationalStringList& catalog);
 
   [[nodiscard]] std::string GetDisplayLine(int textIndex, int lineIndex) const override;
   void SetDisplayLine(int textIndex, int lineIndex, std::string_view displayLine) override;
@@ -32,8 +34,13 @@ public:
   [[nodiscard]] std::string GetFlagMarks(int textIndex) const override;
   [[nodiscard]] std::string GetFlagCaption(int textIndex) const override;
 
+  // The catalog the texts were made with: what works on the collection, a display run
+  // say, speaks the same language.
+  [[nodiscard]] const NationalStringList& Catalog() const { return m_catalog; }
+
 private:
   UiServices& m_ui;
+  const NationalStringList& m_catalog;
 };
 
 } // namespace dz

@@ -24,8 +24,8 @@ constexpr std::array<int, kHeaderLines> kHeaderSetupPositions{
     0, kSetupFont, kSetupLightLevel, kSetupKeyFeedback, kSetupTextFeedback};
 
 // A catalog text in the file's code page, 1252.
-std::string FileText(std::string_view key) {
-  return Utf8ToCp1252(NationalStrings.Lookup(key));
+std::string FileText(const NationalStringList& catalog, std::string_view key) {
+  return Utf8ToCp1252(catalog.Lookup(key));
 }
 
 std::string HeaderKey(int k) {
@@ -37,8 +37,8 @@ using Failure = std::optional<std::string>;
 
 // ---- Saving ----------------------------------------------------------------------------
 
-std::string HeaderLine(const TTdAbstractTexts& texts, int k) {
-  std::string line = FileText(HeaderKey(k));
+std::string HeaderLine(const TTdAbstractTexts& texts, const NationalStringList& catalog, int k) {
+  std::string line = FileText(catalog, HeaderKey(k));
   if (k == 0) {
     line += ProductRecord(texts.ProductIndex).Name;
   } else {
@@ -61,24 +61,25 @@ std::string Group(const TTdAbstractTexts& texts, int textIndex) {
   return group += kLineEnd;
 }
 
-Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName) {
+Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
+                      const NationalStringList& catalog) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return NationalStrings.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
+    return catalog.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
   }
   for (int k = 0; k < kHeaderLines; ++k) {
-    if (!writer.Write(HeaderLine(texts, k) + std::string{kLineEnd})) {
-      return NationalStrings.Lookup("sNotAbleToSavePrint");
+    if (!writer.Write(HeaderLine(texts, catalog, k) + std::string{kLineEnd})) {
+      return catalog.Lookup("sNotAbleToSavePrint");
     }
   }
   const int last = ProductRecord(texts.ProductIndex).MaxTextNumber;
   for (int textIndex = 0; textIndex <= last; ++textIndex) {
     if (!writer.Write(Group(texts, textIndex))) {
-      return NationalStrings.Lookup(textIndex < last ? "sNotAbleToSavePrint" : "sFileWriteError");
+      return catalog.Lookup(textIndex < last ? "sNotAbleToSavePrint" : "sFileWriteError");
     }
   }
   if (!writer.Commit()) {
-    return NationalStrings.Lookup("sFileWriteError");
+    return catalog.Lookup("sFileWriteError");
   }
   return std::nullopt;
 }
@@ -115,8 +116,9 @@ struct FileWords {
   std::vector<std::pair<std::string, std::uint8_t>> marks;       // mark text, flag bit
 };
 
-std::vector<std::string> EveryLanguageFileText(std::string_view key) {
-  std::vector<std::string> texts = NationalStrings.LookupEveryLanguage(key);
+std::vector<std::string> EveryLanguageFileText(const NationalStringList& catalog,
+                                               std::string_view key) {
+  std::vector<std::string> texts = catalog.LookupEveryLanguage(key);
   if (texts.empty()) {
     texts.push_back(std::string{key}); // what Lookup gives for a missing text
   }
@@ -133,17 +135,17 @@ constexpr std::array<std::string_view, kHeaderLines> kEarlierGermanHeaders{
     "PRODUKTTYP=", "ZEICHENSATZ=", "HELLIGKEIT=", "TASTENKLICK=", "TEXTSIGNAL="};
 constexpr std::string_view kEarlierGermanPrintMark = "D";
 
-FileWords LookUpFileWords() {
+FileWords LookUpFileWords(const NationalStringList& catalog) {
   FileWords words;
   for (int k = 0; k < kHeaderLines; ++k) {
     auto& keys = words.headerKeys[static_cast<std::size_t>(k)];
-    for (const std::string& text : EveryLanguageFileText(HeaderKey(k))) {
+    for (const std::string& text : EveryLanguageFileText(catalog, HeaderKey(k))) {
       keys.push_back(RemoveSpaces(text));
     }
     keys.emplace_back(kEarlierGermanHeaders[static_cast<std::size_t>(k)]);
   }
-  const std::vector<std::string> print = EveryLanguageFileText("sPrintToggle");
-  const std::vector<std::string> alarm = EveryLanguageFileText("sTextAlarmToggle");
+  const std::vector<std::string> print = EveryLanguageFileText(catalog, "sPrintToggle");
+  const std::vector<std::string> alarm = EveryLanguageFileText(catalog, "sTextAlarmToggle");
   words.marks = {{print.front(), kFlagPrint}, {alarm.front(), kFlagAlarm}};
   for (std::size_t i = 1; i < print.size(); ++i) {
     words.marks.emplace_back(print[i], kFlagPrint);
@@ -233,8 +235,8 @@ using FileGroup = std::array<std::string, 1 + kLinesPerText>;
 
 class FileLoader {
 public:
-  FileLoader(TTdAbstractTexts& texts, TextLineReader& reader)
-      : m_texts(texts), m_reader(reader), m_words(LookUpFileWords()) {}
+  FileLoader(TTdAbstractTexts& texts, TextLineReader& reader, const NationalStringList& catalog)
+      : m_texts(texts), m_reader(reader), m_catalog(catalog), m_words(LookUpFileWords(catalog)) {}
 
   Failure Run() {
     // Separator and the two text lines, reused from group to group.
@@ -245,7 +247,7 @@ public:
       std::string& line = group[filled];
       const TextLineReader::Result result = m_reader.Next(line);
       if (result == TextLineReader::Result::Error) {
-        return NationalStrings.Lookup("sFileReadError");
+        return m_catalog.Lookup("sFileReadError");
       }
       if (result == TextLineReader::Result::End) {
         return std::nullopt; // an incomplete last group is dropped
@@ -276,7 +278,7 @@ private:
     // More texts than a display holds end the load with what fitted, before the extra
     // group changes anything.
     if (m_texts.Count() >= kMaxTexts) {
-      return NationalStrings.Lookup("sToManyTexts");
+      return m_catalog.Lookup("sToManyTexts");
     }
     m_texts.SetPrint(*separator.number, separator.print);
     m_texts.SetAlarm(*separator.number, separator.alarm);
@@ -286,6 +288,7 @@ private:
 
   TTdAbstractTexts& m_texts;
   TextLineReader& m_reader;
+  const NationalStringList& m_catalog;
   FileWords m_words;
 };
 
@@ -299,7 +302,8 @@ bool Finish(const Failure& failure, UiServices& ui) {
 // Texts past the product's last number stay in memory but are neither saved nor sent to
 // a display; the user hears of them while the file is still at hand. Empty ones lose
 // nothing and are not counted.
-std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts) {
+std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts,
+                                           const NationalStringList& catalog) {
   const TProductRecord& product = ProductRecord(texts.ProductIndex);
   long long beyond = 0;
   for (int textIndex = product.MaxTextNumber + 1; textIndex < kMaxTexts; ++textIndex) {
@@ -311,12 +315,13 @@ std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts) {
   if (beyond == 0) {
     return std::nullopt;
   }
-  return NationalStrings.LookupFormat("sTextsBeyondModel", {beyond, std::string{product.Name}});
+  return catalog.LookupFormat("sTextsBeyondModel", {beyond, std::string{product.Name}});
 }
 
 } // namespace
 
-bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
+bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                  const NationalStringList& catalog) {
   texts.Modified = false;
   Failure failure;
   bool opened = false;
@@ -325,33 +330,34 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     auto reader = std::make_unique<TextLineReader>();
     opened = reader->Open(fileName);
     if (!opened) {
-      failure = NationalStrings.LookupFormat("sFileNotFound", {fileName.string()});
+      failure = catalog.LookupFormat("sFileNotFound", {fileName.string()});
     } else {
       texts.Clear();
-      failure = FileLoader{texts, *reader}.Run();
+      failure = FileLoader{texts, *reader, catalog}.Run();
     }
   }
   const bool loaded = Finish(failure, ui);
   if (opened) {
-    if (const auto note = BeyondModelNote(texts)) {
+    if (const auto note = BeyondModelNote(texts, catalog)) {
       ui.ShowInfo(*note);
     }
   }
   return loaded;
 }
 
-bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
+bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                  const NationalStringList& catalog) {
   Failure failure;
   {
     const BusyCursor busy{ui};
-    failure = WriteTextFile(texts, fileName);
+    failure = WriteTextFile(texts, fileName, catalog);
   }
   if (failure) {
     return Finish(failure, ui);
   }
   texts.Modified = false;
   if (const std::string numbers = TextsWithPlainCaret(texts); !numbers.empty()) {
-    ui.ShowInfo(NationalStrings.LookupFormat("sCaretNotSaved", {numbers}));
+    ui.ShowInfo(catalog.LookupFormat("sCaretNotSaved", {numbers}));
   }
   return true;
 }

@@ -8,15 +8,20 @@
 
 namespace dz {
 
+class NationalStringList;
 class TTdAbstractTexts;
 class UiServices;
 
 // Replaces `texts` by the file's contents. Shows its failure messages through `ui` and
-// returns false; the texts read before a failure stay.
-bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+// returns false; the texts read before a failure stay. `catalog` gives the messages and the
+// header and mark texts, those of every language it holds.
+bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                  const NationalStringList& catalog);
 
 // Writes every text of the product's range; a failure keeps the previous file and
-// `Modified`, shows its message through `ui` and returns false.
-bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+// `Modified`, shows its message through `ui` and returns false. The header texts are the
+// catalog's current language's.
+bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                  const NationalStringList& catalog);
 
 } // namespace dz

@@ -11,13 +11,15 @@ TextsFileFormat FormatOfFile(const std::filesystem::path& fileName) {
                                                                  : TextsFileFormat::TextFile;
 }
 
-bool LoadTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
-  return FormatOfFile(fileName) == TextsFileFormat::Csv ? LoadCsvFile(texts, fileName, ui)
+bool LoadTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                   const NationalStringList& catalog) {
+  return FormatOfFile(fileName) == TextsFileFormat::Csv ? LoadCsvFile(texts, fileName, ui, catalog)
                                                         : texts.LoadFromFile(fileName);
 }
 
-bool SaveTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui) {
-  return FormatOfFile(fileName) == TextsFileFormat::Csv ? SaveCsvFile(texts, fileName, ui)
+bool SaveTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                   const NationalStringList& catalog) {
+  return FormatOfFile(fileName) == TextsFileFormat::Csv ? SaveCsvFile(texts, fileName, ui, catalog)
                                                         : texts.SaveToFile(fileName);
 }
 

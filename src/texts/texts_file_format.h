@@ -7,6 +7,7 @@
 
 namespace dz {
 
+class NationalStringList;
 class TTdAbstractTexts;
 class UiServices;
 
@@ -16,7 +17,9 @@ TextsFileFormat FormatOfFile(const std::filesystem::path& fileName);
 
 // Load or save in the format of the file's name; both show their own failure message and
 // return false, as the text file's functions do.
-bool LoadTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
-bool SaveTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui);
+bool LoadTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                   const NationalStringList& catalog);
+bool SaveTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
+                   const NationalStringList& catalog);
 
 } // namespace dz

@@ -34,7 +34,7 @@
 #include <sstream>
 #include <thread>
 
-namespace dz {
+namespace dz::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,9 +42,10 @@ using namespace std::chrono_literals;
 using test::Child;
 
 // A saved file of `productIndex`'s full range of texts.
-fs::path SavedTexts(const fs::path& file, std::uint8_t productIndex = 9) {
+fs::path SavedTexts(const NationalStringList& catalog, const fs::path& file,
+                    std::uint8_t productIndex = 9) {
   test::ScriptedUi quiet;
-  TTdTexts texts{quiet};
+  TTdTexts texts{quiet, catalog};
   texts.ProductIndex = productIndex;
   texts.LineWidth = ProductRecord(productIndex).LineWidth;
   for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
@@ -57,9 +58,8 @@ fs::path SavedTexts(const fs::path& file, std::uint8_t productIndex = 9) {
 class CliFaults : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    ASSERT_EQ(m_catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
-  void TearDown() override { NationalStrings.Dispose(); }
 
   // A display simulator process; gives the device it serves.
   std::string StartDisplay(std::vector<std::string> options = {}) {
@@ -78,6 +78,7 @@ protected:
   }
 
   test::TempDir m_dir;
+  NationalStringList m_catalog;
   std::unique_ptr<Child> m_display;
 };
 
@@ -113,7 +114,7 @@ TEST_F(CliFaults, HostileFormatTextsAreShownAsTheyStandAndNothingBreaks) {
   const fs::path program = m_dir.Path() / "dizazuz-cli";
   fs::copy_file(test::BinDir() / "dizazuz-cli", program);
   std::ofstream(m_dir.Path() / "DIZAZUZ.MSG", std::ios::binary) << HostileCatalog();
-  const fs::path texts = SavedTexts(m_dir.Path() / "texts.txt");
+  const fs::path texts = SavedTexts(m_catalog, m_dir.Path() / "texts.txt");
   const std::string device = StartDisplay();
 
   // Whole transfers take minutes on the real clock; those run in this process below.
@@ -142,8 +143,8 @@ TEST_F(CliFaults, HostileFormatTextsAreShownAsTheyStandAndNothingBreaks) {
 
 TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
   std::ofstream(m_dir.Path() / "DIZAZUZ.MSG", std::ios::binary) << HostileCatalog();
-  ASSERT_EQ(NationalStrings.Open("English", m_dir.Path() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
-  const fs::path texts = SavedTexts(m_dir.Path() / "texts.txt");
+  ASSERT_EQ(m_catalog.Open("English", m_dir.Path() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  const fs::path texts = SavedTexts(m_catalog, m_dir.Path() / "texts.txt");
   sim::DisplaySimulator display(sim::SimOptions{.model = *sim::ModelOfProduct(9)});
   display.Start();
   // The bytes waiting for the tool, seen through a descriptor of our own that never reads.
@@ -158,8 +159,8 @@ TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
-  TerminalUi ui{in, err, false};
-  const CliContext context{ui, out, err};
+  TerminalUi ui{in, err, false, m_catalog};
+  const CliContext context{ui, m_catalog, out, err};
   for (const std::string command : {"write", "read"}) {
     SCOPED_TRACE(command);
     const fs::path file = command == "write" ? texts : m_dir.Path() / "read.txt";
@@ -174,7 +175,7 @@ TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
 // ---- full file system ---------------------------------------------------------------
 
 TEST_F(CliFaults, ConvertOntoAFullDiskKeepsTheOldFileAndSaysSo) {
-  const fs::path source = SavedTexts(m_dir.Path() / "texts.txt");
+  const fs::path source = SavedTexts(m_catalog, m_dir.Path() / "texts.txt");
   const fs::path disk = m_dir.Path() / "disk";
   fs::create_directory(disk);
   const test::SmallFileSystem small(disk, 64 * 1024);
@@ -186,8 +187,8 @@ TEST_F(CliFaults, ConvertOntoAFullDiskKeepsTheOldFileAndSaysSo) {
   auto convert = Cli({"convert", source.string(), (disk / "out.txt").string()});
   EXPECT_EQ(convert->Wait(), 1);
   const std::string err = convert->Err();
-  EXPECT_TRUE(err.find(NationalStrings.Lookup("sNotAbleToSavePrint")) != std::string::npos ||
-              err.find(NationalStrings.Lookup("sFileWriteError")) != std::string::npos)
+  EXPECT_TRUE(err.find(m_catalog.Lookup("sNotAbleToSavePrint")) != std::string::npos ||
+              err.find(m_catalog.Lookup("sFileWriteError")) != std::string::npos)
       << err;
   EXPECT_EQ(test::ReadBytes(disk / "out.txt"), "old");
 }
@@ -199,14 +200,14 @@ TEST_F(CliFaults, LineThatDisappearsMidTransferEndsTheToolInOrder) {
     SCOPED_TRACE(command);
     // At the display's real pace a transfer takes minutes: the line goes during it.
     const std::string device = StartDisplay({"--pace"});
-    const fs::path file =
-        command == "write" ? SavedTexts(m_dir.Path() / "texts.txt") : m_dir.Path() / "kept.txt";
+    const fs::path file = command == "write" ? SavedTexts(m_catalog, m_dir.Path() / "texts.txt")
+                                             : m_dir.Path() / "kept.txt";
     if (command == "read") {
       std::ofstream(file) << "old";
     }
     auto cli = Cli({command, file.string(), "--port", device});
     const std::string heading =
-        NationalStrings.Lookup(command == "write" ? "sWritingTexts" : "sReadingTexts");
+        m_catalog.Lookup(command == "write" ? "sWritingTexts" : "sReadingTexts");
     ASSERT_TRUE(cli->WaitForOutput(heading, 30s)) << cli->Out() << cli->Err();
     std::this_thread::sleep_for(1s); // a few texts on their way
     m_display->Signal(SIGKILL);
@@ -223,4 +224,4 @@ TEST_F(CliFaults, LineThatDisappearsMidTransferEndsTheToolInOrder) {
 }
 
 } // namespace
-} // namespace dz
+} // namespace dz::cli

@@ -83,35 +83,36 @@ ProcessResult RunCli(const test::TempDir& dir, std::vector<std::string> args,
 class CliProcessTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    ASSERT_EQ(m_catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
-  static std::string Label(std::string_view key) {
-    std::string label = NationalStrings.Lookup(key);
+  std::string Label(std::string_view key) const {
+    std::string label = m_catalog.Lookup(key);
     std::erase(label, '&');
     return label;
   }
   fs::path File(std::string_view name) const { return m_dir.Path() / name; }
 
   test::TempDir m_dir;
+  NationalStringList m_catalog;
 };
 
 // A catalog text as the text file holds it.
-std::string FileText(std::string_view key) {
-  return Utf8ToCp1252(NationalStrings.Lookup(key));
+std::string FileText(const NationalStringList& catalog, std::string_view key) {
+  return Utf8ToCp1252(catalog.Lookup(key));
 }
 
 // A hand-written file: part of the header, flag marks, a text with an escape sequence.
-std::string FixtureFile() {
-  const std::string markPrint = FileText("sPrintToggle");
-  const std::string markAlarm = FileText("sTextAlarmToggle");
-  return FileText("sFileTopText0") + "VEK-72P /N\r\n" + FileText("sFileTopText1") + "3\r\n" +
-         FileText("sFileTopText2") + "3\r\n" + "-- 000 --" + markAlarm + markPrint +
-         "\r\nAB#1C^5\r\nline two\r\n" + "-- 001 --\r\n\r\n\r\n" +
-         "-- 002 --\r\nesc\x1B[2J\r\n\r\n";
+std::string FixtureFile(const NationalStringList& catalog) {
+  const std::string markPrint = FileText(catalog, "sPrintToggle");
+  const std::string markAlarm = FileText(catalog, "sTextAlarmToggle");
+  return FileText(catalog, "sFileTopText0") + "VEK-72P /N\r\n" +
+         FileText(catalog, "sFileTopText1") + "3\r\n" + FileText(catalog, "sFileTopText2") +
+         "3\r\n" + "-- 000 --" + markAlarm + markPrint + "\r\nAB#1C^5\r\nline two\r\n" +
+         "-- 001 --\r\n\r\n\r\n" + "-- 002 --\r\nesc\x1B[2J\r\n\r\n";
 }
 
 TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
-  test::WriteBytes(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
   const ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -128,7 +129,7 @@ TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
 }
 
 TEST_F(CliProcessTest, ConvertTellsOfTextsBeyondTheModel) {
-  std::string file = FileText("sFileTopText0") + "VEK-70\r\n";
+  std::string file = FileText(m_catalog, "sFileTopText0") + "VEK-70\r\n";
   for (int i = 0; i < 200; ++i) {
     file += "-- " + std::to_string(i) + " --\r\ntext " + std::to_string(i) + "\r\n\r\n";
   }
@@ -136,20 +137,20 @@ TEST_F(CliProcessTest, ConvertTellsOfTextsBeyondTheModel) {
   const ProcessResult result =
       RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"),
-                                    {100LL, std::string{"VEK-70"}}) +
-                            "\n");
+  EXPECT_EQ(result.err,
+            FormatOrRaw(m_catalog.Lookup("sTextsBeyondModel"), {100LL, std::string{"VEK-70"}}) +
+                "\n");
 }
 
 TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
-  test::WriteBytes(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
   const ProcessResult result =
       RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
 
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, m_catalog};
   ASSERT_TRUE(texts.LoadFromFile(File("out.txt"))) << ::testing::PrintToString(ui.infos);
   EXPECT_EQ(texts.ProductIndex, 14);
   EXPECT_EQ(texts.Count(), 190);
@@ -163,7 +164,7 @@ TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
 }
 
 TEST_F(CliProcessTest, CsvNamesPickTheSpreadsheetFormat) {
-  test::WriteBytes(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
   ASSERT_EQ(RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()}).exitCode,
             0);
   ProcessResult result =
@@ -190,17 +191,16 @@ TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            TerminalLines(NationalStrings.LookupFormat("sFileNotFound", {missing.string()})) +
-                "\n");
+            cli::TerminalLines(m_catalog.LookupFormat("sFileNotFound", {missing.string()})) + "\n");
 
   result = RunCli(m_dir, {"convert", missing.string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_FALSE(fs::exists(File("out.txt")));
 
-  test::WriteBytes(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
   result = RunCli(m_dir, {"convert", File("in.txt").string(), File("no/folder/out.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, TerminalLines(NationalStrings.Lookup("sInvalidFileName")) + "\n");
+  EXPECT_EQ(result.err, cli::TerminalLines(m_catalog.Lookup("sInvalidFileName")) + "\n");
 }
 
 TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
@@ -208,7 +208,7 @@ TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
                    "REGEDIT4\r\n\r\n"
                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
                    "\"Language\"=\"Klingon\"\r\n");
-  test::WriteBytes(File("in.txt"), FixtureFile());
+  test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
   ProcessResult result = RunCli(m_dir, {"info", File("in.txt").string()}, File("settings.reg"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("Klingon"), std::string::npos) << result.err;

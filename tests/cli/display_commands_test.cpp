@@ -29,14 +29,10 @@
 #include <fstream>
 #include <sstream>
 
-namespace dz {
+namespace dz::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Text(std::string_view key) {
-  return NationalStrings.Lookup(key);
-}
 
 // The count of bytes waiting at a pseudo-terminal's slave, seen through a descriptor of
 // our own that never reads, so the clock can follow what the tool under test receives.
@@ -56,9 +52,9 @@ private:
 class DisplayCommands : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
-  void TearDown() override { NationalStrings.Dispose(); }
+  std::string Text(std::string_view key) const { return catalog.Lookup(key); }
 
   void StartDisplay(std::uint8_t productIndex, sim::Faults faults = {}) {
     display = std::make_unique<sim::DisplaySimulator>(
@@ -71,7 +67,7 @@ protected:
   int Run(std::string_view command, std::vector<std::string> args) {
     out.str("");
     err.str("");
-    const CliContext context{ui, out, err};
+    const CliContext context{ui, catalog, out, err};
     return RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args);
   }
   int RunOnDisplay(std::string_view command, std::vector<std::string> args) {
@@ -82,7 +78,7 @@ protected:
   // A saved text file for `productIndex` with every kind of character, setup and flags.
   fs::path SavedFile(std::uint8_t productIndex) {
     test::ScriptedUi quiet;
-    TTdTexts texts{quiet};
+    TTdTexts texts{quiet, catalog};
     texts.ProductIndex = productIndex;
     texts.LineWidth = ProductRecord(productIndex).LineWidth;
     for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
@@ -96,12 +92,13 @@ protected:
   }
 
   test::TempDir dir;
+  NationalStringList catalog;
   test::PacedTicks ticks;
   std::atomic<bool> stop{false};
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
-  TerminalUi ui{in, err, false};
+  TerminalUi ui{in, err, false, catalog};
   std::unique_ptr<sim::DisplaySimulator> display;
   std::unique_ptr<SlaveInput> slave;
 };
@@ -121,10 +118,10 @@ TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
 TEST_F(DisplayCommands, SpreadsheetFilesGoToTheDisplayAndComeBack) {
   StartDisplay(9);
   test::ScriptedUi quiet;
-  TTdTexts texts{quiet};
+  TTdTexts texts{quiet, catalog};
   ASSERT_TRUE(texts.LoadFromFile(SavedFile(9)));
   const fs::path sent = dir.Path() / "sent.csv";
-  ASSERT_TRUE(SaveCsvFile(texts, sent, quiet));
+  ASSERT_TRUE(SaveCsvFile(texts, sent, quiet, catalog));
   ASSERT_EQ(RunOnDisplay("write", {sent.string()}), kExitSuccess) << err.str();
 
   const fs::path readBack = dir.Path() / "read.csv";
@@ -286,17 +283,22 @@ TEST_F(DisplayCommands, ClockIsSetFromThisComputerAndReadBack) {
 }
 
 TEST(ClockText, TwoYearDigitsAndImpossibleReadings) {
-  const std::string weekday = NationalStrings.Lookup("sWD");
-  EXPECT_EQ(cli::DisplayTimeText(
-                {.year = 95, .month = 12, .day = 31, .hour = 23, .minute = 59, .dayOfWeek = 7}),
-            "2095-12-31 23:59:00" + weekday + "7");
-  EXPECT_EQ(cli::DisplayTimeText(
-                {.year = 96, .month = 2, .day = 29, .hour = 0, .minute = 0, .dayOfWeek = 4}),
-            "1996-02-29 00:00:00" + weekday + "4");
-  EXPECT_EQ(cli::DisplayTimeText({.year = 97, .month = 2, .day = 29, .hour = 7, .minute = 5}),
-            "Date/Time error : 1997-02-29 07:05:00");
-  EXPECT_EQ(cli::DisplayTimeText({.year = 24, .month = 13, .day = 1, .hour = 25, .minute = 61}),
-            "Date/Time error : 2024-13-1 25:61:00");
+  const NationalStringList catalog{};
+  const std::string weekday = catalog.Lookup("sWD");
+  EXPECT_EQ(
+      cli::DisplayTimeText(
+          {.year = 95, .month = 12, .day = 31, .hour = 23, .minute = 59, .dayOfWeek = 7}, catalog),
+      "2095-12-31 23:59:00" + weekday + "7");
+  EXPECT_EQ(
+      cli::DisplayTimeText(
+          {.year = 96, .month = 2, .day = 29, .hour = 0, .minute = 0, .dayOfWeek = 4}, catalog),
+      "1996-02-29 00:00:00" + weekday + "4");
+  EXPECT_EQ(
+      cli::DisplayTimeText({.year = 97, .month = 2, .day = 29, .hour = 7, .minute = 5}, catalog),
+      "Date/Time error : 1997-02-29 07:05:00");
+  EXPECT_EQ(
+      cli::DisplayTimeText({.year = 24, .month = 13, .day = 1, .hour = 25, .minute = 61}, catalog),
+      "Date/Time error : 2024-13-1 25:61:00");
 }
 
 TEST(ProgressBar, DrawsInPlaceOnlyWhenEnabled) {
@@ -315,4 +317,4 @@ TEST(ProgressBar, DrawsInPlaceOnlyWhenEnabled) {
 }
 
 } // namespace
-} // namespace dz
+} // namespace dz::cli

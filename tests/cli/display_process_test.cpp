@@ -39,9 +39,8 @@ using test::Child;
 class DisplayProcesses : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
-  void TearDown() override { NationalStrings.Dispose(); }
 
   // Starts a simulator and returns the device it serves.
   std::string StartDisplay(std::vector<std::string> options) {
@@ -61,6 +60,7 @@ protected:
   }
 
   test::TempDir dir;
+  NationalStringList catalog;
 
 private:
   std::optional<Child> m_display;
@@ -82,8 +82,7 @@ TEST_F(DisplayProcesses, ClockIsSetAndReadThroughACommandName) {
   ASSERT_EQ(setenv("DIZAZUZ_COM7", comPort.c_str(), 1), 0);
   auto set = Cli({"clock", "--port", "com7", "--set"});
   EXPECT_EQ(set->Wait(), 0) << set->Err();
-  EXPECT_NE(set->Out().find(NationalStrings.Lookup("sTimeDownloaded")), std::string::npos)
-      << set->Out();
+  EXPECT_NE(set->Out().find(catalog.Lookup("sTimeDownloaded")), std::string::npos) << set->Out();
 
   auto read = Cli({"clock", "--port", "COM7"});
   EXPECT_EQ(read->Wait(), 0) << read->Err();
@@ -93,8 +92,7 @@ TEST_F(DisplayProcesses, ClockIsSetAndReadThroughACommandName) {
   localtime_r(&now, &local);
   char today[16];
   std::strftime(today, sizeof today, "%Y-%m-%d", &local);
-  EXPECT_NE(read->Out().find(NationalStrings.Lookup("sCurrentTdTime") + " " + today),
-            std::string::npos)
+  EXPECT_NE(read->Out().find(catalog.Lookup("sCurrentTdTime") + " " + today), std::string::npos)
       << read->Out();
 }
 
@@ -102,23 +100,22 @@ TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
   const std::string device = StartDisplay({"--model", "VEK-72"});
   const fs::path saved = dir.Path() / "texts.txt";
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, catalog};
   texts.ProductIndex = 9;
   texts.LineWidth = 20;
   texts.AddText("Hello\rworld");
   ASSERT_TRUE(texts.SaveToFile(saved));
 
   auto write = Cli({"write", saved.string(), "--port", device});
-  ASSERT_TRUE(
-      write->WaitForOutput(NationalStrings.Lookup("sWritingTexts"), std::chrono::seconds(20)))
+  ASSERT_TRUE(write->WaitForOutput(catalog.Lookup("sWritingTexts"), std::chrono::seconds(20)))
       << write->Err();
   write->Signal(SIGINT);
   EXPECT_EQ(write->Wait(), 1);
   EXPECT_NE(write->Err().find("stopped"), std::string::npos) << write->Err();
-  EXPECT_NE(write->Out().find(NationalStrings.Lookup("sDownloadingDone")), std::string::npos)
+  EXPECT_NE(write->Out().find(catalog.Lookup("sDownloadingDone")), std::string::npos)
       << write->Out();
-  EXPECT_TRUE(write->Out().ends_with(
-      FormatOrRaw(NationalStrings.Lookup("sInfoClosingComX"), {1LL}) + " (" + device + ")\n"))
+  EXPECT_TRUE(write->Out().ends_with(FormatOrRaw(catalog.Lookup("sInfoClosingComX"), {1LL}) + " (" +
+                                     device + ")\n"))
       << write->Out();
 }
 
@@ -127,14 +124,13 @@ TEST_F(DisplayProcesses, FaultsEndWithAMessageAndExitOne) {
   const fs::path target = dir.Path() / "never.txt";
   auto read = Cli({"read", target.string(), "--port", device});
   EXPECT_EQ(read->Wait(), 1);
-  EXPECT_NE(read->Err().find(NationalStrings.Lookup("sNotAbleToUploadMsg") + "0"),
-            std::string::npos)
+  EXPECT_NE(read->Err().find(catalog.Lookup("sNotAbleToUploadMsg") + "0"), std::string::npos)
       << read->Err();
   EXPECT_FALSE(fs::exists(target));
 
   auto missing = Cli({"detect", "--port", (dir.Path() / "no-such-tty").string()});
   EXPECT_EQ(missing->Wait(), 1);
-  EXPECT_NE(missing->Err().find(NationalStrings.Lookup("sNotAbleToOpenComPort")), std::string::npos)
+  EXPECT_NE(missing->Err().find(catalog.Lookup("sNotAbleToOpenComPort")), std::string::npos)
       << missing->Err();
 }
 

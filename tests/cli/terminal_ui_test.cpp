@@ -7,7 +7,7 @@
 #include <array>
 #include <sstream>
 
-namespace dz {
+namespace dz::cli {
 namespace {
 
 using enum DialogButton;
@@ -17,9 +17,11 @@ constexpr std::array kYesNoCancel{Yes, No, Cancel};
 
 DialogButton AskWith(std::string input, std::span<const DialogButton> buttons, bool interactive,
                      std::string* shown = nullptr) {
+  // Without an opened catalog the captions are the keys.
+  const NationalStringList catalog{};
   std::istringstream in{input};
   std::ostringstream err;
-  TerminalUi ui{in, err, interactive};
+  TerminalUi ui{in, err, interactive, catalog};
   const DialogButton answer = ui.Ask("Go on?", buttons, MessageIcon::Question);
   if (shown != nullptr) {
     *shown = err.str();
@@ -37,8 +39,6 @@ TEST(TerminalUiTest, UnattendedQuestionsGetTheClosedBoxAnswer) {
 TEST(TerminalUiTest, AnswersNameAButtonByNumberOrCaption) {
   EXPECT_EQ(AskWith("1\n", kYesNo, true), Yes);
   EXPECT_EQ(AskWith(" 3 \n", kYesNoCancel, true), Cancel);
-  // Without a catalog the captions are the keys.
-  NationalStrings.Dispose();
   EXPECT_EQ(AskWith("syes\n", kYesNo, true), Yes);
   std::string shown;
   EXPECT_EQ(AskWith("maybe\n9\n2\n", kYesNo, true, &shown), No);
@@ -48,10 +48,11 @@ TEST(TerminalUiTest, AnswersNameAButtonByNumberOrCaption) {
 TEST(TerminalUiTest, MessagesUseTerminalLineBreaks) {
   std::istringstream in;
   std::ostringstream err;
-  TerminalUi ui{in, err, false};
+  const NationalStringList catalog{};
+  TerminalUi ui{in, err, false, catalog};
   ui.ShowInfo("one\rtwo\r\nthree\nfour");
   EXPECT_EQ(err.str(), "one\ntwo\nthree\nfour\n");
 }
 
 } // namespace
-} // namespace dz
+} // namespace dz::cli

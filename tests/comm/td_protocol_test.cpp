@@ -90,9 +90,10 @@ private:
 
 class TransferProcedures : public ::testing::Test {
 protected:
+  NationalStringList catalog;
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
-  ScriptedProtocol protocol{texts, ui};
+  TTdTexts texts{ui, catalog};
+  ScriptedProtocol protocol{texts, ui, catalog};
 
   void Select(std::uint8_t productIndex) { texts.ProductIndex = productIndex; }
 };
@@ -225,9 +226,8 @@ protected:
     std::ofstream{file}
         << "[English]\r\nsAvailable=1\r\n"
         << "sAttachedDisplayType=A %s is attached.\\n%s does not take %s texts.\r\n";
-    ASSERT_EQ(NationalStrings.Open("English", file), CatalogStatus::Ok);
+    ASSERT_EQ(catalog.Open("English", file), CatalogStatus::Ok);
   }
-  void TearDown() override { NationalStrings.Dispose(); }
 
 private:
   test::TempDir m_dir;
@@ -312,23 +312,25 @@ TEST_F(TransferProcedures, ErrorEscapingARunIsReportedAndTheLinkStillClosed) {
 }
 
 TEST(TransferNotifications, DefaultErrorReportIsAMessageBoxWithoutItsCode) {
+  const NationalStringList catalog{};
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, catalog};
   struct Reporter : TTdProtocol {
     using TTdProtocol::TTdProtocol;
     void Report() { ReportError("Port gone", 17); }
-  } protocol{texts, ui};
+  } protocol{texts, ui, catalog};
   protocol.Report();
   EXPECT_EQ(ui.infos, Log{"Port gone"});
 }
 
 TEST(TransferNotifications, BaseProtocolStopsAfterTheFirstText) {
+  const NationalStringList catalog{};
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, catalog};
   struct Identified : TTdProtocol {
     using TTdProtocol::TTdProtocol;
     bool ReadProductType(std::uint8_t&) override { return true; }
-  } protocol{texts, ui};
+  } protocol{texts, ui, catalog};
   int progressCalls = 0;
   protocol.OnProgress = [&](int, int) { ++progressCalls; };
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);

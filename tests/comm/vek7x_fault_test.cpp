@@ -33,8 +33,8 @@ protected:
   test::PtyPair pty;
   test::FakeTicks ticks;
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
-  test::RecordingVek7x protocol{0, texts, ui, ticks};
+  TTdTexts texts{ui, catalog.Strings()};
+  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
 };
 
 TEST_F(FloodedLine, EveryProcedureEndsWithAReportAndTheCollectionKept) {

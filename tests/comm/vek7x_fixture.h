@@ -39,15 +39,16 @@ public:
       out << key << '=' << key << " %s\r\n";
     }
     out.close();
-    m_opened = NationalStrings.Open("English", file) == CatalogStatus::Ok;
+    m_opened = m_strings.Open("English", file) == CatalogStatus::Ok;
   }
-  ~KeyCatalog() { NationalStrings.Dispose(); }
   KeyCatalog(const KeyCatalog&) = delete;
   KeyCatalog& operator=(const KeyCatalog&) = delete;
   bool Opened() const { return m_opened; }
+  const NationalStringList& Strings() const { return m_strings; }
 
 private:
   TempDir m_dir;
+  NationalStringList m_strings;
   bool m_opened = false;
 };
 

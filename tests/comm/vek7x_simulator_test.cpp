@@ -73,8 +73,8 @@ protected:
   test::KeyCatalog catalog;
   test::PacedTicks ticks;
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
-  test::RecordingVek7x protocol{0, texts, ui, ticks};
+  TTdTexts texts{ui, catalog.Strings()};
+  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
   std::unique_ptr<sim::DisplaySimulator> display;
 };
 
@@ -87,9 +87,9 @@ TEST_P(RoundTrip, TextsWrittenAreReadBackWithSetupAndFlags) {
   FillTexts(texts, product);
   ASSERT_EQ(Download(), TransferOutcome::Done) << ::testing::PrintToString(protocol.Errors());
 
-  TTdTexts readBack{ui};
+  TTdTexts readBack{ui, catalog.Strings()};
   readBack.LineWidth = row.LineWidth;
-  test::RecordingVek7x reader{0, readBack, ui, ticks};
+  test::RecordingVek7x reader{0, readBack, ui, catalog.Strings(), ticks};
   reader.SerialPort().SetDevicePath(display->DevicePath());
   ticks.Watch(test::WaitingAt(reader.SerialPort()));
   ASSERT_EQ(reader.RunOnLink([&] { return reader.UploadTexts(); }), TransferOutcome::Done)

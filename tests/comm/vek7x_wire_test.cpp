@@ -52,8 +52,8 @@ protected:
   test::PtyPair pty;
   test::FakeTicks ticks;
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
-  test::RecordingVek7x protocol{0, texts, ui, ticks};
+  TTdTexts texts{ui, catalog.Strings()};
+  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
   bool failed = false;
 };
 
@@ -347,12 +347,12 @@ TEST(Vek7xReceive, RestOfAReplyIsAwaitedForItsTimeOnTheLine) {
   test::KeyCatalog catalog;
   test::PtyPair pty;
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, catalog.Strings()};
   texts.ProductIndex = 9;
   texts.LineWidth = 20;
   const std::string reply = kAck + Frame(0x80, "007" + std::string(40, 'x'));
   DeliveringTicks ticks{pty, reply.substr(reply.size() - 3), reply.size()};
-  test::RecordingVek7x protocol{0, texts, ui, ticks};
+  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
   protocol.SerialPort().SetDevicePath(pty.SlavePath());
   ASSERT_TRUE(protocol.OpenLink());
   pty.Send(reply.substr(0, reply.size() - 3));
@@ -366,9 +366,9 @@ TEST(Vek7xReceive, RestOfAReplyIsAwaitedForItsTimeOnTheLine) {
 TEST(Vek7xLink, ClosedPortIsReportedWithItsIndexAndOpenFailureWithTheReason) {
   test::KeyCatalog catalog;
   test::ScriptedUi ui;
-  TTdTexts texts{ui};
+  TTdTexts texts{ui, catalog.Strings()};
   test::FakeTicks ticks;
-  test::RecordingVek7x protocol{2, texts, ui, ticks};
+  test::RecordingVek7x protocol{2, texts, ui, catalog.Strings(), ticks};
   protocol.SerialPort().SetDevicePath("/nonexistent/tty");
   EXPECT_FALSE(protocol.CheckLink());
   EXPECT_FALSE(protocol.OpenLink());

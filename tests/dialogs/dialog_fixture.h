@@ -47,7 +47,8 @@ protected:
   sim::DisplaySimulator sim;
   std::unique_ptr<ScopedEnv> com1;
   ScriptedUi ui;
-  TTdTexts texts{ui};
+  // The dialogs word their own texts from the program's catalog, which the fixture opens.
+  TTdTexts texts{ui, NationalStrings};
 };
 
 } // namespace dz::test

@@ -143,23 +143,23 @@ TEST_F(CatalogTest, ConcurrentLookupsAgree) {
   EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
-// The global catalog, opened from the file beside the test executable, as the program
-// and the command-line tool open it.
+// A catalog opened from the file beside the test executable, as the program and the
+// command-line tool open theirs.
 TEST(CreateNationalStrings, OpensTheFileBesideTheExecutableOrShowsWhy) {
   EXPECT_EQ(DefaultCatalogPath(), test::BinDir() / "DIZAZUZ.MSG");
 
   test::ScriptedUi ui;
-  EXPECT_FALSE(CreateNationalStrings("Klingon", ui));
+  NationalStringList catalog;
+  EXPECT_FALSE(CreateNationalStrings(catalog, "Klingon", ui));
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(ui.questions[0].text,
             CatalogFailureMessage(CatalogStatus::LanguageMissing, "Klingon", DefaultCatalogPath()));
   EXPECT_EQ(ui.questions[0].buttons, std::vector<DialogButton>{DialogButton::Ok});
   EXPECT_EQ(ui.questions[0].icon, MessageIcon::Error);
 
-  EXPECT_TRUE(CreateNationalStrings("english", ui));
+  EXPECT_TRUE(CreateNationalStrings(catalog, "english", ui));
   EXPECT_EQ(ui.questions.size(), 1u);
-  EXPECT_NE(NationalStrings.Lookup("sFileNew"), "sFileNew");
-  NationalStrings.Dispose();
+  EXPECT_NE(catalog.Lookup("sFileNew"), "sFileNew");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
   // Starts the window on a machine whose ports are `machine`, changed by the test as it goes.
   void StartWith(std::vector<ComPortEntry> ports) {
     machine = std::move(ports);
-    form = std::make_unique<TDizAzuzForm>(ui, [this] { return machine; });
+    form = std::make_unique<TDizAzuzForm>(NationalStrings, ui, [this] { return machine; });
     ASSERT_TRUE(form->FormCreate({}));
   }
   QComboBox& Selector() { return *form->findChild<QComboBox*>("CBComPort"); }

@@ -148,7 +148,7 @@ TEST_F(StartupTest, MissingCommandLineFileIsReportedAndTheWindowStartsEmpty) {
 
 TEST_F(StartupTest, MissingLanguageEndsTheStartWithTheCatalogMessage) {
   WriteSettings("\"Language\"=\"Klingon\"\n");
-  form = std::make_unique<TDizAzuzForm>(ui);
+  form = std::make_unique<TDizAzuzForm>(NationalStrings, ui);
   EXPECT_FALSE(form->FormCreate({}));
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_NE(ui.questions[0].text.find("Klingon"), std::string::npos) << ui.questions[0].text;

@@ -53,7 +53,7 @@ TDizAzuzForm& FormFixture::Start(std::vector<std::string> arguments, int portCou
     }
     return list;
   };
-  form = std::make_unique<TDizAzuzForm>(ui, ports);
+  form = std::make_unique<TDizAzuzForm>(NationalStrings, ui, ports);
   EXPECT_TRUE(form->FormCreate(arguments));
   return *form;
 }
@@ -63,7 +63,7 @@ std::filesystem::path FormFixture::TextFile(const std::string& name, std::vector
   // The header lines are catalog texts: write them in the language the window will start
   // in, whatever an earlier test (or none, when the test runs alone) left open.
   EXPECT_EQ(NationalStrings.Open("English", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
-  TTdTexts texts(ui);
+  TTdTexts texts(ui, NationalStrings);
   texts.ProductIndex = product;
   texts.LineWidth = ProductRecord(product).LineWidth;
   for (const auto& line : lines) {

@@ -32,7 +32,8 @@ protected:
 
   bool appReady = (EnsureTestApp(), true); // before the page's first widget
   ScriptedUi ui;
-  TTdTexts texts{ui};
+  const NationalStringList catalog{};
+  TTdTexts texts{ui, catalog};
   PropertiesPage page{texts};
 };
 

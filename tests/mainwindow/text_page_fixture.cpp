@@ -54,7 +54,7 @@ void TextPageTest::UseProduct(std::uint8_t productIndex) {
 }
 
 void TextPageTest::PutText(int index, std::string_view editText) {
-  TTdTexts scratch(ui);
+  TTdTexts scratch(ui, catalog);
   scratch.LineWidth = texts.LineWidth;
   scratch.AddText(editText);
   texts.SetText(index, scratch.Items(0).Message);

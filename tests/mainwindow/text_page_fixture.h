@@ -3,6 +3,7 @@
 // A text page in a window of its own, over a collection and scripted UI services, with
 // the key and mouse helpers the page tests share.
 
+#include "language/national_strings.h"
 #include "mainwindow/text_page.h"
 #include "support/scripted_ui.h"
 #include "texts/td_texts.h"
@@ -55,7 +56,8 @@ protected:
   QImage GrabCell(int row, int column) const;
 
   ScriptedUi ui;
-  TTdTexts texts{ui};
+  const NationalStringList catalog{};
+  TTdTexts texts{ui, catalog};
   std::unique_ptr<QWidget> window;
   TextPage* page = nullptr;
   std::vector<std::pair<int, QString>> status;

@@ -31,7 +31,7 @@ protected:
   PdfExportOptionTest() {
     ::setenv("DIZAZUZ_SETTINGS", (m_dir.Path() / "settings.reg").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    EXPECT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    EXPECT_EQ(m_catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
 
   ~PdfExportOptionTest() override { ::unsetenv("DIZAZUZ_SETTINGS"); }
@@ -40,7 +40,7 @@ protected:
 
   // Texts 0 to 189 of a VEK-72P /N, every third one empty.
   fs::path FullFile() {
-    TTdTexts texts{m_ui};
+    TTdTexts texts{m_ui, m_catalog};
     texts.ProductIndex = kVek72PN;
     texts.LineWidth = ProductRecord(kVek72PN).LineWidth;
     for (int number = 0; number <= ProductRecord(kVek72PN).MaxTextNumber; ++number) {
@@ -62,6 +62,7 @@ protected:
   }
 
   test::TempDir m_dir;
+  NationalStringList m_catalog;
   test::ScriptedUi m_ui;
   std::string m_err;
 };

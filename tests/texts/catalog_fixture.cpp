@@ -56,7 +56,7 @@ std::string CatalogBytes() {
 void CatalogTest::UseLanguage(std::string_view language) {
   const std::filesystem::path catalog = File("DIZAZUZ.MSG");
   WriteBytes(catalog, CatalogBytes());
-  ASSERT_EQ(NationalStrings.Open(language, catalog), CatalogStatus::Ok);
+  ASSERT_EQ(m_catalog.Open(language, catalog), CatalogStatus::Ok);
 }
 
 } // namespace dz::test

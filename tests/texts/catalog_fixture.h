@@ -1,9 +1,10 @@
 #pragma once
 
-// The global catalog opened on a small message file written for the test, so the texts
-// the collection and the file reader look up are known: mark texts "P" and "A", header
+// A catalog of the test's own, opened on a small message file written for the test, so the
+// texts the collection and the file reader look up are known: mark texts "P" and "A", header
 // texts "PRODUCT TYPE =" to "TEXT FEEDBACK =", and one short message per failure.
 
+#include "language/national_strings.h"
 #include "support/file_bytes.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
@@ -26,6 +27,7 @@ protected:
   std::filesystem::path File(std::string_view name) const { return m_dir.Path() / name; }
 
   TempDir m_dir;
+  NationalStringList m_catalog;
   ScriptedUi m_ui;
 };
 

@@ -28,9 +28,8 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 class CsvFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    ASSERT_EQ(m_catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
-  void TearDown() override { NationalStrings.Dispose(); }
 
   fs::path File(std::string_view name) const { return m_dir.Path() / name; }
 
@@ -45,15 +44,16 @@ protected:
   std::optional<std::string> Import(TTdTexts& texts, std::string_view csv) {
     test::WriteBytes(File("in.csv"), csv);
     m_ui.infos.clear();
-    const bool loaded = LoadCsvFile(texts, File("in.csv"), m_ui);
+    const bool loaded = LoadCsvFile(texts, File("in.csv"), m_ui, m_catalog);
     EXPECT_EQ(m_ui.busyDepth, 0);
     EXPECT_EQ(m_ui.infos.size(), loaded ? 0U : 1U);
     return loaded ? std::nullopt : std::optional<std::string>{m_ui.infos.back()};
   }
 
   test::TempDir m_dir;
+  NationalStringList m_catalog;
   test::ScriptedUi m_ui;
-  TTdTexts m_kept{m_ui};
+  TTdTexts m_kept{m_ui, m_catalog};
 };
 
 // A full model's file with everything a translator's spreadsheet must carry through:
@@ -85,12 +85,12 @@ TEST_F(CsvFileTest, TextFileThroughCsvComesBackByteForByte) {
   FillFullFile(m_kept);
   ASSERT_TRUE(m_kept.SaveToFile(File("a.txt")));
 
-  TTdTexts loaded{m_ui};
-  ASSERT_TRUE(LoadTextsFile(loaded, File("a.txt"), m_ui));
-  ASSERT_TRUE(SaveTextsFile(loaded, File("a.csv"), m_ui));
-  TTdTexts imported{m_ui};
-  ASSERT_TRUE(LoadTextsFile(imported, File("a.csv"), m_ui)) << m_ui.infos.back();
-  ASSERT_TRUE(SaveTextsFile(imported, File("b.txt"), m_ui));
+  TTdTexts loaded{m_ui, m_catalog};
+  ASSERT_TRUE(LoadTextsFile(loaded, File("a.txt"), m_ui, m_catalog));
+  ASSERT_TRUE(SaveTextsFile(loaded, File("a.csv"), m_ui, m_catalog));
+  TTdTexts imported{m_ui, m_catalog};
+  ASSERT_TRUE(LoadTextsFile(imported, File("a.csv"), m_ui, m_catalog)) << m_ui.infos.back();
+  ASSERT_TRUE(SaveTextsFile(imported, File("b.txt"), m_ui, m_catalog));
 
   EXPECT_EQ(test::ReadBytes(File("b.txt")), test::ReadBytes(File("a.txt")));
   EXPECT_TRUE(m_ui.infos.empty());
@@ -98,7 +98,7 @@ TEST_F(CsvFileTest, TextFileThroughCsvComesBackByteForByte) {
 
 TEST_F(CsvFileTest, CsvIsWhatSpreadsheetsOpenWithoutAsking) {
   FillFullFile(m_kept);
-  ASSERT_TRUE(SaveCsvFile(m_kept, File("a.csv"), m_ui));
+  ASSERT_TRUE(SaveCsvFile(m_kept, File("a.csv"), m_ui, m_catalog));
   const std::string csv = test::ReadBytes(File("a.csv"));
 
   ASSERT_TRUE(csv.starts_with(std::string{kBom} + "Text,Line 1,Line 2,Alarm,Print\r\n")) << csv;
@@ -114,8 +114,8 @@ TEST_F(CsvFileTest, CsvIsWhatSpreadsheetsOpenWithoutAsking) {
     ASSERT_EQ(csv[at - 1], '\r') << "at " << at;
   }
   // A model without switches has no switch columns.
-  TTdTexts plain{m_ui};
-  ASSERT_TRUE(SaveCsvFile(plain, File("plain.csv"), m_ui));
+  TTdTexts plain{m_ui, m_catalog};
+  ASSERT_TRUE(SaveCsvFile(plain, File("plain.csv"), m_ui, m_catalog));
   EXPECT_TRUE(test::ReadBytes(File("plain.csv"))
                   .starts_with(std::string{kBom} + "Text,Line 1,Line 2\r\nProduct,VEK-70\r\n"));
 }
@@ -227,8 +227,8 @@ TEST_F(CsvFileTest, FilesOverTheLimitAreRefusedUnread) {
 }
 
 TEST_F(CsvFileTest, AWriteThatCannotStartSaysWhy) {
-  ASSERT_FALSE(SaveCsvFile(Kept(), File("no/folder/a.csv"), m_ui));
-  EXPECT_EQ(m_ui.infos.back(), NationalStrings.Lookup("sInvalidFileName"));
+  ASSERT_FALSE(SaveCsvFile(Kept(), File("no/folder/a.csv"), m_ui, m_catalog));
+  EXPECT_EQ(m_ui.infos.back(), m_catalog.Lookup("sInvalidFileName"));
   EXPECT_FALSE(fs::exists(File("no")));
 }
 

@@ -22,7 +22,7 @@ constexpr char T = AttributeOf(ckTimeDate);
 class ShippedLanguageFiles : public ::testing::Test {
 protected:
   void Use(const std::string& language) {
-    ASSERT_EQ(NationalStrings.Open(language, test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    ASSERT_EQ(m_catalog.Open(language, test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
 
   // A VEK-91 collection (alarm switches, no print) with a setup and every kind of character.
@@ -41,24 +41,25 @@ protected:
   }
 
   test::TempDir m_dir;
+  NationalStringList m_catalog;
   test::ScriptedUi m_ui;
 };
 
 TEST_F(ShippedLanguageFiles, FileSavedUnderOneLanguageLoadsUnchangedUnderEvery) {
   Use("English");
-  const std::vector<std::string> languages = NationalStrings.GetLanguages();
+  const std::vector<std::string> languages = m_catalog.GetLanguages();
   ASSERT_GE(languages.size(), 2u);
   for (const std::string& from : languages) {
     for (const std::string& to : languages) {
       SCOPED_TRACE(from + " -> " + to);
       Use(from);
-      TTdTexts texts{m_ui};
+      TTdTexts texts{m_ui, m_catalog};
       Fill(texts);
       const auto first = m_dir.Path() / "first.txt";
       ASSERT_TRUE(texts.SaveToFile(first));
 
       Use(to);
-      TTdTexts loaded{m_ui};
+      TTdTexts loaded{m_ui, m_catalog};
       ASSERT_TRUE(loaded.LoadFromFile(first));
       EXPECT_EQ(loaded.ProductIndex, texts.ProductIndex);
       EXPECT_EQ(loaded.Setup.substr(0, 8), texts.Setup.substr(0, 8));
@@ -82,7 +83,7 @@ TEST_F(ShippedLanguageFiles, FilesSavedUnderGermanByEarlierVersionsStillLoad) {
   for (const char* language : {"English", "German"}) {
     SCOPED_TRACE(language);
     Use(language);
-    TTdTexts loaded{m_ui};
+    TTdTexts loaded{m_ui, m_catalog};
     ASSERT_TRUE(loaded.LoadFromFile(file));
     EXPECT_EQ(loaded.ProductIndex, FindProduct("VEK-74P"));
     EXPECT_EQ(loaded.Setup.substr(0, 2), "12");

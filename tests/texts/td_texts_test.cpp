@@ -27,7 +27,7 @@ protected:
   }
   const TMessageRecord& Message(int textIndex) const { return m_texts.Items(textIndex).Message; }
 
-  TTdTexts m_texts{m_ui};
+  TTdTexts m_texts{m_ui, m_catalog};
 };
 
 TEST_F(TdTextsTest, EditTextBecomesStoredDisplayAndEditForms) {

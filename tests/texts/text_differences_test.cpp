@@ -33,11 +33,10 @@ namespace {
 class TextDifferencesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(NationalStrings.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
     Fill(file);
     Fill(display);
   }
-  void TearDown() override { NationalStrings.Dispose(); }
 
   static void Fill(TTdTexts& texts) {
     texts.ProductIndex = kVek70;
@@ -47,9 +46,10 @@ protected:
     texts.SetAlarm(1, true);
   }
 
+  NationalStringList catalog;
   test::ScriptedUi ui;
-  TTdTexts file{ui};
-  TTdTexts display{ui};
+  TTdTexts file{ui, catalog};
+  TTdTexts display{ui, catalog};
 };
 
 struct DifferenceCase {
@@ -102,8 +102,8 @@ TEST_F(TextDifferencesTest, FindsWhatTheDisplayHoldsOtherwise) {
   };
   for (const DifferenceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TTdTexts changedFile{ui};
-    TTdTexts changedDisplay{ui};
+    TTdTexts changedFile{ui, catalog};
+    TTdTexts changedDisplay{ui, catalog};
     Fill(changedFile);
     Fill(changedDisplay);
     c.change(changedFile, changedDisplay);
@@ -117,17 +117,17 @@ TEST_F(TextDifferencesTest, ReportLineNamesTextSubjectAndBothVersions) {
   display.SetAlarm(1, false);
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   ASSERT_EQ(differences.size(), 3u);
-  EXPECT_EQ(DifferenceReportLine(file, display, differences[0]),
+  EXPECT_EQ(DifferenceReportLine(file, display, differences[0], catalog),
             "Product: File \"VEK-70\", Textdisplay \"VEK-72\"");
-  EXPECT_EQ(DifferenceReportLine(file, display, differences[1]),
+  EXPECT_EQ(DifferenceReportLine(file, display, differences[1], catalog),
             "000 Line 1: File \"Pump #1 ^1^2:^3^4\", Textdisplay \"Pump 1 12:34\"");
-  EXPECT_EQ(DifferenceReportLine(file, display, differences[2]),
+  EXPECT_EQ(DifferenceReportLine(file, display, differences[2], catalog),
             "001 Alarm switch: File \"on\", Textdisplay \"off\"");
 }
 
 TEST_F(TextDifferencesTest, ReportShowsControlCharactersFromTheDisplayEscaped) {
   display.SetLine(1, 0, "Bell\x07");
-  EXPECT_EQ(DifferenceValueText(display, {Subject::Line, 1, 0}), "Bell\\x07");
+  EXPECT_EQ(DifferenceValueText(display, {Subject::Line, 1, 0}, catalog), "Bell\\x07");
 }
 
 } // namespace

@@ -60,7 +60,7 @@ protected:
     EXPECT_NE(test::ReadBytes(Target()).find("-- 199 --"), std::string::npos);
   }
 
-  TTdTexts m_texts{m_ui};
+  TTdTexts m_texts{m_ui, m_catalog};
 };
 
 TEST_F(FullDiskSave, NoRoomForTheDataKeepsThePreviousFile) {

@@ -91,7 +91,7 @@ protected:
     m_ui.infos.clear();
   }
 
-  TTdTexts m_texts{m_ui};
+  TTdTexts m_texts{m_ui, m_catalog};
 };
 
 TEST_F(TextFileSaveTest, WriteFailuresKeepThePreviousFileAndSayWhereTheyHappened) {
@@ -141,10 +141,10 @@ TEST_F(TextFileSaveTest, PermissionsDecideAsTheyWouldForAPlainRewrite) {
   const std::string expected = SavedBytes();
   test::WriteBytes(Target(), "old");
   ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
-  const auto saveUnprivileged = [](const fs::path& file) {
-    return RunUnprivileged([&file] {
+  const auto saveUnprivileged = [this](const fs::path& file) {
+    return RunUnprivileged([this, &file] {
       test::ScriptedUi ui;
-      TTdTexts texts{ui};
+      TTdTexts texts{ui, m_catalog};
       texts.LineWidth = 20;
       texts.AddText("new");
       if (texts.SaveToFile(file)) {

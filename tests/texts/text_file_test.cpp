@@ -46,7 +46,7 @@ protected:
     return m_texts.LoadFromFile(File("texts.txt"));
   }
 
-  TTdTexts m_texts{m_ui};
+  TTdTexts m_texts{m_ui, m_catalog};
 };
 
 TEST_F(TextFileTest, NewCollectionIsSavedWithHeaderAndOneGroupPerText) {
@@ -93,7 +93,7 @@ TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   ASSERT_TRUE(m_texts.SaveToFile(File("round.txt")));
   EXPECT_FALSE(m_texts.Modified);
 
-  TTdTexts loaded{m_ui};
+  TTdTexts loaded{m_ui, m_catalog};
   ASSERT_TRUE(loaded.LoadFromFile(File("round.txt")));
   EXPECT_EQ(loaded.ProductIndex, 14);
   EXPECT_EQ(loaded.LineWidth, 20);
@@ -117,7 +117,7 @@ TEST_F(TextFileTest, MarksOutsideAsciiAreWrittenAndReadInTheFileCodePage) {
   m_texts.SetAlarm(2, true);
   ASSERT_TRUE(m_texts.SaveToFile(File("umlaut.txt")));
   EXPECT_EQ(Lines(test::ReadBytes(File("umlaut.txt")))[5 + 3 * 2], "-- 002 --\xC4\xD6---------");
-  TTdTexts loaded{m_ui};
+  TTdTexts loaded{m_ui, m_catalog};
   ASSERT_TRUE(loaded.LoadFromFile(File("umlaut.txt")));
   EXPECT_TRUE(loaded.GetPrint(2));
   EXPECT_TRUE(loaded.GetAlarm(2));
@@ -171,7 +171,7 @@ TEST_F(TextFileTest, FileOfAnotherLanguageLoadsWhole) {
 
   for (const std::string_view language : {"English", "Lower", "Umlaut"}) {
     UseLanguage(language);
-    TTdTexts loaded{m_ui};
+    TTdTexts loaded{m_ui, m_catalog};
     ASSERT_TRUE(loaded.LoadFromFile(File("other.txt"))) << language;
     EXPECT_EQ(loaded.ProductIndex, 14) << language;
     EXPECT_EQ(loaded.Setup.substr(0, 8), "84    11") << language;

@@ -58,7 +58,7 @@ protected:
     m_texts.AddText("Pump\rtank full");     // 1
     m_texts.AddText("^1^2:^3^4 tank");      // 2
   }
-  TTdTexts m_texts{m_ui};
+  TTdTexts m_texts{m_ui, m_catalog};
 };
 
 TEST_F(TextSearchInTexts, FindGoesOnWrapsAndGoesBack) {
