@@ -5,7 +5,8 @@
 // to the display dialogs.
 //
 // The window is split by concern over several files: dizazuz_form.cpp (construction,
-// close), form_layout.cpp (actions, menus, tool bar, pages, status bar), form_startup.cpp
+// close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
+// form_edit_commands.cpp (the Cut, Copy and Paste items), form_startup.cpp
 // (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
