@@ -5,14 +5,19 @@
 // to the display dialogs.
 //
 // The window is split by concern over several files: dizazuz_form.cpp (construction,
-// close), form_layout.cpp (actions, menus, tool bar, pages, status bar), form_startup.cpp
+// close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
+// form_edit_commands.cpp (the Cut, Copy and Paste items), form_startup.cpp
 // (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
 // detection, clock), form_com_ports.cpp (the COM port selector), form_product.cpp
-// (following the collection's display model) and form_history.cpp (undo and redo).
+// (following the collection's display model), form_history.cpp (undo and redo),
+// form_interface_texts.cpp (the texts in the catalog's language), form_recent_files.cpp
+// (the reopen list) and form_shell_windows.cpp (preferences and About box).
 
 #include "comm/port_names.h"
+#include "mainwindow/form_actions.h"
+#include "mainwindow/reopen_menu.h"
 #include "mainwindow/undo_commands.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"
@@ -172,6 +177,9 @@ private:
   // The device of the chosen port, checked against the machine's ports right now; nothing
   // (and the user has been told) when the chosen adapter is not connected.
   std::optional<std::string> ChosenPortDevice();
+  // The device for a command that talks to the display through `dialog`: nothing when
+  // that dialog was never handed in or no port can be used.
+  std::optional<std::string> DisplayCommandDevice(const QObject* dialog);
   void AddDefaultTexts();
   void LoadInitialContent(std::span<const std::string> arguments);
   void FormClose();
@@ -238,6 +246,8 @@ private:
   DifferencesDialog* m_differencesDlg = nullptr;
 
   // Controls.
+  QObject* m_actionList = nullptr; // ActionList1, which owns the actions
+  FormActions m_actions;
   QComboBox* m_cbProductType = nullptr;
   QComboBox* m_cbComPort = nullptr;
   QFileSystemWatcher* m_portWatcher = nullptr;
@@ -251,7 +261,7 @@ private:
   PropertiesPage* m_propertiesPage = nullptr;
   ProductAdaptation* m_productAdaptation = nullptr;
   std::array<QLabel*, 3> m_statusPanels{};
-  QMenu* m_reopenMenu = nullptr;
+  ReopenMenuItems m_reopenItems{}; // ViewFile0 to ViewFile4
   FindBar* m_findBar = nullptr;
   // The match the last search selected; a replacement applies to it.
   std::optional<TextMatch> m_lastMatch;
@@ -264,7 +274,10 @@ private:
     QAction* browseAction = nullptr; // BrowseCut, BrowseCopy, BrowsePaste
     QAction* bound = nullptr;
   };
-  std::array<EditCommand, 3> m_editCommands{};
+  static constexpr std::size_t kCut = 0;
+  static constexpr std::size_t kCopy = 1;
+  static constexpr std::size_t kPaste = 2;
+  std::array<EditCommand, 3> m_editCommands{}; // indexed by kCut, kCopy, kPaste
 
   QUndoStack* m_undoStack = nullptr;
   QAction* m_undoItem = nullptr;

@@ -10,7 +10,6 @@
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
 #include "platform/settings_store.h"
-#include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
 namespace dz {
@@ -32,11 +31,15 @@ private:
 
 } // namespace
 
-void TDizAzuzForm::FileReadFromTextdisplayExecute() {
-  if (m_upDownloadDlg == nullptr) {
-    return;
+std::optional<std::string> TDizAzuzForm::DisplayCommandDevice(const QObject* dialog) {
+  if (dialog == nullptr) {
+    return std::nullopt;
   }
-  const std::optional<std::string> device = ChosenPortDevice();
+  return ChosenPortDevice();
+}
+
+void TDizAzuzForm::FileReadFromTextdisplayExecute() {
+  const std::optional<std::string> device = DisplayCommandDevice(m_upDownloadDlg);
   if (!device) {
     return;
   }
@@ -66,10 +69,7 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
 }
 
 void TDizAzuzForm::FileSaveToTextdisplayExecute() {
-  if (m_upDownloadDlg == nullptr) {
-    return;
-  }
-  const std::optional<std::string> device = ChosenPortDevice();
+  const std::optional<std::string> device = DisplayCommandDevice(m_upDownloadDlg);
   if (!device) {
     return;
   }
@@ -82,21 +82,19 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
-  if (m_upDownloadDlg == nullptr) {
-    return;
-  }
-  const std::optional<std::string> device = ChosenPortDevice();
+  const std::optional<std::string> device = DisplayCommandDevice(m_upDownloadDlg);
   if (!device) {
     return;
   }
   // What the box still holds is part of what the user compares.
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui, m_catalog};
-  display.ProductIndex = m_texts->ProductIndex;
+  display.SetProduct(m_texts->ProductIndex);
   if (!m_upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
     return; // the dialog's log and message box have said why
   }
-  display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
+  // The display may have reported another model than the window's.
+  display.SetProduct(display.ProductIndex);
   if (m_differencesDlg == nullptr) {
     m_differencesDlg = new DifferencesDialog(m_catalog, this);
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this, &TDizAzuzForm::SelectText);
@@ -112,10 +110,7 @@ void TDizAzuzForm::SelectText(int textIndex) {
 }
 
 void TDizAzuzForm::ButtonSetClockClick() {
-  if (m_clockDialog == nullptr) {
-    return;
-  }
-  const std::optional<std::string> device = ChosenPortDevice();
+  const std::optional<std::string> device = DisplayCommandDevice(m_clockDialog);
   if (!device) {
     return;
   }
@@ -123,10 +118,7 @@ void TDizAzuzForm::ButtonSetClockClick() {
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
-  if (m_detectDialog == nullptr) {
-    return;
-  }
-  const std::optional<std::string> device = ChosenPortDevice();
+  const std::optional<std::string> device = DisplayCommandDevice(m_detectDialog);
   if (!device) {
     return;
   }

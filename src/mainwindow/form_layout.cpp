@@ -5,6 +5,7 @@
 #include "mainwindow/find_bar.h"
 #include "mainwindow/product_adaptation.h"
 #include "mainwindow/properties_page.h"
+#include "mainwindow/reopen_menu.h"
 #include "mainwindow/selector_box.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
@@ -13,7 +14,6 @@
 #include "widgets/window_fonts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -49,23 +49,11 @@ QIcon ToolbarIcon(const char* name) {
   return QIcon(QStringLiteral(":/dizazuz/toolbar/%1.svg").arg(QLatin1String(name)));
 }
 
-// The edit control's own command (cut, copy or paste) on whatever has the focus.
-void RunOnFocusedEditControl(const char* method) {
-  QWidget* focused = QApplication::focusWidget();
-  if (focused == nullptr) {
-    return;
-  }
-  const QByteArray signature = QByteArray(method) + "()";
-  if (focused->metaObject()->indexOfMethod(signature.constData()) >= 0) {
-    QMetaObject::invokeMethod(focused, method);
-  }
-}
-
 } // namespace
 
 QAction* TDizAzuzForm::NewAction(const char* name, const char* caption, const char* icon,
                                  QKeySequence shortcut, void (TDizAzuzForm::*handler)()) {
-  auto* action = new QAction(QString::fromLatin1(caption), findChild<QObject*>("ActionList1"));
+  auto* action = new QAction(QString::fromLatin1(caption), m_actionList);
   action->setObjectName(QString::fromLatin1(name));
   if (icon != nullptr) {
     action->setIcon(ToolbarIcon(icon));
@@ -78,150 +66,95 @@ QAction* TDizAzuzForm::NewAction(const char* name, const char* caption, const ch
 }
 
 void TDizAzuzForm::CreateActions() {
-  auto* list = new QObject(this);
-  list->setObjectName(QStringLiteral("ActionList1"));
+  m_actionList = new QObject(this);
+  m_actionList->setObjectName(QStringLiteral("ActionList1"));
+  FileMenuActions& file = m_actions.file;
+  EditMenuActions& edit = m_actions.edit;
   // Built-in captions; the catalog's texts replace them when the interface texts apply.
-  NewAction("FileNew1", "&New", "file_new", QKeySequence(Qt::CTRL | Qt::Key_N),
-            &TDizAzuzForm::FileNew1Execute);
-  NewAction("FileOpen1", "&Open...", "file_open", QKeySequence(Qt::CTRL | Qt::Key_O),
-            &TDizAzuzForm::FileOpen1Execute);
-  NewAction("FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S),
-            &TDizAzuzForm::FileSave1Execute);
-  NewAction("FileSaveAs1", "Save &As...", nullptr, {}, &TDizAzuzForm::FileSaveAs1Execute);
-  NewAction("FileExit1", "E&xit", nullptr, {}, &TDizAzuzForm::FileExit1Execute);
-  NewAction("FileImport1", "&Import...", nullptr, {}, &TDizAzuzForm::FileImport1Execute);
-  NewAction("FileExport1", "&Export...", nullptr, {}, &TDizAzuzForm::FileExport1Execute);
-  NewAction("FilePrint1", "&Print...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_P),
-            &TDizAzuzForm::FilePrint1Execute);
-  NewAction("FilePrintPreview1", "Print Pre&view...", nullptr, {},
-            &TDizAzuzForm::FilePrintPreview1Execute);
-  NewAction("FileExportPdf1", "Export as P&DF...", nullptr, {},
-            &TDizAzuzForm::FileExportPdf1Execute);
-  NewAction("FilePrintEmptyTexts", "Print E&mpty Texts", nullptr, {}, nullptr)->setCheckable(true);
-  NewAction("FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
-            QKeySequence(Qt::CTRL | Qt::Key_R), &TDizAzuzForm::FileReadFromTextdisplayExecute);
-  NewAction("FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
-            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
-            &TDizAzuzForm::FileSaveToTextdisplayExecute);
-  NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare", {},
-            &TDizAzuzForm::FileCompareWithTextdisplayExecute);
-  NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
-            &TDizAzuzForm::actDetectDisplayTypeExecute);
-  NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
-  NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F),
-            &TDizAzuzForm::EditFindExecute);
-  NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3),
-            &TDizAzuzForm::EditFindNextExecute);
-  NewAction("EditFindPrevious", "Find Pre&vious", nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F3),
-            &TDizAzuzForm::EditFindPreviousExecute);
-  NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H),
-            &TDizAzuzForm::EditReplaceExecute);
+  file.FileNew1 = NewAction("FileNew1", "&New", "file_new", QKeySequence(Qt::CTRL | Qt::Key_N),
+                            &TDizAzuzForm::FileNew1Execute);
+  file.FileOpen1 = NewAction("FileOpen1", "&Open...", "file_open",
+                             QKeySequence(Qt::CTRL | Qt::Key_O), &TDizAzuzForm::FileOpen1Execute);
+  file.FileSave1 = NewAction("FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S),
+                             &TDizAzuzForm::FileSave1Execute);
+  file.FileSaveAs1 =
+      NewAction("FileSaveAs1", "Save &As...", nullptr, {}, &TDizAzuzForm::FileSaveAs1Execute);
+  file.FileExit1 = NewAction("FileExit1", "E&xit", nullptr, {}, &TDizAzuzForm::FileExit1Execute);
+  file.FileImport1 =
+      NewAction("FileImport1", "&Import...", nullptr, {}, &TDizAzuzForm::FileImport1Execute);
+  file.FileExport1 =
+      NewAction("FileExport1", "&Export...", nullptr, {}, &TDizAzuzForm::FileExport1Execute);
+  file.FilePrint1 = NewAction("FilePrint1", "&Print...", nullptr,
+                              QKeySequence(Qt::CTRL | Qt::Key_P), &TDizAzuzForm::FilePrint1Execute);
+  file.FilePrintPreview1 = NewAction("FilePrintPreview1", "Print Pre&view...", nullptr, {},
+                                     &TDizAzuzForm::FilePrintPreview1Execute);
+  file.FileExportPdf1 = NewAction("FileExportPdf1", "Export as P&DF...", nullptr, {},
+                                  &TDizAzuzForm::FileExportPdf1Execute);
+  file.FilePrintEmptyTexts =
+      NewAction("FilePrintEmptyTexts", "Print E&mpty Texts", nullptr, {}, nullptr);
+  file.FilePrintEmptyTexts->setCheckable(true);
+  file.FileReadFromTextdisplay =
+      NewAction("FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
+                QKeySequence(Qt::CTRL | Qt::Key_R), &TDizAzuzForm::FileReadFromTextdisplayExecute);
+  file.FileSaveToTextdisplay = NewAction(
+      "FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
+      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TDizAzuzForm::FileSaveToTextdisplayExecute);
+  file.FileCompareWithTextdisplay =
+      NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare", {},
+                &TDizAzuzForm::FileCompareWithTextdisplayExecute);
+  m_actions.actDetectDisplayType =
+      NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
+                &TDizAzuzForm::actDetectDisplayTypeExecute);
+  m_actions.help.HelpAbout1 = NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
+  edit.EditFind = NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F),
+                            &TDizAzuzForm::EditFindExecute);
+  edit.EditFindNext = NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3),
+                                &TDizAzuzForm::EditFindNextExecute);
+  edit.EditFindPrevious =
+      NewAction("EditFindPrevious", "Find Pre&vious", nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                &TDizAzuzForm::EditFindPreviousExecute);
+  edit.EditReplace =
+      NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H),
+                &TDizAzuzForm::EditReplaceExecute);
   CreateHistory();
   CreateEditCommandItems();
-}
-
-void TDizAzuzForm::CreateEditCommandItems() {
-  struct Names {
-    const char* item;
-    const char* edit;
-    const char* browse;
-    const char* caption;
-    const char* icon;
-    const char* method;
-    QKeySequence::StandardKey key;
-  };
-  const Names names[] = {
-      {"CutItem", "EditCut1", "BrowseCut", "Cu&t", "edit_cut", "cut", QKeySequence::Cut},
-      {"CopyItem", "EditCopy1", "BrowseCopy", "&Copy", "edit_copy", "copy", QKeySequence::Copy},
-      {"PasteItem", "EditPaste1", "BrowsePaste", "&Paste", "edit_paste", "paste",
-       QKeySequence::Paste},
-  };
-  const std::array<void (TextPage::*)(), 3> boxCommands = {&TextPage::EditCut, &TextPage::EditCopy,
-                                                           &TextPage::EditPaste};
-  for (std::size_t i = 0; i < m_editCommands.size(); ++i) {
-    const Names& n = names[i];
-    EditCommand& command = m_editCommands[i];
-    // Only the item is ever placed in a menu or on a button, so each of Ctrl+X, C and V
-    // belongs to exactly one live action.
-    command.item = NewAction(n.item, n.caption, n.icon, QKeySequence(n.key), nullptr);
-    command.editAction = NewAction(n.edit, n.caption, n.icon, QKeySequence(n.key), nullptr);
-    command.browseAction = NewAction(n.browse, n.caption, n.icon, QKeySequence(n.key), nullptr);
-    const char* method = n.method;
-    // The editing box converts what it cuts and pastes itself; any other edit control
-    // gets its standard command.
-    const auto boxCommand = boxCommands[i];
-    connect(command.editAction, &QAction::triggered, this, [this, boxCommand, method] {
-      if (QApplication::focusWidget() == &m_textPage->Memo1()) {
-        (m_textPage->*boxCommand)();
-      } else {
-        RunOnFocusedEditControl(method);
-      }
-    });
-    connect(command.item, &QAction::triggered, this, [&command] {
-      if (command.bound != nullptr && command.bound->isEnabled()) {
-        command.bound->trigger();
-      }
-    });
-    connect(command.editAction, &QAction::changed, this, &TDizAzuzForm::RefreshEditCommandItems);
-    connect(command.browseAction, &QAction::changed, this, &TDizAzuzForm::RefreshEditCommandItems);
-  }
-  BindEditCommands(false);
-}
-
-void TDizAzuzForm::BindEditCommands(bool toTextList) {
-  for (EditCommand& command : m_editCommands) {
-    command.bound = toTextList ? command.browseAction : command.editAction;
-  }
-  // Whole-text cut and copy work only while the list has the focus; paste also needs
-  // text on the clipboard.
-  if (m_textPage != nullptr) {
-    m_editCommands[0].browseAction->setEnabled(toTextList);
-    m_editCommands[1].browseAction->setEnabled(toTextList);
-    m_editCommands[2].browseAction->setEnabled(toTextList && m_textPage->CanBrowsePaste());
-  }
-  RefreshEditCommandItems();
-}
-
-void TDizAzuzForm::RefreshEditCommandItems() {
-  for (EditCommand& command : m_editCommands) {
-    if (command.bound == nullptr) {
-      continue;
-    }
-    command.item->setText(command.bound->text());
-    command.item->setToolTip(command.bound->toolTip());
-    command.item->setStatusTip(command.bound->statusTip());
-    command.item->setEnabled(command.bound->isEnabled());
-  }
 }
 
 void TDizAzuzForm::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  const auto action = [this](const char* name) { return findChild<QAction*>(QLatin1String(name)); };
+  const FileMenuActions& actions = m_actions.file;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
-  file->addAction(action("FileNew1"));
+  file->addAction(actions.FileNew1);
   file->addSeparator();
-  file->addAction(action("FileOpen1"));
-  m_reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
-  m_reopenMenu->setObjectName(QStringLiteral("Reopen1"));
-  file->addAction(action("FileReadFromTextdisplay"));
+  file->addAction(actions.FileOpen1);
+  QMenu* reopen = file->addMenu(QStringLiteral("&Reopen"));
+  reopen->setObjectName(QStringLiteral("Reopen1"));
+  m_reopenItems = CreateReopenItems(*reopen, [this](std::size_t index) {
+    // A copy: opening the file rewrites the list the name came from.
+    const std::string name = m_recentFiles[index];
+    if (QuerySaveChanges()) {
+      OpenFile(name);
+    }
+  });
+  file->addAction(actions.FileReadFromTextdisplay);
   file->addSeparator();
-  file->addAction(action("FileSave1"));
-  file->addAction(action("FileSaveAs1"));
-  file->addAction(action("FileSaveToTextdisplay"));
-  file->addAction(action("FileCompareWithTextdisplay"));
+  file->addAction(actions.FileSave1);
+  file->addAction(actions.FileSaveAs1);
+  file->addAction(actions.FileSaveToTextdisplay);
+  file->addAction(actions.FileCompareWithTextdisplay);
   file->addSeparator();
-  file->addAction(action("FileImport1"));
-  file->addAction(action("FileExport1"));
+  file->addAction(actions.FileImport1);
+  file->addAction(actions.FileExport1);
   file->addSeparator();
-  file->addAction(action("FilePrint1"));
-  file->addAction(action("FilePrintPreview1"));
-  file->addAction(action("FileExportPdf1"));
-  file->addAction(action("FilePrintEmptyTexts"));
+  file->addAction(actions.FilePrint1);
+  file->addAction(actions.FilePrintPreview1);
+  file->addAction(actions.FileExportPdf1);
+  file->addAction(actions.FilePrintEmptyTexts);
   file->addSeparator();
-  file->addAction(action("FileExit1"));
+  file->addAction(actions.FileExit1);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
@@ -232,16 +165,18 @@ void TDizAzuzForm::CreateMenus() {
     edit->addAction(command.item);
   }
   edit->addSeparator();
-  for (const char* name : {"EditFind", "EditFindNext", "EditFindPrevious", "EditReplace"}) {
-    edit->addAction(action(name));
+  EditMenuActions& editActions = m_actions.edit;
+  for (QAction* action : {editActions.EditFind, editActions.EditFindNext,
+                          editActions.EditFindPrevious, editActions.EditReplace}) {
+    edit->addAction(action);
   }
   edit->addSeparator();
-  QAction* options = edit->addAction(QStringLiteral("&Preferences..."));
-  options->setObjectName(QStringLiteral("Options1"));
+  editActions.Options1 = edit->addAction(QStringLiteral("&Preferences..."));
+  editActions.Options1->setObjectName(QStringLiteral("Options1"));
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
-  help->addAction(action("HelpAbout1"));
+  help->addAction(m_actions.help.HelpAbout1);
 }
 
 void TDizAzuzForm::CreateToolBar() {
@@ -250,8 +185,7 @@ void TDizAzuzForm::CreateToolBar() {
   toolBar->setMovable(false);
   toolBar->setIconSize(QSize(16, 16));
   toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  const auto addButton = [this, toolBar](const char* actionName, const char* buttonName) {
-    QAction* action = findChild<QAction*>(QLatin1String(actionName));
+  const auto addButton = [toolBar](QAction* action, const char* buttonName) {
     toolBar->addAction(action);
     QWidget* button = toolBar->widgetForAction(action);
     button->setFixedSize(26, 24);
@@ -259,27 +193,28 @@ void TDizAzuzForm::CreateToolBar() {
       button->setObjectName(QLatin1String(buttonName));
     }
   };
-  addButton("FileNew1", nullptr);
-  addButton("FileOpen1", nullptr);
-  addButton("FileSave1", nullptr);
+  const FileMenuActions& file = m_actions.file;
+  addButton(file.FileNew1, nullptr);
+  addButton(file.FileOpen1, nullptr);
+  addButton(file.FileSave1, nullptr);
   toolBar->addSeparator();
-  addButton("FileReadFromTextdisplay", "ButtonReadFromTextDisplay");
-  addButton("FileSaveToTextdisplay", "ButtonSaveToTextDisplay");
-  addButton("FileCompareWithTextdisplay", "ButtonCompareWithTextDisplay");
+  addButton(file.FileReadFromTextdisplay, "ButtonReadFromTextDisplay");
+  addButton(file.FileSaveToTextdisplay, "ButtonSaveToTextDisplay");
+  addButton(file.FileCompareWithTextdisplay, "ButtonCompareWithTextDisplay");
   toolBar->addSeparator();
-  addButton("CutItem", "ButtonCut");
-  addButton("PasteItem", "ButtonPaste");
-  addButton("CopyItem", "ButtonCopy");
+  addButton(m_editCommands[kCut].item, "ButtonCut");
+  addButton(m_editCommands[kPaste].item, "ButtonPaste");
+  addButton(m_editCommands[kCopy].item, "ButtonCopy");
   toolBar->addSeparator();
-  addButton("UndoItem", "ButtonUndo");
-  addButton("RedoItem", "ButtonRedo");
+  addButton(m_undoItem, "ButtonUndo");
+  addButton(m_redoItem, "ButtonRedo");
   toolBar->addSeparator();
   m_cbProductType = new SelectorBox(toolBar);
   m_cbProductType->setObjectName(QStringLiteral("CBProductType"));
   m_cbProductType->setFixedWidth(128);
   m_cbProductType->setFocusPolicy(Qt::ClickFocus);
   toolBar->addWidget(m_cbProductType);
-  addButton("actDetectDisplayType", "ButtonDetectDisplayType");
+  addButton(m_actions.actDetectDisplayType, "ButtonDetectDisplayType");
   toolBar->addSeparator();
   m_cbComPort = new SelectorBox(toolBar);
   m_cbComPort->setObjectName(QStringLiteral("CBComPort"));
@@ -348,8 +283,9 @@ void TDizAzuzForm::ConnectTextPage() {
       [this](int position, char before, char after) { PushSetupChange(position, before, after); });
   connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
           &TDizAzuzForm::RecordProductChange);
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-          [this] { m_editCommands[2].browseAction->setEnabled(m_textPage->CanBrowsePaste()); });
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    m_editCommands[kPaste].browseAction->setEnabled(m_textPage->CanBrowsePaste());
+  });
   const std::array<void (TextPage::*)(), 3> browse = {&TextPage::BrowseCut, &TextPage::BrowseCopy,
                                                       &TextPage::BrowsePaste};
   for (std::size_t i = 0; i < m_editCommands.size(); ++i) {

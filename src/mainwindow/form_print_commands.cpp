@@ -16,8 +16,8 @@ namespace dz {
 
 PrintoutOptions TDizAzuzForm::PrintoutChoice() {
   m_textPage->StoreBoxText();
-  const auto* empty = findChild<QAction*>(QStringLiteral("FilePrintEmptyTexts"));
-  return {m_currentFileName, empty != nullptr && empty->isChecked(), QDateTime::currentDateTime()};
+  return {m_currentFileName, m_actions.file.FilePrintEmptyTexts->isChecked(),
+          QDateTime::currentDateTime()};
 }
 
 void TDizAzuzForm::FilePrint1Execute() {

@@ -4,34 +4,30 @@
 #include <QMenu>
 
 namespace dz {
-namespace {
 
-QAction* ItemOf(QMenu& menu, std::size_t index, const std::function<void(std::size_t)>& open) {
-  const QString name = QStringLiteral("ViewFile%1").arg(index);
-  if (auto* existing = menu.findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) {
-    return existing;
+ReopenMenuItems CreateReopenItems(QMenu& menu, std::function<void(std::size_t)> open) {
+  ReopenMenuItems items{};
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    auto* item = new QAction(&menu);
+    item->setObjectName(QStringLiteral("ViewFile%1").arg(index));
+    item->setVisible(false);
+    menu.addAction(item);
+    QObject::connect(item, &QAction::triggered, &menu, [open, index] {
+      if (open) {
+        open(index);
+      }
+    });
+    items[index] = item;
   }
-  auto* item = new QAction(&menu);
-  item->setObjectName(name);
-  menu.addAction(item);
-  QObject::connect(item, &QAction::triggered, &menu, [open, index] {
-    if (open) {
-      open(index);
-    }
-  });
-  return item;
+  return items;
 }
 
-} // namespace
-
-void UpdateReopenMenu(QMenu& menu, const RecentFileList& list,
-                      const std::function<void(std::size_t)>& open) {
-  const auto items = ReopenItems(list);
-  for (std::size_t i = 0; i < kRecentFileCount; ++i) {
-    QAction* item = ItemOf(menu, i, open);
-    item->setText(QString::fromStdString(items[i].caption));
-    item->setEnabled(items[i].enabled);
-    item->setVisible(items[i].visible);
+void UpdateReopenMenu(const ReopenMenuItems& items, const RecentFileList& list) {
+  const auto shown = ReopenItems(list);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i]->setText(QString::fromStdString(shown[i].caption));
+    items[i]->setEnabled(shown[i].enabled);
+    items[i]->setVisible(shown[i].visible);
   }
 }
 

@@ -4,16 +4,21 @@
 
 #include "mainwindow/reopen_list.h"
 
+#include <array>
 #include <functional>
 
+class QAction;
 class QMenu;
 
 namespace dz {
 
-// Sets the items of `menu` from `list`. Items the menu lacks are created (named
-// ViewFile0 to ViewFile4, in index order) and call `open` with their index when chosen;
-// items that already exist keep their connections.
-void UpdateReopenMenu(QMenu& menu, const RecentFileList& list,
-                      const std::function<void(std::size_t)>& open);
+using ReopenMenuItems = std::array<QAction*, kRecentFileCount>;
+
+// Adds the items ViewFile0 to ViewFile4 to `menu`, in index order and hidden until the
+// first UpdateReopenMenu; each calls `open` with its index when chosen.
+ReopenMenuItems CreateReopenItems(QMenu& menu, std::function<void(std::size_t)> open);
+
+// Sets the captions, enabled states and visibility of `items` from `list`.
+void UpdateReopenMenu(const ReopenMenuItems& items, const RecentFileList& list);
 
 } // namespace dz

@@ -1,0 +1,50 @@
+#pragma once
+
+// The main window's own actions, one member per action, made once where the window is
+// built. Each member is named as its action's object: the catalog's texts and the tests
+// find the actions by that name, the window's code only through these members.
+
+class QAction;
+
+namespace dz {
+
+struct FileMenuActions {
+  QAction* FileNew1 = nullptr;
+  QAction* FileOpen1 = nullptr;
+  QAction* FileReadFromTextdisplay = nullptr;
+  QAction* FileSave1 = nullptr;
+  QAction* FileSaveAs1 = nullptr;
+  QAction* FileSaveToTextdisplay = nullptr;
+  QAction* FileCompareWithTextdisplay = nullptr;
+  QAction* FileImport1 = nullptr;
+  QAction* FileExport1 = nullptr;
+  QAction* FilePrint1 = nullptr;
+  QAction* FilePrintPreview1 = nullptr;
+  QAction* FileExportPdf1 = nullptr;
+  QAction* FilePrintEmptyTexts = nullptr; // checked: the printout includes empty texts
+  QAction* FileExit1 = nullptr;
+};
+
+// The find and replace commands and the preferences; undo, redo, cut, copy and paste have
+// members of their own in the window.
+struct EditMenuActions {
+  QAction* EditFind = nullptr;
+  QAction* EditFindNext = nullptr;
+  QAction* EditFindPrevious = nullptr;
+  QAction* EditReplace = nullptr;
+  QAction* Options1 = nullptr;
+};
+
+struct HelpMenuActions {
+  QAction* HelpAbout1 = nullptr;
+};
+
+struct FormActions {
+  FileMenuActions file;
+  EditMenuActions edit;
+  HelpMenuActions help;
+  // Only on the tool bar.
+  QAction* actDetectDisplayType = nullptr;
+};
+
+} // namespace dz

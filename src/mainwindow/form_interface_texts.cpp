@@ -1,0 +1,35 @@
+// The window's interface texts in the catalog's language.
+
+#include "language/national_strings.h"
+#include "mainwindow/dizazuz_form.h"
+#include "mainwindow/interface_texts.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+
+namespace dz {
+
+void TDizAzuzForm::ApplyInterfaceTexts() {
+  const InterfaceTexts texts = ApplyInterfaceTextBindings(*this, NationalStrings);
+  if (m_buttonCaptionSink) {
+    for (std::size_t kind = 0; kind < kDialogButtonKinds; ++kind) {
+      m_buttonCaptionSink(static_cast<DialogButton>(kind), texts.buttonCaptions[kind]);
+    }
+  }
+  for (FileDialogRequest* dialog : {&m_saveDialog, &m_openDialog}) {
+    dialog->defaultExtension = texts.fileExtension;
+    dialog->filter = texts.fileFilter;
+  }
+  UpdateCaption();
+  RefreshUndoItems();
+  SizeTextList();
+  // New captions change what the layouts need; let them catch up before measuring. Until
+  // the window has been shown its layouts have not placed the pages, so the width from
+  // the controls' places may fall short of what the layouts need; it never wins then.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  resize(std::max(InterfaceWindowWidth(*this), sizeHint().width()), height());
+}
+
+} // namespace dz
