@@ -52,7 +52,8 @@ private:
 } // namespace
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
-  if (m_upDownloadDlg == nullptr) {
+  TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
+  if (upDownloadDlg == nullptr) {
     return;
   }
   const std::optional<std::string> device = ChosenPortDevice();
@@ -69,7 +70,7 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   m_texts->Modified = false;
   {
     const FrozenView frozen(*centralWidget());
-    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
+    upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
   }
   const bool replaced = m_texts->Modified;
   m_texts->Modified = replaced || wasModified;
@@ -82,7 +83,8 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
 }
 
 void TDizAzuzForm::FileSaveToTextdisplayExecute() {
-  if (m_upDownloadDlg == nullptr) {
+  TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
+  if (upDownloadDlg == nullptr) {
     return;
   }
   const std::optional<std::string> device = ChosenPortDevice();
@@ -92,13 +94,14 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   m_textPage->StoreBoxText();
   {
     const ModelTakeOver takeOver(*m_texts);
-    m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
+    upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
-  if (m_upDownloadDlg == nullptr) {
+  TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
+  if (upDownloadDlg == nullptr) {
     return;
   }
   const std::optional<std::string> device = ChosenPortDevice();
@@ -109,7 +112,7 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui};
   display.ProductIndex = m_texts->ProductIndex;
-  if (!m_upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
+  if (!upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
     return; // the dialog's log and message box have said why
   }
   display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
@@ -128,18 +131,20 @@ void TDizAzuzForm::SelectText(int textIndex) {
 }
 
 void TDizAzuzForm::ButtonSetClockClick() {
-  if (m_clockDialog == nullptr) {
+  TClockDialog* clockDialog = m_clockDialog.Get();
+  if (clockDialog == nullptr) {
     return;
   }
   const std::optional<std::string> device = ChosenPortDevice();
   if (!device) {
     return;
   }
-  m_clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
+  clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
-  if (m_detectDialog == nullptr) {
+  TDlgDetectDisplayType* detectDialog = m_detectDialog.Get();
+  if (detectDialog == nullptr) {
     return;
   }
   const std::optional<std::string> device = ChosenPortDevice();
@@ -151,7 +156,7 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   {
     const FrozenView frozen(*centralWidget());
     const ModelTakeOver takeOver(*m_texts);
-    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
+    detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
 }

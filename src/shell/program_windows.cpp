@@ -19,13 +19,14 @@ CreateProgramWindows(UiServices& ui, std::span<const std::string> arguments,
   if (!windows.mainForm->FormCreate(arguments)) {
     return std::nullopt;
   }
+  // The other windows are made when first opened: the start shows only the main window.
   TDizAzuzForm* form = windows.mainForm.get();
-  windows.mainForm->SetShellWindows(new TAboutBox(form),
-                                    new TOptionsForm(NationalStrings, ui, form));
-  windows.upDownloadDlg = new TUpDownloadDlg(ui, form);
-  windows.clockDialog = new TClockDialog(ui, form);
-  windows.detectDialog = new TDlgDetectDisplayType(ui, form);
-  form->SetDisplayDialogs(windows.upDownloadDlg, windows.clockDialog, windows.detectDialog);
+  form->SetShellWindows([form] { return new TAboutBox(form); },
+                        [form, &ui] { return new TOptionsForm(NationalStrings, ui, form); });
+  form->SetDisplayDialogs(TDizAzuzForm::DisplayDialogMakers{
+      [form, &ui] { return new TUpDownloadDlg(ui, form); },
+      [form, &ui] { return new TClockDialog(ui, form); },
+      [form, &ui] { return new TDlgDetectDisplayType(ui, form); }});
   return windows;
 }
 
