@@ -38,9 +38,15 @@ TDizAzuzForm::~TDizAzuzForm() {
 
 void TDizAzuzForm::SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
                                      TDlgDetectDisplayType* detect) {
-  m_upDownloadDlg = upDownload;
-  m_clockDialog = clock;
-  m_detectDialog = detect;
+  m_upDownloadDlg.Set(upDownload);
+  m_clockDialog.Set(clock);
+  m_detectDialog.Set(detect);
+}
+
+void TDizAzuzForm::SetDisplayDialogs(DisplayDialogMakers makers) {
+  m_upDownloadDlg.SetMaker(std::move(makers.upDownload));
+  m_clockDialog.SetMaker(std::move(makers.clock));
+  m_detectDialog.SetMaker(std::move(makers.detect));
 }
 
 void TDizAzuzForm::SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink) {

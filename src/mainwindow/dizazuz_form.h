@@ -19,6 +19,7 @@
 #include "mainwindow/form_actions.h"
 #include "mainwindow/reopen_menu.h"
 #include "mainwindow/undo_commands.h"
+#include "mainwindow/window_on_demand.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"
 
@@ -80,12 +81,21 @@ public:
   // and the program ends with exit code 1.
   bool FormCreate(std::span<const std::string> arguments);
 
-  // The dialogs that talk to the display, created after this window.
+  // The dialogs that talk to the display, created after this window, or the makers that
+  // create each when its command first needs it.
+  struct DisplayDialogMakers {
+    WindowOnDemand<TUpDownloadDlg>::Maker upDownload;
+    WindowOnDemand<TClockDialog>::Maker clock;
+    WindowOnDemand<TDlgDetectDisplayType>::Maker detect;
+  };
   void SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
                          TDlgDetectDisplayType* detect);
-  // The About box and the preferences dialog, created after this window; the Help and
-  // Preferences commands open them.
+  void SetDisplayDialogs(DisplayDialogMakers makers);
+  // The About box and the preferences dialog, created after this window or, through the
+  // makers, when first opened; the Help and Preferences commands open them.
   void SetShellWindows(TAboutBox* aboutBox, TOptionsForm* optionsForm);
+  void SetShellWindows(WindowOnDemand<TAboutBox>::Maker aboutBox,
+                       WindowOnDemand<TOptionsForm>::Maker optionsForm);
   // Where the message boxes' button captions go when the interface texts are applied.
   void SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink);
 
@@ -238,11 +248,13 @@ private:
   FileDialogRequest m_openDialog;
   FileDialogRequest m_saveDialog;
 
-  TUpDownloadDlg* m_upDownloadDlg = nullptr;
-  TClockDialog* m_clockDialog = nullptr;
-  TDlgDetectDisplayType* m_detectDialog = nullptr;
-  TAboutBox* m_aboutBox = nullptr;
-  TOptionsForm* m_optionsForm = nullptr;
+  void ConnectShellCommands();
+
+  WindowOnDemand<TUpDownloadDlg> m_upDownloadDlg;
+  WindowOnDemand<TClockDialog> m_clockDialog;
+  WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
+  WindowOnDemand<TAboutBox> m_aboutBox;
+  WindowOnDemand<TOptionsForm> m_optionsForm;
   DifferencesDialog* m_differencesDlg = nullptr;
 
   // Controls.

@@ -35,7 +35,6 @@ FindBar::FindBar(QWidget* parent)
       m_close(Button("ButtonCloseFind", this)) {
   setObjectName(QStringLiteral("FindBar"));
   m_find->setObjectName(QStringLiteral("EditFindText"));
-  m_find->setClearButtonEnabled(true);
   m_matchCase->setObjectName(QStringLiteral("ChkBoxMatchCase"));
   m_replace->setObjectName(QStringLiteral("EditReplaceText"));
   m_replaceRow->setObjectName(QStringLiteral("ReplaceRow"));
@@ -89,6 +88,9 @@ void FindBar::ApplyTexts() {
 
 void FindBar::Open(bool withReplace) {
   ApplyTexts();
+  // Set here, not when made: the clear button's icon loads the style's icons, which the
+  // start would pay for while the bar is still hidden.
+  m_find->setClearButtonEnabled(true);
   m_replaceRow->setVisible(withReplace);
   show();
   m_find->setFocus(Qt::ShortcutFocusReason);

@@ -39,7 +39,8 @@ std::optional<std::string> TDizAzuzForm::DisplayCommandDevice(const QObject* dia
 }
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
-  const std::optional<std::string> device = DisplayCommandDevice(m_upDownloadDlg);
+  TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
+  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
   if (!device) {
     return;
   }
@@ -56,7 +57,7 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   m_texts->Modified = false;
   {
     const FrozenView frozen(*centralWidget());
-    m_upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
+    upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
   }
   const bool replaced = m_texts->Modified;
   m_texts->Modified = replaced || wasModified;
@@ -69,20 +70,22 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
 }
 
 void TDizAzuzForm::FileSaveToTextdisplayExecute() {
-  const std::optional<std::string> device = DisplayCommandDevice(m_upDownloadDlg);
+  TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
+  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
   if (!device) {
     return;
   }
   m_textPage->StoreBoxText();
   // A write to a compatible display of another model hands its model to the collection.
   TextsContent before = m_texts->Content();
-  m_upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
+  upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
   AdaptToProduct();
   PushCollectionChange(CollectionChangeKind::Product, std::move(before));
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
-  const std::optional<std::string> device = DisplayCommandDevice(m_upDownloadDlg);
+  TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
+  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
   if (!device) {
     return;
   }
@@ -90,7 +93,7 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui, m_catalog};
   display.SetProduct(m_texts->ProductIndex);
-  if (!m_upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
+  if (!upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
     return; // the dialog's log and message box have said why
   }
   // The display may have reported another model than the window's.
@@ -110,15 +113,17 @@ void TDizAzuzForm::SelectText(int textIndex) {
 }
 
 void TDizAzuzForm::ButtonSetClockClick() {
-  const std::optional<std::string> device = DisplayCommandDevice(m_clockDialog);
+  TClockDialog* clockDialog = m_clockDialog.Get();
+  const std::optional<std::string> device = DisplayCommandDevice(clockDialog);
   if (!device) {
     return;
   }
-  m_clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
+  clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
-  const std::optional<std::string> device = DisplayCommandDevice(m_detectDialog);
+  TDlgDetectDisplayType* detectDialog = m_detectDialog.Get();
+  const std::optional<std::string> device = DisplayCommandDevice(detectDialog);
   if (!device) {
     return;
   }
@@ -127,7 +132,7 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   TextsContent before = m_texts->Content();
   {
     const FrozenView frozen(*centralWidget());
-    m_detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
+    detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
   }
   AdaptToProduct();
   // The texts now belong to the display's model: a step of the history, unsaved until

@@ -50,8 +50,11 @@ void TDizAzuzForm::CreateEditCommandItems() {
     // Only the item is ever placed in a menu or on a button, so each of Ctrl+X, C and V
     // belongs to exactly one live action.
     command.item = NewAction(n.item, n.caption, n.icon, QKeySequence(n.key), nullptr);
-    command.editAction = NewAction(n.edit, n.caption, n.icon, QKeySequence(n.key), nullptr);
-    command.browseAction = NewAction(n.browse, n.caption, n.icon, QKeySequence(n.key), nullptr);
+    command.editAction = NewAction(n.edit, n.caption, nullptr, QKeySequence(n.key), nullptr);
+    command.browseAction = NewAction(n.browse, n.caption, nullptr, QKeySequence(n.key), nullptr);
+    // One icon for the three: each icon read from its file costs a parse at start.
+    command.editAction->setIcon(command.item->icon());
+    command.browseAction->setIcon(command.item->icon());
     const char* method = n.method;
     // The editing box converts what it cuts and pastes itself; any other edit control
     // gets its standard command.

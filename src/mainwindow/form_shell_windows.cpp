@@ -11,8 +11,19 @@
 namespace dz {
 
 void TDizAzuzForm::SetShellWindows(TAboutBox* aboutBox, TOptionsForm* optionsForm) {
-  m_aboutBox = aboutBox;
-  m_optionsForm = optionsForm;
+  m_aboutBox.Set(aboutBox);
+  m_optionsForm.Set(optionsForm);
+  ConnectShellCommands();
+}
+
+void TDizAzuzForm::SetShellWindows(WindowOnDemand<TAboutBox>::Maker aboutBox,
+                                   WindowOnDemand<TOptionsForm>::Maker optionsForm) {
+  m_aboutBox.SetMaker(std::move(aboutBox));
+  m_optionsForm.SetMaker(std::move(optionsForm));
+  ConnectShellCommands();
+}
+
+void TDizAzuzForm::ConnectShellCommands() {
   connect(m_actions.help.HelpAbout1, &QAction::triggered, this, &TDizAzuzForm::HelpAbout1Execute,
           Qt::UniqueConnection);
   connect(m_actions.edit.Options1, &QAction::triggered, this, &TDizAzuzForm::Options1Click,
@@ -20,11 +31,12 @@ void TDizAzuzForm::SetShellWindows(TAboutBox* aboutBox, TOptionsForm* optionsFor
 }
 
 void TDizAzuzForm::Options1Click() {
-  if (m_optionsForm == nullptr) {
+  TOptionsForm* optionsForm = m_optionsForm.Get();
+  if (optionsForm == nullptr) {
     return;
   }
   PreferenceChoice choice{m_autoLoadLastUsedFile, m_language};
-  if (!m_optionsForm->Execute(choice)) {
+  if (!optionsForm->Execute(choice)) {
     return;
   }
   m_autoLoadLastUsedFile = choice.autoLoadLastUsedFile;
@@ -35,8 +47,8 @@ void TDizAzuzForm::Options1Click() {
 }
 
 void TDizAzuzForm::HelpAbout1Execute() {
-  if (m_aboutBox != nullptr) {
-    m_aboutBox->Execute(NationalStrings);
+  if (TAboutBox* aboutBox = m_aboutBox.Get()) {
+    aboutBox->Execute(NationalStrings);
   }
 }
 

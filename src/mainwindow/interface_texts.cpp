@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -121,6 +122,31 @@ QObject* Find(const QObject& window, std::string_view name) {
   return window.findChild<QObject*>(Qs(name));
 }
 
+// The window's named objects, gathered in one walk: one search of the whole window per
+// binding made applying the texts the dearest step of the start-up. For each name it
+// holds the object a search by that name from the window finds: a direct child first,
+// then the first child's descendants, and so on.
+class NamedObjects {
+public:
+  explicit NamedObjects(const QObject& window) { Gather(window); }
+
+  QObject* Find(std::string_view name) const { return m_objects.value(Qs(name), nullptr); }
+
+private:
+  void Gather(const QObject& parent) {
+    for (QObject* child : parent.children()) {
+      if (!child->objectName().isEmpty() && !m_objects.contains(child->objectName())) {
+        m_objects.insert(child->objectName(), child);
+      }
+    }
+    for (const QObject* child : parent.children()) {
+      Gather(*child);
+    }
+  }
+
+  QHash<QString, QObject*> m_objects;
+};
+
 // A page of a tab widget is captioned by its tab.
 bool SetTabCaption(QWidget& page, const QString& text) {
   auto* stack = qobject_cast<QStackedWidget*>(page.parentWidget());
@@ -156,14 +182,14 @@ void SetHint(QObject& target, const QString& text) {
   }
 }
 
-void Apply(QObject& window, std::string_view name, Slot slot, const QString& text) {
-  if (QObject* target = Find(window, name)) {
+void Apply(const NamedObjects& window, std::string_view name, Slot slot, const QString& text) {
+  if (QObject* target = window.Find(name)) {
     slot == Slot::Caption ? SetCaption(*target, text) : SetHint(*target, text);
   }
 }
 
-void ApplyHeader(QObject& window, const NationalStringList& catalog) {
-  auto* grid = qobject_cast<QAbstractItemView*>(Find(window, kBrowseGrid));
+void ApplyHeader(const NamedObjects& window, const NationalStringList& catalog) {
+  auto* grid = qobject_cast<QAbstractItemView*>(window.Find(kBrowseGrid));
   if (grid == nullptr || grid->model() == nullptr) {
     return;
   }
@@ -173,10 +199,10 @@ void ApplyHeader(QObject& window, const NationalStringList& catalog) {
   }
 }
 
-void CopyEditActions(QObject& window) {
+void CopyEditActions(const NamedObjects& window) {
   for (const auto& [from, to] : kCopiedActions) {
-    auto* source = qobject_cast<QAction*>(Find(window, from));
-    auto* copy = qobject_cast<QAction*>(Find(window, to));
+    auto* source = qobject_cast<QAction*>(window.Find(from));
+    auto* copy = qobject_cast<QAction*>(window.Find(to));
     if (source != nullptr && copy != nullptr) {
       copy->setText(source->text());
       copy->setToolTip(source->toolTip());
@@ -193,7 +219,7 @@ std::string VariableButton(std::size_t digit) {
 }
 
 // The hints name the editing box's keyboard shortcuts for each digit button.
-void ApplyDigitHints(QObject& window, const NationalStringList& catalog) {
+void ApplyDigitHints(const NamedObjects& window, const NationalStringList& catalog) {
   const std::string ctrl = catalog.Lookup("sCtrl");
   const std::string shift = catalog.Lookup("sShift");
   for (std::size_t digit = 0; digit < kTimeDateDigits; ++digit) {
@@ -228,20 +254,21 @@ std::vector<std::string> AllTargets() {
 } // namespace
 
 InterfaceTexts ApplyInterfaceTextBindings(QObject& window, const NationalStringList& catalog) {
+  const NamedObjects named(window);
   InterfaceTexts texts;
   for (std::size_t kind = 0; kind < kDialogButtonKinds; ++kind) {
     texts.buttonCaptions[kind] = catalog.Lookup(kButtonKeys[kind]);
   }
   texts.fileExtension = catalog.Lookup("sFileExtention");
   texts.fileFilter = catalog.Lookup("sFileFilter");
-  ApplyHeader(window, catalog);
+  ApplyHeader(named, catalog);
   for (const Binding& binding : kBindings) {
-    Apply(window, binding.target, binding.slot, Qs(catalog.Lookup(binding.key)));
+    Apply(named, binding.target, binding.slot, Qs(catalog.Lookup(binding.key)));
     if (binding.target == "EditPaste1" && binding.slot == Slot::Caption) {
-      CopyEditActions(window);
+      CopyEditActions(named);
     }
   }
-  ApplyDigitHints(window, catalog);
+  ApplyDigitHints(named, catalog);
   return texts;
 }
 

@@ -19,12 +19,14 @@ CreateProgramWindows(NationalStringList& catalog, UiServices& ui,
   if (!windows.mainForm->FormCreate(arguments)) {
     return std::nullopt;
   }
+  // The other windows are made when first opened: the start shows only the main window.
   TDizAzuzForm* form = windows.mainForm.get();
-  windows.mainForm->SetShellWindows(new TAboutBox(form), new TOptionsForm(catalog, ui, form));
-  windows.upDownloadDlg = new TUpDownloadDlg(ui, form);
-  windows.clockDialog = new TClockDialog(ui, form);
-  windows.detectDialog = new TDlgDetectDisplayType(ui, form);
-  form->SetDisplayDialogs(windows.upDownloadDlg, windows.clockDialog, windows.detectDialog);
+  form->SetShellWindows([form] { return new TAboutBox(form); },
+                        [form, &catalog, &ui] { return new TOptionsForm(catalog, ui, form); });
+  form->SetDisplayDialogs(TDizAzuzForm::DisplayDialogMakers{
+      [form, &ui] { return new TUpDownloadDlg(ui, form); },
+      [form, &ui] { return new TClockDialog(ui, form); },
+      [form, &ui] { return new TDlgDetectDisplayType(ui, form); }});
   return windows;
 }
 

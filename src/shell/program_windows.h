@@ -1,6 +1,7 @@
 #pragma once
 
-// The program's windows, created once at start in a fixed order and reused until the end.
+// The program's windows: the main window created at start, the others when first opened,
+// each then reused until the end.
 
 #include "platform/ui_services.h"
 
@@ -13,20 +14,15 @@
 namespace dz {
 
 class NationalStringList;
-class TClockDialog;
 class TDizAzuzForm;
-class TDlgDetectDisplayType;
-class TUpDownloadDlg;
 
 struct ProgramWindows {
+  // The other windows are its Qt children.
   std::unique_ptr<TDizAzuzForm> mainForm;
-  // Owned by the main window, as Qt children.
-  TUpDownloadDlg* upDownloadDlg = nullptr;
-  TClockDialog* clockDialog = nullptr;
-  TDlgDetectDisplayType* detectDialog = nullptr;
 };
 
-// The main window first (its start-up sequence included), then the other windows.
+// The main window, its start-up sequence included; it makes the other windows when they
+// are first needed.
 // Nothing when the start-up sequence could not open the message catalog: its message has
 // been shown and the program ends with exit code 1. `buttonCaptions` receives the
 // message boxes' button captions whenever the window applies its interface texts. Every

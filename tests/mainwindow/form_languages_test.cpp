@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <fstream>
+#include <vector>
 
 namespace dz::test {
 namespace {
@@ -153,6 +154,41 @@ TEST_F(FormLanguageTest, TheAboutBoxOpenedTwiceShowsItsPartsOnce) {
   EXPECT_EQ(text.count("DIZAZUZ "), 1) << text.toStdString();
   EXPECT_EQ(text.split("\n\n").size(), 3) << text.toStdString();
   EXPECT_EQ(m_about->windowTitle(), Text("sAboutCaption"));
+}
+
+// The program hands in makers: the About box and the preferences dialog exist only once
+// their commands open them, and each is made once however often it opens.
+TEST_F(FormLanguageTest, WindowsFromMakersAreMadeOnFirstOpeningAndKept) {
+  int aboutMade = 0;
+  int optionsMade = 0;
+  std::vector<TAboutBox*> made;
+  form->SetShellWindows(
+      [&] {
+        ++aboutMade;
+        made.push_back(new TAboutBox(form.get()));
+        return made.back();
+      },
+      [&] {
+        ++optionsMade;
+        return new TOptionsForm(NationalStrings, ui, form.get());
+      });
+  EXPECT_EQ(aboutMade, 0);
+  for (int opening = 0; opening < 2; ++opening) {
+    ModalDriver driver([&made] {
+      if (made.empty() || QApplication::activeModalWidget() != made.front()) {
+        return false;
+      }
+      made.front()->findChild<QPushButton*>("OKButton")->click();
+      return true;
+    });
+    Action("HelpAbout1").trigger();
+    ASSERT_TRUE(driver.Finished());
+  }
+  EXPECT_EQ(aboutMade, 1);
+  EXPECT_EQ(optionsMade, 0);
+  Preferences("German", false, "ButtonCancel");
+  Preferences("English", false, "ButtonCancel");
+  EXPECT_EQ(optionsMade, 1);
 }
 
 } // namespace
