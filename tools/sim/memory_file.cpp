@@ -1,7 +1,7 @@
 #include "sim/memory_file.h"
 
 #include "common/strings.h"
-#include "platform/unique_fd.h"
+#include "platform/replacing_file.h"
 
 #include <algorithm>
 #include <array>
@@ -254,39 +254,14 @@ std::string Serialize(const StoredDisplay& display) {
   return out.str();
 }
 
-[[noreturn]] void FailSave(const std::filesystem::path& path, int error) {
-  throw MemoryFileError("cannot save " + path.string() + ": " + std::strerror(error));
-}
-
 } // namespace
 
 void SaveMemoryFile(const std::filesystem::path& path, const StoredDisplay& display) {
-  const std::string content = Serialize(display);
-  std::string temporary = path.string() + ".XXXXXX";
-  UniqueFd fd{mkstemp(temporary.data())};
-  if (!fd.Valid()) {
-    FailSave(path, errno);
-  }
-  std::string_view rest = content;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(fd.Get(), rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      const int error = errno;
-      fd.Reset();
-      ::unlink(temporary.c_str());
-      FailSave(path, error);
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
-  const bool synced = ::fsync(fd.Get()) == 0;
-  const int syncError = errno;
-  if (!fd.Close() || !synced || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = synced ? errno : syncError;
-    ::unlink(temporary.c_str());
-    FailSave(path, error);
+  // A killed simulator must never leave a half-written memory file behind.
+  if (const std::error_code error = ReplaceFileContents(path, Serialize(display), 0644)) {
+    std::string message = "cannot save ";
+    message.append(path.string()).append(": ").append(error.message());
+    throw MemoryFileError(message);
   }
 }
 
