@@ -31,6 +31,8 @@ protected:
 
 // The window's clock, until the window closes: from then on every deadline has passed and
 // no wait lasts, so an exchange with a silent display ends at its next look at the clock.
+// That holds for a deadline set after the close too (a job queued before it), so each look
+// moves the clock further on.
 class StoppableTicks final : public TickSource {
 public:
   explicit StoppableTicks(TickSource& ticks) : m_ticks(ticks) {}
@@ -38,9 +40,12 @@ public:
   void Stop() { m_stopped = true; }
 
   std::uint32_t Now() override {
-    // An hour on: far past any reply deadline, far short of the counter's wrap.
+    if (!m_stopped) {
+      return m_ticks.Now();
+    }
+    // An hour per look: far past any reply deadline, far short of the counter's wrap.
     constexpr std::uint32_t kPastEveryDeadline = 3'600'000;
-    return m_ticks.Now() + (m_stopped ? kPastEveryDeadline : 0U);
+    return m_ticks.Now() + m_jump.fetch_add(kPastEveryDeadline) + kPastEveryDeadline;
   }
   void Sleep(std::uint32_t ms) override {
     if (!m_stopped) {
@@ -51,6 +56,7 @@ public:
 private:
   TickSource& m_ticks;
   std::atomic<bool> m_stopped{false};
+  std::atomic<std::uint32_t> m_jump{0};
 };
 
 } // namespace clock_dialog
