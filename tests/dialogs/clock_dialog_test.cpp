@@ -3,6 +3,7 @@
 #include "dialog_fixture.h"
 
 #include "dialogs/clock_dialog.h"
+#include "dialogs/clock_link.h"
 #include "dialogs/clock_text.h"
 
 #include <QApplication>
@@ -162,6 +163,35 @@ TEST_F(ClockDialogTest, SilentDisplayNeverFreezesTheWindow) {
   EXPECT_TRUE(ui.infos.empty());
   EXPECT_EQ(ui.busyDepth, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A clock that never moves by itself: only the close can end a wait for a silent display.
+class FrozenTicks final : public TickSource {
+public:
+  std::uint32_t Now() override { return 1000; }
+  void Sleep(std::uint32_t /*ms*/) override {}
+};
+
+using ClockLinkTest = DialogFixture;
+
+// The second read starts only after the close has stopped the clock; its deadline, set then,
+// must have passed too, or the close waits for it forever.
+TEST_F(ClockLinkTest, CloseEndsAReadQueuedBehindOneWaitingForASilentDisplay) {
+  sim::Faults faults;
+  faults.silent = true;
+  sim.SetFaults(faults);
+  FrozenTicks frozen;
+  QObject window;
+  int answers = 0;
+  {
+    ClockLink link(window, ui, frozen);
+    link.Open(texts, 0);
+    link.ReadClock([&](bool, const ClockTime&) { ++answers; });
+    link.ReadClock([&](bool, const ClockTime&) { ++answers; });
+    link.Close();
+  }
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(answers, 0) << "a closed link calls nothing back";
 }
 
 } // namespace
