@@ -181,16 +181,14 @@ TEST_F(ClockLinkTest, CloseEndsAReadQueuedBehindOneWaitingForASilentDisplay) {
   faults.silent = true;
   sim.SetFaults(faults);
   FrozenTicks frozen;
-  QObject window;
+  QObject window; // as in the clock window, the link goes before the window it answers
+  ClockLink link(window, ui, frozen);
   int answers = 0;
-  {
-    ClockLink link(window, ui, frozen);
-    link.Open(texts, 0);
-    link.ReadClock([&](bool, const ClockTime&) { ++answers; });
-    link.ReadClock([&](bool, const ClockTime&) { ++answers; });
-    link.Close();
-  }
-  QCoreApplication::sendPostedEvents();
+  link.Open(texts, 0);
+  link.ReadClock([&](bool, const ClockTime&) { ++answers; });
+  link.ReadClock([&](bool, const ClockTime&) { ++answers; });
+  link.Close();
+  QCoreApplication::sendPostedEvents(&window);
   EXPECT_EQ(answers, 0) << "a closed link calls nothing back";
 }
 
