@@ -20,7 +20,13 @@ namespace {
 
 class PropertiesPageTest : public ::testing::Test {
 protected:
-  PropertiesPageTest() { texts.LineWidth = 20; }
+  PropertiesPageTest() {
+    // The page speaks the collection's catalog, never opened here, and the checks compare
+    // with the program's: close that one too, whatever an earlier test in this process
+    // left open, so that both give the keys.
+    NationalStrings.Dispose();
+    texts.LineWidth = 20;
+  }
 
   // What a user's pick does: the list sends activated only for the user.
   static void Pick(QComboBox& list, int item) {
