@@ -20,13 +20,7 @@ namespace {
 
 class PropertiesPageTest : public ::testing::Test {
 protected:
-  PropertiesPageTest() {
-    // The page speaks the collection's catalog, never opened here, and the checks compare
-    // with the program's: close that one too, whatever an earlier test in this process
-    // left open, so that both give the keys.
-    NationalStrings.Dispose();
-    texts.LineWidth = 20;
-  }
+  PropertiesPageTest() { texts.LineWidth = 20; }
 
   // What a user's pick does: the list sends activated only for the user.
   static void Pick(QComboBox& list, int item) {
@@ -84,7 +78,7 @@ TEST_F(PropertiesPageTest, FeedbackListsTheModelLacksAreGreyedAndNotAvailable) {
   page.ApplyProduct();
   for (QComboBox* list : {&page.CBAcousticFeedbackKey(), &page.CBAcousticFeedbackText()}) {
     EXPECT_FALSE(list->isEnabled());
-    EXPECT_EQ(list->currentText().toStdString(), NationalStrings.Lookup("sN_A"));
+    EXPECT_EQ(list->currentText().toStdString(), texts.Catalog().Lookup("sN_A"));
   }
   EXPECT_FALSE(Label("LblAcousticFeedbackKey").isEnabled());
   EXPECT_FALSE(Label("LblAcousticFeedbackText").isEnabled());

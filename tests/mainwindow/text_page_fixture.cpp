@@ -26,10 +26,6 @@ void EnsureTestApp() {
 
 TextPageTest::TextPageTest() {
   EnsureTestApp();
-  // The page speaks the collection's catalog, never opened here, and some checks compare
-  // with the program's: close that one too, whatever an earlier test in this process left
-  // open, so that both give the keys.
-  NationalStrings.Dispose();
   texts.LineWidth = 20;
   window = std::make_unique<QWidget>();
   auto* layout = new QHBoxLayout(window.get());
