@@ -13,10 +13,6 @@ namespace dz {
 
 namespace {
 
-QString Text(std::string_view key) {
-  return QString::fromStdString(NationalStrings.Lookup(key));
-}
-
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(QLatin1String(name));
@@ -28,10 +24,11 @@ QLineEdit* ReadOnlyField(QWidget* parent, const char* name) {
 
 } // namespace
 
-TClockDialog::TClockDialog(UiServices& ui, QWidget* parent, TickSource& ticks,
-                           std::function<QDateTime()> now)
-    : QDialog(parent), m_ui(ui), m_now(std::move(now)), m_formats(SystemClockFormats()),
-      m_link(*this, ui, ticks), m_lblCurrentWinTime(new QLabel(this)),
+TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
+                           TickSource& ticks, std::function<QDateTime()> now)
+    : QDialog(parent), m_ui(ui), m_catalog(catalog), m_now(std::move(now)),
+      m_formats(SystemClockFormats()), m_link(*this, ui, ticks),
+      m_lblCurrentWinTime(new QLabel(this)),
       m_editCurrentWindowsTime(ReadOnlyField(this, "EditCurrentWindowsTime")),
       m_buttonTransmitWindowTime(new QPushButton(this)), m_lblCurrentTdTime(new QLabel(this)),
       m_editCurrentNodeTime(ReadOnlyField(this, "EditCurrentNodeTime")),
@@ -115,6 +112,10 @@ void TClockDialog::EndRead() {
   }
 }
 
+QString TClockDialog::Text(std::string_view key) const {
+  return QString::fromStdString(m_catalog.Lookup(key));
+}
+
 void TClockDialog::Timer1Timer() {
   const QDateTime now = m_now();
   m_editCurrentWindowsTime->setText(ComputerClockText(now, m_formats, Text("sWD")));
@@ -131,7 +132,7 @@ void TClockDialog::ButtonTransmitWindowTimeClick() {
   m_link.SetClock(time, [this](bool failed) {
     m_buttonTransmitWindowTime->setEnabled(true);
     if (failed) {
-      m_ui.ShowInfo(NationalStrings.Lookup("sConnectionError"));
+      m_ui.ShowInfo(m_catalog.Lookup("sConnectionError"));
     }
   });
 }

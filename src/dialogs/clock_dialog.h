@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,7 @@ class QTimer;
 
 namespace dz {
 
+class NationalStringList;
 class TTdTexts;
 class UiServices;
 
@@ -32,10 +34,11 @@ class TClockDialog : public QDialog {
   Q_OBJECT
 
 public:
-  // `now` reads the computer's clock; tests give one of their own.
-  explicit TClockDialog(UiServices& ui, QWidget* parent = nullptr,
-                        TickSource& ticks = SystemTicks(),
-                        std::function<QDateTime()> now = &QDateTime::currentDateTime);
+  // `catalog` words the window and must outlive it; `now` reads the computer's clock;
+  // tests give one of their own.
+  TClockDialog(UiServices& ui, const NationalStringList& catalog, QWidget* parent = nullptr,
+               TickSource& ticks = SystemTicks(),
+               std::function<QDateTime()> now = &QDateTime::currentDateTime);
   ~TClockDialog() override;
 
   // Returns when the window has been closed. The collection is not changed.
@@ -58,8 +61,10 @@ private:
   void FormShow();
   void ShowDisplayClock(bool failed, const ClockTime& reading);
   void EndRead();
+  QString Text(std::string_view key) const;
 
   UiServices& m_ui;
+  const NationalStringList& m_catalog;
   std::function<QDateTime()> m_now;
   ClockFormats m_formats;
   ClockLink m_link;

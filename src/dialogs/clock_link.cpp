@@ -133,7 +133,7 @@ void ClockLink::SetClock(const ClockTime& time, std::function<void(bool)> done) 
       if (m_linkOpen) {
         m_protocol->SetClock(time, failed);
       } else {
-        m_workerUi.ShowInfo(NationalStrings.Lookup("sTimeDownloadError"));
+        m_workerUi.ShowInfo(m_protocol->Texts().Catalog().Lookup("sTimeDownloadError"));
       }
     } catch (const std::exception& error) {
       m_workerUi.ShowInfo(error.what());

@@ -3,6 +3,7 @@
 #include "dialogs/get_dsp_type_thread.h"
 #include "dialogs/log_memo.h"
 #include "language/national_strings.h"
+#include "texts/td_texts.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,8 +32,8 @@ void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex,
                                               std::string_view device) {
   setResult(QDialog::Rejected);
   Memo().ClearLines();
-  setWindowTitle(QString::fromStdString(NationalStrings.Lookup("sReadDisplayType")));
-  m_button1->setText(QString::fromStdString(NationalStrings.Lookup("sOk")));
+  setWindowTitle(QString::fromStdString(texts.Catalog().Lookup("sReadDisplayType")));
+  m_button1->setText(QString::fromStdString(texts.Catalog().Lookup("sOk")));
   m_button1->setEnabled(false);
   RunWorker(
       std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, device, WorkerUi(), Ticks()));

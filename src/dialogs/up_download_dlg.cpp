@@ -11,16 +11,9 @@
 
 namespace dz {
 
-namespace {
-
-QString Text(std::string_view key) {
-  return QString::fromStdString(NationalStrings.Lookup(key));
-}
-
-} // namespace
-
-TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, QWidget* parent, TickSource& ticks)
-    : WorkerDialog(ui, parent, {}, ticks), m_gauge(new QProgressBar(this)),
+TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
+                               TickSource& ticks)
+    : WorkerDialog(ui, parent, {}, ticks), m_catalog(catalog), m_gauge(new QProgressBar(this)),
       m_cancel(new QPushButton(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
@@ -73,11 +66,15 @@ void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
   m_lastOutcome = static_cast<const TUploadThread&>(*ended).Outcome();
 }
 
+QString TUpDownloadDlg::Text(std::string_view key) const {
+  return QString::fromStdString(m_catalog.Lookup(key));
+}
+
 void TUpDownloadDlg::ShowProgress(int index, int count) {
   m_gauge->setRange(0, count > 0 ? count : 1);
   m_gauge->setValue(index);
   Memo().ReplaceLastLine(
-      QString::fromStdString(NationalStrings.LookupFormat("sInfoTransferText", {index, count})));
+      QString::fromStdString(m_catalog.LookupFormat("sInfoTransferText", {index, count})));
 }
 
 // Escape and the window's close box end here, as does the button.

@@ -19,15 +19,17 @@ class QPushButton;
 
 namespace dz {
 
+class NationalStringList;
 class TTdTexts;
 
 class TUpDownloadDlg : public WorkerDialog {
   Q_OBJECT
 
 public:
-  // `ui` shows the error boxes; `ticks` times the display's replies.
-  explicit TUpDownloadDlg(UiServices& ui, QWidget* parent = nullptr,
-                          TickSource& ticks = SystemTicks());
+  // `ui` shows the error boxes, `catalog` words the window and must outlive it; `ticks`
+  // times the display's replies.
+  TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent = nullptr,
+                 TickSource& ticks = SystemTicks());
   ~TUpDownloadDlg() override;
 
   // Each returns when the user has closed the window. A read replaces the collection only
@@ -55,6 +57,9 @@ private:
   void CancelClick();
   void WorkerDone() override; // the transfer is done
 
+  QString Text(std::string_view key) const;
+
+  const NationalStringList& m_catalog;
   QProgressBar* m_gauge;
   QPushButton* m_cancel;
   bool m_running = false;

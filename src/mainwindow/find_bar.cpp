@@ -12,8 +12,8 @@
 namespace dz {
 namespace {
 
-QString Text(std::string_view key) {
-  return QString::fromStdString(NationalStrings.Lookup(key));
+QString Text(const NationalStringList& catalog, std::string_view key) {
+  return QString::fromStdString(catalog.Lookup(key));
 }
 
 QPushButton* Button(const char* name, QWidget* parent) {
@@ -25,12 +25,12 @@ QPushButton* Button(const char* name, QWidget* parent) {
 
 } // namespace
 
-FindBar::FindBar(QWidget* parent)
-    : QToolBar(parent), m_findLabel(new QLabel(this)), m_replaceLabel(new QLabel(this)),
-      m_find(new QLineEdit(this)), m_matchCase(new QCheckBox(this)),
-      m_previous(Button("ButtonFindPrevious", this)), m_next(Button("ButtonFindNext", this)),
-      m_replaceRow(new QWidget(this)), m_replace(new QLineEdit(m_replaceRow)),
-      m_replaceOne(Button("ButtonReplace", m_replaceRow)),
+FindBar::FindBar(const NationalStringList& catalog, QWidget* parent)
+    : QToolBar(parent), m_catalog(catalog), m_findLabel(new QLabel(this)),
+      m_replaceLabel(new QLabel(this)), m_find(new QLineEdit(this)),
+      m_matchCase(new QCheckBox(this)), m_previous(Button("ButtonFindPrevious", this)),
+      m_next(Button("ButtonFindNext", this)), m_replaceRow(new QWidget(this)),
+      m_replace(new QLineEdit(m_replaceRow)), m_replaceOne(Button("ButtonReplace", m_replaceRow)),
       m_replaceAll(Button("ButtonReplaceAll", m_replaceRow)),
       m_close(Button("ButtonCloseFind", this)) {
   setObjectName(QStringLiteral("FindBar"));
@@ -77,13 +77,13 @@ FindBar::FindBar(QWidget* parent)
 }
 
 void FindBar::ApplyTexts() {
-  m_findLabel->setText(Text("sFindLabel"));
-  m_replaceLabel->setText(Text("sReplaceLabel"));
-  m_matchCase->setText(Text("sMatchCase"));
-  m_previous->setText(Text("sFindPrevious"));
-  m_next->setText(Text("sFindNext"));
-  m_replaceOne->setText(Text("sReplaceOne"));
-  m_replaceAll->setText(Text("sReplaceAll"));
+  m_findLabel->setText(Text(m_catalog, "sFindLabel"));
+  m_replaceLabel->setText(Text(m_catalog, "sReplaceLabel"));
+  m_matchCase->setText(Text(m_catalog, "sMatchCase"));
+  m_previous->setText(Text(m_catalog, "sFindPrevious"));
+  m_next->setText(Text(m_catalog, "sFindNext"));
+  m_replaceOne->setText(Text(m_catalog, "sReplaceOne"));
+  m_replaceAll->setText(Text(m_catalog, "sReplaceAll"));
 }
 
 void FindBar::Open(bool withReplace) {

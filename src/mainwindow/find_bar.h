@@ -15,11 +15,14 @@ class QPushButton;
 
 namespace dz {
 
+class NationalStringList;
+
 class FindBar : public QToolBar {
   Q_OBJECT
 
 public:
-  explicit FindBar(QWidget* parent = nullptr);
+  // `catalog` gives the bar its words and must outlive it.
+  explicit FindBar(const NationalStringList& catalog, QWidget* parent = nullptr);
 
   // Shows the bar, with the replace row or without, the find field focused and selected.
   void Open(bool withReplace);
@@ -39,6 +42,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  const NationalStringList& m_catalog;
   QLabel* m_findLabel;
   QLabel* m_replaceLabel;
   QLineEdit* m_find;

@@ -29,8 +29,8 @@ QString ItemText(const ComPortEntry& port) {
   return text;
 }
 
-QString Catalog(std::string_view key, long long number) {
-  return QString::fromStdString(NationalStrings.LookupFormat(key, {number}));
+QString Catalog(const NationalStringList& catalog, std::string_view key, long long number) {
+  return QString::fromStdString(catalog.LookupFormat(key, {number}));
 }
 
 } // namespace
@@ -65,7 +65,7 @@ void TDizAzuzForm::SelectComPort() {
   }
   const QSignalBlocker quiet(m_cbComPort);
   if (m_comPortMissing) {
-    m_cbComPort->addItem(Catalog("sComPortGoneItem", m_comPortIndex + 1LL));
+    m_cbComPort->addItem(Catalog(m_catalog, "sComPortGoneItem", m_comPortIndex + 1LL));
     m_cbComPort->setCurrentIndex(count);
     return;
   }
@@ -136,7 +136,7 @@ std::optional<std::string> TDizAzuzForm::ChosenPortDevice() {
   const int before = m_comPortIndex;
   RefreshComPorts();
   if (m_comPortMissing) {
-    m_ui.ShowInfo(NationalStrings.LookupFormat("sComPortGone", {m_comPortIndex + 1LL}));
+    m_ui.ShowInfo(m_catalog.LookupFormat("sComPortGone", {m_comPortIndex + 1LL}));
     return std::nullopt;
   }
   if (m_comPortIndex >= static_cast<int>(m_ports.size())) {

@@ -14,7 +14,7 @@ namespace dz {
 FileDialogRequest TDizAzuzForm::ExchangeRequest(std::string_view filterKey,
                                                 std::string_view extension) const {
   FileDialogRequest request;
-  request.filter = NationalStrings.Lookup(filterKey);
+  request.filter = m_catalog.Lookup(filterKey);
   request.defaultExtension = std::string{extension};
   if (!m_currentFileName.empty()) {
     request.initialPath =

@@ -16,7 +16,7 @@ bool TDizAzuzForm::QuerySaveChanges() {
     return true;
   }
   const std::string question =
-      ExpandLineBreaks(NationalStrings.LookupFormat("sSaveOrCancel", {m_currentFileName}));
+      ExpandLineBreaks(m_catalog.LookupFormat("sSaveOrCancel", {m_currentFileName}));
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
   switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
   case DialogButton::No:
@@ -109,7 +109,7 @@ void TDizAzuzForm::UpdateCaption() {
   // "[*]" is where Qt shows the modified mark; a doubled one in a file name stays text.
   name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
   setWindowTitle(QLatin1Char('[') + name + QLatin1String("][*] ") +
-                 QString::fromStdString(NationalStrings.Lookup("sMainCaption")));
+                 QString::fromStdString(m_catalog.Lookup("sMainCaption")));
   ShowModified();
 }
 

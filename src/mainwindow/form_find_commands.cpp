@@ -25,8 +25,9 @@ std::optional<std::string> StoredForm(const QString& text) {
   return stored;
 }
 
-QString Formatted(std::string_view key, std::initializer_list<FormatArg> args) {
-  return QString::fromStdString(NationalStrings.LookupFormat(key, args));
+QString Formatted(const NationalStringList& catalog, std::string_view key,
+                  std::initializer_list<FormatArg> args) {
+  return QString::fromStdString(catalog.LookupFormat(key, args));
 }
 
 } // namespace
@@ -72,13 +73,13 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
   if (!found) {
     m_lastMatch.reset();
     m_ui.Beep();
-    SetStatusPanel(2, Formatted("sFindNotFound", {m_findBar->Needle().toStdString()}));
+    SetStatusPanel(2, Formatted(m_catalog, "sFindNotFound", {m_findBar->Needle().toStdString()}));
     return false;
   }
   m_lastMatch = found->match;
   const TextPlace& place = found->match.place;
   m_textPage->ShowMatch(place.textIndex, place.lineIndex, place.column, found->match.length);
-  SetStatusPanel(2, found->wrapped ? QString::fromStdString(NationalStrings.Lookup("sFindWrapped"))
+  SetStatusPanel(2, found->wrapped ? QString::fromStdString(m_catalog.Lookup("sFindWrapped"))
                                    : QString());
   return true;
 }
@@ -106,7 +107,7 @@ void TDizAzuzForm::ReplaceExecute() {
   FindInTexts(false);
   if (!replaced) {
     m_ui.Beep();
-    SetStatusPanel(2, QString::fromStdString(NationalStrings.Lookup("sReplaceNoFit")));
+    SetStatusPanel(2, QString::fromStdString(m_catalog.Lookup("sReplaceNoFit")));
   }
 }
 
@@ -115,7 +116,7 @@ void TDizAzuzForm::ReplaceAllExecute() {
   const std::optional<std::string> replacement = StoredForm(m_findBar->Replacement());
   if (!needle || !replacement || needle->empty()) {
     m_ui.Beep();
-    SetStatusPanel(2, Formatted("sFindNotFound", {m_findBar->Needle().toStdString()}));
+    SetStatusPanel(2, Formatted(m_catalog, "sFindNotFound", {m_findBar->Needle().toStdString()}));
     return;
   }
   m_textPage->StoreBoxText();
@@ -135,8 +136,9 @@ void TDizAzuzForm::ReplaceAllExecute() {
     m_lastMatch.reset();
     m_textPage->RefreshTexts();
   }
-  SetStatusPanel(2, Formatted("sReplacedCount", {static_cast<long long>(result.changedTexts.size()),
-                                                 static_cast<long long>(result.skippedLines)}));
+  SetStatusPanel(2, Formatted(m_catalog, "sReplacedCount",
+                              {static_cast<long long>(result.changedTexts.size()),
+                               static_cast<long long>(result.skippedLines)}));
 }
 
 } // namespace dz

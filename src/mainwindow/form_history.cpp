@@ -22,12 +22,12 @@ namespace dz {
 
 namespace {
 
-QString Caption(std::string_view key, const QUndoCommand* step) {
+QString Caption(const NationalStringList& catalog, std::string_view key, const QUndoCommand* step) {
   if (const auto* named = dynamic_cast<const NamedStep*>(step)) {
     return QString::fromStdString(
-        NationalStrings.LookupFormat(std::string(key) + "Named", {named->Name()}));
+        catalog.LookupFormat(std::string(key) + "Named", {named->Name()}));
   }
-  return QString::fromStdString(NationalStrings.Lookup(key));
+  return QString::fromStdString(catalog.Lookup(key));
 }
 
 } // namespace
@@ -149,17 +149,17 @@ void TDizAzuzForm::RefreshUndoItems() {
   ShowModified();
   if (m_textPage != nullptr && m_textPage->BoxEditing()) {
     const TextEditBox& box = m_textPage->Memo1();
-    m_undoItem->setText(Caption("sUndo", nullptr));
-    m_redoItem->setText(Caption("sRedo", nullptr));
+    m_undoItem->setText(Caption(m_catalog, "sUndo", nullptr));
+    m_redoItem->setText(Caption(m_catalog, "sRedo", nullptr));
     m_undoItem->setEnabled(box.document()->isUndoAvailable());
     m_redoItem->setEnabled(box.document()->isRedoAvailable());
     return;
   }
   const int index = m_undoStack->index();
-  m_undoItem->setText(
-      Caption("sUndo", m_undoStack->canUndo() ? m_undoStack->command(index - 1) : nullptr));
+  m_undoItem->setText(Caption(m_catalog, "sUndo",
+                              m_undoStack->canUndo() ? m_undoStack->command(index - 1) : nullptr));
   m_redoItem->setText(
-      Caption("sRedo", m_undoStack->canRedo() ? m_undoStack->command(index) : nullptr));
+      Caption(m_catalog, "sRedo", m_undoStack->canRedo() ? m_undoStack->command(index) : nullptr));
   m_undoItem->setEnabled(m_undoStack->canUndo());
   m_redoItem->setEnabled(m_undoStack->canRedo());
 }

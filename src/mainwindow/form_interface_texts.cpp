@@ -12,7 +12,7 @@
 namespace dz {
 
 void TDizAzuzForm::ApplyInterfaceTexts() {
-  const InterfaceTexts texts = ApplyInterfaceTextBindings(*this, NationalStrings);
+  const InterfaceTexts texts = ApplyInterfaceTextBindings(*this, m_catalog);
   if (m_buttonCaptionSink) {
     for (std::size_t kind = 0; kind < kDialogButtonKinds; ++kind) {
       m_buttonCaptionSink(static_cast<DialogButton>(kind), texts.buttonCaptions[kind]);

@@ -254,7 +254,7 @@ void TDizAzuzForm::CreateCentralArea() {
   m_splitter->setStretchFactor(1, 1);
   setCentralWidget(m_splitter);
   // The find bar sits below the list and the pages, across the window.
-  m_findBar = new FindBar(this);
+  m_findBar = new FindBar(m_catalog, this);
   addToolBar(Qt::BottomToolBarArea, m_findBar);
   m_findBar->hide();
   connect(m_findBar, &FindBar::FindRequested, this, &TDizAzuzForm::FindInTexts);

@@ -29,7 +29,7 @@ void TDizAzuzForm::FilePrint1Execute() {
   }
   BusyCursor busy(m_ui);
   if (!PaintTextPages(printer, *m_texts, options, m_catalog)) {
-    m_ui.ShowInfo(NationalStrings.Lookup("sPrintError"));
+    m_ui.ShowInfo(m_catalog.Lookup("sPrintError"));
   }
 }
 
@@ -55,7 +55,7 @@ void TDizAzuzForm::FileExportPdf1Execute() {
     written = WriteTextsPdf(*chosen, *m_texts, options, m_catalog);
   }
   if (!written) {
-    m_ui.ShowInfo(NationalStrings.LookupFormat("sPdfWriteError", {*chosen}));
+    m_ui.ShowInfo(m_catalog.LookupFormat("sPdfWriteError", {*chosen}));
   }
 }
 

@@ -48,7 +48,7 @@ void TDizAzuzForm::Options1Click() {
 
 void TDizAzuzForm::HelpAbout1Execute() {
   if (TAboutBox* aboutBox = m_aboutBox.Get()) {
-    aboutBox->Execute(NationalStrings);
+    aboutBox->Execute(m_catalog);
   }
 }
 

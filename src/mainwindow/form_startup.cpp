@@ -95,9 +95,9 @@ void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {
 }
 
 void TDizAzuzForm::AddDefaultTexts() {
-  const std::string secondLine = Utf8ToCp850(NationalStrings.Lookup("sMsgString2"));
+  const std::string secondLine = Utf8ToCp850(m_catalog.Lookup("sMsgString2"));
   for (int i = 0; i < 5; ++i) {
-    const std::string firstLine = Utf8ToCp850(NationalStrings.LookupFormat("sMsgString1", {i}));
+    const std::string firstLine = Utf8ToCp850(m_catalog.LookupFormat("sMsgString1", {i}));
     m_texts->AddText(firstLine + '\r' + secondLine);
   }
   m_texts->Modified = false;

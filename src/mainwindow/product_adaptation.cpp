@@ -36,13 +36,14 @@ void WriteProductSetting(std::string_view productName) {
   WriteSettingString(setting::kProductType, productName);
 }
 
-bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui, int position,
+bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui,
+                          const NationalStringList& catalog, int position,
                           const ProductSettingWriter& writeSetting) {
   if (!IsSelectorPosition(position)) {
     return false;
   }
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::Cancel};
-  const std::string question = ExpandLineBreaks(NationalStrings.Lookup("sAdjustTextEditor"));
+  const std::string question = ExpandLineBreaks(catalog.Lookup("sAdjustTextEditor"));
   if (ui.Ask(question, buttons, MessageIcon::Question) != DialogButton::Yes) {
     return false;
   }
@@ -85,7 +86,7 @@ void ProductAdaptation::AdaptToProduct() {
 
 void ProductAdaptation::CBProductType1Change(int position) {
   const TextsContent before = m_texts.Content();
-  if (!ConfirmProductChange(m_texts, m_ui, position, m_writeSetting)) {
+  if (!ConfirmProductChange(m_texts, m_ui, m_texts.Catalog(), position, m_writeSetting)) {
     // Back to the entry of the collection's model: the selection from before the last
     // adaptation can be another model's when a file or a display changed it since.
     m_selector.setCurrentIndex(m_shownSelection);

@@ -17,6 +17,7 @@ class QComboBox;
 
 namespace dz {
 
+class NationalStringList;
 class PropertiesPage;
 class TTdTexts;
 class TextPage;
@@ -34,10 +35,12 @@ int AdaptSelectorToProduct(TTdAbstractTexts& texts);
 using ProductSettingWriter = std::function<void(std::string_view productName)>;
 void WriteProductSetting(std::string_view productName);
 
-// The user picked selector entry `position`: asks "sAdjustTextEditor" (Yes, Cancel).
+// The user picked selector entry `position`: asks `catalog`'s "sAdjustTextEditor" (Yes,
+// Cancel).
 // On Yes the collection takes that model, is marked modified, the setting is written and
 // the result is true; otherwise nothing changes.
-bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui, int position,
+bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui,
+                          const NationalStringList& catalog, int position,
                           const ProductSettingWriter& writeSetting);
 
 // Fills the selector with the models it offers, in their order.

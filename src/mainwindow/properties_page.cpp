@@ -106,7 +106,7 @@ void PropertiesPage::ShowAvailability(const SetupList& setupList, bool available
   colours.setColor(QPalette::Base, palette().color(available ? QPalette::Base : QPalette::Button));
   list.setPalette(colours);
   if (!available) {
-    list.setEditText(QString::fromStdString(NationalStrings.Lookup("sN_A")));
+    list.setEditText(QString::fromStdString(m_texts.Catalog().Lookup("sN_A")));
   }
 }
 

@@ -60,7 +60,8 @@ bool HoldsNormalCaret(const KindedText& text) {
 
 } // namespace
 
-TextEditBox::TextEditBox(UiServices& ui, QWidget* parent) : QTextEdit(parent), m_ui(ui) {
+TextEditBox::TextEditBox(UiServices& ui, const NationalStringList& catalog, QWidget* parent)
+    : QTextEdit(parent), m_ui(ui), m_catalog(catalog) {
   setObjectName(QStringLiteral("Memo1"));
   setFont(EditBoxFont());
   setAcceptRichText(true);
@@ -277,7 +278,7 @@ bool TextEditBox::HandleTypedCharacter(const QKeyEvent& event) {
 
 void TextEditBox::RefuseCaret() {
   m_ui.Beep();
-  emit InputRefused(QString::fromStdString(NationalStrings.Lookup("sCaretRefused")));
+  emit InputRefused(QString::fromStdString(m_catalog.Lookup("sCaretRefused")));
 }
 
 void TextEditBox::inputMethodEvent(QInputMethodEvent* event) {

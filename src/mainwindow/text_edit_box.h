@@ -15,13 +15,15 @@
 
 namespace dz {
 
+class NationalStringList;
 class UiServices;
 
 class TextEditBox : public QTextEdit {
   Q_OBJECT
 
 public:
-  TextEditBox(UiServices& ui, QWidget* parent);
+  // `catalog` words the hints of refused input; it and `ui` must outlive the box.
+  TextEditBox(UiServices& ui, const NationalStringList& catalog, QWidget* parent);
 
   // Characters per line, and which digit shortcuts the model offers.
   void SetCharactersPerLine(int lineWidth);
@@ -83,6 +85,7 @@ private:
   void FitSize();
 
   UiServices& m_ui;
+  const NationalStringList& m_catalog;
   int m_lineWidth = 20;
   bool m_hasVariables = false;
   bool m_hasTimeDate = false;

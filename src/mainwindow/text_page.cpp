@@ -53,7 +53,7 @@ TextPage::~TextPage() {
 QGroupBox* TextPage::BuildActiveTextBox() {
   auto* group = new QGroupBox(this);
   group->setObjectName(QStringLiteral("ActiveTextBox"));
-  m_box = new TextEditBox(m_ui, group);
+  m_box = new TextEditBox(m_ui, m_texts.Catalog(), group);
   m_alarm = new QCheckBox(group);
   m_alarm->setObjectName(QStringLiteral("ChkBoxAcousticAlarm"));
   m_print = new QCheckBox(group);
@@ -305,7 +305,7 @@ void TextPage::ShowHint(const QString& hint) {
 void TextPage::Memo1Escape() {
   if (m_box->Changed()) {
     const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-    if (m_ui.Ask(NationalStrings.Lookup("sLooseChanges"), buttons, MessageIcon::Question) !=
+    if (m_ui.Ask(m_texts.Catalog().Lookup("sLooseChanges"), buttons, MessageIcon::Question) !=
         DialogButton::Yes) {
       return;
     }

@@ -71,9 +71,9 @@ std::string TextChangeCommand::Name() const {
     key = "sUndoReplace";
     break;
   case ChangeKind::ReplaceAll:
-    return NationalStrings.LookupFormat("sUndoReplaceAll", {TextCount()});
+    return m_texts.Catalog().LookupFormat("sUndoReplaceAll", {TextCount()});
   }
-  return NationalStrings.LookupFormat(key, {TextIndex()});
+  return m_texts.Catalog().LookupFormat(key, {TextIndex()});
 }
 
 SetupChangeCommand::SetupChangeCommand(TTdTexts& texts, int position, char before, char after,
@@ -102,7 +102,7 @@ void SetupChangeCommand::Restore(char value) {
 }
 
 std::string SetupChangeCommand::Name() const {
-  return NationalStrings.Lookup("sUndoSetup");
+  return m_texts.Catalog().Lookup("sUndoSetup");
 }
 
 CollectionChangeCommand::CollectionChangeCommand(TTdTexts& texts, CollectionChangeKind kind,
@@ -133,10 +133,10 @@ void CollectionChangeCommand::Restore(const TextsContent& content) {
 
 std::string CollectionChangeCommand::Name() const {
   if (m_kind == CollectionChangeKind::Read) {
-    return NationalStrings.Lookup("sUndoRead");
+    return m_texts.Catalog().Lookup("sUndoRead");
   }
-  return NationalStrings.LookupFormat("sUndoProduct",
-                                      {std::string(ProductRecord(m_after.productIndex).Name)});
+  return m_texts.Catalog().LookupFormat("sUndoProduct",
+                                        {std::string(ProductRecord(m_after.productIndex).Name)});
 }
 
 } // namespace dz

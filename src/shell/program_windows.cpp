@@ -24,8 +24,8 @@ CreateProgramWindows(NationalStringList& catalog, UiServices& ui,
   form->SetShellWindows([form] { return new TAboutBox(form); },
                         [form, &catalog, &ui] { return new TOptionsForm(catalog, ui, form); });
   form->SetDisplayDialogs(TDizAzuzForm::DisplayDialogMakers{
-      [form, &ui] { return new TUpDownloadDlg(ui, form); },
-      [form, &ui] { return new TClockDialog(ui, form); },
+      [form, &catalog, &ui] { return new TUpDownloadDlg(ui, catalog, form); },
+      [form, &catalog, &ui] { return new TClockDialog(ui, catalog, form); },
       [form, &ui] { return new TDlgDetectDisplayType(ui, form); }});
   return windows;
 }

@@ -48,7 +48,7 @@ protected:
 
   // The computer's clock as the dialog reads it.
   QDateTime now{QDate(2024, 3, 5), QTime(14, 27, 30)};
-  TClockDialog dialog{ui, nullptr, ticks, [this] { return now; }};
+  TClockDialog dialog{ui, texts.Catalog(), nullptr, ticks, [this] { return now; }};
 };
 
 TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {

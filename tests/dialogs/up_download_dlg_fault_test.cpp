@@ -35,7 +35,8 @@ protected:
         << Log().join('|').toStdString();
   }
 
-  std::unique_ptr<TUpDownloadDlg> dialog = std::make_unique<TUpDownloadDlg>(ui, nullptr, ticks);
+  std::unique_ptr<TUpDownloadDlg> dialog =
+      std::make_unique<TUpDownloadDlg>(ui, texts.Catalog(), nullptr, ticks);
 };
 
 TEST_F(UpDownloadDlgFaultTest, LineLostInTheMiddleOfAReadEndsInOrder) {

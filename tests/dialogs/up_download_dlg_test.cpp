@@ -38,7 +38,8 @@ protected:
     return static_cast<int>(std::count(log.begin(), log.end(), code));
   }
 
-  std::unique_ptr<TUpDownloadDlg> dialogPtr = std::make_unique<TUpDownloadDlg>(ui, nullptr, ticks);
+  std::unique_ptr<TUpDownloadDlg> dialogPtr =
+      std::make_unique<TUpDownloadDlg>(ui, texts.Catalog(), nullptr, ticks);
 };
 
 TEST_F(UpDownloadDlgTest, WriteSendsSetupEveryTextAndTheParameters) {

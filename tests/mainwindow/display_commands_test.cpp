@@ -47,8 +47,8 @@ protected:
     // The program's windows as the program entry makes them, on a clock on which the
     // protocol's polling waits pass quickly.
     Start({}, 1);
-    upDownloadDlg = new TUpDownloadDlg(ui, form.get(), ticks);
-    form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, form.get(), ticks),
+    upDownloadDlg = new TUpDownloadDlg(ui, NationalStrings, form.get(), ticks);
+    form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, NationalStrings, form.get(), ticks),
                             new TDlgDetectDisplayType(ui, form.get(), ticks));
   }
 
@@ -99,7 +99,7 @@ protected:
 TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
   WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"fake:9\"\n");
   Start({}, 1); // a new window, that reads the choice
-  upDownloadDlg = new TUpDownloadDlg(ui, form.get(), ticks);
+  upDownloadDlg = new TUpDownloadDlg(ui, NationalStrings, form.get(), ticks);
   form->SetDisplayDialogs(upDownloadDlg, nullptr, nullptr);
   Trigger("FileSaveToTextdisplay");
   ASSERT_EQ(ui.infos.size(), 1U);

@@ -3,7 +3,6 @@
 
 #include "text_page_fixture.h"
 
-#include "language/national_strings.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 
@@ -115,7 +114,7 @@ TEST_F(EditBoxTest, EscapeAsksOnlyAfterAChangeAndYesRestoresTheStoredText) {
   ui.answers.push_back(DialogButton::No);
   Key(page->Memo1(), Qt::Key_Escape);
   ASSERT_EQ(ui.questions.size(), 1U);
-  EXPECT_EQ(ui.questions[0].text, NationalStrings.Lookup("sLooseChanges"));
+  EXPECT_EQ(ui.questions[0].text, texts.Catalog().Lookup("sLooseChanges"));
   EXPECT_EQ(ui.questions[0].buttons, (std::vector{DialogButton::Yes, DialogButton::No}));
   EXPECT_TRUE(page->BoxEditing());
   EXPECT_EQ(BoxText(), "NewKept\n");

@@ -3,7 +3,6 @@
 #include "text_page_fixture.h"
 
 #include "common/strings.h"
-#include "language/national_strings.h"
 #include "mainwindow/product_adaptation.h"
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_list_grid.h"
@@ -73,7 +72,7 @@ TEST_F(ProductAdaptationTest, VekSeventyHasEveryFeatureControlDisabled) {
   EXPECT_FALSE(properties->ButtonSetClock().isEnabled());
   EXPECT_FALSE(properties->CBAcousticFeedbackKey().isEnabled());
   EXPECT_EQ(properties->CBAcousticFeedbackText().currentText().toStdString(),
-            NationalStrings.Lookup("sN_A"));
+            texts.Catalog().Lookup("sN_A"));
 
   texts.ProductIndex = 9;
   adaptation.AdaptToProduct();
@@ -89,7 +88,7 @@ TEST_F(ProductAdaptationTest, ConfirmedChangeTakesTheModelAndRemembersIt) {
   ui.answers.push_back(DialogButton::Yes);
   Pick(6); // VEK-74P
   ASSERT_EQ(ui.questions.size(), 1U);
-  EXPECT_EQ(ui.questions[0].text, ExpandLineBreaks(NationalStrings.Lookup("sAdjustTextEditor")));
+  EXPECT_EQ(ui.questions[0].text, ExpandLineBreaks(texts.Catalog().Lookup("sAdjustTextEditor")));
   EXPECT_EQ(ui.questions[0].buttons, (std::vector{DialogButton::Yes, DialogButton::Cancel}));
   EXPECT_EQ(texts.ProductIndex, 25);
   EXPECT_EQ(written, "VEK-74P");

@@ -78,7 +78,7 @@ TEST_F(PropertiesPageTest, FeedbackListsTheModelLacksAreGreyedAndNotAvailable) {
   page.ApplyProduct();
   for (QComboBox* list : {&page.CBAcousticFeedbackKey(), &page.CBAcousticFeedbackText()}) {
     EXPECT_FALSE(list->isEnabled());
-    EXPECT_EQ(list->currentText().toStdString(), NationalStrings.Lookup("sN_A"));
+    EXPECT_EQ(list->currentText().toStdString(), texts.Catalog().Lookup("sN_A"));
   }
   EXPECT_FALSE(Label("LblAcousticFeedbackKey").isEnabled());
   EXPECT_FALSE(Label("LblAcousticFeedbackText").isEnabled());

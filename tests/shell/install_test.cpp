@@ -23,7 +23,11 @@ struct Outcome {
 };
 
 std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+  // Appended, not added: GCC 12 at -O3 warns falsely on a literal plus a temporary.
+  std::string quoted = "'";
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
 }
 
 Outcome RunShell(const std::string& command) {
