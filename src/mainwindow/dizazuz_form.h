@@ -181,6 +181,7 @@ private:
   void ReadSettings();
   // The COM port selector (form_com_ports.cpp).
   void SelectComPort();
+  void RewordMissingComPortItem();
   void FillComPortSelector();
   void RefreshComPorts();
   void StoreComPortChoice();

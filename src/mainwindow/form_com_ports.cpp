@@ -65,13 +65,23 @@ void TDizAzuzForm::SelectComPort() {
   }
   const QSignalBlocker quiet(m_cbComPort);
   if (m_comPortMissing) {
-    m_cbComPort->addItem(Catalog(m_catalog, "sComPortGoneItem", m_comPortIndex + 1LL));
+    m_cbComPort->addItem(QString());
+    RewordMissingComPortItem();
     m_cbComPort->setCurrentIndex(count);
     return;
   }
   m_cbComPort->setCurrentIndex(m_comPortIndex < count ? m_comPortIndex : -1);
   if (m_comPortIndex < count) {
     m_comPortIdentity = m_ports[static_cast<std::size_t>(m_comPortIndex)].identity;
+  }
+}
+
+// The item after the listed ports that stands for the chosen adapter while it is gone; it
+// speaks the catalog's language, now too.
+void TDizAzuzForm::RewordMissingComPortItem() {
+  const int item = static_cast<int>(m_ports.size());
+  if (m_comPortMissing && item < m_cbComPort->count()) {
+    m_cbComPort->setItemText(item, Catalog(m_catalog, "sComPortGoneItem", m_comPortIndex + 1LL));
   }
 }
 

@@ -5,8 +5,13 @@
 
 #include "language/national_strings.h"
 #include "platform/settings_store.h"
+#include "widgets/about_box.h"
+#include "widgets/options_form.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 
 #include <fstream>
 #include <memory>
@@ -77,6 +82,32 @@ TEST_F(ComPortSelectorTest, SelectionFollowsItsAdapterWhenOthersComeAndGo) {
   EXPECT_EQ(Shown(), NationalStrings.LookupFormat("sComPortGoneItem", {1LL}));
   EXPECT_EQ(Selector().itemText(0).toStdString(), "COM1  ttyUSB0  FTDI FT232R USB UART (C)");
   EXPECT_EQ(Stored("ComPortId"), "usb:0403:6001:B:00");
+}
+
+TEST_F(ComPortSelectorTest, TheMissingAdapterItemSpeaksANewLanguageAtOnce) {
+  WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"usb:0403:6001:B:00\"\n");
+  StartWith({Adapter(1, "A")});
+  const std::string english = Shown();
+  ASSERT_EQ(english, NationalStrings.LookupFormat("sComPortGoneItem", {1LL}));
+  form->SetShellWindows(new TAboutBox(form.get()),
+                        new TOptionsForm(NationalStrings, ui, form.get()));
+
+  ModalDriver driver([] {
+    auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return false;
+    }
+    dialog->findChild<QComboBox*>("CBLanguage")->setCurrentText("German");
+    dialog->findChild<QPushButton*>("ButtonOk")->click();
+    return true;
+  });
+  form->findChild<QAction*>("Options1")->trigger();
+  ASSERT_TRUE(driver.Finished());
+
+  ASSERT_EQ(NationalStrings.Language(), "German");
+  EXPECT_NE(Shown(), english);
+  EXPECT_EQ(Shown(), NationalStrings.LookupFormat("sComPortGoneItem", {1LL}));
+  EXPECT_EQ(Selector().count(), 2);
 }
 
 } // namespace
