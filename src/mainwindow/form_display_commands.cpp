@@ -61,11 +61,11 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   }
   const bool replaced = m_texts->Modified;
   m_texts->Modified = replaced || wasModified;
-  AdaptToProduct();
-  ShowFirstText();
   if (replaced) {
+    AdaptToProduct();
+    ShowFirstText();
     StartReadHistory(wasModified, std::move(before));
-  }
+  } // otherwise the user stays on the text they were on
   m_textPage->BrowseGrid()->setFocus();
 }
 

@@ -246,12 +246,14 @@ TEST_F(CompareTest, SilentDisplayLeavesTextsAndShowsNoList) {
 }
 
 // A port that does not open and a display that stays silent: the read never got past the
-// identification, so the texts, the file name and the modified mark stay as they were.
+// identification, so the texts, the file name, the modified mark and the text the user was
+// on stay as they were.
 TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified) {
   const auto file = TextFile("mine.txt", {"MINE"});
   for (const bool silent : {true, false}) {
     SCOPED_TRACE(silent ? "silent display" : "port that does not open");
     Form().OpenFile(file.string());
+    Form().GetTextPage().BrowseGrid()->SetCurrentRow(5);
     std::optional<ScopedEnv> wrongPort;
     if (silent) {
       sim::Faults faults;
@@ -270,6 +272,7 @@ TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified)
     EXPECT_EQ(Form().CurrentFileName(), file.string());
     EXPECT_FALSE(Form().Texts().Modified);
     EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 5);
   }
 }
 
