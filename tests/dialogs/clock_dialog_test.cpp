@@ -94,7 +94,7 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(seenAtOpen, shownAtOpen);
   EXPECT_EQ(sim.Clock(), (sim::ClockValue{24, 3, 5, 14, 27, 2}));
-  EXPECT_EQ(ui.infos, std::vector<std::string>{NationalStrings.Lookup("sTimeDownloaded")});
+  EXPECT_EQ(ui.infos, std::vector<std::string>{catalog.Lookup("sTimeDownloaded")});
   EXPECT_EQ(ui.busyDepth, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -123,10 +123,9 @@ TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(shown, Text("sNoConnection"));
   ASSERT_EQ(ui.infos.size(), 3u);
-  EXPECT_EQ(ui.infos[0].rfind(NationalStrings.Lookup("sNotAbleToOpenComPort"), 0), 0u)
-      << ui.infos[0];
-  EXPECT_EQ(ui.infos[1], NationalStrings.Lookup("sTimeDownloadError"));
-  EXPECT_EQ(ui.infos[2], NationalStrings.Lookup("sConnectionError"));
+  EXPECT_EQ(ui.infos[0].rfind(catalog.Lookup("sNotAbleToOpenComPort"), 0), 0u) << ui.infos[0];
+  EXPECT_EQ(ui.infos[1], catalog.Lookup("sTimeDownloadError"));
+  EXPECT_EQ(ui.infos[2], catalog.Lookup("sConnectionError"));
 }
 
 // A silent display takes seconds to give up on each read: the window answers all the

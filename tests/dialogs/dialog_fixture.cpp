@@ -14,19 +14,19 @@ sim::SimOptions Options(const char* model) {
 
 DialogFixture::DialogFixture(const char* model) : sim(Options(model)) {
   QtApp();
-  NationalStrings.Open("English", DefaultCatalogPath());
+  catalog.Open("English", DefaultCatalogPath());
   sim.Start();
   com1 = std::make_unique<ScopedEnv>("DIZAZUZ_COM1", sim.DevicePath().c_str());
   texts.ProductIndex = FindProduct(model);
   texts.LineWidth = ProductRecord(texts.ProductIndex).LineWidth;
 }
 
-QString DialogFixture::Text(const char* key) {
-  return QString::fromStdString(NationalStrings.Lookup(key));
+QString DialogFixture::Text(const char* key) const {
+  return QString::fromStdString(catalog.Lookup(key));
 }
 
-QString DialogFixture::Text(const char* key, std::initializer_list<FormatArg> args) {
-  return QString::fromStdString(NationalStrings.LookupFormat(key, args));
+QString DialogFixture::Text(const char* key, std::initializer_list<FormatArg> args) const {
+  return QString::fromStdString(catalog.LookupFormat(key, args));
 }
 
 void DialogFixture::FillTexts(int count) {

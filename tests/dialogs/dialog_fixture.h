@@ -26,8 +26,8 @@ protected:
   explicit DialogFixture(const char* model = "VEK-72");
 
   // The catalog's text of `key`, as the windows show it.
-  static QString Text(const char* key);
-  static QString Text(const char* key, std::initializer_list<FormatArg> args);
+  QString Text(const char* key) const;
+  QString Text(const char* key, std::initializer_list<FormatArg> args) const;
 
   // A collection of the simulated model whose text i reads "TEXT i" in its first line.
   void FillTexts(int count);
@@ -47,8 +47,9 @@ protected:
   sim::DisplaySimulator sim;
   std::unique_ptr<ScopedEnv> com1;
   ScriptedUi ui;
-  // The dialogs word their own texts from the program's catalog, which the fixture opens.
-  TTdTexts texts{ui, NationalStrings};
+  // The catalog the dialogs and the collection speak, the test's own, opened in English.
+  NationalStringList catalog;
+  TTdTexts texts{ui, catalog};
 };
 
 } // namespace dz::test

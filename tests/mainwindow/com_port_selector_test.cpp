@@ -34,7 +34,7 @@ protected:
   // Starts the window on a machine whose ports are `machine`, changed by the test as it goes.
   void StartWith(std::vector<ComPortEntry> ports) {
     machine = std::move(ports);
-    form = std::make_unique<TDizAzuzForm>(NationalStrings, ui, [this] { return machine; });
+    form = std::make_unique<TDizAzuzForm>(catalog, ui, [this] { return machine; });
     ASSERT_TRUE(form->FormCreate({}));
   }
   QComboBox& Selector() { return *form->findChild<QComboBox*>("CBComPort"); }
@@ -79,7 +79,7 @@ TEST_F(ComPortSelectorTest, SelectionFollowsItsAdapterWhenOthersComeAndGo) {
   // B is pulled out, C plugged in: C takes B's number but is not chosen in its place.
   Plug({Adapter(1, "C")});
   ASSERT_TRUE(WaitUntil([&] { return Selector().count() == 2; }, std::chrono::seconds(5)));
-  EXPECT_EQ(Shown(), NationalStrings.LookupFormat("sComPortGoneItem", {1LL}));
+  EXPECT_EQ(Shown(), catalog.LookupFormat("sComPortGoneItem", {1LL}));
   EXPECT_EQ(Selector().itemText(0).toStdString(), "COM1  ttyUSB0  FTDI FT232R USB UART (C)");
   EXPECT_EQ(Stored("ComPortId"), "usb:0403:6001:B:00");
 }
@@ -88,9 +88,8 @@ TEST_F(ComPortSelectorTest, TheMissingAdapterItemSpeaksANewLanguageAtOnce) {
   WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"usb:0403:6001:B:00\"\n");
   StartWith({Adapter(1, "A")});
   const std::string english = Shown();
-  ASSERT_EQ(english, NationalStrings.LookupFormat("sComPortGoneItem", {1LL}));
-  form->SetShellWindows(new TAboutBox(form.get()),
-                        new TOptionsForm(NationalStrings, ui, form.get()));
+  ASSERT_EQ(english, catalog.LookupFormat("sComPortGoneItem", {1LL}));
+  form->SetShellWindows(new TAboutBox(form.get()), new TOptionsForm(catalog, ui, form.get()));
 
   ModalDriver driver([] {
     auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
@@ -104,9 +103,9 @@ TEST_F(ComPortSelectorTest, TheMissingAdapterItemSpeaksANewLanguageAtOnce) {
   form->findChild<QAction*>("Options1")->trigger();
   ASSERT_TRUE(driver.Finished());
 
-  ASSERT_EQ(NationalStrings.Language(), "German");
+  ASSERT_EQ(catalog.Language(), "German");
   EXPECT_NE(Shown(), english);
-  EXPECT_EQ(Shown(), NationalStrings.LookupFormat("sComPortGoneItem", {1LL}));
+  EXPECT_EQ(Shown(), catalog.LookupFormat("sComPortGoneItem", {1LL}));
   EXPECT_EQ(Selector().count(), 2);
 }
 

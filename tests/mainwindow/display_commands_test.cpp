@@ -47,14 +47,14 @@ protected:
     // The program's windows as the program entry makes them, on a clock on which the
     // protocol's polling waits pass quickly.
     Start({}, 1);
-    upDownloadDlg = new TUpDownloadDlg(ui, NationalStrings, form.get(), ticks);
-    form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, NationalStrings, form.get(), ticks),
+    upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
+    form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
                             new TDlgDetectDisplayType(ui, form.get(), ticks));
   }
 
   TDizAzuzForm& Form() { return *form; }
   void Trigger(const char* action) { Form().findChild<QAction*>(action)->trigger(); }
-  QString Text(const char* key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+  QString Text(const char* key) { return QString::fromStdString(catalog.Lookup(key)); }
 
   // Presses the modal window's `button` once it reads `caption`.
   std::unique_ptr<ModalDriver> CloseWhen(const char* button, const char* captionKey) {
@@ -99,11 +99,11 @@ protected:
 TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
   WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"fake:9\"\n");
   Start({}, 1); // a new window, that reads the choice
-  upDownloadDlg = new TUpDownloadDlg(ui, NationalStrings, form.get(), ticks);
+  upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
   form->SetDisplayDialogs(upDownloadDlg, nullptr, nullptr);
   Trigger("FileSaveToTextdisplay");
   ASSERT_EQ(ui.infos.size(), 1U);
-  EXPECT_EQ(ui.infos[0], NationalStrings.LookupFormat("sComPortGone", {1LL}));
+  EXPECT_EQ(ui.infos[0], catalog.LookupFormat("sComPortGone", {1LL}));
   EXPECT_TRUE(simulator.Log().commands.empty());
   EXPECT_FALSE(Form().Texts().Modified);
 }
@@ -136,7 +136,7 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   ASSERT_EQ(Form().History().count(), 1);
   auto& undo = *Form().findChild<QAction*>("UndoItem");
   EXPECT_EQ(undo.text().toStdString(),
-            NationalStrings.LookupFormat("sUndoNamed", {NationalStrings.Lookup("sUndoRead")}));
+            catalog.LookupFormat("sUndoNamed", {catalog.Lookup("sUndoRead")}));
   Trigger("UndoItem");
   EXPECT_EQ(Line(0), "BEFORE");
   EXPECT_EQ(Line(7), "");
@@ -306,7 +306,7 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExitAndIsUndone) {
   const QStringList log = TransferLog();
   const auto counted = std::count_if(log.begin(), log.end(), [this](const QString& line) {
     for (long long count = 1; count < 190; ++count) {
-      if (line.toStdString() == NationalStrings.LookupFormat("sTextsReadCount", {count})) {
+      if (line.toStdString() == catalog.LookupFormat("sTextsReadCount", {count})) {
         return true;
       }
     }

@@ -34,10 +34,9 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultsAndShowsFiveDefaultTexts) {
   EXPECT_EQ(texts.ProductIndex, 5);
   EXPECT_EQ(Selector("CBProductType").currentText(), "VEK-70");
   EXPECT_EQ(texts.Count(), 5);
-  const std::string second = Utf8ToCp1252(NationalStrings.Lookup("sMsgString2"));
+  const std::string second = Utf8ToCp1252(catalog.Lookup("sMsgString2"));
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(texts.GetLine(i, 0), Utf8ToCp1252(NationalStrings.LookupFormat("sMsgString1", {i})))
-        << i;
+    EXPECT_EQ(texts.GetLine(i, 0), Utf8ToCp1252(catalog.LookupFormat("sMsgString1", {i}))) << i;
     EXPECT_EQ(texts.GetLine(i, 1), second) << i;
   }
   EXPECT_EQ(texts.GetLine(5, 0), "");
@@ -148,11 +147,10 @@ TEST_F(StartupTest, MissingCommandLineFileIsReportedAndTheWindowStartsEmpty) {
 
 TEST_F(StartupTest, MissingLanguageEndsTheStartWithTheCatalogMessage) {
   WriteSettings("\"Language\"=\"Klingon\"\n");
-  form = std::make_unique<TDizAzuzForm>(NationalStrings, ui);
+  form = std::make_unique<TDizAzuzForm>(catalog, ui);
   EXPECT_FALSE(form->FormCreate({}));
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_NE(ui.questions[0].text.find("Klingon"), std::string::npos) << ui.questions[0].text;
-  NationalStrings.Open("English", DefaultCatalogPath()); // for the tests that follow
 }
 
 } // namespace

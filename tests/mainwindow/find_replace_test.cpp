@@ -47,7 +47,7 @@ protected:
   int ShownText() { return Page().CurrentTextIndex(); }
   QString Selected() { return Page().Memo1().textCursor().selectedText(); }
   QString Note() { return form->findChild<QLabel*>("StatusPanel2")->text(); }
-  QString Text(const char* key) { return QString::fromStdString(NationalStrings.Lookup(key)); }
+  QString Text(const char* key) { return QString::fromStdString(catalog.Lookup(key)); }
 };
 
 TEST_F(FindReplaceTest, CtrlFOpensTheBarAndF3WalksTheMatchesWrappingWithANote) {
@@ -126,7 +126,7 @@ TEST_F(FindReplaceTest, ReplaceAllChangesNormalCharactersWithinTheLineWidthAndSa
   EXPECT_EQ(texts.GetEditLine(3, 0), "^1^2 reservoir");
   EXPECT_EQ(texts.GetEditLine(4, 0), "tank tank tank tank"); // 39 characters would not fit in 20
   EXPECT_TRUE(texts.Modified);
-  EXPECT_EQ(Note().toStdString(), NationalStrings.LookupFormat("sReplacedCount", {3LL, 1LL}));
+  EXPECT_EQ(Note().toStdString(), catalog.LookupFormat("sReplacedCount", {3LL, 1LL}));
   EXPECT_EQ(Page().Memo1().toPlainText().section('\n', 0, 0), "reservoir 1 low");
 }
 

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(FormCaretTest, NormalCaretIsRefusedTypedOrPastedWithABeepAndAHint) {
   StartAndEnterBox();
-  const QString hint = QString::fromStdString(NationalStrings.Lookup("sCaretRefused"));
+  const QString hint = QString::fromStdString(catalog.Lookup("sCaretRefused"));
   ASSERT_NE(hint, QStringLiteral("sCaretRefused"));
 
   QTest::keyClicks(&Box(), QStringLiteral("a^b"));

@@ -145,7 +145,7 @@ TEST_F(FormExchangeTest, PrintPreviewShowsThePages) {
 }
 
 TEST_F(FormExchangeTest, TheNewItemsSpeakTheChosenLanguage) {
-  ASSERT_EQ(NationalStrings.Open("German", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  ASSERT_EQ(catalog.Open("German", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   form->ApplyInterfaceTexts();
   EXPECT_EQ(form->findChild<QAction*>("FileImport1")->text(), QStringLiteral("&Importieren..."));
   EXPECT_EQ(form->findChild<QAction*>("FileExportPdf1")->text(),

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
-  std::string bytes = Utf8ToCp1252(NationalStrings.Lookup("sFileTopText0")) + "VEK-70\r\n";
+  std::string bytes = Utf8ToCp1252(catalog.Lookup("sFileTopText0")) + "VEK-70\r\n";
   for (int i = 0; i < 130; ++i) {
     bytes += "-- " + std::to_string(i) + " --\r\ntext " + std::to_string(i) + "\r\n\r\n";
   }
@@ -30,9 +30,8 @@ TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
   Start();
   ui.fileNames = {file.string()};
   Trigger("FileOpen1");
-  EXPECT_EQ(ui.infos,
-            std::vector<std::string>{FormatOrRaw(NationalStrings.Lookup("sTextsBeyondModel"),
-                                                 {30LL, std::string{"VEK-70"}})});
+  EXPECT_EQ(ui.infos, std::vector<std::string>{FormatOrRaw(catalog.Lookup("sTextsBeyondModel"),
+                                                           {30LL, std::string{"VEK-70"}})});
   EXPECT_EQ(form->CurrentFileName(), file.string());
   EXPECT_EQ(form->Texts().GetLine(129, 0), "text 129");
 }
@@ -46,7 +45,7 @@ TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
   const auto file = dir.Path() / "caret.txt";
   ui.fileNames = {file.string()};
   Trigger("FileSaveAs1");
-  EXPECT_EQ(ui.infos, std::vector<std::string>{FormatOrRaw(NationalStrings.Lookup("sCaretNotSaved"),
+  EXPECT_EQ(ui.infos, std::vector<std::string>{FormatOrRaw(catalog.Lookup("sCaretNotSaved"),
                                                            {std::string{"001, 012"}})});
   EXPECT_FALSE(form->Texts().Modified);
   EXPECT_EQ(form->Texts().GetLine(1, 0), "a^b");

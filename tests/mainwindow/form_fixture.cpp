@@ -18,7 +18,7 @@ namespace dz::test {
 FormFixture::FormFixture() {
   EnsureTestApp(); // the tests drive the window with simulated input
   // Text files written before the window starts need the catalog's header texts.
-  NationalStrings.Open("English", DefaultCatalogPath());
+  catalog.Open("English", DefaultCatalogPath());
   settingsEnv = std::make_unique<ScopedEnv>("DIZAZUZ_SETTINGS", SettingsFile().c_str());
 }
 
@@ -53,7 +53,7 @@ TDizAzuzForm& FormFixture::Start(std::vector<std::string> arguments, int portCou
     }
     return list;
   };
-  form = std::make_unique<TDizAzuzForm>(NationalStrings, ui, ports);
+  form = std::make_unique<TDizAzuzForm>(catalog, ui, ports);
   EXPECT_TRUE(form->FormCreate(arguments));
   return *form;
 }
@@ -61,9 +61,9 @@ TDizAzuzForm& FormFixture::Start(std::vector<std::string> arguments, int portCou
 std::filesystem::path FormFixture::TextFile(const std::string& name, std::vector<std::string> lines,
                                             std::uint8_t product) {
   // The header lines are catalog texts: write them in the language the window will start
-  // in, whatever an earlier test (or none, when the test runs alone) left open.
-  EXPECT_EQ(NationalStrings.Open("English", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
-  TTdTexts texts(ui, NationalStrings);
+  // in, whatever the test has switched the catalog to.
+  EXPECT_EQ(catalog.Open("English", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  TTdTexts texts(ui, catalog);
   texts.ProductIndex = product;
   texts.LineWidth = ProductRecord(product).LineWidth;
   for (const auto& line : lines) {

@@ -3,6 +3,7 @@
 // A main window under test: its settings store in a fresh folder ($DIZAZUZ_SETTINGS), its
 // message boxes and file dialogs answered by a ScriptedUi, and a chosen number of ports.
 
+#include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "support/qt_test_app.h"
 #include "support/scripted_ui.h"
@@ -44,6 +45,8 @@ protected:
 
   TempDir dir;
   ScriptedUi ui;
+  // The catalog the window speaks, the test's own; it outlives the window.
+  NationalStringList catalog;
   std::unique_ptr<ScopedEnv> settingsEnv;
   std::unique_ptr<TDizAzuzForm> form;
 };

@@ -29,7 +29,7 @@ protected:
   void SetUp() override {
     Start();
     m_about = new TAboutBox(form.get());
-    form->SetShellWindows(m_about, new TOptionsForm(NationalStrings, ui, form.get()));
+    form->SetShellWindows(m_about, new TOptionsForm(catalog, ui, form.get()));
     form->SetButtonCaptionSink([this](DialogButton button, std::string_view caption) {
       m_qtUi.SetButtonCaption(button, caption);
     });
@@ -51,9 +51,7 @@ protected:
     ASSERT_TRUE(driver.Finished());
   }
 
-  QString Text(const char* key) const {
-    return QString::fromStdString(NationalStrings.Lookup(key));
-  }
+  QString Text(const char* key) const { return QString::fromStdString(catalog.Lookup(key)); }
   QString MenuTitle(const char* name) const { return form->findChild<QMenu*>(name)->title(); }
   QAction& Action(const char* name) const { return *form->findChild<QAction*>(name); }
 
@@ -65,7 +63,7 @@ TEST_F(FormLanguageTest, SwitchingToGermanChangesTheWholeWindowAndIsStored) {
   EXPECT_EQ(MenuTitle("File1"), "&File");
   Preferences("German", true, "ButtonOk");
 
-  EXPECT_EQ(NationalStrings.Language(), "German");
+  EXPECT_EQ(catalog.Language(), "German");
   EXPECT_EQ(MenuTitle("File1"), "&Datei");
   EXPECT_EQ(Action("FileNew1").text(), "&Neu");
   for (const char* key : {"sEdit", "sHelp", "sReopen"}) {
@@ -105,7 +103,7 @@ TEST_F(FormLanguageTest, LongerCheckBoxCaptionsWidenTheWindowByAsMuch) {
   const auto withAlarmCaption = [this](const std::string& caption) {
     std::ofstream{dir.Path() / "DIZAZUZ.MSG"}
         << "[English]\nsAvailable=Yes\nsMsgAcousticAlarm=" << caption << "\n";
-    EXPECT_EQ(NationalStrings.Open("English", dir.Path() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    EXPECT_EQ(catalog.Open("English", dir.Path() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
     form->ApplyInterfaceTexts();
     const auto* alarm = form->findChild<QCheckBox*>("ChkBoxAcousticAlarm");
     return std::pair{form->width(), alarm->sizeHint().width()};
@@ -170,7 +168,7 @@ TEST_F(FormLanguageTest, WindowsFromMakersAreMadeOnFirstOpeningAndKept) {
       },
       [&] {
         ++optionsMade;
-        return new TOptionsForm(NationalStrings, ui, form.get());
+        return new TOptionsForm(catalog, ui, form.get());
       });
   EXPECT_EQ(aboutMade, 0);
   for (int opening = 0; opening < 2; ++opening) {

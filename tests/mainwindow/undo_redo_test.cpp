@@ -71,8 +71,7 @@ protected:
     return snapshot;
   }
   std::string UndoCaption(const char* key, long long number) {
-    return NationalStrings.LookupFormat("sUndoNamed",
-                                        {NationalStrings.LookupFormat(key, {number})});
+    return catalog.LookupFormat("sUndoNamed", {catalog.LookupFormat(key, {number})});
   }
 
   std::filesystem::path file;
@@ -192,7 +191,7 @@ TEST_F(UndoRedoTest, ASetupChoiceIsAStepOfTheSameHistory) {
   const char after = form->Texts().SetupValue(kSetupLightLevel);
   ASSERT_NE(after, before);
   EXPECT_EQ(Item("UndoItem").text().toStdString(),
-            NationalStrings.LookupFormat("sUndoNamed", {NationalStrings.Lookup("sUndoSetup")}));
+            catalog.LookupFormat("sUndoNamed", {catalog.Lookup("sUndoSetup")}));
   Grid().setFocus(Qt::OtherFocusReason);
   Undo();
   EXPECT_EQ(form->Texts().SetupValue(kSetupLightLevel), before);
@@ -247,10 +246,9 @@ TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut
   emit selector.activated(0);
   ASSERT_EQ(form->Texts().ProductIndex, 5);
   EXPECT_EQ(form->History().count(), stepsBefore + 1);
-  EXPECT_EQ(
-      Item("UndoItem").text().toStdString(),
-      NationalStrings.LookupFormat(
-          "sUndoNamed", {NationalStrings.LookupFormat("sUndoProduct", {std::string("VEK-70")})}));
+  EXPECT_EQ(Item("UndoItem").text().toStdString(),
+            catalog.LookupFormat("sUndoNamed",
+                                 {catalog.LookupFormat("sUndoProduct", {std::string("VEK-70")})}));
   EXPECT_EQ(Grid().model()->rowCount(), 100); // texts 0 to 99
   EXPECT_FALSE(Page().ChkBoxPrint().isEnabled());
   Key(Qt::Key_S, Qt::ControlModifier); // the smaller model's file lacks text 150
@@ -282,8 +280,8 @@ TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut
 }
 
 TEST_F(UndoRedoTest, TheCaptionShowsTheModifiedMarkWhileTheHistoryIsAwayFromTheSavedTexts) {
-  const std::string saved = "[undo.txt] " + NationalStrings.Lookup("sMainCaption");
-  const std::string modified = "[undo.txt]* " + NationalStrings.Lookup("sMainCaption");
+  const std::string saved = "[undo.txt] " + catalog.Lookup("sMainCaption");
+  const std::string modified = "[undo.txt]* " + catalog.Lookup("sMainCaption");
   EXPECT_EQ(Caption(), saved);
   SelectText(0);
   Key(Qt::Key_Delete);
@@ -324,7 +322,7 @@ TEST_F(UndoRedoTest, CtrlZUndoesTypingWhileTheBoxEditsAndTheTextsOtherwise) {
   SelectText(1);
   Key(Qt::Key_Return);
   ASSERT_EQ(QApplication::focusWidget(), &Page().Memo1());
-  EXPECT_EQ(Item("UndoItem").text().toStdString(), NationalStrings.Lookup("sUndo"));
+  EXPECT_EQ(Item("UndoItem").text().toStdString(), catalog.Lookup("sUndo"));
   QTest::keyClicks(&Page().Memo1(), "Big ");
   EXPECT_TRUE(Item("UndoItem").isEnabled());
   Undo();
