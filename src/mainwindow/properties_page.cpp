@@ -2,6 +2,7 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/selector_box.h"
+#include "texts/setup_words.h"
 #include "texts/td_texts.h"
 
 #include <QComboBox>
@@ -21,12 +22,11 @@ PropertiesPage::PropertiesPage(TTdTexts& texts, QWidget* parent) : QWidget(paren
           {QStringLiteral("No"), QStringLiteral("Yes")});
   AddList(kTextFeedback, "LblAcousticFeedbackText", "CBAcousticFeedbackText", kSetupTextFeedback,
           '0', {QStringLiteral("No"), QStringLiteral("Yes")});
-  AddList(kFont, "LblTextDisplayFont", "CBTextDisplayFont", kSetupFont, '1',
-          {QStringLiteral("1. Danish"), QStringLiteral("2. UK English"),
-           QStringLiteral("3. Swedish"), QStringLiteral("4. German"),
-           QStringLiteral("5. Danish CP850"), QStringLiteral("6. UK English CP850"),
-           QStringLiteral("7. Swedish CP850"), QStringLiteral("8. German CP850"),
-           QStringLiteral("9. Swiss/1 CP850"), QStringLiteral("10. French CP850")});
+  QStringList fonts;
+  for (const std::string_view font : SetupFontNames()) {
+    fonts << QString::fromLatin1(font.data(), static_cast<qsizetype>(font.size()));
+  }
+  AddList(kFont, "LblTextDisplayFont", "CBTextDisplayFont", kSetupFont, '1', fonts);
   m_clockLabel = new QLabel(this);
   m_clockLabel->setObjectName(QStringLiteral("LblRealtimeClock"));
   m_setClock = new QPushButton(this);

@@ -35,6 +35,10 @@ std::string CaptionLabel(std::string_view key, const NationalStringList& catalog
   return TrimTrailingSpaces(label);
 }
 
+std::span<const std::string_view> SetupFontNames() {
+  return kFontNames;
+}
+
 std::string SetupFontName(char font) {
   return ListItem(kFontNames, font);
 }

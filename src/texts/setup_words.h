@@ -5,6 +5,7 @@
 // the printed pages). Labels come from the catalog; the font list and light levels are the
 // properties page's fixed items.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ class TTdAbstractTexts;
 
 // A window caption as a label: without its accelerator mark and closing colon.
 std::string CaptionLabel(std::string_view key, const NationalStringList& catalog);
+
+// The ten display fonts as the properties page lists them, font "1" first.
+std::span<const std::string_view> SetupFontNames();
 
 // A setup value as the properties page names it; a value outside its list as it stands.
 std::string SetupFontName(char font);
