@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the Release build that ./run.sh gives users, a
-# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer, where any
-# finding fails its test. Warnings are errors in all of them. Both test builds replay every
+# normal build, clang-tidy over the core, then a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any finding fails its test. Warnings are errors in all of them. Both test builds replay every
 # fuzz corpus; when clang is present, each fuzz target also runs a few seconds under
 # libFuzzer. The ThreadSanitizer build of the threaded tests is scripts/tsan.sh (kept out
 # of here for time); the benchmarks are built, never run (bench/README.md).
@@ -30,6 +30,8 @@ echo "== release build (as ./run.sh makes it)"
 "$root/scripts/check-release.sh" "$root/build-release"
 echo "== normal build"
 run_suite build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== clang-tidy over the core (the normal build's compile commands)"
+"$root/scripts/tidy.sh" build-tests
 echo "== sanitizer build (ASan + UBSan)"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDIZAZUZ_SANITIZE=ON
 echo "== fuzz targets under libFuzzer (a few seconds each)"

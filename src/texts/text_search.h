@@ -35,11 +35,12 @@ public:
 
   // The start columns of the matches in one line, left to right, not overlapping; a
   // match covers normal characters only.
-  std::vector<int> MatchesInLine(std::string_view line, std::string_view attributes) const;
-  int Length() const { return static_cast<int>(m_needle.size()); }
+  [[nodiscard]] std::vector<int> MatchesInLine(std::string_view line,
+                                               std::string_view attributes) const;
+  [[nodiscard]] int Length() const { return static_cast<int>(m_needle.size()); }
 
 private:
-  bool Equal(char a, char b) const;
+  [[nodiscard]] bool Equal(char a, char b) const;
 
   std::string m_needle;
   bool m_matchCase;
