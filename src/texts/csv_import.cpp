@@ -291,11 +291,6 @@ private:
   Failure m_failure;
 };
 
-int LineOfOffset(std::string_view bytes, std::size_t offset) {
-  return 1 + static_cast<int>(std::count(
-                 bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
-
 std::string SyntaxFailure(const CsvSyntaxError& error, const NationalStringList& catalog) {
   switch (error.kind) {
   case CsvSyntaxError::Kind::StrayQuote:
@@ -316,7 +311,7 @@ std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& 
     bytes.remove_prefix(csv::kByteOrderMark.size());
   }
   if (const auto invalid = FirstInvalidUtf8(bytes)) {
-    return catalog.LookupFormat("sCsvNotUtf8", {LineOfOffset(bytes, *invalid)});
+    return catalog.LookupFormat("sCsvNotUtf8", {CsvLineOfOffset(bytes, *invalid)});
   }
   CsvImporter importer{catalog};
   const auto syntax =

@@ -78,7 +78,29 @@ CsvSyntaxError ErrorOf(csv_parser* parser, int line) {
           line};
 }
 
+// The length of the first physical line of `bytes`, with its line end.
+std::size_t PhysicalLineLength(std::string_view bytes) {
+  const std::size_t end = bytes.find_first_of("\r\n");
+  if (end == std::string_view::npos) {
+    return bytes.size();
+  }
+  const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+  return end + (crLf ? 2 : 1);
+}
+
 } // namespace
+
+int CsvLineOfOffset(std::string_view bytes, std::size_t offset) {
+  int line = 1;
+  for (std::size_t start = 0; start < bytes.size();) {
+    start += PhysicalLineLength(bytes.substr(start));
+    if (start > offset) {
+      break;
+    }
+    ++line;
+  }
+  return line;
+}
 
 std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, const CsvRowSink& sink) {
   Parser parser;
@@ -90,8 +112,7 @@ std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, const CsvRowSi
   int line = 0;
   // Fed one physical line at a time, so that each row knows where it began.
   while (!bytes.empty() && !collector.Stopped()) {
-    const std::size_t end = bytes.find('\n');
-    const std::string_view text = bytes.substr(0, end == std::string_view::npos ? end : end + 1);
+    const std::string_view text = bytes.substr(0, PhysicalLineLength(bytes));
     bytes.remove_prefix(text.size());
     collector.StartLine(++line, text);
     if (csv_parse(parser.Get(), text.data(), text.size(), RowCollector::OnField,

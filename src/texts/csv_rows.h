@@ -23,6 +23,11 @@ struct CsvSyntaxError {
 // Receives each row; returning false stops the reading.
 using CsvRowSink = std::function<bool(int line, std::span<const std::string> fields)>;
 
+// The 1-based physical line that the byte at `offset` stands on. A line ends with a line
+// feed, a carriage return and a line feed, or a carriage return alone, as older Mac
+// spreadsheets end theirs.
+int CsvLineOfOffset(std::string_view bytes, std::size_t offset);
+
 // Reads every row of `bytes` (without a byte-order mark) into `sink`. Empty lines between
 // rows are no rows.
 std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, const CsvRowSink& sink);

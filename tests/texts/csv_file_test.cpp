@@ -208,6 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                "Line 2: \"5\" is not a valid value for Light level."},
         BadCsv{"BadSwitch", kHeader + Row("0,a,b,yes,0"),
                "Line 2: \"yes\" is not a valid value for Alarm."},
+        BadCsv{"CrOnlyLineEnds",
+               "Text,Line 1,Line 2,Alarm,Print\rProduct,VEK-70\r\r0,a,b\r100,a,b\r",
+               "Line 5: \"100\" is not a text number of the VEK-70 (0 to 99)."},
+        BadCsv{"NotUtf8AfterCrOnlyLineEnds", "Text,Line 1,Line 2\r0,ok,\r1,gr\xF6\xDF,\r",
+               "Line 3 is not UTF-8 text. Save the file from the spreadsheet as \"CSV UTF-8\"."},
         BadCsv{"NoHeader", Row("0,a,b"),
                "Line 1 must name the columns: Text, Line 1, Line 2 and, where the model has them, "
                "Alarm and Print, each once."},
