@@ -143,6 +143,8 @@ public:
   void EditFindPreviousExecute();
   void ReplaceExecute();
   void ReplaceAllExecute();
+  // True, with a beep and the hint, when the replacement holds a normal "^".
+  bool RefusedReplacement(const std::optional<std::string>& replacement);
   // Undo and Redo: typing in the box while it edits a text, otherwise the collection's
   // history of changes.
   void EditUndoExecute();

@@ -84,9 +84,23 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
   return true;
 }
 
+// A normal "^" has no form in the text file: the editing box refuses one, and so does a
+// replacement, which would otherwise put it into texts the user never sees it typed in.
+bool TDizAzuzForm::RefusedReplacement(const std::optional<std::string>& replacement) {
+  if (!replacement || replacement->find('^') == std::string::npos) {
+    return false;
+  }
+  m_ui.Beep();
+  SetStatusPanel(2, QString::fromStdString(m_catalog.Lookup("sCaretRefused")));
+  return true;
+}
+
 void TDizAzuzForm::ReplaceExecute() {
   const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
   const std::optional<std::string> replacement = StoredForm(m_findBar->Replacement());
+  if (RefusedReplacement(replacement)) {
+    return;
+  }
   const int current = m_textPage->CurrentTextIndex();
   if (!needle || !replacement || !m_lastMatch || m_lastMatch->place.textIndex != current) {
     FindInTexts(false); // first show the user what would be replaced
@@ -114,6 +128,9 @@ void TDizAzuzForm::ReplaceExecute() {
 void TDizAzuzForm::ReplaceAllExecute() {
   const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
   const std::optional<std::string> replacement = StoredForm(m_findBar->Replacement());
+  if (RefusedReplacement(replacement)) {
+    return;
+  }
   if (!needle || !replacement || needle->empty()) {
     m_ui.Beep();
     SetStatusPanel(2, Formatted(m_catalog, "sFindNotFound", {m_findBar->Needle().toStdString()}));

@@ -146,5 +146,25 @@ TEST_F(FindReplaceTest, ReplaceFirstShowsTheMatchThenReplacesItAndMovesOn) {
   EXPECT_TRUE(form->Texts().Modified);
 }
 
+// A normal "^" cannot be kept in a text file, so a replacement that holds one is refused
+// as typing one into the box is, by Replace All and by Replace alike.
+TEST_F(FindReplaceTest, AReplacementWithANormalCaretIsRefusedWithTheHint) {
+  Key(Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "tank");
+  auto* replacement = Bar().findChild<QLineEdit*>("EditReplaceText");
+  replacement->setText("up^down");
+  QTest::mouseClick(Bar().findChild<QPushButton*>("ButtonReplaceAll"), Qt::LeftButton);
+  EXPECT_EQ(Note(), Text("sCaretRefused"));
+  replacement->setFocus(Qt::TabFocusReason);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Note(), Text("sCaretRefused"));
+
+  EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
+  EXPECT_EQ(form->Texts().GetEditLine(4, 0), "tank tank tank tank");
+  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_EQ(ui.beeps, 3);
+}
+
 } // namespace
 } // namespace dz::test
