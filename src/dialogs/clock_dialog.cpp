@@ -2,6 +2,7 @@
 
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
+#include "widgets/catalog_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -80,11 +81,11 @@ void TClockDialog::showEvent(QShowEvent* event) {
 }
 
 void TClockDialog::FormShow() {
-  setWindowTitle(Text("sClockDlgCaption"));
-  m_okBtn->setText(Text("sClockClose"));
-  m_lblCurrentTdTime->setText(Text("sCurrentTdTime"));
-  m_lblCurrentWinTime->setText(Text("sCurrentWinTime"));
-  m_buttonTransmitWindowTime->setText(Text("sTransmitTime"));
+  setWindowTitle(CatalogText(m_catalog, "sClockDlgCaption"));
+  m_okBtn->setText(CatalogText(m_catalog, "sClockClose"));
+  m_lblCurrentTdTime->setText(CatalogText(m_catalog, "sCurrentTdTime"));
+  m_lblCurrentWinTime->setText(CatalogText(m_catalog, "sCurrentWinTime"));
+  m_buttonTransmitWindowTime->setText(CatalogText(m_catalog, "sTransmitTime"));
 }
 
 void TClockDialog::Button1Click() {
@@ -92,7 +93,7 @@ void TClockDialog::Button1Click() {
     return;
   }
   m_reading = true;
-  m_editCurrentNodeTime->setText(Text("sReadingTime"));
+  m_editCurrentNodeTime->setText(CatalogText(m_catalog, "sReadingTime"));
   m_ui.BeginBusy();
   m_link.ReadClock([this](bool failed, const ClockTime& reading) {
     EndRead();
@@ -101,8 +102,9 @@ void TClockDialog::Button1Click() {
 }
 
 void TClockDialog::ShowDisplayClock(bool failed, const ClockTime& reading) {
-  m_editCurrentNodeTime->setText(failed ? Text("sNoConnection")
-                                        : DisplayClockText(reading, m_formats, Text("sWD")));
+  m_editCurrentNodeTime->setText(
+      failed ? CatalogText(m_catalog, "sNoConnection")
+             : DisplayClockText(reading, m_formats, CatalogText(m_catalog, "sWD")));
 }
 
 void TClockDialog::EndRead() {
@@ -112,13 +114,10 @@ void TClockDialog::EndRead() {
   }
 }
 
-QString TClockDialog::Text(std::string_view key) const {
-  return QString::fromStdString(m_catalog.Lookup(key));
-}
-
 void TClockDialog::Timer1Timer() {
   const QDateTime now = m_now();
-  m_editCurrentWindowsTime->setText(ComputerClockText(now, m_formats, Text("sWD")));
+  m_editCurrentWindowsTime->setText(
+      ComputerClockText(now, m_formats, CatalogText(m_catalog, "sWD")));
   if (now.time().second() % 10 == 1) {
     Button1Click();
   }

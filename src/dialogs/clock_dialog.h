@@ -61,7 +61,6 @@ private:
   void FormShow();
   void ShowDisplayClock(bool failed, const ClockTime& reading);
   void EndRead();
-  QString Text(std::string_view key) const;
 
   UiServices& m_ui;
   const NationalStringList& m_catalog;

@@ -4,6 +4,7 @@
 #include "dialogs/upload_thread.h"
 #include "language/national_strings.h"
 #include "texts/td_texts.h"
+#include "widgets/catalog_text.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,8 +53,8 @@ void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
                                  std::string_view captionKey, int portIndex,
                                  std::string_view device) {
   Memo().ClearLines();
-  setWindowTitle(Text(captionKey));
-  m_cancel->setText(Text("sButtonCancel"));
+  setWindowTitle(CatalogText(m_catalog, captionKey));
+  m_cancel->setText(CatalogText(m_catalog, "sButtonCancel"));
   // Return must not stop a running transfer; only the finished window's OK takes it.
   m_cancel->setDefault(false);
   m_gauge->setRange(0, 1); // a range of 0 to 0 would make Qt animate the bar
@@ -66,15 +67,10 @@ void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
   m_lastOutcome = static_cast<const TUploadThread&>(*ended).Outcome();
 }
 
-QString TUpDownloadDlg::Text(std::string_view key) const {
-  return QString::fromStdString(m_catalog.Lookup(key));
-}
-
 void TUpDownloadDlg::ShowProgress(int index, int count) {
   m_gauge->setRange(0, count > 0 ? count : 1);
   m_gauge->setValue(index);
-  Memo().ReplaceLastLine(
-      QString::fromStdString(m_catalog.LookupFormat("sInfoTransferText", {index, count})));
+  Memo().ReplaceLastLine(CatalogText(m_catalog, "sInfoTransferText", {index, count}));
 }
 
 // Escape and the window's close box end here, as does the button.
@@ -87,13 +83,13 @@ void TUpDownloadDlg::CancelClick() {
     QDialog::reject();
     return;
   }
-  m_cancel->setText(Text("sButtonStopping"));
+  m_cancel->setText(CatalogText(m_catalog, "sButtonStopping"));
   Worker()->requestInterruption();
 }
 
 void TUpDownloadDlg::WorkerDone() {
   m_running = false;
-  m_cancel->setText(Text("sButtonOk"));
+  m_cancel->setText(CatalogText(m_catalog, "sButtonOk"));
   m_cancel->setDefault(true);
   m_cancel->setFocus();
 }

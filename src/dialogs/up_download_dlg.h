@@ -57,8 +57,6 @@ private:
   void CancelClick();
   void WorkerDone() override; // the transfer is done
 
-  QString Text(std::string_view key) const;
-
   const NationalStringList& m_catalog;
   QProgressBar* m_gauge;
   QPushButton* m_cancel;

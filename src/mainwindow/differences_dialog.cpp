@@ -5,6 +5,7 @@
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/kinded_text.h"
 #include "texts/difference_text.h"
+#include "widgets/catalog_text.h"
 #include "widgets/window_fonts.h"
 
 #include <QDialogButtonBox>
@@ -59,18 +60,15 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
   });
 }
 
-QString DifferencesDialog::Text(std::string_view key) const {
-  return QString::fromStdString(m_catalog.Lookup(key));
-}
-
 void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
                                         const TTdAbstractTexts& display) {
-  setWindowTitle(Text("sDifferencesCaption"));
-  m_list->setHorizontalHeaderLabels({Text("sColumnText"), Text("sColumnDifference"),
-                                     Text("sColumnFile"), Text("sColumnDisplay")});
+  setWindowTitle(CatalogText(m_catalog, "sDifferencesCaption"));
+  m_list->setHorizontalHeaderLabels(
+      {CatalogText(m_catalog, "sColumnText"), CatalogText(m_catalog, "sColumnDifference"),
+       CatalogText(m_catalog, "sColumnFile"), CatalogText(m_catalog, "sColumnDisplay")});
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   m_summary->setText(differences.empty()
-                         ? Text("sNoDifferences")
+                         ? CatalogText(m_catalog, "sNoDifferences")
                          : QString::fromStdString(m_catalog.LookupFormat(
                                "sDifferenceCount", {static_cast<long long>(differences.size())})));
   m_list->clearContents();

@@ -39,8 +39,6 @@ private:
   void SetValueCell(int row, int column, const TTdAbstractTexts& side,
                     const TextDifference& difference);
 
-  [[nodiscard]] QString Text(std::string_view key) const;
-
   const NationalStringList& m_catalog;
   QLabel* m_summary;
   QTableWidget* m_list;

@@ -143,8 +143,6 @@ public:
   void EditFindPreviousExecute();
   void ReplaceExecute();
   void ReplaceAllExecute();
-  // True, with a beep and the hint, when the replacement holds a normal "^".
-  bool RefusedReplacement(const std::optional<std::string>& replacement);
   // Undo and Redo: typing in the box while it edits a text, otherwise the collection's
   // history of changes.
   void EditUndoExecute();
@@ -179,6 +177,9 @@ private:
   void SizeTextList();
   QAction* NewAction(const char* name, const char* caption, const char* icon, QKeySequence shortcut,
                      void (TDizAzuzForm::*handler)());
+
+  // True, with a beep and the hint, when a replacement holds a normal "^".
+  bool RefusedReplacement(const std::optional<std::string>& replacement);
 
   void ReadSettings();
   // The COM port selector (form_com_ports.cpp).

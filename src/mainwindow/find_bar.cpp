@@ -1,6 +1,7 @@
 #include "mainwindow/find_bar.h"
 
 #include "language/national_strings.h"
+#include "widgets/catalog_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -11,10 +12,6 @@
 
 namespace dz {
 namespace {
-
-QString Text(const NationalStringList& catalog, std::string_view key) {
-  return QString::fromStdString(catalog.Lookup(key));
-}
 
 QPushButton* Button(const char* name, QWidget* parent) {
   auto* button = new QPushButton(parent);
@@ -77,13 +74,13 @@ FindBar::FindBar(const NationalStringList& catalog, QWidget* parent)
 }
 
 void FindBar::ApplyTexts() {
-  m_findLabel->setText(Text(m_catalog, "sFindLabel"));
-  m_replaceLabel->setText(Text(m_catalog, "sReplaceLabel"));
-  m_matchCase->setText(Text(m_catalog, "sMatchCase"));
-  m_previous->setText(Text(m_catalog, "sFindPrevious"));
-  m_next->setText(Text(m_catalog, "sFindNext"));
-  m_replaceOne->setText(Text(m_catalog, "sReplaceOne"));
-  m_replaceAll->setText(Text(m_catalog, "sReplaceAll"));
+  m_findLabel->setText(CatalogText(m_catalog, "sFindLabel"));
+  m_replaceLabel->setText(CatalogText(m_catalog, "sReplaceLabel"));
+  m_matchCase->setText(CatalogText(m_catalog, "sMatchCase"));
+  m_previous->setText(CatalogText(m_catalog, "sFindPrevious"));
+  m_next->setText(CatalogText(m_catalog, "sFindNext"));
+  m_replaceOne->setText(CatalogText(m_catalog, "sReplaceOne"));
+  m_replaceAll->setText(CatalogText(m_catalog, "sReplaceAll"));
 }
 
 void FindBar::Open(bool withReplace) {

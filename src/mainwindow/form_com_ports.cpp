@@ -5,6 +5,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "platform/settings_store.h"
+#include "widgets/catalog_text.h"
 
 #include <QComboBox>
 #include <QFileSystemWatcher>
@@ -27,10 +28,6 @@ QString ItemText(const ComPortEntry& port) {
     text += QStringLiteral("  ") + QString::fromStdString(port.description);
   }
   return text;
-}
-
-QString Catalog(const NationalStringList& catalog, std::string_view key, long long number) {
-  return QString::fromStdString(catalog.LookupFormat(key, {number}));
 }
 
 } // namespace
@@ -81,7 +78,8 @@ void TDizAzuzForm::SelectComPort() {
 void TDizAzuzForm::RewordMissingComPortItem() {
   const int item = static_cast<int>(m_ports.size());
   if (m_comPortMissing && item < m_cbComPort->count()) {
-    m_cbComPort->setItemText(item, Catalog(m_catalog, "sComPortGoneItem", m_comPortIndex + 1LL));
+    m_cbComPort->setItemText(item,
+                             CatalogText(m_catalog, "sComPortGoneItem", {m_comPortIndex + 1LL}));
   }
 }
 

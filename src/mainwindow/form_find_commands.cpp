@@ -9,6 +9,7 @@
 #include "platform/code_pages.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
+#include "widgets/catalog_text.h"
 
 namespace dz {
 
@@ -23,11 +24,6 @@ std::optional<std::string> StoredForm(const QString& text) {
     return std::nullopt;
   }
   return stored;
-}
-
-QString Formatted(const NationalStringList& catalog, std::string_view key,
-                  std::initializer_list<FormatArg> args) {
-  return QString::fromStdString(catalog.LookupFormat(key, args));
 }
 
 } // namespace
@@ -73,14 +69,13 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
   if (!found) {
     m_lastMatch.reset();
     m_ui.Beep();
-    SetStatusPanel(2, Formatted(m_catalog, "sFindNotFound", {m_findBar->Needle().toStdString()}));
+    SetStatusPanel(2, CatalogText(m_catalog, "sFindNotFound", {m_findBar->Needle().toStdString()}));
     return false;
   }
   m_lastMatch = found->match;
   const TextPlace& place = found->match.place;
   m_textPage->ShowMatch(place.textIndex, place.lineIndex, place.column, found->match.length);
-  SetStatusPanel(2, found->wrapped ? QString::fromStdString(m_catalog.Lookup("sFindWrapped"))
-                                   : QString());
+  SetStatusPanel(2, found->wrapped ? CatalogText(m_catalog, "sFindWrapped") : QString());
   return true;
 }
 
@@ -91,7 +86,7 @@ bool TDizAzuzForm::RefusedReplacement(const std::optional<std::string>& replacem
     return false;
   }
   m_ui.Beep();
-  SetStatusPanel(2, QString::fromStdString(m_catalog.Lookup("sCaretRefused")));
+  SetStatusPanel(2, CatalogText(m_catalog, "sCaretRefused"));
   return true;
 }
 
@@ -121,7 +116,7 @@ void TDizAzuzForm::ReplaceExecute() {
   FindInTexts(false);
   if (!replaced) {
     m_ui.Beep();
-    SetStatusPanel(2, QString::fromStdString(m_catalog.Lookup("sReplaceNoFit")));
+    SetStatusPanel(2, CatalogText(m_catalog, "sReplaceNoFit"));
   }
 }
 
@@ -133,7 +128,7 @@ void TDizAzuzForm::ReplaceAllExecute() {
   }
   if (!needle || !replacement || needle->empty()) {
     m_ui.Beep();
-    SetStatusPanel(2, Formatted(m_catalog, "sFindNotFound", {m_findBar->Needle().toStdString()}));
+    SetStatusPanel(2, CatalogText(m_catalog, "sFindNotFound", {m_findBar->Needle().toStdString()}));
     return;
   }
   m_textPage->StoreBoxText();
@@ -153,9 +148,9 @@ void TDizAzuzForm::ReplaceAllExecute() {
     m_lastMatch.reset();
     m_textPage->RefreshTexts();
   }
-  SetStatusPanel(2, Formatted(m_catalog, "sReplacedCount",
-                              {static_cast<long long>(result.changedTexts.size()),
-                               static_cast<long long>(result.skippedLines)}));
+  SetStatusPanel(2, CatalogText(m_catalog, "sReplacedCount",
+                                {static_cast<long long>(result.changedTexts.size()),
+                                 static_cast<long long>(result.skippedLines)}));
 }
 
 } // namespace dz

@@ -12,6 +12,7 @@
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
 #include "texts/td_texts.h"
+#include "widgets/catalog_text.h"
 
 #include <QAction>
 #include <QUndoStack>
@@ -24,10 +25,9 @@ namespace {
 
 QString Caption(const NationalStringList& catalog, std::string_view key, const QUndoCommand* step) {
   if (const auto* named = dynamic_cast<const NamedStep*>(step)) {
-    return QString::fromStdString(
-        catalog.LookupFormat(std::string(key) + "Named", {named->Name()}));
+    return CatalogText(catalog, std::string(key) + "Named", {named->Name()});
   }
-  return QString::fromStdString(catalog.Lookup(key));
+  return CatalogText(catalog, key);
 }
 
 } // namespace
