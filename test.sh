@@ -28,6 +28,7 @@ echo "== formatting"
 echo "== release build (as ./run.sh makes it)"
 "$root/scripts/build-release.sh" build-release -DDIZAZUZ_WERROR=ON
 "$root/scripts/check-release.sh" "$root/build-release"
+"$root/scripts/check-package.sh" build-release
 echo "== normal build"
 run_suite build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== clang-tidy over the core (the normal build's compile commands)"

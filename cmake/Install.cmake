@@ -37,3 +37,19 @@ endif()
 # USB serial adapter of the machine is treated.
 install(FILES "${CMAKE_SOURCE_DIR}/README.md" "${CMAKE_SOURCE_DIR}/data/udev/60-dizazuz-serial.rules"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The package's copyright file (machine-readable) and its changelog, compressed as Debian
+# wants it; gzip -n leaves out the time stamp so that the same changelog gives the same bytes.
+install(FILES "${CMAKE_SOURCE_DIR}/data/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(dizazuz_changelog "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+add_custom_command(OUTPUT "${dizazuz_changelog}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/doc"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/data/changelog" "${CMAKE_BINARY_DIR}/doc/changelog"
+  COMMAND "${GZIP_PROGRAM}" -9nf "${CMAKE_BINARY_DIR}/doc/changelog"
+  DEPENDS "${CMAKE_SOURCE_DIR}/data/changelog"
+  COMMENT "Compressed changelog"
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS "${dizazuz_changelog}")
+install(FILES "${dizazuz_changelog}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# Sample texts to open or to load into the simulated display.
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/examples/" DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples")

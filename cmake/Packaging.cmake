@@ -5,11 +5,13 @@ set(CPACK_PACKAGE_NAME "dizazuz")
 set(CPACK_PACKAGE_VENDOR "MorviskControls")
 set(CPACK_PACKAGE_CONTACT "DIZAZUZ maintainers <dizazuz@morviskcontrols.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for the texts of VEK serial text displays")
+# Debian shows the description as it is: lines stay under 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "DIZAZUZ composes the numbered two-line texts of VEK text displays, with variable and\n\
-time/date digits, keeps them in readable text files and transfers them to and from a display\n\
-over a serial line. Includes the command-line tool dizazuz-cli and the display simulator\n\
-dizazuz-sim.")
+    "DIZAZUZ composes the numbered two-line texts of VEK text displays, with\n\
+variable and time/date digits, keeps them in readable text files and\n\
+transfers them to and from a display over a serial line. Includes the\n\
+command-line tool dizazuz-cli, the display simulator dizazuz-sim, a user\n\
+guide and sample texts.")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

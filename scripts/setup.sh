@@ -15,7 +15,7 @@ if [ "${1:-}" = "--tests" ]; then
   # always matches the clang that is installed.
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    desktop-file-utils xauth xvfb appstream poppler-utils
+    desktop-file-utils xauth xvfb appstream poppler-utils lintian
     clang libclang-rt-dev clang-format clang-tidy
   )
 elif [ -n "${1:-}" ]; then

@@ -76,7 +76,7 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   // Manual pages are made wherever the build could run the programs (not under sanitizers).
   for (const std::string program : {"dizazuz", "dizazuz-cli", "dizazuz-sim"}) {
     if (fs::exists(build / "man" / (program + ".1"))) {
-      EXPECT_TRUE(fs::is_regular_file(share / "man" / "man1" / (program + ".1"))) << program;
+      EXPECT_TRUE(fs::is_regular_file(share / "man" / "man1" / (program + ".1.gz"))) << program;
     }
   }
 
