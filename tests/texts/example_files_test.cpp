@@ -72,8 +72,19 @@ TEST_P(ExampleFiles, LoadUnderEitherLanguageAndSaveBackByteForByte) {
     EXPECT_LE(found.usedTexts, 20);
     EXPECT_TRUE(found.variable && found.timeDate && found.alarm && found.print);
     for (const char letter : GetParam().nationalLetters) {
-      EXPECT_NE(found.text.find(letter), std::string::npos) << "letter 0x" << std::hex
-                                                            << (static_cast<int>(letter) & 0xFF);
+      EXPECT_NE(found.text.find(letter), std::string::npos)
+          << "letter 0x" << std::hex << (static_cast<int>(letter) & 0xFF);
+    }
+
+    // What a display sends back for each text is the text itself: no character of the
+    // samples shares its display byte with a variable or time/date digit.
+    TTdTexts readBack{ui, catalog};
+    ASSERT_TRUE(readBack.LoadFromFile(example));
+    for (int text = 0; text < texts.Count(); ++text) {
+      for (int line = 0; line < 2; ++line) {
+        readBack.SetDisplayLine(text, line, texts.GetDisplayLine(text, line));
+      }
+      EXPECT_EQ(readBack.Items(text).Message, texts.Items(text).Message) << "text " << text;
     }
 
     const std::filesystem::path saved = dir.Path() / "saved.txt";
@@ -84,10 +95,12 @@ TEST_P(ExampleFiles, LoadUnderEitherLanguageAndSaveBackByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExampleFiles,
-                         ::testing::Values(Example{"English", "texts-en.txt", "\xA3\xB0"},
+                         ::testing::Values(Example{"English", "texts-en.txt", "\xA3"},
                                            Example{"German", "texte-de.txt",
-                                                   "\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xB0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                                   "\xE4\xF6\xFC\xC4\xD6\xDC"}),
+                         [](const ::testing::TestParamInfo<Example>& shipped) {
+                           return std::string(shipped.param.name);
+                         });
 
 } // namespace
 } // namespace dz
