@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# demo.sh BINDIR [EDITOR ARGS...]: starts a simulated VEK-72 display (190 texts, clock,
-# time/date digits), points COM1 at it and runs the editor; the display stops when the
-# editor ends. The demo keeps its settings and reopen list in a folder of its own, so the
+# demo.sh BINDIR [EDITOR ARGS...]: starts a simulated VEK-72P display (190 texts, clock,
+# time/date digits, alarm and print switches) that already holds the English sample texts
+# of examples/, points COM1 at it and runs the editor; the display stops when the editor
+# ends. The demo keeps its settings and reopen list in a folder of its own, so the
 # user's own settings are never touched.
 set -euo pipefail
 bin=$1
 shift
+samples=$(cd "$(dirname "$0")/../examples" && pwd)/texts-en.txt
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dizazuz-demo.XXXXXX")
 sim_pid=
@@ -19,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-"$bin/dizazuz-sim" --model VEK-72 --link "$work/display" >"$work/sim.log" 2>&1 &
+"$bin/dizazuz-sim" --texts "$samples" --link "$work/display" >"$work/sim.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 1 100); do
   [ -e "$work/display" ] && break
@@ -34,7 +36,7 @@ if [ ! -e "$work/display" ]; then
   echo "demo: the display simulator did not offer its device in time" >&2
   exit 1
 fi
-echo "demo: a simulated VEK-72 display is on COM1 ($(head -n 1 "$work/sim.log"))"
+echo "demo: a simulated VEK-72P display holding the texts of $samples is on COM1 ($(head -n 1 "$work/sim.log"))"
 
 export DIZAZUZ_COM1="$work/display"
 export DIZAZUZ_SETTINGS="$work/DIZAZUZ32.reg"
@@ -44,7 +46,7 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\SOFTWARE\MorviskControls\DIZAZUZ32\CurrentVersion]
 "ComPort"=dword:00000000
-"ProductType"="VEK-72"
+"ProductType"="VEK-72P"
 REG
 
 status=0

@@ -41,6 +41,11 @@ TEST(SimArguments, EveryOptionIsTaken) {
   EXPECT_TRUE(args.untilStdinEof);
 }
 
+TEST(SimArguments, TextsFileIsTakenInPlaceOfAMemoryFile) {
+  EXPECT_EQ(Parse({"--texts", "examples/texts-en.txt"}).textsFile, "examples/texts-en.txt");
+  EXPECT_THROW(Parse({"--texts=a.txt", "--load", "b.mem"}), ArgumentError);
+}
+
 TEST(SimArguments, CommandCodesAreHexWithPrefixOrDecimal) {
   EXPECT_EQ(Parse({"--nak", "0x84"}).faults.nakCommand, 0x84);
   EXPECT_EQ(Parse({"--nak=132"}).faults.nakCommand, 0x84);

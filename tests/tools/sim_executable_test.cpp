@@ -1,7 +1,12 @@
 // The dizazuz-sim program as a user or a script starts it.
 
+#include "common/format.h"
+#include "common/strings.h"
+#include "language/national_strings.h"
 #include "support/file_bytes.h"
+#include "support/scripted_ui.h"
 #include "support/test_paths.h"
+#include "texts/td_texts.h"
 #include "tools/sim_client_fixture.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +126,40 @@ TEST(SimExecutable, ServesTheDevicePrintedFirstAndSavesItsMemoryOnStdinEof) {
   EXPECT_EQ(client.Exchange(Frame(0x80, "042"), 56).substr(7, 24), std::string(24, 'v'));
 }
 
+// The demonstration display: started with a sample file, it answers every text, switch and
+// setup position a write of that file would have left in it.
+TEST(SimExecutable, StartsHoldingAFileOfTexts) {
+  const std::filesystem::path example = SourceDir() / "examples" / "texts-en.txt";
+  NationalStringList catalog;
+  ASSERT_EQ(catalog.Open("English", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  ScriptedUi ui;
+  TTdTexts texts{ui, catalog};
+  ASSERT_TRUE(texts.LoadFromFile(example));
+  const TProductRecord& product = ProductRecord(texts.ProductIndex);
+
+  SimProcess process({"--texts", example.string()});
+  SimClient client(process.ReadLine());
+  EXPECT_EQ(client.Exchange(Frame(0x83), 37).substr(4, 16),
+            FitToWidth(16, std::string(product.Name)));
+  const std::string setup = client.Exchange(Frame(0x81), 37).substr(4, 32);
+  for (const int position : kFileSetupPositions) {
+    EXPECT_EQ(setup[static_cast<std::size_t>(position - 1)], texts.SetupValue(position));
+  }
+  const auto lineWidth = static_cast<std::size_t>(product.LineWidth);
+  for (int text = 0; text <= product.MaxTextNumber; ++text) {
+    const std::string number = FormatOrRaw("%.3d", {static_cast<long long>(text)});
+    const std::string reply = client.Exchange(Frame(0x80, number), 8 + 2 * lineWidth);
+    EXPECT_EQ(reply.substr(7, 2 * lineWidth),
+              FitToWidth(product.LineWidth, texts.GetDisplayLine(text, 0)) +
+                  FitToWidth(product.LineWidth, texts.GetDisplayLine(text, 1)))
+        << "text " << text;
+  }
+  const std::string flags = client.Exchange(Frame(0x86), 5 + product.MaxTextNumber + 1);
+  EXPECT_EQ(
+      flags.substr(4, product.MaxTextNumber + 1),
+      std::string(texts.TextFlags.begin(), texts.TextFlags.begin() + product.MaxTextNumber + 1));
+}
+
 TEST(SimExecutable, SavesOnSigterm) {
   TempDir dir;
   const auto memory = dir.Path() / "memory";
@@ -155,7 +194,10 @@ TEST(SimExecutable, RefusesWhatItCannotDo) {
   for (const Case& c :
        {Case{{"--model", "VEK-99"}, 2}, Case{{"--load", memory.string(), "--model", "VEK-72"}, 2},
         Case{{"--load", (dir.Path() / "absent").string()}, 1},
-        Case{{"--link", occupied.string()}, 1}}) {
+        Case{{"--link", occupied.string()}, 1},
+        Case{{"--texts", (dir.Path() / "absent.txt").string()}, 1},
+        Case{{"--texts", (SourceDir() / "examples" / "texts-en.txt").string(), "--model", "VEK-70"},
+             2}}) {
     SimProcess process(c.arguments);
     EXPECT_EQ(process.Wait(), c.status) << c.arguments[0];
   }

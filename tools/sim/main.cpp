@@ -6,6 +6,7 @@
 #include "sim/display_simulator.h"
 #include "sim/memory_file.h"
 #include "sim/sim_arguments.h"
+#include "sim/texts_file_memory.h"
 
 #include "dizazuz_version.h"
 
@@ -54,9 +55,21 @@ void WaitForEnd(int signalFd, bool watchStdin, const DisplaySimulator& sim) {
   std::cerr << "dizazuz-sim: closed the line after the texts --drop-after allowed\n";
 }
 
+// The memory to start with, from --load or --texts; none for a factory-fresh display.
+std::optional<StoredDisplay> StartingMemory(const SimArguments& args) {
+  if (args.loadFile) {
+    return LoadMemoryFile(*args.loadFile);
+  }
+  if (args.textsFile) {
+    return StoredDisplay{MemoryOfTextsFile(*args.textsFile), std::nullopt};
+  }
+  return std::nullopt;
+}
+
 DisplayModel ChooseModel(const SimArguments& args, const std::optional<StoredDisplay>& stored) {
   if (stored && args.model && args.model->productIndex != stored->memory.model.productIndex) {
-    throw ArgumentError("the memory in " + args.loadFile->string() + " is for a " +
+    const std::filesystem::path& source = args.loadFile ? *args.loadFile : *args.textsFile;
+    throw ArgumentError("the memory in " + source.string() + " is for a " +
                         stored->memory.model.designation + ", not a " + args.model->designation +
                         "; leave out --model to use it");
   }
@@ -67,10 +80,7 @@ DisplayModel ChooseModel(const SimArguments& args, const std::optional<StoredDis
 }
 
 int Serve(const SimArguments& args, int signalFd) {
-  std::optional<StoredDisplay> stored;
-  if (args.loadFile) {
-    stored = LoadMemoryFile(*args.loadFile);
-  }
+  const std::optional<StoredDisplay> stored = StartingMemory(args);
   SimOptions options;
   options.model = ChooseModel(args, stored);
   options.pace = args.pace;

@@ -43,7 +43,7 @@ DisplayModel ParseModel(std::string_view name) {
 }
 
 bool IsValueOption(std::string_view option) {
-  for (const std::string_view name : {"--model", "--load", "--save", "--link", "--nak",
+  for (const std::string_view name : {"--model", "--load", "--texts", "--save", "--link", "--nak",
                                       "--nak-text", "--bad-identify", "--drop-after"}) {
     if (option == name) {
       return true;
@@ -58,6 +58,8 @@ void TakeValue(std::string_view option, std::string_view value, SimArguments& ar
     args.model = ParseModel(value);
   } else if (option == "--load") {
     args.loadFile = std::filesystem::path(value);
+  } else if (option == "--texts") {
+    args.textsFile = std::filesystem::path(value);
   } else if (option == "--save") {
     args.saveFile = std::filesystem::path(value);
   } else if (option == "--link") {
@@ -119,6 +121,9 @@ SimArguments ParseSimArguments(std::span<const std::string_view> arguments) {
     }
     TakeValue(option, value ? *value : arguments[++i], args);
   }
+  if (args.loadFile && args.textsFile) {
+    throw ArgumentError("--load and --texts both give the display's memory; use one of them");
+  }
   return args;
 }
 
@@ -132,6 +137,8 @@ std::string SimUsage() {
          KnownDesignations() +
          "\n"
          "  --load FILE          start with the memory saved in FILE\n"
+         "  --texts FILE         start holding the texts of FILE, a text file or a .csv\n"
+         "                       file of the editor, as if the editor had written it\n"
          "  --save FILE          save the memory to FILE when ending\n"
          "  --link PATH          also make PATH a symbolic link to the device\n"
          "  --pace               answer at the speed of a 1200 baud line\n"

@@ -16,6 +16,7 @@ namespace dz::sim {
 struct SimArguments {
   std::optional<DisplayModel> model; // --model; absent: the loaded file's model, else VEK-70
   std::optional<std::filesystem::path> loadFile;
+  std::optional<std::filesystem::path> textsFile; // --texts: start holding a file of texts
   std::optional<std::filesystem::path> saveFile;
   std::optional<std::filesystem::path> linkPath;
   bool pace = false;
