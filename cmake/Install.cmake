@@ -51,5 +51,17 @@ add_custom_command(OUTPUT "${dizazuz_changelog}"
   VERBATIM)
 add_custom_target(changelog ALL DEPENDS "${dizazuz_changelog}")
 install(FILES "${dizazuz_changelog}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The user guide and its pictures: installed beside the other documents, where Help > User
+# Guide finds it from PREFIX/lib/dizazuz, and copied into the build folder's docs/, where the
+# program finds it from bin/. Every build of the windows brings the copy up to date.
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/docs/" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+if(TARGET dizazuz_widgets)
+  add_custom_target(user_guide_copy
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/docs" "${CMAKE_BINARY_DIR}/docs"
+    COMMENT "User guide into the build folder"
+    VERBATIM)
+  add_dependencies(dizazuz_widgets user_guide_copy)
+endif()
 # Sample texts to open or to load into the simulated display.
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/examples/" DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples")

@@ -149,6 +149,8 @@ public:
   void EditRedoExecute();
   void Options1Click();
   void HelpAbout1Execute();
+  // Shows the user guide in the interface language, or says where it belongs.
+  void HelpUserGuide1Execute();
 
   TTdTexts& Texts() { return *m_texts; }
   const std::string& CurrentFileName() const { return m_currentFileName; }

@@ -36,6 +36,7 @@ struct EditMenuActions {
 };
 
 struct HelpMenuActions {
+  QAction* HelpUserGuide1 = nullptr;
   QAction* HelpAbout1 = nullptr;
 };
 

@@ -105,6 +105,9 @@ void TDizAzuzForm::CreateActions() {
   m_actions.actDetectDisplayType =
       NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
                 &TDizAzuzForm::actDetectDisplayTypeExecute);
+  m_actions.help.HelpUserGuide1 =
+      NewAction("HelpUserGuide1", "&User Guide", nullptr, QKeySequence(Qt::Key_F1),
+                &TDizAzuzForm::HelpUserGuide1Execute);
   m_actions.help.HelpAbout1 = NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
   edit.EditFind = NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F),
                             &TDizAzuzForm::EditFindExecute);
@@ -176,6 +179,7 @@ void TDizAzuzForm::CreateMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
+  help->addAction(m_actions.help.HelpUserGuide1);
   help->addAction(m_actions.help.HelpAbout1);
 }
 

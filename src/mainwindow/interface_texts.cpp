@@ -76,6 +76,7 @@ constexpr Binding kBindings[] = {
     {"sDetectDisplayType", "actDetectDisplayType", Slot::Caption},
     {"sDetectDisplayTypeHint", "actDetectDisplayType", Slot::Hint},
     {"sHelpAbout", "HelpAbout1", Slot::Caption},
+    {"sHelpUserGuide", "HelpUserGuide1", Slot::Caption},
     {"sPreferences", "Options1", Slot::Caption},
     {"sReopen", "Reopen1", Slot::Caption},
     {"sFileReadFromTDHint", "FileReadFromTextdisplay", Slot::Hint},

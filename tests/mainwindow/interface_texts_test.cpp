@@ -58,6 +58,7 @@ public:
                              "BrowsePaste",
                              "actDetectDisplayType",
                              "HelpAbout1",
+                             "HelpUserGuide1",
                              "Options1",
                              "FileReadFromTextdisplay",
                              "FileSaveToTextdisplay",

@@ -1,0 +1,64 @@
+#include "widgets/user_guide_files.h"
+
+#include "platform/executable_dir.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace dz {
+namespace {
+
+constexpr std::string_view kGuideName = "user-guide";
+
+// Catalog language names and the codes of their translated guides.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kLanguageCodes{{
+    {"German", "de"},
+    {"French", "fr"},
+    {"Italian", "it"},
+    {"Spanish", "es"},
+    {"Dutch", "nl"},
+}};
+
+std::string_view CodeOf(std::string_view language) {
+  for (const auto& [name, code] : kLanguageCodes) {
+    if (name == language) {
+      return code;
+    }
+  }
+  return {};
+}
+
+bool IsFile(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> UserGuideFolders() {
+  const std::filesystem::path programs = ExecutableDir();
+  // Installed: PREFIX/lib/dizazuz/ holds the programs, PREFIX/share/doc/dizazuz/ the guide.
+  return {programs.parent_path().parent_path() / "share" / "doc" / "dizazuz",
+          programs.parent_path() / "docs"};
+}
+
+std::optional<std::filesystem::path> FindUserGuide(std::span<const std::filesystem::path> folders,
+                                                   std::string_view language) {
+  const std::string_view code = CodeOf(language);
+  std::vector<std::string> names;
+  if (!code.empty()) {
+    names.push_back(std::string(kGuideName) + "." + std::string(code) + ".md");
+  }
+  names.push_back(std::string(kGuideName) + ".md");
+  for (const std::string& name : names) {
+    for (const std::filesystem::path& folder : folders) {
+      if (IsFile(folder / name)) {
+        return folder / name;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace dz

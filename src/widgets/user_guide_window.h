@@ -1,0 +1,30 @@
+#pragma once
+
+// The user guide inside the program: a Markdown file with its pictures, shown offline in a
+// window of its own beside the main window, with back and forward through its links.
+
+#include <QDialog>
+
+#include <filesystem>
+
+class QTextBrowser;
+
+namespace dz {
+
+class UserGuideWindow : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit UserGuideWindow(QWidget* parent = nullptr);
+
+  // Shows `file` from its start (pictures and links relative to its folder) and brings the
+  // window to the front.
+  void ShowGuide(const std::filesystem::path& file, const QString& title);
+
+  const QTextBrowser& Browser() const { return *m_browser; }
+
+private:
+  QTextBrowser* m_browser;
+};
+
+} // namespace dz

@@ -1,0 +1,76 @@
+// Help > User Guide on the real main window: F1 opens the guide of the build folder in a
+// window of the program's own, with every picture it shows found beside it.
+
+#include "form_fixture.h"
+
+#include "widgets/user_guide_window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+namespace dz::test {
+namespace {
+
+// The pictures the shown document refers to.
+QStringList ImagesOf(const QTextDocument& document) {
+  QStringList images;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QTextCharFormat format = fragment.fragment().charFormat();
+      if (format.isImageFormat()) {
+        images << format.toImageFormat().name();
+      }
+    }
+  }
+  return images;
+}
+
+class UserGuideTest : public FormFixture {
+protected:
+  UserGuideTest() {
+    Start();
+    ShowActive();
+  }
+
+  UserGuideWindow* Guide() { return form->findChild<UserGuideWindow*>("UserGuideWindow"); }
+  void PressF1() {
+    QWidget* target =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form.get();
+    QTest::keyClick(target, Qt::Key_F1);
+  }
+};
+
+TEST_F(UserGuideTest, F1OpensTheGuideWithItsPicturesInAWindowOfItsOwn) {
+  EXPECT_EQ(Guide(), nullptr) << "made on first use";
+  PressF1();
+  UserGuideWindow* guide = Guide();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->isVisible());
+  EXPECT_FALSE(guide->isModal()) << "the guide stays open beside the work";
+  EXPECT_EQ(guide->windowTitle().toStdString(), catalog.Lookup("sUserGuideCaption"));
+
+  auto& browser = const_cast<QTextBrowser&>(guide->Browser());
+  EXPECT_EQ(std::filesystem::path(browser.source().toLocalFile().toStdString()),
+            BinDir().parent_path() / "docs" / "user-guide.md");
+  EXPECT_TRUE(browser.toPlainText().startsWith("DIZAZUZ User Guide"))
+      << browser.toPlainText().left(80).toStdString();
+  const QStringList images = ImagesOf(*browser.document());
+  EXPECT_FALSE(images.isEmpty());
+  for (const QString& image : images) {
+    EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(image)).isNull())
+        << image.toStdString();
+  }
+
+  // Opened again from the menu: still the one window.
+  form->findChild<QAction*>("HelpUserGuide1")->trigger();
+  EXPECT_EQ(form->findChildren<UserGuideWindow*>().size(), 1);
+  EXPECT_TRUE(ui.infos.empty());
+}
+
+} // namespace
+} // namespace dz::test
