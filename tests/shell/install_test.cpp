@@ -73,6 +73,13 @@ TEST(InstallTest, TheInstalledToolFindsTheMessageFileBesideTheRealExecutable) {
   EXPECT_EQ(RunShell("grep -c @ " + Quoted(metainfo)).output, "0\n") << "a release left unfilled";
   EXPECT_TRUE(
       fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / "dizazuz.svg"));
+  // The documents a package needs and the ones Help > User Guide and the demo use.
+  const fs::path doc = share / "doc" / "dizazuz";
+  for (const char* file :
+       {"copyright", "changelog.gz", "user-guide.md", "screenshots/main-window.png",
+        "examples/texts-en.txt", "examples/texte-de.txt"}) {
+    EXPECT_TRUE(fs::is_regular_file(doc / file)) << file;
+  }
   // Manual pages are made wherever the build could run the programs (not under sanitizers).
   for (const std::string program : {"dizazuz", "dizazuz-cli", "dizazuz-sim"}) {
     if (fs::exists(build / "man" / (program + ".1"))) {
