@@ -21,7 +21,8 @@ void TDizAzuzForm::HelpUserGuide1Execute() {
     return;
   }
   // One guide window, made on first use and kept beside the main window.
-  auto* window = findChild<UserGuideWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  auto* window = dynamic_cast<UserGuideWindow*>(
+      findChild<QDialog*>(QStringLiteral("UserGuideWindow"), Qt::FindDirectChildrenOnly));
   if (window == nullptr) {
     window = std::make_unique<UserGuideWindow>(this).release();
   }

@@ -11,9 +11,9 @@ class QTextBrowser;
 
 namespace dz {
 
+// No signals or slots of its own, so no Q_OBJECT: find it as the QDialog named
+// "UserGuideWindow".
 class UserGuideWindow : public QDialog {
-  Q_OBJECT
-
 public:
   explicit UserGuideWindow(QWidget* parent = nullptr);
 

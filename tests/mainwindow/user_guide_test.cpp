@@ -37,7 +37,9 @@ protected:
     ShowActive();
   }
 
-  UserGuideWindow* Guide() { return form->findChild<UserGuideWindow*>("UserGuideWindow"); }
+  UserGuideWindow* Guide() {
+    return dynamic_cast<UserGuideWindow*>(form->findChild<QDialog*>("UserGuideWindow"));
+  }
   void PressF1() {
     QWidget* target =
         QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form.get();
@@ -68,7 +70,7 @@ TEST_F(UserGuideTest, F1OpensTheGuideWithItsPicturesInAWindowOfItsOwn) {
 
   // Opened again from the menu: still the one window.
   form->findChild<QAction*>("HelpUserGuide1")->trigger();
-  EXPECT_EQ(form->findChildren<UserGuideWindow*>().size(), 1);
+  EXPECT_EQ(form->findChildren<QDialog*>("UserGuideWindow").size(), 1);
   EXPECT_TRUE(ui.infos.empty());
 }
 
