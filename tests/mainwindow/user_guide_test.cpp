@@ -32,7 +32,8 @@ QStringList ImagesOf(const QTextDocument& document) {
 
 class UserGuideTest : public FormFixture {
 protected:
-  UserGuideTest() {
+  void StartIn(const std::string& language) {
+    WriteSettings("\"Language\"=\"" + language + "\"\n");
     Start();
     ShowActive();
   }
@@ -48,6 +49,7 @@ protected:
 };
 
 TEST_F(UserGuideTest, F1OpensTheGuideWithItsPicturesInAWindowOfItsOwn) {
+  StartIn("English");
   EXPECT_EQ(Guide(), nullptr) << "made on first use";
   PressF1();
   UserGuideWindow* guide = Guide();
@@ -72,6 +74,21 @@ TEST_F(UserGuideTest, F1OpensTheGuideWithItsPicturesInAWindowOfItsOwn) {
   form->findChild<QAction*>("HelpUserGuide1")->trigger();
   EXPECT_EQ(form->findChildren<QDialog*>("UserGuideWindow").size(), 1);
   EXPECT_TRUE(ui.infos.empty());
+}
+
+// The German interface opens the German guide, its umlauts read as UTF-8.
+TEST_F(UserGuideTest, TheGermanInterfaceOpensTheGermanGuide) {
+  StartIn("German");
+  ASSERT_EQ(catalog.Language(), "German");
+  PressF1();
+  UserGuideWindow* guide = Guide();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->windowTitle().toStdString(), catalog.Lookup("sUserGuideCaption"));
+  const QTextBrowser& browser = guide->Browser();
+  EXPECT_EQ(std::filesystem::path(browser.source().toLocalFile().toStdString()),
+            BinDir().parent_path() / "docs" / "user-guide.de.md");
+  EXPECT_TRUE(browser.toPlainText().startsWith(QStringLiteral("DIZAZUZ Benutzerhandbuch")));
+  EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("Übersetzer")));
 }
 
 } // namespace
