@@ -113,7 +113,14 @@ int TextListGrid::SizeColumns() {
     setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
     total += widths[static_cast<std::size_t>(column)];
   }
+  m_wantedWidth = total;
+  updateGeometry();
   return total;
+}
+
+QSize TextListGrid::sizeHint() const {
+  const QSize standard = QTableView::sizeHint();
+  return {std::max(standard.width(), m_wantedWidth), standard.height()};
 }
 
 void TextListGrid::keyPressEvent(QKeyEvent* event) {

@@ -111,10 +111,10 @@ TEST_F(FormLanguageTest, LongerCheckBoxCaptionsWidenTheWindowByAsMuch) {
     const auto* alarm = form->findChild<QCheckBox*>("ChkBoxAcousticAlarm");
     return std::pair{form->width(), alarm->sizeHint().width()};
   };
-  const int gridWidth = form->findChild<QWidget*>("BrowseGrid")->width();
   // Long enough that the check boxes are the widest part of the text page.
   const auto [width1, alarm1] =
       withAlarmCaption("An acoustic alarm with a caption much longer than any digit row");
+  const int gridWidth = form->findChild<QWidget*>("BrowseGrid")->width();
   const auto [width2, alarm2] = withAlarmCaption(
       "An acoustic alarm with a caption much longer than any digit row, and then some");
   ASSERT_GT(alarm2, alarm1);

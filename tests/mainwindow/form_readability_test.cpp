@@ -98,7 +98,8 @@ TEST_F(FormReadabilityTest, DigitColoursAreReadableInLightAndDarkPalettesSwitche
 
     const QPalette& list = List().palette();
     for (const int kind : {ckVariable, ckTimeDate}) {
-      const QColor shade = ScreenKindColor(kind, list.color(QPalette::Text), list.color(QPalette::Base));
+      const QColor shade =
+          ScreenKindColor(kind, list.color(QPalette::Text), list.color(QPalette::Base));
       ExpectReadable(shade, list.color(QPalette::Base), "list");
       ExpectHueOf(shade, KindColor(kind, Qt::black), "list");
     }
