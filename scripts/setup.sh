@@ -16,6 +16,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     desktop-file-utils xauth xvfb appstream poppler-utils lintian
+    xdotool imagemagick qt6-gtk-platformtheme
     clang libclang-rt-dev clang-format clang-tidy
   )
 elif [ -n "${1:-}" ]; then

@@ -21,11 +21,14 @@ namespace {
 enum Column { kTextColumn, kSubjectColumn, kFileColumn, kDisplayColumn, kColumnCount };
 
 // A line as rich text, each run in its kind's colour; spaces and markup kept as they are.
-QString ColouredLine(const KindedLine& line, const QColor& normalColor) {
+QString ColouredLine(const KindedLine& line, const QPalette& colours) {
+  const QColor normalColor = colours.color(QPalette::Text);
+  const QColor background = colours.color(QPalette::Base);
   QString html = QStringLiteral("<span style=\"white-space:pre\">");
   for (const KindedRun& run : line) {
     html += QStringLiteral("<span style=\"color:%1\">%2</span>")
-                .arg(KindColor(run.kind, normalColor).name(), run.text.toHtmlEscaped());
+                .arg(ScreenKindColor(run.kind, normalColor, background).name(),
+                     run.text.toHtmlEscaped());
   }
   return html + QStringLiteral("</span>");
 }
@@ -51,8 +54,9 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
   layout->addWidget(m_list, 1);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int /*column*/) {
-    const QTableWidgetItem* number = m_list->item(row, kTextColumn);
+  // Activated: a double click, or Enter on the keyboard.
+  connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+    const QTableWidgetItem* number = m_list->item(index.row(), kTextColumn);
     const int textIndex = number != nullptr ? number->data(Qt::UserRole).toInt() : kNoText;
     if (textIndex != kNoText) {
       emit TextChosen(textIndex);
@@ -114,7 +118,7 @@ void DifferencesDialog::SetValueCell(int row, int column, const TTdAbstractTexts
   auto* item = new QTableWidgetItem;
   item->setData(Qt::AccessibleTextRole, PlainLine(line));
   m_list->setItem(row, column, item);
-  auto* label = new QLabel(ColouredLine(line, palette().color(QPalette::Text)));
+  auto* label = new QLabel(ColouredLine(line, m_list->palette()));
   label->setTextFormat(Qt::RichText);
   label->setFont(MonoFont(13));
   // The row takes the double click, not the label over it.

@@ -1,5 +1,6 @@
 #include "mainwindow/digit_buttons.h"
 
+#include "mainwindow/digit_button.h"
 #include "mainwindow/kind_colors.h"
 
 #include <QGridLayout>
@@ -18,17 +19,12 @@ constexpr std::array<const char*, 10> kClockFieldCaptions{"m", "m", "h", "h", "D
 
 QToolButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
                         const QColor& colour) {
-  auto* button = new QToolButton(parent);
+  auto* button = new DigitButton(colour, parent);
   button->setObjectName(name);
   button->setText(caption);
   button->setFixedSize(kButtonSize);
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
-  QPalette palette = button->palette();
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::ButtonText, colour);
-  }
-  button->setPalette(palette);
   return button;
 }
 

@@ -81,6 +81,9 @@ void FindBar::ApplyTexts() {
   m_next->setText(CatalogText(m_catalog, "sFindNext"));
   m_replaceOne->setText(CatalogText(m_catalog, "sReplaceOne"));
   m_replaceAll->setText(CatalogText(m_catalog, "sReplaceAll"));
+  // The close button's caption is a sign, not a word.
+  m_close->setAccessibleName(CatalogText(m_catalog, "sAccCloseFindBar"));
+  m_close->setToolTip(m_close->accessibleName());
 }
 
 void FindBar::Open(bool withReplace) {

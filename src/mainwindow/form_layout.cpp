@@ -216,7 +216,7 @@ void TDizAzuzForm::CreateToolBar() {
   m_cbProductType = new SelectorBox(toolBar);
   m_cbProductType->setObjectName(QStringLiteral("CBProductType"));
   m_cbProductType->setFixedWidth(128);
-  m_cbProductType->setFocusPolicy(Qt::ClickFocus);
+  m_cbProductType->setFocusPolicy(Qt::StrongFocus);
   toolBar->addWidget(m_cbProductType);
   addButton(m_actions.actDetectDisplayType, "ButtonDetectDisplayType");
   toolBar->addSeparator();
@@ -224,7 +224,7 @@ void TDizAzuzForm::CreateToolBar() {
   m_cbComPort->setObjectName(QStringLiteral("CBComPort"));
   m_cbComPort->setMinimumWidth(104);
   m_cbComPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  m_cbComPort->setFocusPolicy(Qt::ClickFocus);
+  m_cbComPort->setFocusPolicy(Qt::StrongFocus);
   toolBar->addWidget(m_cbComPort);
   connect(m_cbComPort, &QComboBox::activated, this, &TDizAzuzForm::CBComPortChange);
 }

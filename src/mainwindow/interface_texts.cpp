@@ -1,6 +1,7 @@
 #include "mainwindow/interface_texts.h"
 
 #include "language/national_strings.h"
+#include "mainwindow/text_list_model.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,7 +19,7 @@
 namespace dz {
 namespace {
 
-enum class Slot { Caption, Hint };
+enum class Slot { Caption, Hint, Name };
 
 struct Binding {
   std::string_view key;
@@ -99,6 +100,15 @@ constexpr Binding kBindings[] = {
     {"sDMonth", "spdTimerVar7c", Slot::Caption},
     {"sYear", "spdTimerVar8c", Slot::Caption},
     {"sDYear", "spdTimerVar9c", Slot::Caption},
+    // Controls whose caption is elsewhere, or nowhere, are named for assistive tools.
+    {"sAccEditBox", "Memo1", Slot::Name},
+    {"sAccTextList", "BrowseGrid", Slot::Name},
+    {"sProductType", "CBProductType", Slot::Name},
+    {"sCommPort", "CBComPort", Slot::Name},
+    {"sLabelLightLevel", "CBLightLevel", Slot::Name},
+    {"sAcousticFeedbackKey", "CBAcousticFeedbackKey", Slot::Name},
+    {"sAcousticFeedbackText", "CBAcousticFeedbackText", Slot::Name},
+    {"sTextDisplayFont", "CBTextDisplayFont", Slot::Name},
 };
 
 constexpr std::string_view kButtonKeys[kDialogButtonKinds] = {
@@ -183,9 +193,27 @@ void SetHint(QObject& target, const QString& text) {
   }
 }
 
+void SetName(QObject& target, const QString& text) {
+  if (auto* widget = qobject_cast<QWidget*>(&target)) {
+    widget->setAccessibleName(text);
+  }
+}
+
 void Apply(const NamedObjects& window, std::string_view name, Slot slot, const QString& text) {
-  if (QObject* target = window.Find(name)) {
-    slot == Slot::Caption ? SetCaption(*target, text) : SetHint(*target, text);
+  QObject* target = window.Find(name);
+  if (target == nullptr) {
+    return;
+  }
+  switch (slot) {
+  case Slot::Caption:
+    SetCaption(*target, text);
+    break;
+  case Slot::Hint:
+    SetHint(*target, text);
+    break;
+  case Slot::Name:
+    SetName(*target, text);
+    break;
   }
 }
 
@@ -193,6 +221,9 @@ void ApplyHeader(const NamedObjects& window, const NationalStringList& catalog) 
   auto* grid = qobject_cast<QAbstractItemView*>(window.Find(kBrowseGrid));
   if (grid == nullptr || grid->model() == nullptr) {
     return;
+  }
+  if (auto* rows = qobject_cast<TextListModel*>(grid->model())) {
+    rows->SetSpokenWords(&catalog);
   }
   for (int column = 0; column < static_cast<int>(std::size(kHeaderKeys)); ++column) {
     grid->model()->setHeaderData(column, Qt::Horizontal,
@@ -219,17 +250,26 @@ std::string VariableButton(std::size_t digit) {
   return "spdVariable" + std::string(1, kDigits[digit]);
 }
 
-// The hints name the editing box's keyboard shortcuts for each digit button.
+// The hints name the editing box's keyboard shortcuts for each digit button; the names
+// say what a button inserts, since its caption is a single letter or digit.
 void ApplyDigitHints(const NamedObjects& window, const NationalStringList& catalog) {
   const std::string ctrl = catalog.Lookup("sCtrl");
   const std::string shift = catalog.Lookup("sShift");
   for (std::size_t digit = 0; digit < kTimeDateDigits; ++digit) {
     const QString hint = Qs(ctrl + "+" + kDigits[digit]);
-    Apply(window, TimeDateButton(digit, true), Slot::Hint, hint);
-    Apply(window, TimeDateButton(digit, false), Slot::Hint, hint);
+    const std::string field = catalog.Lookup("sAccClockField" + std::to_string(digit));
+    const QString name =
+        Qs(catalog.LookupFormat("sAccTimeDateDigit", {static_cast<long long>(digit), field}));
+    for (const bool upper : {true, false}) {
+      Apply(window, TimeDateButton(digit, upper), Slot::Hint, hint);
+      Apply(window, TimeDateButton(digit, upper), Slot::Name, name);
+    }
   }
   for (std::size_t digit = 0; digit < kDigits.size(); ++digit) {
-    Apply(window, VariableButton(digit), Slot::Hint, Qs(shift + "+" + ctrl + "+" + kDigits[digit]));
+    const std::string character(1, kDigits[digit]);
+    Apply(window, VariableButton(digit), Slot::Hint, Qs(shift + "+" + ctrl + "+" + character));
+    Apply(window, VariableButton(digit), Slot::Name,
+          Qs(catalog.LookupFormat("sAccVariableDigit", {character})));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/switch_icons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
@@ -16,11 +17,14 @@ namespace {
 QPixmap Render(const QString& resource) {
   static const bool registered = (RegisterEditingResources(), true);
   static_cast<void>(registered);
-  QPixmap pixmap(kSwitchIconSize, kSwitchIconSize);
+  // Drawn for the screen's pixel density, so the icon stays sharp on a scaled screen.
+  const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+  QPixmap pixmap(QSize(kSwitchIconSize, kSwitchIconSize) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QSvgRenderer renderer(resource);
   QPainter painter(&pixmap);
-  renderer.render(&painter);
+  renderer.render(&painter, QRectF(0, 0, kSwitchIconSize, kSwitchIconSize));
   return pixmap;
 }
 

@@ -13,6 +13,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,8 +25,16 @@ namespace dz {
 namespace {
 
 const QColor kRestingTextColor{0, 255, 0};
+const QColor kRestingBackground{Qt::black};
 constexpr int kDocumentMargin = 2;
 constexpr int kBoxColumns = 22;
+// The character format property that carries a character's kind in the box.
+constexpr int kKindProperty = QTextFormat::UserProperty + 1;
+
+int KindOfFragment(const QTextFragment& fragment) {
+  const int kind = fragment.charFormat().intProperty(kKindProperty);
+  return kind == ckVariable || kind == ckTimeDate ? kind : int{ckNormal};
+}
 
 bool IsPassingFocus(const QFocusEvent& event) {
   return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason;
@@ -60,6 +70,32 @@ bool HoldsNormalCaret(const KindedText& text) {
 
 } // namespace
 
+// Colours the box's characters by the kind each carries, in shades readable on the box's
+// background. The colours sit in the layout, not in the text, so recolouring for another
+// look or palette is no edit and leaves the box's own undo history alone.
+class KindHighlighter : public QSyntaxHighlighter {
+public:
+  KindHighlighter(const TextEditBox& box, QTextDocument* document)
+      : QSyntaxHighlighter(document), m_box(box) {}
+
+protected:
+  void highlightBlock(const QString& /*text*/) override {
+    const QTextBlock block = currentBlock();
+    const QColor background = m_box.palette().color(QPalette::Base);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int kind = fragment.charFormat().intProperty(kKindProperty);
+      if (kind != 0 && kind != ckNormal) {
+        setFormat(fragment.position() - block.position(), fragment.length(),
+                  ScreenKindColor(kind, m_box.NormalColor(), background));
+      }
+    }
+  }
+
+private:
+  const TextEditBox& m_box;
+};
+
 TextEditBox::TextEditBox(UiServices& ui, const NationalStringList& catalog, QWidget* parent)
     : QTextEdit(parent), m_ui(ui), m_catalog(catalog) {
   setObjectName(QStringLiteral("Memo1"));
@@ -71,6 +107,7 @@ TextEditBox::TextEditBox(UiServices& ui, const NationalStringList& catalog, QWid
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   document()->setDocumentMargin(kDocumentMargin);
+  m_highlighter = std::make_unique<KindHighlighter>(*this, document());
   FitSize();
   SetBoxActive(false);
   connect(this, &QTextEdit::textChanged, this, &TextEditBox::ReflowIfNeeded);
@@ -94,25 +131,49 @@ void TextEditBox::SetDigitFeatures(bool hasVariables, bool hasTimeDate) {
   m_hasTimeDate = hasTimeDate;
 }
 
+TextEditBox::~TextEditBox() {
+  // Leaving the document, the colouring reports a change of it; nobody is to act on that
+  // while the box goes.
+  const QSignalBlocker blocker(this);
+  m_rendering = true;
+  m_highlighter.reset();
+}
+
 void TextEditBox::SetBoxActive(bool active) {
   m_active = active;
   QPalette colours = palette();
   const QColor background =
-      active ? QApplication::palette().color(QPalette::Base) : QColor(Qt::black);
+      active ? QApplication::palette().color(QPalette::Base) : kRestingBackground;
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     colours.setColor(group, QPalette::Base, background);
     colours.setColor(group, QPalette::Text, NormalColor());
   }
   setPalette(colours);
+  // Recolouring reports a change of the text; it is none, so the box must not reflow.
+  m_rendering = true;
+  m_highlighter->rehighlight();
+  m_rendering = false;
 }
 
 QColor TextEditBox::NormalColor() const {
-  return m_active ? QColor(Qt::black) : kRestingTextColor;
+  return m_active ? QApplication::palette().color(QPalette::Text) : kRestingTextColor;
 }
 
-QTextCharFormat TextEditBox::FormatOf(int kind) const {
+QColor TextEditBox::ShownKindColor(int kind) const {
+  return ScreenKindColor(kind, NormalColor(), palette().color(QPalette::Base));
+}
+
+void TextEditBox::changeEvent(QEvent* event) {
+  QTextEdit::changeEvent(event);
+  // The box keeps a palette of its own, so another desktop palette reaches it only here.
+  if (event->type() == QEvent::ApplicationPaletteChange) {
+    SetBoxActive(m_active);
+  }
+}
+
+QTextCharFormat TextEditBox::FormatOf(int kind) {
   QTextCharFormat format;
-  format.setForeground(KindColor(kind, NormalColor()));
+  format.setProperty(kKindProperty, kind);
   return format;
 }
 
@@ -171,8 +232,7 @@ KindedText TextEditBox::ContentBetween(int from, int to) const {
       const int start = std::max(from, fragment.position());
       const int end = std::min(to, fragment.position() + fragment.length());
       if (start < end) {
-        const QBrush brush = fragment.charFormat().foreground();
-        const int kind = brush.style() == Qt::NoBrush ? int{ckNormal} : KindOfColor(brush.color());
+        const int kind = KindOfFragment(fragment);
         result.back().push_back(
             {fragment.text().mid(start - fragment.position(), end - start), kind});
       }

@@ -1,22 +1,24 @@
 #pragma once
 
 // The editing box (Memo1): one text as the display shows it, two lines of at most the
-// model's line width, every character coloured by its kind. The kind lives only in the
-// colour until the page stores the box. The box keeps its own rules (width, the line
-// break that cannot be removed or added, the digit colours of what is typed or pasted)
-// and leaves to the page what concerns the collection.
+// model's line width, every character coloured by its kind. Each character carries its
+// kind in its format until the page stores the box; the colour only shows it. The box keeps its own
+// rules (width, the line break that cannot be removed or added, the digit colours of what is typed
+// or pasted) and leaves to the page what concerns the collection.
 
 #include "mainwindow/kinded_text.h"
 
 #include <QColor>
 #include <QTextEdit>
 
+#include <memory>
 #include <optional>
 
 namespace dz {
 
 class NationalStringList;
 class UiServices;
+class KindHighlighter;
 
 class TextEditBox : public QTextEdit {
   Q_OBJECT
@@ -24,15 +26,18 @@ class TextEditBox : public QTextEdit {
 public:
   // `catalog` words the hints of refused input; it and `ui` must outlive the box.
   TextEditBox(UiServices& ui, const NationalStringList& catalog, QWidget* parent);
+  ~TextEditBox() override;
 
   // Characters per line, and which digit shortcuts the model offers.
   void SetCharactersPerLine(int lineWidth);
   void SetDigitFeatures(bool hasVariables, bool hasTimeDate);
 
-  // The editing look (window colours, black text) or the resting look (lime on black).
+  // The editing look (the palette's text colours) or the resting look (lime on black).
   void SetBoxActive(bool active);
   // The colour of normal characters in the current look.
   QColor NormalColor() const;
+  // The colour characters of `kind` show in the current look and palette.
+  QColor ShownKindColor(int kind) const;
 
   // Replaces the content by `text`, caret at the start; the change flag is cleared.
   void LoadBoxFromText(const TTdMessageType& text);
@@ -67,6 +72,7 @@ protected:
   void inputMethodEvent(QInputMethodEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   QMimeData* createMimeDataFromSelection() const override;
@@ -81,7 +87,7 @@ private:
   KindedText ContentBetween(int from, int to) const;
   void ReflowIfNeeded();
   bool NeedsReflow() const;
-  QTextCharFormat FormatOf(int kind) const;
+  static QTextCharFormat FormatOf(int kind);
   void FitSize();
 
   UiServices& m_ui;
@@ -91,6 +97,7 @@ private:
   bool m_hasTimeDate = false;
   bool m_active = false;
   bool m_rendering = false;
+  std::unique_ptr<KindHighlighter> m_highlighter;
 };
 
 } // namespace dz

@@ -75,6 +75,7 @@ void TextListDelegate::PaintLines(QPainter& painter, const QStyleOptionViewItem&
   const QFontMetrics metrics(font);
   painter.setFont(font);
   const QColor normal = option.palette.color(QPalette::Text);
+  const QColor background = option.palette.color(QPalette::Base);
   const KindedText text = KindedTextOf(TextsOf(index).Items(index.row()));
   const int band = BandHeight(option);
   for (std::size_t line = 0; line < text.size(); ++line) {
@@ -82,7 +83,7 @@ void TextListDelegate::PaintLines(QPainter& painter, const QStyleOptionViewItem&
     const int baseline =
         option.rect.top() + static_cast<int>(line) * band + kTextTop + metrics.ascent();
     for (const KindedRun& run : text[line]) {
-      painter.setPen(KindColor(run.kind, normal));
+      painter.setPen(ScreenKindColor(run.kind, normal, background));
       painter.drawText(QPoint(x, baseline), run.text);
       x += metrics.horizontalAdvance(run.text);
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/text_list_delegate.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page_fonts.h"
+#include "texts/product_catalog.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -28,6 +29,14 @@ int TextWidth(const QFont& font, const QString& text) {
 // start-up the list gets the focus only through the window's activation.
 bool IsPassingFocus(const QFocusEvent& event) {
   return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason;
+}
+
+int WidestLine() {
+  int widest = 0;
+  for (const TProductRecord& product : ProductTable) {
+    widest = std::max(widest, static_cast<int>(product.LineWidth));
+  }
+  return widest;
 }
 
 } // namespace
@@ -94,7 +103,9 @@ int TextListGrid::SizeColumns() {
     widths[static_cast<std::size_t>(column)] = TextWidth(header, caption + u'O');
   }
   widths[0] = std::max(widths[0], TextWidth(ListNumberFont(), QStringLiteral(" OOO ")));
-  widths[1] = std::max(widths[1], TextWidth(ListTextFont(), u' ' + QString(20, u'O') + u' '));
+  // The widest line any model shows fits whole, whichever model is chosen.
+  widths[1] =
+      std::max(widths[1], TextWidth(ListTextFont(), u' ' + QString(WidestLine(), u'O') + u' '));
   widths[2] = std::max(widths[2], kMarksColumnMinimum);
   int total = kPanelExtra + 4 * (showGrid() ? 1 : 0) + 2 * frameWidth() +
               verticalScrollBar()->sizeHint().width();
@@ -102,7 +113,14 @@ int TextListGrid::SizeColumns() {
     setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
     total += widths[static_cast<std::size_t>(column)];
   }
+  m_wantedWidth = total;
+  updateGeometry();
   return total;
+}
+
+QSize TextListGrid::sizeHint() const {
+  const QSize standard = QTableView::sizeHint();
+  return {std::max(standard.width(), m_wantedWidth), standard.height()};
 }
 
 void TextListGrid::keyPressEvent(QKeyEvent* event) {

@@ -28,6 +28,8 @@ public:
   void SetCurrentRow(int row);
   // Column widths after the header texts, and the width the list wants for them.
   int SizeColumns();
+  // As wide as SizeColumns last found, so the window and its splitter make room for it.
+  QSize sizeHint() const override;
 
 signals:
   void CurrentRowChanged(int row); // 0-based, as CurrentRow
@@ -55,6 +57,7 @@ private:
   bool HandleCommandKey(const QKeyEvent& event);
 
   TextListModel* m_model;
+  int m_wantedWidth = 0;
 };
 
 } // namespace dz

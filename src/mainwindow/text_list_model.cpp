@@ -1,5 +1,6 @@
 #include "mainwindow/text_list_model.h"
 
+#include "language/national_strings.h"
 #include "mainwindow/kinded_text.h"
 #include "texts/td_abstract_texts.h"
 
@@ -22,6 +23,34 @@ void TextListModel::TextChanged(int textIndex) {
   }
 }
 
+void TextListModel::SetSpokenWords(const NationalStringList* catalog) {
+  m_catalog = catalog;
+}
+
+QVariant TextListModel::SpokenText(int row, int role) const {
+  const KindedText text = KindedTextOf(m_texts.Items(row));
+  const QString lines = PlainLine(text[0]) + u'\n' + PlainLine(text[1]);
+  if (m_catalog == nullptr || role == Qt::DisplayRole) {
+    return lines;
+  }
+  if (role == Qt::AccessibleTextRole) {
+    return QString::fromStdString(m_catalog->LookupFormat(
+        "sAccTextCell", {static_cast<long long>(row), lines.toStdString()}));
+  }
+  long long variables = 0;
+  long long timeDate = 0;
+  for (const KindedLine& line : text) {
+    for (const KindedRun& run : line) {
+      if (run.kind == ckVariable) {
+        variables += run.text.size();
+      } else if (run.kind == ckTimeDate) {
+        timeDate += run.text.size();
+      }
+    }
+  }
+  return QString::fromStdString(m_catalog->LookupFormat("sAccTextDigits", {variables, timeDate}));
+}
+
 int TextListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_rows;
 }
@@ -32,16 +61,18 @@ int TextListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TextListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= m_rows ||
-      (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+      (role != Qt::DisplayRole && role != Qt::AccessibleTextRole &&
+       role != Qt::AccessibleDescriptionRole)) {
+    return {};
+  }
+  if (role == Qt::AccessibleDescriptionRole && index.column() != kTextColumn) {
     return {};
   }
   switch (index.column()) {
   case kNumberColumn:
     return QString::number(index.row());
-  case kTextColumn: {
-    const KindedText text = KindedTextOf(m_texts.Items(index.row()));
-    return PlainLine(text[0]) + u'\n' + PlainLine(text[1]);
-  }
+  case kTextColumn:
+    return SpokenText(index.row(), role);
   default:
     return QString::fromStdString(m_texts.GetFlagCaption(index.row())).replace(u'\r', u'\n');
   }

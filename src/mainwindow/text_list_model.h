@@ -11,6 +11,7 @@
 
 namespace dz {
 
+class NationalStringList;
 class TTdAbstractTexts;
 
 class TextListModel : public QAbstractTableModel {
@@ -29,6 +30,10 @@ public:
   void SetTextRowCount(int count);
   // Redraw one text's text and marks.
   void TextChanged(int textIndex);
+  // The catalog whose words a text cell is read out in: its number, its lines and how
+  // many digits of each kind it holds. It must outlive the model; until it is set, a cell
+  // is read out as its lines alone.
+  void SetSpokenWords(const NationalStringList* catalog);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -39,7 +44,10 @@ public:
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+  QVariant SpokenText(int row, int role) const;
+
   const TTdAbstractTexts& m_texts;
+  const NationalStringList* m_catalog = nullptr;
   int m_rows = 0;
   std::array<QString, 3> m_headers;
 };

@@ -238,6 +238,54 @@ TEST_F(CompareTest, OneTextAndOneSwitchDifferentAreListedAndADoubleClickSelectsT
   EXPECT_TRUE(Form().GetTextPage().Memo1().toPlainText().startsWith("Pump 7"));
 }
 
+// Enter on a row does what a double click does, so the keyboard reaches the text too.
+TEST_F(CompareTest, EnterOnARowSelectsTheText) {
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Pump 9");
+  simulator.SetMemory(memory);
+  DifferencesDialog* dialog = Compare();
+  ASSERT_NE(dialog, nullptr);
+  QTableWidget& list = dialog->List();
+  ASSERT_EQ(list.rowCount(), 1);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  list.setFocus();
+  list.setCurrentCell(0, 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 7);
+}
+
+// Open, edit, save and write with the keyboard alone: the shortcuts, the list's Enter, and
+// the File menu reached through its mnemonic.
+TEST_F(DisplayCommandsTest, OpenEditSaveAndWriteWithTheKeyboardAlone) {
+  const auto file = TextFile("keys.txt", {"OLD"});
+  ShowActive();
+  const auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(code), modifiers);
+  };
+  ui.fileNames.push_back(file.string());
+  key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Line(0), "OLD");
+
+  key(Qt::Key_Return); // the list's current text into the box
+  ASSERT_EQ(QApplication::focusWidget(), &Form().GetTextPage().Memo1());
+  key(Qt::Key_End);
+  QTest::keyClicks(QApplication::focusWidget(), "ER");
+  key(Qt::Key_Return); // stored, back to the list
+  EXPECT_EQ(Line(0), "OLDER");
+
+  key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_NE(ReadFile(file).find("OLDER"), std::string::npos);
+
+  auto write = ReturnWhen("Cancel", "sButtonOk");
+  key(Qt::Key_F, Qt::AltModifier);
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr);
+  QTest::keyClick(menu, Qt::Key_T); // Save to &Textdisplay
+  EXPECT_TRUE(write->Finished());
+  EXPECT_EQ(simulator.Memory().texts[0][0].substr(0, 5), "OLDER");
+}
+
 TEST_F(CompareTest, SilentDisplayLeavesTextsAndShowsNoList) {
   simulator.SetFaults({.silent = true});
   EXPECT_EQ(Compare(), nullptr);

@@ -77,6 +77,9 @@ TEST_F(FormLanguageTest, SwitchingToGermanChangesTheWholeWindowAndIsStored) {
   EXPECT_EQ(form->findChild<QWidget*>("spdVariableB")->toolTip(),
             Text("sShift") + "+" + Text("sCtrl") + "+B");
   EXPECT_NE(Text("sCtrl"), "Ctrl");
+  // What assistive tools read out follows the language too.
+  EXPECT_EQ(form->findChild<QWidget*>("spdVariable7")->accessibleName(), "Variable Ziffer 7");
+  EXPECT_EQ(form->findChild<QWidget*>("Memo1")->accessibleName(), Text("sAccEditBox"));
   EXPECT_TRUE(form->windowTitle().endsWith(Text("sMainCaption"))) << Caption();
   // The buttons of every later message box, the save question's among them.
   EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Yes), "Ja");
@@ -108,10 +111,10 @@ TEST_F(FormLanguageTest, LongerCheckBoxCaptionsWidenTheWindowByAsMuch) {
     const auto* alarm = form->findChild<QCheckBox*>("ChkBoxAcousticAlarm");
     return std::pair{form->width(), alarm->sizeHint().width()};
   };
-  const int gridWidth = form->findChild<QWidget*>("BrowseGrid")->width();
   // Long enough that the check boxes are the widest part of the text page.
   const auto [width1, alarm1] =
       withAlarmCaption("An acoustic alarm with a caption much longer than any digit row");
+  const int gridWidth = form->findChild<QWidget*>("BrowseGrid")->width();
   const auto [width2, alarm2] = withAlarmCaption(
       "An acoustic alarm with a caption much longer than any digit row, and then some");
   ASSERT_GT(alarm2, alarm1);

@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,11 @@ public:
       Make<QLabel>(propertiesPage, name);
     }
     Make<QPushButton>(propertiesPage, "ButtonSetClock");
+    for (const char* name :
+         {"CBLightLevel", "CBAcousticFeedbackKey", "CBAcousticFeedbackText", "CBTextDisplayFont"}) {
+      Make<QComboBox>(propertiesPage, name);
+    }
+    Make<QTextEdit>(textPage, "Memo1");
   }
 
   template <typename T> T* Get(const char* name) const {

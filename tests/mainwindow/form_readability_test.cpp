@@ -1,0 +1,242 @@
+// The main window for people who read it in another palette or through a screen reader:
+// the digit colours stay readable on the backgrounds they are drawn on, in a light and a
+// dark palette switched while the window runs, and every control has a name that
+// assistive tools can read, in the interface's language.
+
+#include "form_fixture.h"
+
+#include "mainwindow/digit_button.h"
+#include "mainwindow/kind_colors.h"
+#include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_page.h"
+#include "mainwindow/text_page_fonts.h"
+#include "texts/td_texts.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTest>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace dz::test {
+namespace {
+
+// The palette of GNOME's dark theme as Qt's gtk3 platform theme hands it over.
+QPalette DarkPalette() {
+  QPalette dark;
+  const auto set = [&dark](QPalette::ColorRole role, const char* colour) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      dark.setColor(group, role, QColor(QLatin1String(colour)));
+    }
+  };
+  set(QPalette::Window, "#353535");
+  set(QPalette::WindowText, "#eeeeec");
+  set(QPalette::Base, "#2d2d2d");
+  set(QPalette::AlternateBase, "#353535");
+  set(QPalette::Text, "#eeeeec");
+  set(QPalette::Button, "#353535");
+  set(QPalette::ButtonText, "#eeeeec");
+  set(QPalette::Highlight, "#15539e");
+  set(QPalette::HighlightedText, "#ffffff");
+  return dark;
+}
+
+struct PaletteCase {
+  const char* name;
+  QPalette (*palette)();
+};
+
+const PaletteCase kPalettes[] = {
+    {"light", [] { return QApplication::style()->standardPalette(); }},
+    {"dark", DarkPalette},
+};
+
+class FormReadabilityTest : public FormFixture {
+protected:
+  FormReadabilityTest() {
+    WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n");
+    Start({TextFile("texts.txt", {"FIRST", "SECOND", "", "Tank #1#2 l"}).string()});
+    ShowActive();
+  }
+  ~FormReadabilityTest() override {
+    QApplication::setPalette(QApplication::style()->standardPalette());
+  }
+
+  TextEditBox& Box() { return form->GetTextPage().Memo1(); }
+  TextListGrid& List() { return *form->GetTextPage().BrowseGrid(); }
+  QList<DigitButton*> DigitButtons() { return form->findChildren<DigitButton*>(); }
+};
+
+void ExpectReadable(const QColor& text, const QColor& background, const std::string& what) {
+  EXPECT_GE(ContrastRatio(text, background), kReadableContrast)
+      << what << ": " << text.name().toStdString() << " on " << background.name().toStdString();
+}
+
+// The shade keeps the documented hue: green stays green and blue stays blue.
+void ExpectHueOf(const QColor& shade, const QColor& documented, const std::string& what) {
+  EXPECT_NEAR(shade.toHsl().hslHueF(), documented.toHsl().hslHueF(), 0.02) << what;
+}
+
+TEST_F(FormReadabilityTest, DigitColoursAreReadableInLightAndDarkPalettesSwitchedWhileRunning) {
+  for (const PaletteCase& paletteCase : kPalettes) {
+    SCOPED_TRACE(paletteCase.name);
+    QApplication::setPalette(paletteCase.palette());
+    QApplication::processEvents();
+
+    ASSERT_EQ(DigitButtons().size(), 36);
+    for (DigitButton* button : DigitButtons()) {
+      const std::string what = button->objectName().toStdString();
+      const QPalette& colours = button->palette();
+      ExpectReadable(button->CaptionColor(), colours.color(QPalette::Window), what);
+      ExpectReadable(button->CaptionColor(), colours.color(QPalette::Button), what);
+    }
+
+    const QPalette& list = List().palette();
+    for (const int kind : {ckVariable, ckTimeDate}) {
+      const QColor shade =
+          ScreenKindColor(kind, list.color(QPalette::Text), list.color(QPalette::Base));
+      ExpectReadable(shade, list.color(QPalette::Base), "list");
+      ExpectHueOf(shade, KindColor(kind, Qt::black), "list");
+    }
+
+    // The box at rest (the lit display) and while it edits a text.
+    for (const bool editing : {false, true}) {
+      if (editing) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), &Box());
+      }
+      const QColor background = Box().palette().color(QPalette::Base);
+      const std::string what = editing ? "editing box" : "resting box";
+      ExpectReadable(Box().NormalColor(), background, what);
+      for (const int kind : {ckVariable, ckTimeDate}) {
+        ExpectReadable(Box().ShownKindColor(kind), background, what);
+        ExpectHueOf(Box().ShownKindColor(kind), KindColor(kind, Qt::black), what);
+      }
+    }
+    QTest::keyClick(&Box(), Qt::Key_Escape);
+  }
+}
+
+// The box's digits keep their kind whatever colour the palette gives them: the colour
+// only shows the kind, so a palette change never turns a digit into a normal character.
+TEST_F(FormReadabilityTest, ABoxDigitKeepsItsKindAcrossAPaletteChange) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), &Box());
+  QTest::keyClick(&Box(), Qt::Key_End);
+  QTest::keyClick(&Box(), Qt::Key_7, Qt::ShiftModifier | Qt::ControlModifier);
+  QApplication::setPalette(DarkPalette());
+  QApplication::processEvents();
+  QTest::keyClick(&Box(), Qt::Key_Return);
+  EXPECT_EQ(form->Texts().GetEditLine(0, 0), "FIRST#7");
+}
+
+bool IsInteractive(QAccessible::Role role) {
+  switch (role) {
+  case QAccessible::PushButton:
+  case QAccessible::CheckBox:
+  case QAccessible::RadioButton:
+  case QAccessible::ComboBox:
+  case QAccessible::EditableText:
+  case QAccessible::Table:
+  case QAccessible::List:
+  case QAccessible::PageTab:
+  case QAccessible::SpinBox:
+  case QAccessible::Slider:
+  case QAccessible::ButtonMenu:
+  case QAccessible::ButtonDropDown:
+    return true;
+  default:
+    return false;
+  }
+}
+
+struct Walk {
+  int interactive = 0;
+  std::vector<std::string> nameless; // "role objectName"
+};
+
+// Every visible interactive object under `object`, counted, and those without a name.
+void CollectNameless(QAccessibleInterface* object, Walk& walk, int depth) {
+  if (object == nullptr || depth > 12 || object->state().invisible) {
+    return;
+  }
+  if (IsInteractive(object->role())) {
+    ++walk.interactive;
+    if (object->text(QAccessible::Name).trimmed().isEmpty()) {
+      const QObject* owner = object->object();
+      walk.nameless.push_back(std::to_string(object->role()) + " " +
+                              (owner != nullptr ? owner->objectName().toStdString() : "?"));
+    }
+  }
+  // A table's cells are checked on their own; walking 200 rows of them adds nothing.
+  if (object->role() == QAccessible::Table) {
+    return;
+  }
+  for (int child = 0; child < object->childCount(); ++child) {
+    CollectNameless(object->child(child), walk, depth + 1);
+  }
+}
+
+TEST_F(FormReadabilityTest, NoControlIsNamelessToAssistiveTools) {
+  form->findChild<QAction*>("EditReplace")->trigger(); // the find bar with its replace row
+  for (const char* tab : {"TabText", "TabProperties"}) {
+    SCOPED_TRACE(tab);
+    auto* pages = form->findChild<QTabWidget*>("PageControl1");
+    pages->setCurrentWidget(form->findChild<QWidget*>(tab));
+    Walk walk;
+    CollectNameless(QAccessible::queryAccessibleInterface(form.get()), walk, 0);
+    // The find bar's, the tool bar's and the page's controls at least.
+    EXPECT_GT(walk.interactive, 12);
+    EXPECT_TRUE(walk.nameless.empty()) << ::testing::PrintToString(walk.nameless);
+  }
+}
+
+TEST_F(FormReadabilityTest, DigitButtonsAndTextCellsSayWhatTheyHold) {
+  const auto nameOf = [this](const char* name) {
+    return form->findChild<QWidget*>(name)->accessibleName().toStdString();
+  };
+  EXPECT_EQ(nameOf("spdVariable7"), "Variable digit 7");
+  EXPECT_EQ(nameOf("spdTimerVar2"), "Time/date digit 2, hours, ones");
+  EXPECT_EQ(nameOf("spdTimerVar2c"), "Time/date digit 2, hours, ones");
+
+  // A text cell: its number, its lines, and how many digits of each kind it holds.
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&List());
+  QAccessibleTableInterface* cells = table != nullptr ? table->tableInterface() : nullptr;
+  ASSERT_NE(cells, nullptr);
+  QAccessibleInterface* cell = cells->cellAt(3, 1);
+  ASSERT_NE(cell, nullptr);
+  const std::string name = cell->text(QAccessible::Name).toStdString();
+  EXPECT_TRUE(name.starts_with("Text 3: Tank 12 l")) << name;
+  EXPECT_EQ(cell->text(QAccessible::Description).toStdString(),
+            "2 variable digits, 0 time/date digits");
+}
+
+// The widest model's 24-character line, whole in the first window's list at any scale:
+// the list's width comes from its font, never from fixed pixels.
+class WidestLineTest : public FormFixture {
+protected:
+  WidestLineTest() {
+    WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-91\"\n");
+    Start({TextFile("wide.txt", {kLine}, kVek91).string()});
+    ShowActive();
+  }
+
+  static constexpr const char* kLine = "ABCDEFGHIJKLMNOPQRSTUVWX";
+  static constexpr std::uint8_t kVek91 = 45;
+};
+
+TEST_F(WidestLineTest, AWholeLineShowsInTheList) {
+  ASSERT_EQ(form->Texts().GetLine(0, 0), kLine);
+  TextListGrid& list = *form->GetTextPage().BrowseGrid();
+  const int lineWidth = QFontMetrics(ListTextFont()).horizontalAdvance(QLatin1String(kLine));
+  EXPECT_GE(list.columnWidth(1), lineWidth);
+  EXPECT_GE(list.viewport()->width(), list.columnViewportPosition(1) + list.columnWidth(1));
+}
+
+} // namespace
+} // namespace dz::test
