@@ -206,27 +206,70 @@ TEST_F(TextFileTest, GroupsGiveTextsInOrderAndFlagsByNumber) {
   EXPECT_EQ(m_texts.TextFlags[0], 128);
 }
 
-TEST_F(TextFileTest, LineEndsCtrlZAndEveryByteValue) {
+// One file written with each kind of line end, as editors and git leave them.
+TEST_F(TextFileTest, EveryLineEndLoadsTheSameTexts) {
+  const auto file = [](std::string_view end) {
+    std::string bytes = "PRODUCT TYPE =VEK-72";
+    for (const std::string_view line :
+         {"DISPLAY FONT =3", "LIGHT LEVEL =2", "KEY FEEDBACK =0", "TEXT FEEDBACK =0",
+          "-- 000 -------------", "Temperature #1#2", "", "-- 001 --A----------", "Pump",
+          "^0^1:^2^3"}) {
+      bytes.append(end).append(line);
+    }
+    return bytes.append(end);
+  };
+  const std::string lineFeeds = file("\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"CR LF", file("\r\n")},
+      {"LF", lineFeeds},
+      {"CR", file("\r")},
+      {"LF, none after the last line", lineFeeds.substr(0, lineFeeds.size() - 1)},
+      {"mixed", "PRODUCT TYPE =VEK-72\nDISPLAY FONT =3\r\nLIGHT LEVEL =2\rKEY FEEDBACK =0\n"
+                "TEXT FEEDBACK =0\n-- 000 -------------\r\nTemperature #1#2\r\n\n"
+                "-- 001 --A----------\rPump\n^0^1:^2^3\r\n"},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    m_texts.Clear();
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(m_texts.ProductIndex, 9);
+    EXPECT_EQ(m_texts.SetupValue(kSetupFont), '3');
+    EXPECT_EQ(m_texts.SetupValue(kSetupTextFeedback), '0');
+    ASSERT_EQ(m_texts.Count(), 2);
+    EXPECT_EQ(m_texts.GetEditLine(0, 0), "Temperature #1#2");
+    EXPECT_EQ(m_texts.GetLine(0, 1), "");
+    EXPECT_EQ(m_texts.GetEditLine(1, 1), "^0^1:^2^3");
+    EXPECT_TRUE(m_texts.GetAlarm(1));
+    EXPECT_TRUE(m_ui.infos.empty());
+    // Saving writes CR LF whatever the file had.
+    ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
+    const std::vector<std::string> lines = Lines(test::ReadBytes(File("saved.txt")));
+    ASSERT_GT(lines.size(), 10U);
+    EXPECT_EQ(lines[6], "Temperature #1#2");
+  }
+}
+
+TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
   std::string noisy; // every byte that cannot end a line or the file
   for (int byte = 0; byte < 256; ++byte) {
-    if (byte != '\r' && byte != 0x1A) {
+    if (byte != '\r' && byte != '\n' && byte != 0x1A) {
       noisy += static_cast<char>(byte);
     }
   }
   m_texts.LineWidth = 255;
-  std::string file = "-- 000 --\r\na\nb\r\r\n";   // LF alone stays in the line
-  file += "-- 001 --\rCR only\rline\r";           // CR alone ends a line
-  file += "-- 002 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
-  file += "-- 003 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
-  file += "-- 004 --\r\nafter\r\nCtrl-Z\r\n";
+  std::string file = "-- 000 --\r\na\r\r\n";    // CR, then CR LF: an empty line
+  file += "-- 001 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
+  file += "-- 002 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
+  file += "-- 003 --\r\nafter\r\nCtrl-Z\r\n";
   ASSERT_TRUE(Load(file));
-  EXPECT_EQ(m_texts.Count(), 4);
-  EXPECT_EQ(m_texts.GetLine(0, 0), "a\nb");
+  EXPECT_EQ(m_texts.Count(), 3);
+  EXPECT_EQ(m_texts.GetLine(0, 0), "a");
   EXPECT_EQ(m_texts.GetLine(0, 1), "");
-  EXPECT_EQ(m_texts.GetLine(1, 0), "CR only");
-  EXPECT_EQ(m_texts.GetLine(1, 1), "line");
-  EXPECT_EQ(m_texts.GetLine(3, 1), "no line end");
-  EXPECT_FALSE(m_texts.GetLine(2, 0).empty());
+  EXPECT_FALSE(m_texts.GetLine(1, 0).empty());
+  EXPECT_EQ(m_texts.GetLine(2, 1), "no line end");
 }
 
 TEST_F(TextFileTest, EmptyFileLoadsAsAnEmptyCollection) {
