@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -320,6 +321,43 @@ TEST_F(TextFileTest, TextsBeyondTheModelAreCountedOnLoad) {
 
 // A normal "^" (read from a display) has no form in the file: the save names the texts
 // that lose it, once, and keeps it in memory. A normal "#" is written "##".
+// Groups numbered past what a display holds are skipped, as the format says, but named on
+// the load; a save then names the texts past the model, in the words every writer uses.
+TEST_F(TextFileTest, TextsNoDisplayHoldsAreNamedOnLoadAndSave) {
+  std::string file = Header("VEK-70");
+  std::vector<int> numbers(102);
+  std::iota(numbers.begin(), numbers.end(), 0);
+  numbers.insert(numbers.end(), {202, 200, 201, 259, 99999, 200});
+  for (const int number : numbers) {
+    file += "-- " + std::to_string(number) + " --\r\ntext " + std::to_string(number) + "\r\n\r\n";
+  }
+  file += "-- 123456 --\r\nno text a person numbered\r\n\r\n";
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(m_texts.Count(), 102);
+  EXPECT_EQ(m_texts.NotLoaded, (std::vector<int>{200, 201, 202, 259, 99999}));
+  EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999",
+                                                  "2 beyond VEK-70"}));
+  m_ui.infos.clear();
+  ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Left out 100, 101 past VEK-70 99"});
+}
+
+// A display's graphics have no place in the stored code page: a read puts "?" in their
+// place and marks the text, and a save names the texts that still hold a "?" from it.
+TEST_F(TextFileTest, CharactersAReadLostAreNamedOnSave) {
+  m_texts.SetProduct(5);
+  for (int i = 0; i < 4; ++i) {
+    m_texts.AddText("\r");
+  }
+  m_texts.SetDisplayLine(1, 0, "Level \xDB\xB0");  // code page 850: full and light shade
+  m_texts.SetDisplayLine(2, 1, "Why?");             // a question mark of its own
+  m_texts.SetDisplayLine(3, 0, "\xB2");
+  m_texts.SetLine(3, 0, "fixed");                    // the user replaced the "?"
+  EXPECT_EQ(m_texts.GetLine(1, 0), "Level ??");
+  ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Characters lost in 001"});
+}
+
 TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
   const std::string normal(4, N);
   m_texts.SetText(2, {{"a^b#", ""}, {normal, ""}});
@@ -327,7 +365,8 @@ TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
   m_texts.SetText(9, {{"^1", ""}, {std::string{T, N}, ""}});
   m_texts.SetText(150, {{"x^", ""}, {std::string{N, N}, ""}}); // beyond VEK-70: not saved
   ASSERT_TRUE(m_texts.SaveToFile(File("caret.txt")));
-  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Caret lost in 002, 007"});
+  EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Left out 150 past VEK-70 99",
+                                                  "Caret lost in 002, 007"}));
   const std::vector<std::string> lines = Lines(test::ReadBytes(File("caret.txt")));
   EXPECT_EQ(lines[5 + 3 * 2 + 1], "ab##");
   EXPECT_EQ(lines[5 + 3 * 7 + 2], "^^");
