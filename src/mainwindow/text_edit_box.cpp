@@ -5,6 +5,7 @@
 #include "mainwindow/digit_keys.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/text_page_fonts.h"
+#include "platform/code_pages.h"
 #include "platform/ui_services.h"
 
 #include <QApplication>
@@ -55,6 +56,15 @@ bool HoldsNormalCaret(const KindedText& text) {
   return std::ranges::any_of(text, [](const KindedLine& line) {
     return std::ranges::any_of(
         line, [](const KindedRun& run) { return run.kind == ckNormal && HoldsCaret(run.text); });
+  });
+}
+
+// What the display cannot show would reach the file and the display as "?" while the box
+// still showed it.
+bool HoldsUnshowable(const KindedText& text) {
+  return std::ranges::any_of(text, [](const KindedLine& line) {
+    return std::ranges::any_of(
+        line, [](const KindedRun& run) { return !InBothCodePages(run.text.toStdString()); });
   });
 }
 
@@ -321,6 +331,11 @@ void TextEditBox::insertFromMimeData(const QMimeData* source) {
   const KindedText text = KindedTextFromMimeData(*source, kLinesPerText);
   if (HoldsNormalCaret(text)) {
     RefuseCaret();
+    return;
+  }
+  if (HoldsUnshowable(text)) {
+    m_ui.Beep();
+    emit InputRefused(QString::fromStdString(m_catalog.Lookup("sCharacterRefused")));
     return;
   }
   InsertKinded(text);

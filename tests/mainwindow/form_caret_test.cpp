@@ -69,5 +69,25 @@ TEST_F(FormCaretTest, NormalCaretIsRefusedTypedOrPastedWithABeepAndAHint) {
   EXPECT_EQ(form->Texts().GetEditLine(0, 0), "ab^^z");
 }
 
+// "€" is in the window's code page only, "█" in the display's only: either would reach the
+// file and the display as "?" while the box showed it.
+TEST_F(FormCaretTest, PastingACharacterTheDisplayCannotShowIsRefusedWithAHint) {
+  StartAndEnterBox();
+  const QString hint = QString::fromStdString(catalog.Lookup("sCharacterRefused"));
+  ASSERT_NE(hint, QStringLiteral("sCharacterRefused"));
+  const QString before = BoxText();
+  int beeps = 0;
+  for (const char* text : {"5 \u20AC", "\u2588\u2591"}) {
+    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(BoxText(), before) << text;
+    EXPECT_EQ(ui.beeps, ++beeps);
+    EXPECT_EQ(Hint(), hint);
+  }
+  QApplication::clipboard()->setText(QString::fromUtf8("5 \u00C4 \u00BD"));
+  QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(BoxText().startsWith(QString::fromUtf8("5 \u00C4 \u00BD"))) << "both code pages";
+}
+
 } // namespace
 } // namespace dz::test
