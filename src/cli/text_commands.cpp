@@ -82,8 +82,8 @@ bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& text
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output) {
   if (IsSameFile(output, input)) {
-    context.err << "dizazuz-cli: " << context.catalog.LookupFormat("sOutputIsInput", {output.string()})
-                << '\n';
+    context.err << "dizazuz-cli: "
+                << context.catalog.LookupFormat("sOutputIsInput", {output.string()}) << '\n';
     return kExitFailure;
   }
   TTdTexts texts{context.ui, context.catalog};

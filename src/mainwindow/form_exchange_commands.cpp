@@ -48,7 +48,7 @@ std::string FreeExportName(const std::filesystem::path& proposal) {
 } // namespace
 
 std::optional<std::string> TDizAzuzForm::AskExportFileName(std::string_view filterKey,
-                                                          std::string_view extension) {
+                                                           std::string_view extension) {
   FileDialogRequest request = ExchangeRequest(filterKey, extension);
   if (!request.initialPath.empty()) {
     request.initialPath = FreeExportName(request.initialPath);

@@ -171,10 +171,9 @@ bool ReplacingFileWriter::OpenTemporary(const struct stat* old, mode_t newFileMo
     return false;
   }
   // The owner first: changing it clears the set-id bits the mode then puts back.
-  const bool kept =
-      (old == nullptr || ::fchown(fd.Get(), old->st_uid, old->st_gid) == 0) &&
-      ::fchmod(fd.Get(), old != nullptr ? (old->st_mode & 07777) : (newFileMode & ~CurrentUmask())) ==
-          0;
+  const bool kept = (old == nullptr || ::fchown(fd.Get(), old->st_uid, old->st_gid) == 0) &&
+                    ::fchmod(fd.Get(), old != nullptr ? (old->st_mode & 07777)
+                                                      : (newFileMode & ~CurrentUmask())) == 0;
   if (!kept) {
     const int reason = errno;
     ::unlink(name.c_str());

@@ -175,11 +175,12 @@ void ReadHeaderLine(TTdAbstractTexts& texts, const FileWords& words, std::string
 }
 
 bool IsHeaderLine(const FileWords& words, std::string_view normalised) {
-  return std::any_of(words.headerKeys.begin(), words.headerKeys.end(), [normalised](const auto& keys) {
-    return std::any_of(keys.begin(), keys.end(), [normalised](const std::string& key) {
-      return !key.empty() && normalised.find(key) != std::string_view::npos;
-    });
-  });
+  return std::any_of(
+      words.headerKeys.begin(), words.headerKeys.end(), [normalised](const auto& keys) {
+        return std::any_of(keys.begin(), keys.end(), [normalised](const std::string& key) {
+          return !key.empty() && normalised.find(key) != std::string_view::npos;
+        });
+      });
 }
 
 bool IsWholeText(char c, std::string_view text) {
@@ -192,7 +193,7 @@ constexpr long long kNamedNumbers = 100000;
 constexpr std::size_t kMaxNamedTexts = 1000;
 
 struct Separator {
-  std::optional<int> number; // empty: no digits, or not a text number
+  std::optional<int> number;       // empty: no digits, or not a text number
   std::optional<long long> beyond; // the number of a text no display holds
   bool print = false;
   bool alarm = false;
@@ -364,9 +365,9 @@ bool BeginsAsTextFile(const std::filesystem::path& fileName, const NationalStrin
       continue;
     }
     // A separator as the writer makes it: "--" and the text's number.
-    const bool separator = normalised.starts_with("--") &&
-                           std::any_of(normalised.begin(), normalised.end(),
-                                       [](char c) { return c >= '0' && c <= '9'; });
+    const bool separator =
+        normalised.starts_with("--") && std::any_of(normalised.begin(), normalised.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; });
     return separator || IsHeaderLine(words, normalised);
   }
   return result == TextLineReader::Result::End;

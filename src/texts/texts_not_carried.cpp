@@ -92,8 +92,9 @@ std::vector<std::string> LeftOutNotes(const TTdAbstractTexts& texts,
   }
   if (const std::vector<int> beyond = TextsBeyondModel(texts); !beyond.empty()) {
     const TProductRecord& product = ProductRecord(texts.ProductIndex);
-    notes.push_back(catalog.LookupFormat(
-        "sTextsLeftOut", {TextNumberList(beyond), std::string{product.Name}, product.MaxTextNumber}));
+    notes.push_back(
+        catalog.LookupFormat("sTextsLeftOut", {TextNumberList(beyond), std::string{product.Name},
+                                               product.MaxTextNumber}));
   }
   return notes;
 }
@@ -103,8 +104,9 @@ std::vector<std::string> FileWriterNotes(const TTdAbstractTexts& texts,
   std::vector<std::string> notes;
   if (const std::vector<int> beyond = TextsBeyondModel(texts); !beyond.empty()) {
     const TProductRecord& product = ProductRecord(texts.ProductIndex);
-    notes.push_back(catalog.LookupFormat(
-        "sTextsLeftOut", {TextNumberList(beyond), std::string{product.Name}, product.MaxTextNumber}));
+    notes.push_back(
+        catalog.LookupFormat("sTextsLeftOut", {TextNumberList(beyond), std::string{product.Name},
+                                               product.MaxTextNumber}));
   }
   if (const std::vector<int> carets = TextsWithNormalCaret(texts); !carets.empty()) {
     notes.push_back(catalog.LookupFormat("sCaretNotSaved", {TextNumberList(carets)}));

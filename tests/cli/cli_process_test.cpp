@@ -140,8 +140,8 @@ TEST_F(CliProcessTest, ConvertRefusesToLeaveTextsOutUnlessTold) {
   test::WriteBytes(File("in.txt"), file);
   const std::string notLoaded =
       m_catalog.LookupFormat("sTextsNotLoaded", {std::string{"200 to 259"}});
-  const std::string leftOut =
-      m_catalog.LookupFormat("sTextsLeftOut", {std::string{"100 to 149"}, std::string{"VEK-70"}, 99});
+  const std::string leftOut = m_catalog.LookupFormat(
+      "sTextsLeftOut", {std::string{"100 to 149"}, std::string{"VEK-70"}, 99});
   ProcessResult result =
       RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
@@ -152,8 +152,8 @@ TEST_F(CliProcessTest, ConvertRefusesToLeaveTextsOutUnlessTold) {
   EXPECT_NE(result.err.find("--drop-extra-texts"), std::string::npos);
   EXPECT_FALSE(fs::exists(File("out.txt")));
 
-  result = RunCli(m_dir, {"convert", "--drop-extra-texts", File("in.txt").string(),
-                          File("out.txt").string()});
+  result = RunCli(
+      m_dir, {"convert", "--drop-extra-texts", File("in.txt").string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.err.find(cli::TerminalLines(leftOut)), std::string::npos) << result.err;
   EXPECT_NE(test::ReadBytes(File("out.txt")).find("text 99\r\n"), std::string::npos);

@@ -225,8 +225,8 @@ TEST_F(DisplayCommands, WriteAndVerifyRefuseToLeaveTextsOut) {
   std::string bytes = test::ReadBytes(file);
   bytes.replace(bytes.find("VEK-71"), 6, "VEK-70");
   test::WriteBytes(file, bytes);
-  const std::string leftOut = FormatOrRaw(Text("sTextsLeftOut"),
-                                          {std::string{"100 to 119"}, std::string{"VEK-70"}, 99LL});
+  const std::string leftOut =
+      FormatOrRaw(Text("sTextsLeftOut"), {std::string{"100 to 119"}, std::string{"VEK-70"}, 99LL});
   for (const char* command : {"write", "verify"}) {
     EXPECT_EQ(RunOnDisplay(command, {file.string()}), kExitFailure) << command;
     EXPECT_NE(err.str().find(leftOut), std::string::npos) << err.str();

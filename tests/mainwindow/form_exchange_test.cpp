@@ -117,7 +117,8 @@ TEST_F(FormExchangeTest, ExportsProposeAFreeNameAndAskBeforeReplacing) {
     ASSERT_EQ(ui.fileRequests.size(), 1U);
     EXPECT_EQ(ui.fileRequests[0].initialPath, (dir.Path() / proposal).string());
     ASSERT_EQ(ui.questions.size(), 1U);
-    EXPECT_EQ(ui.questions[0].text, target.string() + " already exists. Do you want to replace it?");
+    EXPECT_EQ(ui.questions[0].text,
+              target.string() + " already exists. Do you want to replace it?");
     EXPECT_EQ(ReadFile(target), before) << "No keeps the file";
 
     ui.fileNames = {target.string()};
@@ -138,8 +139,9 @@ TEST_F(FormExchangeTest, ExportsRefuseTheOpenFileByAnyName) {
       ui.fileNames = {name.string()};
       Trigger(action);
       ASSERT_EQ(ui.infos.size(), 1U) << action << " " << name;
-      EXPECT_EQ(ui.infos[0], name.string() + " is the file the texts come from; writing to it "
-                                             "would lose them. Choose another name for the output.");
+      EXPECT_EQ(ui.infos[0], name.string() +
+                                 " is the file the texts come from; writing to it "
+                                 "would lose them. Choose another name for the output.");
       EXPECT_EQ(ReadFile(open), before);
     }
   }

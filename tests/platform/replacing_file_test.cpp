@@ -324,13 +324,15 @@ TEST(ReplacingFile, HardLinkedFilesAreWrittenInPlaceAfterACopy) {
   }
   EXPECT_EQ(test::ReadBytes(file), kOld);
   EXPECT_EQ(test::ReadBytes(other), kOld);
-  EXPECT_EQ(test::FolderEntries(dir.Path()), (std::vector<std::string>{"other name.txt", "texts.txt"}));
+  EXPECT_EQ(test::FolderEntries(dir.Path()),
+            (std::vector<std::string>{"other name.txt", "texts.txt"}));
 
   ReplacingFileWriter writer;
   ASSERT_TRUE(writer.Open(other) && writer.Write("new") && writer.Commit());
   EXPECT_EQ(test::ReadBytes(file), "new");
   EXPECT_TRUE(fs::equivalent(file, other));
-  EXPECT_EQ(test::FolderEntries(dir.Path()), (std::vector<std::string>{"other name.txt", "texts.txt"}));
+  EXPECT_EQ(test::FolderEntries(dir.Path()),
+            (std::vector<std::string>{"other name.txt", "texts.txt"}));
 }
 
 // A user who may write a file but not give a new one its owner rewrites it in place, so the

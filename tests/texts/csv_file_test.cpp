@@ -209,12 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsv{"EuroTheDisplayLacks", kHeader + Row("0,5 \xE2\x82\xAC,"),
                "Line 2, column Line 1: \"\xE2\x82\xAC\" is a line break or a character that the "
                "display cannot show."},
-        BadCsv{"LoneHashAtTheLineEnd", kHeader + Row("0,Temperature #,too high"),
-               "Line 2, column Line 1: the \"#\" at the end of the line marks no digit. Write \"##\" "
-               "for a \"#\" the display shows as it is; a \"^\" of its own cannot be kept."},
-        BadCsv{"LoneCaretAtTheLineEnd", kHeader + Row("0,,at ^"),
-               "Line 2, column Line 2: the \"^\" at the end of the line marks no digit. Write \"##\" "
-               "for a \"#\" the display shows as it is; a \"^\" of its own cannot be kept."},
+        BadCsv{
+            "LoneHashAtTheLineEnd", kHeader + Row("0,Temperature #,too high"),
+            "Line 2, column Line 1: the \"#\" at the end of the line marks no digit. Write \"##\" "
+            "for a \"#\" the display shows as it is; a \"^\" of its own cannot be kept."},
+        BadCsv{
+            "LoneCaretAtTheLineEnd", kHeader + Row("0,,at ^"),
+            "Line 2, column Line 2: the \"^\" at the end of the line marks no digit. Write \"##\" "
+            "for a \"#\" the display shows as it is; a \"^\" of its own cannot be kept."},
         BadCsv{"HashBeforeALetter", kHeader + Row("0,Room #a,"),
                "Line 2, column Line 1: \"#a\" is no digit mark. A \"#\" takes 0 to 9 or A to F (a "
                "variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a "
@@ -223,10 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
                "Line 2, column Line 1: \"^A\" is no digit mark. A \"#\" takes 0 to 9 or A to F (a "
                "variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a "
                "\"#\" the display shows as it is."},
-        BadCsv{"HashBeforeAWideCharacter", kHeader + Row("0,#\xC3\x84,"),
-               "Line 2, column Line 1: \"#\xC3\x84\" is no digit mark. A \"#\" takes 0 to 9 or A to "
-               "F (a variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a "
-               "\"#\" the display shows as it is."},
+        BadCsv{
+            "HashBeforeAWideCharacter", kHeader + Row("0,#\xC3\x84,"),
+            "Line 2, column Line 1: \"#\xC3\x84\" is no digit mark. A \"#\" takes 0 to 9 or A to "
+            "F (a variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a "
+            "\"#\" the display shows as it is."},
         BadCsv{"UnknownProduct", kHeader + Row("Product,VEK-7") + Row("0,a,b"),
                "Line 2: \"VEK-7\" is not a valid value for Product."},
         BadCsv{"SettingTwice", kHeader + Row("Font,1") + Row("font,2"),

@@ -261,7 +261,7 @@ TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
     }
   }
   m_texts.LineWidth = 255;
-  std::string file = "-- 000 --\r\na\r\r\n";    // CR, then CR LF: an empty line
+  std::string file = "-- 000 --\r\na\r\r\n";      // CR, then CR LF: an empty line
   file += "-- 001 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
   file += "-- 002 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
   file += "-- 003 --\r\nafter\r\nCtrl-Z\r\n";
@@ -335,8 +335,8 @@ TEST_F(TextFileTest, TextsNoDisplayHoldsAreNamedOnLoadAndSave) {
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(m_texts.Count(), 102);
   EXPECT_EQ(m_texts.NotLoaded, (std::vector<int>{200, 201, 202, 259, 99999}));
-  EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999",
-                                                  "2 beyond VEK-70"}));
+  EXPECT_EQ(m_ui.infos,
+            (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999", "2 beyond VEK-70"}));
   m_ui.infos.clear();
   ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
   EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Left out 100, 101 past VEK-70 99"});
@@ -349,10 +349,10 @@ TEST_F(TextFileTest, CharactersAReadLostAreNamedOnSave) {
   for (int i = 0; i < 4; ++i) {
     m_texts.AddText("\r");
   }
-  m_texts.SetDisplayLine(1, 0, "Level \xDB\xB0");  // code page 850: full and light shade
-  m_texts.SetDisplayLine(2, 1, "Why?");             // a question mark of its own
+  m_texts.SetDisplayLine(1, 0, "Level \xDB\xB0"); // code page 850: full and light shade
+  m_texts.SetDisplayLine(2, 1, "Why?");           // a question mark of its own
   m_texts.SetDisplayLine(3, 0, "\xB2");
-  m_texts.SetLine(3, 0, "fixed");                    // the user replaced the "?"
+  m_texts.SetLine(3, 0, "fixed"); // the user replaced the "?"
   EXPECT_EQ(m_texts.GetLine(1, 0), "Level ??");
   ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
   EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Characters lost in 001"});
@@ -365,8 +365,8 @@ TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
   m_texts.SetText(9, {{"^1", ""}, {std::string{T, N}, ""}});
   m_texts.SetText(150, {{"x^", ""}, {std::string{N, N}, ""}}); // beyond VEK-70: not saved
   ASSERT_TRUE(m_texts.SaveToFile(File("caret.txt")));
-  EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Left out 150 past VEK-70 99",
-                                                  "Caret lost in 002, 007"}));
+  EXPECT_EQ(m_ui.infos,
+            (std::vector<std::string>{"Left out 150 past VEK-70 99", "Caret lost in 002, 007"}));
   const std::vector<std::string> lines = Lines(test::ReadBytes(File("caret.txt")));
   EXPECT_EQ(lines[5 + 3 * 2 + 1], "ab##");
   EXPECT_EQ(lines[5 + 3 * 7 + 2], "^^");
