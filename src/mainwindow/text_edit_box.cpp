@@ -4,8 +4,8 @@
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/digit_keys.h"
 #include "mainwindow/kind_colors.h"
+#include "mainwindow/kinded_text.h"
 #include "mainwindow/text_page_fonts.h"
-#include "platform/code_pages.h"
 #include "platform/ui_services.h"
 
 #include <QApplication>
@@ -56,15 +56,6 @@ bool HoldsNormalCaret(const KindedText& text) {
   return std::ranges::any_of(text, [](const KindedLine& line) {
     return std::ranges::any_of(
         line, [](const KindedRun& run) { return run.kind == ckNormal && HoldsCaret(run.text); });
-  });
-}
-
-// What the display cannot show would reach the file and the display as "?" while the box
-// still showed it.
-bool HoldsUnshowable(const KindedText& text) {
-  return std::ranges::any_of(text, [](const KindedLine& line) {
-    return std::ranges::any_of(
-        line, [](const KindedRun& run) { return !InBothCodePages(run.text.toStdString()); });
   });
 }
 

@@ -7,6 +7,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_page.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -87,6 +88,17 @@ TEST_F(FormCaretTest, PastingACharacterTheDisplayCannotShowIsRefusedWithAHint) {
   QApplication::clipboard()->setText(QString::fromUtf8("5 \u00C4 \u00BD"));
   QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(BoxText().startsWith(QString::fromUtf8("5 \u00C4 \u00BD"))) << "both code pages";
+
+  // A whole text pasted into the list is refused alike.
+  QTest::keyClick(&Box(), Qt::Key_Return);
+  const std::string stored = form->Texts().GetLine(0, 0);
+  form->GetTextPage().BrowseGrid()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(form->GetTextPage().BrowseGrid()->hasFocus());
+  QApplication::clipboard()->setText(QString::fromUtf8("\u20AC 5"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form->Texts().GetLine(0, 0), stored);
+  EXPECT_EQ(ui.beeps, ++beeps);
+  EXPECT_EQ(Hint(), hint);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "texts/td_texts.h"
 
 #include "catalog_fixture.h"
+#include "texts/texts_file_format.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,19 @@ TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
   EXPECT_EQ(lines[5 + 3 * 9 + 1], "^^1");
   EXPECT_EQ(m_texts.GetLine(2, 0), "a^b#");
   EXPECT_FALSE(m_texts.Modified);
+}
+
+// The spreadsheet file has the text file's edit form, and loses what it loses: both name it
+// in the same words.
+TEST_F(TextFileTest, TheSpreadsheetWriterNamesWhatItCannotCarryAsTheTextFileDoes) {
+  m_texts.SetText(4, {{"a^b", ""}, {std::string(3, N), ""}});
+  m_texts.SetText(120, {{"far", ""}, {std::string(3, N), ""}});
+  const std::vector<std::string> expected{"Left out 120 past VEK-70 99", "Caret lost in 004"};
+  for (const char* name : {"texts.txt", "texts.csv"}) {
+    m_ui.infos.clear();
+    ASSERT_TRUE(SaveTextsFile(m_texts, File(name), m_ui, m_catalog)) << name;
+    EXPECT_EQ(m_ui.infos, expected) << name;
+  }
 }
 
 TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {
