@@ -304,18 +304,12 @@ bool Finish(const Failure& failure, UiServices& ui) {
 // nothing and are not counted.
 std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts,
                                            const NationalStringList& catalog) {
-  const TProductRecord& product = ProductRecord(texts.ProductIndex);
-  long long beyond = 0;
-  for (int textIndex = product.MaxTextNumber + 1; textIndex < kMaxTexts; ++textIndex) {
-    const TMessageRecord& message = texts.Items(textIndex).Message;
-    const bool holdsSomething = !message.Lines[0].empty() || !message.Lines[1].empty() ||
-                                texts.GetPrint(textIndex) || texts.GetAlarm(textIndex);
-    beyond += holdsSomething ? 1 : 0;
-  }
+  const auto beyond = static_cast<long long>(TextsBeyondModel(texts).size());
   if (beyond == 0) {
     return std::nullopt;
   }
-  return catalog.LookupFormat("sTextsBeyondModel", {beyond, std::string{product.Name}});
+  return catalog.LookupFormat("sTextsBeyondModel",
+                              {beyond, std::string{ProductRecord(texts.ProductIndex).Name}});
 }
 
 } // namespace
