@@ -1,6 +1,7 @@
 // The text file reader on arbitrary bytes, under the English and the German catalog.
 // Whatever the file, a load either succeeds silently or shows exactly one message, plus
-// the note on texts beyond the model when it holds such; the busy cursor always comes back; and
+// the note on texts beyond the model when it holds such and the one on numbered texts no
+// display holds when it skipped such; the busy cursor always comes back; and
 // what a successful load gives is saved and read back to the very same file, byte for byte.
 
 #include "fuzz_files.h"
@@ -50,7 +51,8 @@ bool Load(dz::TTdTexts& texts, dz::test::ScriptedUi& ui, const std::filesystem::
   if (ui.busyDepth != 0) {
     Finding("the busy cursor stayed after a load");
   }
-  const std::size_t notes = HoldsTextsBeyondTheModel(texts) ? 1U : 0U;
+  const std::size_t notes =
+      (HoldsTextsBeyondTheModel(texts) ? 1U : 0U) + (texts.NotLoaded.empty() ? 0U : 1U);
   if (ui.infos.size() != (loaded ? 0U : 1U) + notes) {
     Finding("a load showed a wrong number of messages");
   }

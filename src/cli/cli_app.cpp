@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace dz::cli {
 namespace {
@@ -36,6 +37,8 @@ constexpr std::string_view kUsage =
     "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
     "other way imports); any other name is a text file.\n"
     "PORT is COMn, a device path or a name in /dev/serial/by-id.\n"
+    "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
+    "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
     "Exit status: 0 success, 1 failure, 2 usage error, 3 verify found differences.\n";
 
 int UsageError(std::ostream& err, std::string_view reason) {
@@ -96,6 +99,24 @@ std::optional<std::size_t> FileCommandArgs(std::string_view command) {
   return std::nullopt;
 }
 
+constexpr std::string_view kDropExtraTexts = "--drop-extra-texts";
+
+// The command's arguments without --drop-extra-texts, which the commands that could leave
+// texts out take anywhere after their name.
+std::vector<std::string> WithoutDropOption(const CommandLine& line, bool& drop) {
+  const bool takesIt =
+      line.command == "convert" || line.command == "write" || line.command == "verify";
+  std::vector<std::string> args;
+  for (const std::string& arg : line.args) {
+    if (takesIt && arg == kDropExtraTexts) {
+      drop = true;
+    } else {
+      args.push_back(arg);
+    }
+  }
+  return args;
+}
+
 int Dispatch(const CliContext& context, const CommandLine& line) {
   if (line.command == "info") {
     return RunInfo(context, line.args[0]);
@@ -115,10 +136,13 @@ std::string_view CliUsage() {
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
            std::ostream& err, bool interactive) {
   int exitCode = kExitSuccess;
-  const std::optional<CommandLine> line = Parse(args, out, err, exitCode);
+  std::optional<CommandLine> line = Parse(args, out, err, exitCode);
   if (!line) {
     return exitCode;
   }
+  bool dropExtraTexts = false;
+  const std::vector<std::string> commandArgs = WithoutDropOption(*line, dropExtraTexts);
+  line->args = commandArgs;
   const std::optional<std::size_t> fileArgs = FileCommandArgs(line->command);
   if (!fileArgs && !IsDisplayCommand(line->command)) {
     return UsageError(err, "unknown command " + line->command);
@@ -133,7 +157,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   if (!CreateNationalStrings(catalog, line->language.value_or(DefaultLanguage()), ui)) {
     return kExitFailure;
   }
-  const CliContext context{ui, catalog, out, err};
+  const CliContext context{ui, catalog, out, err, dropExtraTexts};
   return Dispatch(context, *line);
 }
 

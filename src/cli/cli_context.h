@@ -23,6 +23,7 @@ struct CliContext {
   const NationalStringList& catalog; // the words of messages and listings
   std::ostream& out;                 // what the command reports: information lines, listings
   std::ostream& err;                 // usage errors
+  bool dropExtraTexts = false;       // texts a writer has no place for may be left out
 };
 
 } // namespace dz::cli

@@ -1,6 +1,7 @@
 #include "cli/display_session.h"
 
 #include "cli/clock_text.h"
+#include "cli/text_commands.h"
 #include "language/national_strings.h"
 #include "texts/difference_text.h"
 #include "texts/product_catalog.h"
@@ -53,7 +54,8 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
              const PortChoice& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
-  if (!LoadTextsFile(texts, fileName, context.ui, context.catalog)) {
+  if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
+      RefusesTextsLeftOut(context, texts)) {
     return kExitFailure;
   }
   DisplaySession session{context, environment, port, texts};
@@ -87,6 +89,9 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
     context.err << "dizazuz-cli: the comparison could not be made: " << fileName.string()
                 << " could not be read\n";
+    return kExitFailure;
+  }
+  if (RefusesTextsLeftOut(context, file)) {
     return kExitFailure;
   }
   TTdTexts display{context.ui, context.catalog};

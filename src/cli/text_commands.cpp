@@ -2,11 +2,13 @@
 
 #include "common/strings.h"
 #include "language/national_strings.h"
+#include "platform/same_file.h"
 #include "texts/printable_line.h"
 #include "texts/product_catalog.h"
 #include "texts/setup_words.h"
 #include "texts/td_texts.h"
 #include "texts/texts_file_format.h"
+#include "texts/texts_not_carried.h"
 
 #include <ostream>
 
@@ -64,10 +66,29 @@ int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
   return kExitSuccess;
 }
 
+bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& texts) {
+  const std::vector<std::string> notes = LeftOutNotes(texts, context.catalog);
+  if (notes.empty() || context.dropExtraTexts) {
+    return false;
+  }
+  for (const std::string& note : notes) {
+    context.err << "dizazuz-cli: " << note << '\n';
+  }
+  context.err << "dizazuz-cli: stopped, as those texts would be lost; choose a model with room "
+                 "for them, or give --drop-extra-texts to leave them out\n";
+  return true;
+}
+
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output) {
+  if (IsSameFile(output, input)) {
+    context.err << "dizazuz-cli: "
+                << context.catalog.LookupFormat("sOutputIsInput", {output.string()}) << '\n';
+    return kExitFailure;
+  }
   TTdTexts texts{context.ui, context.catalog};
-  if (!Load(texts, input, context) || !SaveTextsFile(texts, output, context.ui, context.catalog)) {
+  if (!Load(texts, input, context) || RefusesTextsLeftOut(context, texts) ||
+      !SaveTextsFile(texts, output, context.ui, context.catalog)) {
     return kExitFailure;
   }
   return kExitSuccess;

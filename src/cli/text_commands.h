@@ -6,6 +6,10 @@
 
 #include <filesystem>
 
+namespace dz {
+class TTdAbstractTexts;
+} // namespace dz
+
 namespace dz::cli {
 
 // Loads `fileName` and prints its product, setup and every text that holds something.
@@ -14,5 +18,9 @@ int RunInfo(const CliContext& context, const std::filesystem::path& fileName);
 // Loads `input` and saves it as `output`, each in the format its name asks for.
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output);
+
+// Whether a command must stop because `texts` hold texts its writer has no place for;
+// then says which, and how to leave them out anyway. With --drop-extra-texts, never.
+bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& texts);
 
 } // namespace dz::cli

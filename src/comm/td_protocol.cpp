@@ -6,6 +6,7 @@
 #include "platform/ui_services.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
+#include "texts/texts_not_carried.h"
 
 #include <exception>
 
@@ -168,6 +169,9 @@ TransferOutcome TTdProtocol::DownloadTexts() {
   if (!WriteDisplaySetup(failed)) {
     return TransferOutcome::Failed;
   }
+  for (const std::string& note : LeftOutNotes(m_texts, m_catalog)) {
+    DoInfo(note);
+  }
   if (!failed) {
     DoInfo(Text("sWritingTexts") + "\r\n");
   }
@@ -226,6 +230,9 @@ TransferOutcome TTdProtocol::UploadTexts() {
   if (outcome != TransferOutcome::Done) {
     // The user must know how much of the display the collection now holds.
     DoInfo(m_catalog.LookupFormat("sTextsReadCount", {textsRead}));
+  }
+  if (const std::vector<int> lost = TextsWithLostCharacters(m_texts); !lost.empty()) {
+    DoInfo(m_catalog.LookupFormat("sCharactersNotKept", {TextNumberList(lost)}));
   }
   DoInfo(Text("sUploadingDone"));
   return outcome;

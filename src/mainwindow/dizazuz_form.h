@@ -203,6 +203,10 @@ private:
   FileDialogRequest FileRequest(const FileDialogRequest& dialog) const;
   // A dialog for another format, offering the current file's name with `extension`.
   FileDialogRequest ExchangeRequest(std::string_view filterKey, std::string_view extension) const;
+  // The name to export to, asked with a proposal that names no file there is; nothing when
+  // the user cancels, declines to replace a file, or chooses the open file itself.
+  std::optional<std::string> AskExportFileName(std::string_view filterKey,
+                                               std::string_view extension);
   PrintoutOptions PrintoutChoice();
   void ShowFirstText();
   void SetStatusPanel(int panel, const QString& text);

@@ -6,6 +6,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/text_page.h"
+#include "platform/same_file.h"
 #include "texts/csv_file.h"
 #include "texts/td_texts.h"
 
@@ -21,6 +22,54 @@ FileDialogRequest TDizAzuzForm::ExchangeRequest(std::string_view filterKey,
         std::filesystem::path(m_currentFileName).replace_extension(extension).string();
   }
   return request;
+}
+
+namespace {
+
+// The open file's name with `extension`, or with a number added where that file exists,
+// so accepting the proposal never replaces a spreadsheet a translator sent back.
+std::string FreeExportName(const std::filesystem::path& proposal) {
+  constexpr int kMaxTries = 99;
+  std::error_code error;
+  if (!std::filesystem::exists(proposal, error)) {
+    return proposal.string();
+  }
+  const std::filesystem::path stem = proposal.parent_path() / proposal.stem();
+  for (int number = 2; number <= kMaxTries; ++number) {
+    std::filesystem::path candidate = stem;
+    candidate += " (" + std::to_string(number) + ")" + proposal.extension().string();
+    if (!std::filesystem::exists(candidate, error)) {
+      return candidate.string();
+    }
+  }
+  return proposal.string();
+}
+
+} // namespace
+
+std::optional<std::string> TDizAzuzForm::AskExportFileName(std::string_view filterKey,
+                                                           std::string_view extension) {
+  FileDialogRequest request = ExchangeRequest(filterKey, extension);
+  if (!request.initialPath.empty()) {
+    request.initialPath = FreeExportName(request.initialPath);
+  }
+  const auto chosen = m_ui.AskSaveFileName(request);
+  if (!chosen) {
+    return std::nullopt;
+  }
+  if (!m_currentFileName.empty() && IsSameFile(*chosen, m_currentFileName)) {
+    m_ui.ShowInfo(m_catalog.LookupFormat("sOutputIsInput", {*chosen}));
+    return std::nullopt;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(*chosen, error)) {
+    const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
+    if (m_ui.Ask(m_catalog.LookupFormat("sReplaceExistingFile", {*chosen}), buttons,
+                 MessageIcon::Warning) != DialogButton::Yes) {
+      return std::nullopt;
+    }
+  }
+  return chosen;
 }
 
 void TDizAzuzForm::FileImport1Execute() {
@@ -45,7 +94,7 @@ void TDizAzuzForm::FileImport1Execute() {
 
 void TDizAzuzForm::FileExport1Execute() {
   m_textPage->StoreBoxText();
-  if (const auto chosen = m_ui.AskSaveFileName(ExchangeRequest("sCsvFilter", "csv"))) {
+  if (const auto chosen = AskExportFileName("sCsvFilter", "csv")) {
     BusyCursor busy(m_ui);
     SaveCsvFile(*m_texts, *chosen, m_ui, m_catalog);
   }

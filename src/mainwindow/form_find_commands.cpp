@@ -16,14 +16,13 @@ namespace dz {
 namespace {
 
 // The bar's text in the stored form (code page 1252); nothing when a character has no
-// place there, since no text can then hold it.
+// place there or the display (code page 850) cannot show it, since no text can then hold it.
 std::optional<std::string> StoredForm(const QString& text) {
   const std::string utf8 = text.toStdString();
-  std::string stored = Utf8ToCp1252(utf8);
-  if (Cp1252ToUtf8(stored) != utf8) {
+  if (!InBothCodePages(utf8)) {
     return std::nullopt;
   }
-  return stored;
+  return Utf8ToCp1252(utf8);
 }
 
 } // namespace
@@ -80,13 +79,14 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
 }
 
 // A normal "^" has no form in the text file: the editing box refuses one, and so does a
-// replacement, which would otherwise put it into texts the user never sees it typed in.
+// replacement, which would otherwise put it into texts the user never sees it typed in. A
+// character the display cannot show is refused as pasting one is.
 bool TDizAzuzForm::RefusedReplacement(const std::optional<std::string>& replacement) {
-  if (!replacement || replacement->find('^') == std::string::npos) {
+  if (replacement && replacement->find('^') == std::string::npos) {
     return false;
   }
   m_ui.Beep();
-  SetStatusPanel(2, CatalogText(m_catalog, "sCaretRefused"));
+  SetStatusPanel(2, CatalogText(m_catalog, replacement ? "sCaretRefused" : "sCharacterRefused"));
   return true;
 }
 

@@ -45,7 +45,7 @@ void TDizAzuzForm::FilePrintPreview1Execute() {
 
 void TDizAzuzForm::FileExportPdf1Execute() {
   const PrintoutOptions options = PrintoutChoice();
-  const auto chosen = m_ui.AskSaveFileName(ExchangeRequest("sPdfFilter", "pdf"));
+  const auto chosen = AskExportFileName("sPdfFilter", "pdf");
   if (!chosen) {
     return;
   }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringView>
 
+#include <algorithm>
 #include <string>
 
 namespace dz {
@@ -51,6 +52,13 @@ KindedText KindedTextOf(const TTdMessageType& text) {
     }
   }
   return result;
+}
+
+bool HoldsUnshowable(const KindedText& text) {
+  return std::ranges::any_of(text, [](const KindedLine& line) {
+    return std::ranges::any_of(
+        line, [](const KindedRun& run) { return !InBothCodePages(run.text.toStdString()); });
+  });
 }
 
 TMessageRecord RecordFromKindedText(const KindedText& text, int lineWidth) {

@@ -27,6 +27,10 @@ KindedText KindedTextOf(const TTdMessageType& text);
 // pages 1252 and 850) becomes "?"; a character that its kind cannot carry becomes normal.
 TMessageRecord RecordFromKindedText(const KindedText& text, int lineWidth);
 
+// Whether `text` holds a character the display cannot show, which a paste refuses rather
+// than store as "?" while the window showed it.
+bool HoldsUnshowable(const KindedText& text);
+
 // `kind` when a character `c` of that kind can be stored and read back from a text file,
 // else ckNormal: variable digits are "0" to "9", "A" to "F" and "#", time/date digits
 // "0" to "9" and "^".

@@ -4,6 +4,7 @@
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/digit_keys.h"
 #include "mainwindow/kind_colors.h"
+#include "mainwindow/kinded_text.h"
 #include "mainwindow/text_page_fonts.h"
 #include "platform/ui_services.h"
 
@@ -381,6 +382,11 @@ void TextEditBox::insertFromMimeData(const QMimeData* source) {
   const KindedText text = KindedTextFromMimeData(*source, kLinesPerText);
   if (HoldsNormalCaret(text)) {
     RefuseCaret();
+    return;
+  }
+  if (HoldsUnshowable(text)) {
+    m_ui.Beep();
+    emit InputRefused(QString::fromStdString(m_catalog.Lookup("sCharacterRefused")));
     return;
   }
   InsertKinded(text);

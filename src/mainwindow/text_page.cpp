@@ -232,8 +232,13 @@ void TextPage::BrowsePaste() {
   if (!HasPastableText(clipboard)) {
     return;
   }
-  m_editedTextIndex = CurrentTextIndex();
   const KindedText text = KindedTextFromMimeData(*clipboard, kLinesPerText);
+  if (HoldsUnshowable(text)) {
+    m_ui.Beep();
+    ShowHint(QString::fromStdString(m_texts.Catalog().Lookup("sCharacterRefused")));
+    return;
+  }
+  m_editedTextIndex = CurrentTextIndex();
   StoreRecord(m_editedTextIndex, RecordFromKindedText(text, m_texts.LineWidth), ChangeKind::Paste);
   ShowTextInBox(m_editedTextIndex);
 }

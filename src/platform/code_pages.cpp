@@ -188,4 +188,8 @@ char Cp850ToCp1252(char c) {
   return Translate(k850To1252, c);
 }
 
+bool InBothCodePages(std::string_view utf8) {
+  return Cp850ToUtf8(Cp1252ToCp850(Utf8ToCp1252(utf8))) == utf8;
+}
+
 } // namespace dz

@@ -24,4 +24,8 @@ std::string Cp850ToUtf8(std::string_view text);
 // Each malformed UTF-8 sequence becomes one "?".
 std::string Utf8ToCp850(std::string_view text);
 
+// Whether every character of `utf8` is in both code pages, so a text keeps it from the
+// window (1252) to the display (850) and back; "€" is in 1252 only, "█" in 850 only.
+bool InBothCodePages(std::string_view utf8);
+
 } // namespace dz

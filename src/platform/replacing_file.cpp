@@ -1,5 +1,6 @@
 #include "platform/replacing_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -50,10 +51,63 @@ void FlushFolder(const fs::path& folder) {
   }
 }
 
+// The name with its folder resolved as the kernel resolves it: every link on the way
+// followed, "." and ".." taken in the folder they are reached in. The last part is left
+// alone, so a link there can be followed one step at a time; a folder that does not exist
+// leaves the name as given, for opening it to report.
+fs::path InRealFolder(const fs::path& path) {
+  const fs::path name = path.filename();
+  if (name.empty() || name == "." || name == "..") {
+    return path;
+  }
+  std::error_code error;
+  const fs::path folder = fs::canonical(path.has_parent_path() ? path.parent_path() : ".", error);
+  return error ? path : folder / name;
+}
+
+// Copies what is left of `from` to `to`; errno tells why it failed.
+bool CopyBytes(int from, int to) {
+  std::array<char, std::size_t{64} * 1024> buffer{};
+  while (true) {
+    const ssize_t count = ::read(from, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      return count == 0;
+    }
+    std::string_view bytes{buffer.data(), static_cast<std::size_t>(count)};
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(to, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) {
+        continue;
+      }
+      if (written <= 0) {
+        errno = written == 0 ? EIO : errno;
+        return false;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+}
+
+// A new hidden file beside `target`, named after it.
+UniqueFd CreateBeside(const fs::path& target, std::string& name) {
+  std::string hidden{"."};
+  hidden.append(target.filename().string());
+  name = (target.parent_path() / hidden).string();
+  name.append(".XXXXXX").append(kTemporarySuffix);
+  return UniqueFd{::mkostemps(name.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC)};
+}
+
+bool IsOutOfRoom(int reason) {
+  return reason == ENOSPC || reason == EDQUOT;
+}
+
 } // namespace
 
 fs::path FileBehindLinks(const fs::path& path) {
-  fs::path current = path;
+  fs::path current = InRealFolder(path);
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     std::error_code error;
     if (!fs::is_symlink(current, error)) {
@@ -63,15 +117,20 @@ fs::path FileBehindLinks(const fs::path& path) {
     if (error) {
       return current;
     }
-    current = next.is_absolute() ? next : (current.parent_path() / next).lexically_normal();
+    // A relative target starts from the folder the link really is in, not from the name
+    // it was reached by.
+    current = InRealFolder(next.is_absolute() ? next : current.parent_path() / next);
   }
   return current; // a loop: opening it reports the loop
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
+  m_fd.Reset();
   if (!m_temporary.empty()) {
-    m_fd.Reset();
     ::unlink(m_temporary.c_str());
+  }
+  if (!m_copy.empty()) {
+    RestoreFromCopy();
   }
 }
 
@@ -84,13 +143,20 @@ bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t ne
   if (!m_regular || (plainRewrite && exists && !Writable(m_target))) {
     return OpenInPlace();
   }
-  if (OpenTemporary(exists ? (status.st_mode & 07777) : (newFileMode & ~CurrentUmask()))) {
+  // A new file would leave the file's other names with the old bytes.
+  if (exists && status.st_nlink > 1) {
+    return OpenInPlaceAfterCopy(rule);
+  }
+  if (OpenTemporary(exists ? &status : nullptr, newFileMode)) {
     return true;
   }
   const int reason = errno;
+  if (reason == EPERM && exists) {
+    return OpenInPlaceAfterCopy(rule); // a new file could not get the old one's owner
+  }
   // Rewriting in place would empty the old file first, and a disk without room for a new
   // file has none for the texts either: the old file would be lost.
-  m_outOfRoom = reason == ENOSPC || reason == EDQUOT;
+  m_outOfRoom = IsOutOfRoom(reason);
   if (m_outOfRoom || !plainRewrite) {
     errno = reason;
     return Fail();
@@ -98,16 +164,17 @@ bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t ne
   return OpenInPlace();
 }
 
-bool ReplacingFileWriter::OpenTemporary(mode_t mode) {
-  std::string hidden{"."};
-  hidden.append(m_target.filename().string());
-  std::string name = (m_target.parent_path() / hidden).string();
-  name.append(".XXXXXX").append(kTemporarySuffix);
-  UniqueFd fd{::mkostemps(name.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC)};
+bool ReplacingFileWriter::OpenTemporary(const struct stat* old, mode_t newFileMode) {
+  std::string name;
+  UniqueFd fd = CreateBeside(m_target, name);
   if (!fd.Valid()) {
     return false;
   }
-  if (::fchmod(fd.Get(), mode) != 0) {
+  // The owner first: changing it clears the set-id bits the mode then puts back.
+  const bool kept = (old == nullptr || ::fchown(fd.Get(), old->st_uid, old->st_gid) == 0) &&
+                    ::fchmod(fd.Get(), old != nullptr ? (old->st_mode & 07777)
+                                                      : (newFileMode & ~CurrentUmask())) == 0;
+  if (!kept) {
     const int reason = errno;
     ::unlink(name.c_str());
     errno = reason;
@@ -116,6 +183,50 @@ bool ReplacingFileWriter::OpenTemporary(mode_t mode) {
   m_temporary = name;
   m_fd = std::move(fd);
   return true;
+}
+
+// The file keeps its inode, so its owner, its mode and every other name of it stay; a copy
+// beside it holds the old bytes until the new ones are on the disk.
+bool ReplacingFileWriter::OpenInPlaceAfterCopy(WriteRule rule) {
+  const UniqueFd source{::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+  std::string name;
+  UniqueFd copy = source.Valid() ? CreateBeside(m_target, name) : UniqueFd{};
+  if (!copy.Valid()) {
+    const int reason = errno;
+    m_outOfRoom = IsOutOfRoom(reason);
+    // A folder that takes no new file gets the plain rewrite a document would.
+    if (!source.Valid() || m_outOfRoom || rule != WriteRule::AsPlainRewrite) {
+      errno = reason;
+      return Fail();
+    }
+    return OpenInPlace();
+  }
+  if (!CopyBytes(source.Get(), copy.Get()) || ::fsync(copy.Get()) != 0) {
+    const int reason = errno;
+    ::unlink(name.c_str());
+    m_outOfRoom = IsOutOfRoom(reason);
+    errno = reason;
+    return Fail();
+  }
+  m_copy = name;
+  if (OpenInPlace()) {
+    return true;
+  }
+  ::unlink(m_copy.c_str()); // nothing was changed
+  m_copy.clear();
+  return false;
+}
+
+// After a failed rewrite in place: the old bytes go back, and the copy stays where that
+// fails, so they are never lost.
+void ReplacingFileWriter::RestoreFromCopy() {
+  const UniqueFd copy{::open(m_copy.c_str(), O_RDONLY | O_CLOEXEC)};
+  const UniqueFd target{::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY)};
+  if (copy.Valid() && target.Valid() && CopyBytes(copy.Get(), target.Get()) &&
+      ::fsync(target.Get()) == 0) {
+    ::unlink(m_copy.c_str());
+  }
+  m_copy.clear();
 }
 
 bool ReplacingFileWriter::OpenInPlace() {
@@ -159,6 +270,11 @@ bool ReplacingFileWriter::Commit() {
   }
   if (!m_fd.Close()) {
     return Fail();
+  }
+  if (!m_copy.empty()) {
+    ::unlink(m_copy.c_str());
+    m_copy.clear();
+    return true;
   }
   if (m_temporary.empty()) {
     return true;

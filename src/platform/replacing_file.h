@@ -2,13 +2,16 @@
 
 // The one way files are replaced on disk, so a crash or a failed write never leaves a file
 // half-written. The bytes go to a hidden new file in the target's folder, are flushed, and
-// the new file is renamed over the old one, which keeps its permission bits; the folder is
-// flushed too, so the rename survives a power loss. A symbolic link keeps pointing at the
-// file it names, which is written instead. A device is written in place, as it has no
-// folder entry to replace.
+// the new file is renamed over the old one, whose owner, group and permission bits it takes;
+// the folder is flushed too, so the rename survives a power loss. A symbolic link keeps
+// pointing at the file it names, which is written instead. A file with other hard links, or
+// whose owner a new file cannot take, is written in place after a copy of it beside it,
+// which is removed once the new bytes are on the disk and copied back if writing fails.
+// A device is written in place, as it has no folder entry to replace.
 
 #include "platform/unique_fd.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -27,8 +30,10 @@ enum class WriteRule {
   AsPlainRewrite,
 };
 
-// The file a chain of symbolic links ends at, even when that file does not exist yet, so
-// writing through a dangling link creates the file it names; any other path as given.
+// The file a chain of symbolic links ends at, resolved as the kernel does (each link's
+// target taken from the folder the link really is in), even when that file does not exist
+// yet, so writing through a dangling link creates the file it names. The folder part comes
+// back without links; a path whose folder does not exist comes back as given.
 [[nodiscard]] std::filesystem::path FileBehindLinks(const std::filesystem::path& path);
 
 class ReplacingFileWriter {
@@ -54,13 +59,16 @@ public:
   [[nodiscard]] std::error_code Error() const { return m_error; }
 
 private:
-  bool OpenTemporary(mode_t mode);
+  bool OpenTemporary(const struct stat* old, mode_t newFileMode);
+  bool OpenInPlaceAfterCopy(WriteRule rule);
+  void RestoreFromCopy();
   bool OpenInPlace();
   bool Fail();
 
   UniqueFd m_fd;
   std::filesystem::path m_target;
   std::filesystem::path m_temporary; // empty when writing in place
+  std::filesystem::path m_copy;      // the old bytes while writing in place after a copy
   bool m_regular = true;
   bool m_outOfRoom = false;
   std::error_code m_error;

@@ -3,9 +3,11 @@
 #include "language/default_language.h"
 #include "language/national_strings.h"
 #include "mainwindow/text_printout.h"
+#include "platform/same_file.h"
 #include "platform/ui_services.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
+#include "texts/text_file.h"
 #include "texts/texts_file_format.h"
 
 #include <algorithm>
@@ -68,6 +70,15 @@ std::optional<int> RunPdfExportOption(std::span<const std::string> arguments,
   }
   const std::string& output = arguments[1];
   const std::string& input = arguments[2];
+  // Swapped arguments would replace the texts by their own printout.
+  if (IsSameFile(output, input)) {
+    err << catalog.LookupFormat("sOutputIsInput", {output}) << '\n';
+    return kFailure;
+  }
+  if (FormatOfFile(input) == TextsFileFormat::TextFile && !BeginsAsTextFile(input, catalog)) {
+    err << catalog.LookupFormat("sNotATextsFile", {input}) << '\n';
+    return kFailure;
+  }
   TTdTexts texts{ui, catalog};
   texts.SetProduct(kDefaultProductIndex);
   if (!LoadTextsFile(texts, input, ui, catalog)) {

@@ -4,6 +4,7 @@
 #include "platform/replacing_file.h"
 #include "platform/ui_services.h"
 #include "texts/csv_texts.h"
+#include "texts/texts_not_carried.h"
 
 #include <fstream>
 #include <optional>
@@ -85,7 +86,13 @@ bool SaveCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fil
     const BusyCursor busy{ui};
     failure = WriteCsvFile(texts, fileName, catalog);
   }
-  return Finish(failure, ui);
+  if (failure) {
+    return Finish(failure, ui);
+  }
+  for (const std::string& note : FileWriterNotes(texts, catalog)) {
+    ui.ShowInfo(note);
+  }
+  return true;
 }
 
 } // namespace dz

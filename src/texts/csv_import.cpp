@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace dz {
@@ -63,17 +64,58 @@ std::size_t DisplayWidth(std::string_view edit) {
   return width;
 }
 
-// The display's code page form of a cell, or nothing when it holds a line break or a
-// character that code page lacks.
-std::optional<std::string> DisplayCharacters(std::string_view utf8) {
-  if (utf8.find_first_of("\r\n") != std::string_view::npos) {
-    return std::nullopt;
+// Why a cell cannot be taken as it stands: the message's key and the characters at fault.
+struct CellFault {
+  std::string_view key;
+  std::string characters;
+};
+
+// The length of the UTF-8 sequence a lead byte begins; the file was checked to be UTF-8.
+std::size_t SequenceLength(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  constexpr unsigned char kTwo = 0xC0;
+  constexpr unsigned char kThree = 0xE0;
+  constexpr unsigned char kFour = 0xF0;
+  return byte >= kFour ? 4 : byte >= kThree ? 3 : byte >= kTwo ? 2 : 1;
+}
+
+bool IsDigitMark(char mark, char next) {
+  return mark == '#' ? next == '#' || IsHexDigit(next)
+                     : next == '^' || (next >= '0' && next <= '9');
+}
+
+// A cell's line in edit form (code page 850), or why it cannot be one: a line break, a
+// character the texts cannot keep (they are stored in code page 1252 and shown in code page
+// 850, so both must have it), or a "#" or "^" that marks no digit and would take the next
+// character with it or be dropped.
+std::variant<std::string, CellFault> EditLine(std::string_view utf8) {
+  std::string edit;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::string_view character = utf8.substr(i, SequenceLength(utf8[i]));
+    i += character.size();
+    if (character == "\r" || character == "\n") {
+      return CellFault{"sCsvBadCharacter", "\\n"};
+    }
+    if (!InBothCodePages(character)) {
+      return CellFault{"sCsvBadCharacter", std::string{character}};
+    }
+    const char c = character.front();
+    if (c == '#' || c == '^') {
+      if (i == utf8.size()) {
+        return CellFault{"sCsvLoneMark", std::string{character}};
+      }
+      const std::string_view next = utf8.substr(i, SequenceLength(utf8[i]));
+      if (next.size() != 1 || !IsDigitMark(c, next.front())) {
+        return CellFault{"sCsvBadMark", std::string{character}.append(next)};
+      }
+      edit += c;
+      edit += next.front();
+      ++i;
+      continue;
+    }
+    edit += Utf8ToCp850(character);
   }
-  std::string cp850 = Utf8ToCp850(utf8);
-  if (Cp850ToUtf8(cp850) != utf8) {
-    return std::nullopt;
-  }
-  return cp850;
+  return edit;
 }
 
 struct TextRow {
@@ -266,11 +308,12 @@ private:
     TextRow row;
     row.line = line;
     for (std::size_t i = 0; i < kLinesPerText; ++i) {
-      std::optional<std::string> characters = DisplayCharacters(Cell(fields, csv::kLine1 + i));
-      if (!characters) {
-        return m_catalog.LookupFormat("sCsvBadCharacter", {line, number});
+      auto edit = EditLine(Cell(fields, csv::kLine1 + i));
+      if (const CellFault* fault = std::get_if<CellFault>(&edit)) {
+        return m_catalog.LookupFormat(
+            fault->key, {line, std::string{csv::kColumnNames[csv::kLine1 + i]}, fault->characters});
       }
-      row.lines[i] = std::move(*characters);
+      row.lines[i] = std::move(std::get<std::string>(edit));
     }
     if (Failure failure = ReadSwitch(line, fields, csv::kAlarm, row.alarm)) {
       return failure;

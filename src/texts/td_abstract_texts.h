@@ -17,10 +17,12 @@
 #include "texts/td_message.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dz {
 
@@ -74,6 +76,12 @@ public:
   // own values in the others.
   bool SetupFromDisplay = false;
   std::array<std::uint8_t, kTextFlagCount> TextFlags{};
+  // Texts in which a read from a display put "?" for characters the stored code page lacks
+  // (the display's graphics), so the writers can name them. Cleared by Clear.
+  std::bitset<kMaxTexts> LostCharacters;
+  // The numbers of the texts the last load found but could not hold, as a display has no
+  // such text. Cleared by Clear.
+  std::vector<int> NotLoaded;
 
   [[nodiscard]] const TTdMessageType& Items(int textIndex) const {
     return m_items.at(Index(textIndex));

@@ -97,6 +97,10 @@ void TTdTexts::SetDisplayLine(int textIndex, int lineIndex, std::string_view dis
   TMessageRecord& message = MutableItem(textIndex).Message;
   std::string& line = message.Lines.at(Index(lineIndex));
   line = TrimTrailingSpaces(Cp850ToCp1252(characters));
+  if (std::count(line.begin(), line.end(), '?') !=
+      std::count(characters.begin(), characters.end(), '?')) {
+    LostCharacters.set(Index(textIndex));
+  }
   attributes.resize(line.size());
   message.Attributes.at(Index(lineIndex)) = std::move(attributes);
 }
@@ -204,6 +208,8 @@ void TTdTexts::Clear() {
   SetSetupValue(kSetupTextFeedback, '1');
   TextFlags.fill(kFlagBase);
   ProductIndex = kDefaultProductIndex;
+  LostCharacters.reset();
+  NotLoaded.clear();
   for (TTdMessageType& item : m_items) {
     item.Clear();
   }

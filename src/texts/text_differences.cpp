@@ -5,8 +5,10 @@
 namespace dz {
 namespace {
 
-// A line without trailing spaces with the kinds of its characters: two lines that differ
-// only in spaces past their end look the same on a display.
+// A line without trailing spaces with the kinds of its characters, as the display shows
+// it: two lines that differ only in spaces past their end look the same, and so do a normal
+// "#" and a variable-kind one, which the file writes as "##" and the display is sent as the
+// very byte of a normal "#".
 struct ComparableLine {
   std::string characters;
   std::string kinds;
@@ -18,6 +20,11 @@ ComparableLine Comparable(const TTdAbstractTexts& texts, int textIndex, int line
   const TMessageRecord& message = texts.Items(textIndex).Message;
   ComparableLine comparable{TrimTrailingSpaces(message.Lines[line]), message.Attributes[line]};
   comparable.kinds.resize(comparable.characters.size(), AttributeOf(ckNormal));
+  for (std::size_t i = 0; i < comparable.characters.size(); ++i) {
+    if (comparable.characters[i] == '#' && comparable.kinds[i] == AttributeOf(ckVariable)) {
+      comparable.kinds[i] = AttributeOf(ckNormal);
+    }
+  }
   return comparable;
 }
 

@@ -8,6 +8,7 @@
 #include "texts/product_catalog.h"
 #include "texts/td_abstract_texts.h"
 #include "texts/text_line_reader.h"
+#include "texts/texts_not_carried.h"
 
 #include <algorithm>
 #include <memory>
@@ -82,28 +83,6 @@ Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path
     return catalog.Lookup("sFileWriteError");
   }
   return std::nullopt;
-}
-
-// A normal "^" has no form in the file (see GetEditLine): the texts that lose one, by number.
-std::string TextsWithPlainCaret(const TTdAbstractTexts& texts) {
-  std::string numbers;
-  const int last = ProductRecord(texts.ProductIndex).MaxTextNumber;
-  for (int textIndex = 0; textIndex <= last; ++textIndex) {
-    const TMessageRecord& message = texts.Items(textIndex).Message;
-    bool found = false;
-    for (std::size_t line = 0; line < kLinesPerText && !found; ++line) {
-      const std::string& characters = message.Lines[line];
-      const std::string& attributes = message.Attributes[line];
-      for (std::size_t i = 0; i < characters.size() && !found; ++i) {
-        found = characters[i] == '^' &&
-                (i >= attributes.size() || attributes[i] == AttributeOf(ckNormal));
-      }
-    }
-    if (found) {
-      numbers += (numbers.empty() ? "" : ", ") + ZeroPaddedNumber(textIndex, 3);
-    }
-  }
-  return numbers;
 }
 
 // ---- Loading ---------------------------------------------------------------------------
@@ -195,12 +174,27 @@ void ReadHeaderLine(TTdAbstractTexts& texts, const FileWords& words, std::string
   }
 }
 
+bool IsHeaderLine(const FileWords& words, std::string_view normalised) {
+  return std::any_of(
+      words.headerKeys.begin(), words.headerKeys.end(), [normalised](const auto& keys) {
+        return std::any_of(keys.begin(), keys.end(), [normalised](const std::string& key) {
+          return !key.empty() && normalised.find(key) != std::string_view::npos;
+        });
+      });
+}
+
 bool IsWholeText(char c, std::string_view text) {
   return text.size() == 1 && text.front() == c;
 }
 
+// Text numbers past the display's range that a load names when it skips them; a longer
+// number, or more of them, is no text a person numbered.
+constexpr long long kNamedNumbers = 100000;
+constexpr std::size_t kMaxNamedTexts = 1000;
+
 struct Separator {
-  std::optional<int> number; // empty: no digits, or not a text number
+  std::optional<int> number;       // empty: no digits, or not a text number
+  std::optional<long long> beyond; // the number of a text no display holds
   bool print = false;
   bool alarm = false;
 };
@@ -212,8 +206,8 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
   for (const char c : line) {
     if (c >= '0' && c <= '9') {
       anyDigit = true;
-      // Stops growing once out of range, so no digit count can overflow it.
-      number = number > kMaxTexts ? number : number * 10 + (c - '0');
+      // Stops growing once past any number worth naming, so no digit count can overflow it.
+      number = number >= kNamedNumbers ? number : number * 10 + (c - '0');
       continue;
     }
     const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -226,6 +220,8 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
   }
   if (anyDigit && number < kMaxTexts) {
     result.number = static_cast<int>(number);
+  } else if (anyDigit && number < kNamedNumbers) {
+    result.beyond = number;
   }
   return result;
 }
@@ -272,6 +268,10 @@ public:
 private:
   Failure AddGroup(const FileGroup& group) {
     const Separator separator = ReadSeparator(group[0], m_words);
+    if (separator.beyond && m_texts.NotLoaded.size() < kMaxNamedTexts) {
+      // Skipped as the format says, but named, so a save does not lose them in silence.
+      m_texts.NotLoaded.push_back(static_cast<int>(*separator.beyond));
+    }
     if (!separator.number) {
       return std::nullopt;
     }
@@ -304,18 +304,12 @@ bool Finish(const Failure& failure, UiServices& ui) {
 // nothing and are not counted.
 std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts,
                                            const NationalStringList& catalog) {
-  const TProductRecord& product = ProductRecord(texts.ProductIndex);
-  long long beyond = 0;
-  for (int textIndex = product.MaxTextNumber + 1; textIndex < kMaxTexts; ++textIndex) {
-    const TMessageRecord& message = texts.Items(textIndex).Message;
-    const bool holdsSomething = !message.Lines[0].empty() || !message.Lines[1].empty() ||
-                                texts.GetPrint(textIndex) || texts.GetAlarm(textIndex);
-    beyond += holdsSomething ? 1 : 0;
-  }
+  const auto beyond = static_cast<long long>(TextsBeyondModel(texts).size());
   if (beyond == 0) {
     return std::nullopt;
   }
-  return catalog.LookupFormat("sTextsBeyondModel", {beyond, std::string{product.Name}});
+  return catalog.LookupFormat("sTextsBeyondModel",
+                              {beyond, std::string{ProductRecord(texts.ProductIndex).Name}});
 }
 
 } // namespace
@@ -338,11 +332,39 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
   }
   const bool loaded = Finish(failure, ui);
   if (opened) {
+    if (!texts.NotLoaded.empty()) {
+      std::sort(texts.NotLoaded.begin(), texts.NotLoaded.end());
+      texts.NotLoaded.erase(std::unique(texts.NotLoaded.begin(), texts.NotLoaded.end()),
+                            texts.NotLoaded.end());
+      ui.ShowInfo(catalog.LookupFormat("sTextsNotLoaded", {TextNumberList(texts.NotLoaded)}));
+    }
     if (const auto note = BeyondModelNote(texts, catalog)) {
       ui.ShowInfo(*note);
     }
   }
   return loaded;
+}
+
+bool BeginsAsTextFile(const std::filesystem::path& fileName, const NationalStringList& catalog) {
+  auto reader = std::make_unique<TextLineReader>();
+  if (!reader->Open(fileName)) {
+    return true; // the load says why the file cannot be read
+  }
+  const FileWords words = LookUpFileWords(catalog);
+  std::string line;
+  TextLineReader::Result result{};
+  while ((result = reader->Next(line)) == TextLineReader::Result::Line) {
+    const std::string normalised = RemoveSpaces(UpperCaseAscii(line));
+    if (normalised.empty()) {
+      continue;
+    }
+    // A separator as the writer makes it: "--" and the text's number.
+    const bool separator =
+        normalised.starts_with("--") && std::any_of(normalised.begin(), normalised.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; });
+    return separator || IsHeaderLine(words, normalised);
+  }
+  return result == TextLineReader::Result::End;
 }
 
 bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
@@ -356,8 +378,8 @@ bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     return Finish(failure, ui);
   }
   texts.Modified = false;
-  if (const std::string numbers = TextsWithPlainCaret(texts); !numbers.empty()) {
-    ui.ShowInfo(catalog.LookupFormat("sCaretNotSaved", {numbers}));
+  for (const std::string& note : FileWriterNotes(texts, catalog)) {
+    ui.ShowInfo(note);
   }
   return true;
 }

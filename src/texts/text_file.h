@@ -21,6 +21,12 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
 // Writes every text of the product's range; a failure keeps the previous file and
 // `Modified`, shows its message through `ui` and returns false. The header texts are the
 // catalog's current language's.
+// Whether the file begins as a text file does: nothing but blank lines, or a header line
+// or separator line the reader knows, before anything else. Any bytes load as some texts,
+// so a command about to replace a file checks first that its input is one of texts. A file
+// that cannot be opened passes, for the load to say why.
+bool BeginsAsTextFile(const std::filesystem::path& fileName, const NationalStringList& catalog);
+
 bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog);
 

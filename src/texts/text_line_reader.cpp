@@ -62,7 +62,7 @@ TextLineReader::Result TextLineReader::Next(std::string& line) {
     const char* const begin = m_buffer.data() + m_position;
     const char* const end = m_buffer.data() + m_size;
     const char* const stop =
-        std::find_if(begin, end, [](char c) { return c == '\r' || c == kEndOfFile; });
+        std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n' || c == kEndOfFile; });
     const auto room = kMaxLineBytes - line.size();
     line.append(begin, std::min(static_cast<std::size_t>(stop - begin), room));
     any = any || stop != begin;
@@ -76,7 +76,7 @@ TextLineReader::Result TextLineReader::Next(std::string& line) {
       return any ? Result::Line : Result::End;
     }
     ++m_position;
-    m_skipLineFeed = true;
+    m_skipLineFeed = *stop == '\r';
     return Result::Line;
   }
 }

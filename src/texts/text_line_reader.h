@@ -1,8 +1,9 @@
 #pragma once
 
-// Reads a text file line by line in constant memory: a line ends at a carriage return,
-// which may be followed by a line feed; a line feed alone is part of the line; the byte
-// 0x1A (Ctrl-Z) ends the file. Lines come as raw bytes.
+// Reads a text file line by line in constant memory: a line ends at a line feed, a carriage
+// return and line feed, or a carriage return alone, so a file edited on Linux or checked out
+// by git loads as one written here; the byte 0x1A (Ctrl-Z) ends the file. Lines come as raw
+// bytes.
 
 #include "platform/unique_fd.h"
 

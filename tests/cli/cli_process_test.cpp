@@ -128,18 +128,35 @@ TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {
   EXPECT_NE(out.find("002  \"esc\\x1B[2J\""), std::string::npos) << out;
 }
 
-TEST_F(CliProcessTest, ConvertTellsOfTextsBeyondTheModel) {
+// 150 texts under a VEK-70 header and texts numbered 200 to 259: the output has no place
+// for 50 of them and the load none for 60, so convert stops unless told to leave them out.
+TEST_F(CliProcessTest, ConvertRefusesToLeaveTextsOutUnlessTold) {
   std::string file = FileText(m_catalog, "sFileTopText0") + "VEK-70\r\n";
-  for (int i = 0; i < 200; ++i) {
-    file += "-- " + std::to_string(i) + " --\r\ntext " + std::to_string(i) + "\r\n\r\n";
+  for (int i = 0; i < 260; ++i) {
+    if (i < 150 || i >= 200) {
+      file += "-- " + std::to_string(i) + " --\r\ntext " + std::to_string(i) + "\r\n\r\n";
+    }
   }
   test::WriteBytes(File("in.txt"), file);
-  const ProcessResult result =
+  const std::string notLoaded =
+      m_catalog.LookupFormat("sTextsNotLoaded", {std::string{"200 to 259"}});
+  const std::string leftOut = m_catalog.LookupFormat(
+      "sTextsLeftOut", {std::string{"100 to 149"}, std::string{"VEK-70"}, 99});
+  ProcessResult result =
       RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("dizazuz-cli: " + cli::TerminalLines(notLoaded)), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("dizazuz-cli: " + cli::TerminalLines(leftOut)), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("--drop-extra-texts"), std::string::npos);
+  EXPECT_FALSE(fs::exists(File("out.txt")));
+
+  result = RunCli(
+      m_dir, {"convert", "--drop-extra-texts", File("in.txt").string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err,
-            FormatOrRaw(m_catalog.Lookup("sTextsBeyondModel"), {100LL, std::string{"VEK-70"}}) +
-                "\n");
+  EXPECT_NE(result.err.find(cli::TerminalLines(leftOut)), std::string::npos) << result.err;
+  EXPECT_NE(test::ReadBytes(File("out.txt")).find("text 99\r\n"), std::string::npos);
 }
 
 TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
@@ -161,6 +178,16 @@ TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
   EXPECT_EQ(texts.GetLine(2, 0), "esc\x1B[2J");
   const std::string saved = test::ReadBytes(File("out.txt"));
   EXPECT_TRUE(saved.ends_with("-- 189 -------------\r\n\r\n\r\n"));
+}
+
+TEST_F(CliProcessTest, ConvertRefusesToWriteOverItsInput) {
+  test::WriteBytes(File("in.csv"), "Text,Line 1,Line 2\r\n0,a,b\r\n");
+  fs::create_symlink("in.csv", File("link.csv"));
+  const ProcessResult result =
+      RunCli(m_dir, {"convert", File("in.csv").string(), File("link.csv").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("is the file the texts come from"), std::string::npos) << result.err;
+  EXPECT_EQ(test::ReadBytes(File("in.csv")), "Text,Line 1,Line 2\r\n0,a,b\r\n");
 }
 
 TEST_F(CliProcessTest, CsvNamesPickTheSpreadsheetFormat) {

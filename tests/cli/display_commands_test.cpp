@@ -179,6 +179,68 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   EXPECT_EQ(test::ReadBytes(target), "old");
 }
 
+// A display's graphics have no place in the texts' code page: the read names the texts that
+// lost them, so writing the file back does not change the display in silence.
+TEST_F(DisplayCommands, ReadNamesTheTextsWhoseGraphicsTheFileCannotKeep) {
+  StartDisplay(5);
+  sim::DisplayMemory memory = display->Memory();
+  memory.texts[6][0] = FitToWidth(20, "Level \xB0\xB1\xB2\xDB");
+  memory.texts[8][1] = FitToWidth(20, "Why?");
+  display->SetMemory(memory);
+  const fs::path file = dir.Path() / "read.txt";
+  ASSERT_EQ(RunOnDisplay("read", {file.string()}), kExitSuccess) << err.str();
+  EXPECT_NE(err.str().find(FormatOrRaw(Text("sCharactersNotKept"), {std::string{"006"}})),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find("008"), std::string::npos) << err.str();
+}
+
+// The file writes a normal "#" as "##"; the display reads it back as the normal "#" it was
+// sent, which is the same on the display.
+TEST_F(DisplayCommands, VerifyFindsANormalHashEqualToItself) {
+  StartDisplay(5);
+  test::ScriptedUi quiet;
+  TTdTexts texts{quiet, catalog};
+  texts.SetProduct(5);
+  texts.AddText("Room ##5\r#1 ##");
+  const fs::path file = dir.Path() / "hash.txt";
+  ASSERT_TRUE(texts.SaveToFile(file));
+  ASSERT_EQ(RunOnDisplay("write", {file.string()}), kExitSuccess) << err.str();
+  EXPECT_EQ(RunOnDisplay("verify", {file.string()}), kExitSuccess) << out.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+// Texts the display has no place for stop write and verify before the port is opened, unless
+// the caller agrees to leave them out.
+TEST_F(DisplayCommands, WriteAndVerifyRefuseToLeaveTextsOut) {
+  StartDisplay(5);
+  test::ScriptedUi quiet;
+  TTdTexts texts{quiet, catalog};
+  texts.SetProduct(6); // VEK-71: texts 0 to 199
+  for (int t = 0; t < 120; ++t) {
+    texts.AddText("text " + std::to_string(t) + "\r");
+  }
+  const fs::path file = dir.Path() / "many.txt";
+  ASSERT_TRUE(texts.SaveToFile(file));
+  std::string bytes = test::ReadBytes(file);
+  bytes.replace(bytes.find("VEK-71"), 6, "VEK-70");
+  test::WriteBytes(file, bytes);
+  const std::string leftOut =
+      FormatOrRaw(Text("sTextsLeftOut"), {std::string{"100 to 119"}, std::string{"VEK-70"}, 99LL});
+  for (const char* command : {"write", "verify"}) {
+    EXPECT_EQ(RunOnDisplay(command, {file.string()}), kExitFailure) << command;
+    EXPECT_NE(err.str().find(leftOut), std::string::npos) << err.str();
+    EXPECT_EQ(slave->Waiting(), 0) << "nothing was sent";
+  }
+  const CliContext dropping{ui, catalog, out, err, true};
+  err.str("");
+  const std::vector<std::string> args{file.string(), "--port", display->DevicePath()};
+  EXPECT_EQ(RunDisplayCommand(dropping, DisplayEnvironment{ticks, stop, false}, "write", args),
+            kExitSuccess)
+      << err.str();
+  EXPECT_EQ(display->Memory().texts[99][0], FitToWidth(20, "text 99"));
+}
+
 TEST_F(DisplayCommands, VerifyReportsEachDifferenceAndNeverWritesTheFile) {
   StartDisplay(9);
   const fs::path saved = SavedFile(9);

@@ -147,23 +147,32 @@ TEST_F(FindReplaceTest, ReplaceFirstShowsTheMatchThenReplacesItAndMovesOn) {
 }
 
 // A normal "^" cannot be kept in a text file, so a replacement that holds one is refused
-// as typing one into the box is, by Replace All and by Replace alike.
-TEST_F(FindReplaceTest, AReplacementWithANormalCaretIsRefusedWithTheHint) {
+// as typing one into the box is, by Replace All and by Replace alike; so is a character the
+// display cannot show ("€" is in the window's code page only, "█" in the display's only).
+TEST_F(FindReplaceTest, AReplacementTheTextsCannotKeepIsRefusedWithTheHint) {
   Key(Qt::Key_H, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), "tank");
   auto* replacement = Bar().findChild<QLineEdit*>("EditReplaceText");
-  replacement->setText("up^down");
-  QTest::mouseClick(Bar().findChild<QPushButton*>("ButtonReplaceAll"), Qt::LeftButton);
-  EXPECT_EQ(Note(), Text("sCaretRefused"));
-  replacement->setFocus(Qt::TabFocusReason);
-  Key(Qt::Key_Return);
-  Key(Qt::Key_Return);
-  EXPECT_EQ(Note(), Text("sCaretRefused"));
+  const std::pair<const char*, const char*> cases[] = {{"up^down", "sCaretRefused"},
+                                                       {"5 \u20AC", "sCharacterRefused"},
+                                                       {"\u2588", "sCharacterRefused"}};
+  int beeps = 0;
+  for (const auto& [text, hint] : cases) {
+    SCOPED_TRACE(text);
+    replacement->setText(QString::fromUtf8(text));
+    QTest::mouseClick(Bar().findChild<QPushButton*>("ButtonReplaceAll"), Qt::LeftButton);
+    EXPECT_EQ(Note(), Text(hint));
+    form->findChild<QLabel*>("StatusPanel2")->clear();
+    replacement->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Note(), Text(hint));
 
-  EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
-  EXPECT_EQ(form->Texts().GetEditLine(4, 0), "tank tank tank tank");
-  EXPECT_FALSE(form->Texts().Modified);
-  EXPECT_EQ(ui.beeps, 3);
+    EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
+    EXPECT_EQ(form->Texts().GetEditLine(4, 0), "tank tank tank tank");
+    EXPECT_FALSE(form->Texts().Modified);
+    EXPECT_EQ(ui.beeps, beeps += 3);
+  }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_page.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -67,6 +68,37 @@ TEST_F(FormCaretTest, NormalCaretIsRefusedTypedOrPastedWithABeepAndAHint) {
   // Leaving the box stores the text without a normal "^".
   QTest::keyClick(&Box(), Qt::Key_Return);
   EXPECT_EQ(form->Texts().GetEditLine(0, 0), "ab^^z");
+}
+
+// "€" is in the window's code page only, "█" in the display's only: either would reach the
+// file and the display as "?" while the box showed it.
+TEST_F(FormCaretTest, PastingACharacterTheDisplayCannotShowIsRefusedWithAHint) {
+  StartAndEnterBox();
+  const QString hint = QString::fromStdString(catalog.Lookup("sCharacterRefused"));
+  ASSERT_NE(hint, QStringLiteral("sCharacterRefused"));
+  const QString before = BoxText();
+  int beeps = 0;
+  for (const char* text : {"5 \u20AC", "\u2588\u2591"}) {
+    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(BoxText(), before) << text;
+    EXPECT_EQ(ui.beeps, ++beeps);
+    EXPECT_EQ(Hint(), hint);
+  }
+  QApplication::clipboard()->setText(QString::fromUtf8("5 \u00C4 \u00BD"));
+  QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(BoxText().startsWith(QString::fromUtf8("5 \u00C4 \u00BD"))) << "both code pages";
+
+  // A whole text pasted into the list is refused alike.
+  QTest::keyClick(&Box(), Qt::Key_Return);
+  const std::string stored = form->Texts().GetLine(0, 0);
+  form->GetTextPage().BrowseGrid()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(form->GetTextPage().BrowseGrid()->hasFocus());
+  QApplication::clipboard()->setText(QString::fromUtf8("\u20AC 5"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form->Texts().GetLine(0, 0), stored);
+  EXPECT_EQ(ui.beeps, ++beeps);
+  EXPECT_EQ(Hint(), hint);
 }
 
 } // namespace

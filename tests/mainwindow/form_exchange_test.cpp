@@ -95,6 +95,59 @@ TEST_F(FormExchangeTest, ExportWritesTheCsvAndLeavesTheDocumentAsItWas) {
   EXPECT_FALSE(form->Texts().Modified);
 }
 
+// A spreadsheet sent back by a translator is neither proposed nor replaced without a word.
+TEST_F(FormExchangeTest, ExportsProposeAFreeNameAndAskBeforeReplacing) {
+  WriteBytes(dir.Path() / "old.csv", "translated");
+  WriteBytes(dir.Path() / "old.pdf", "printed");
+  const struct {
+    const char* action;
+    const char* proposal;
+    const char* existing;
+  } exports[] = {{"FileExport1", "old (2).csv", "old.csv"},
+                 {"FileExportPdf1", "old (2).pdf", "old.pdf"}};
+  for (const auto& [action, proposal, existing] : exports) {
+    SCOPED_TRACE(action);
+    ui.fileRequests.clear();
+    ui.questions.clear();
+    const fs::path target = dir.Path() / existing;
+    const std::string before = ReadFile(target);
+    ui.fileNames = {target.string()};
+    ui.answers = {DialogButton::No};
+    Trigger(action);
+    ASSERT_EQ(ui.fileRequests.size(), 1U);
+    EXPECT_EQ(ui.fileRequests[0].initialPath, (dir.Path() / proposal).string());
+    ASSERT_EQ(ui.questions.size(), 1U);
+    EXPECT_EQ(ui.questions[0].text,
+              target.string() + " already exists. Do you want to replace it?");
+    EXPECT_EQ(ReadFile(target), before) << "No keeps the file";
+
+    ui.fileNames = {target.string()};
+    ui.answers = {DialogButton::Yes};
+    Trigger(action);
+    EXPECT_NE(ReadFile(target), before) << "Yes replaces it";
+  }
+  EXPECT_TRUE(ui.infos.empty());
+}
+
+TEST_F(FormExchangeTest, ExportsRefuseTheOpenFileByAnyName) {
+  const fs::path open = dir.Path() / "old.txt";
+  const std::string before = ReadFile(open);
+  fs::create_symlink("old.txt", dir.Path() / "link.csv");
+  for (const char* action : {"FileExport1", "FileExportPdf1"}) {
+    for (const fs::path& name : {open, dir.Path() / "link.csv"}) {
+      ui.infos.clear();
+      ui.fileNames = {name.string()};
+      Trigger(action);
+      ASSERT_EQ(ui.infos.size(), 1U) << action << " " << name;
+      EXPECT_EQ(ui.infos[0], name.string() +
+                                 " is the file the texts come from; writing to it "
+                                 "would lose them. Choose another name for the output.");
+      EXPECT_EQ(ReadFile(open), before);
+    }
+  }
+  EXPECT_TRUE(ui.questions.empty());
+}
+
 TEST_F(FormExchangeTest, ExportAsPdfPrintsTheTextsAndEmptyOnesOnlyWhenAsked) {
   ui.fileNames = {(dir.Path() / "out.pdf").string()};
   Trigger("FileExportPdf1");

@@ -4,6 +4,8 @@
 
 #include "platform/replacing_file.h"
 
+#include "platform/same_file.h"
+
 #include "support/file_bytes.h"
 #include "support/private_mounts.h"
 #include "support/test_paths.h"
@@ -14,8 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dz {
@@ -238,6 +245,148 @@ TEST(ReplacingFile, AnUncommittedWriterLeavesTheOldFile) {
   }
   EXPECT_EQ(test::ReadBytes(file), kOld);
   EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"texts.txt"});
+}
+
+// home/proj is a link to ../data/proj, and data/proj/texts.txt one to ../shared/texts.txt:
+// the file is data/shared/texts.txt, not home/shared/texts.txt, which the link's text read
+// from the name it was reached by would give.
+TEST(ReplacingFile, RelativeLinksCountFromTheFolderTheyReallyAreIn) {
+  const test::TempDir dir;
+  const fs::path root = dir.Path();
+  for (const char* folder : {"home", "data/proj", "data/shared", "home/shared"}) {
+    fs::create_directories(root / folder);
+  }
+  fs::create_directory_symlink("../data/proj", root / "home" / "proj");
+  fs::create_symlink("../shared/texts.txt", root / "data" / "proj" / "texts.txt");
+  test::WriteBytes(root / "data" / "shared" / "texts.txt", kOld);
+  test::WriteBytes(root / "home" / "shared" / "texts.txt", "unrelated");
+  const fs::path name = root / "home" / "proj" / "texts.txt";
+
+  EXPECT_TRUE(fs::equivalent(FileBehindLinks(name), root / "data" / "shared" / "texts.txt"))
+      << FileBehindLinks(name);
+  ReplacingFileWriter writer;
+  ASSERT_TRUE(writer.Open(name) && writer.Write("new") && writer.Commit());
+  EXPECT_EQ(test::ReadBytes(root / "data" / "shared" / "texts.txt"), "new");
+  EXPECT_EQ(test::ReadBytes(root / "home" / "shared" / "texts.txt"), "unrelated");
+  EXPECT_TRUE(fs::is_symlink(root / "data" / "proj" / "texts.txt"));
+}
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+};
+
+// The user nobody and its group, for files owned by someone else.
+std::optional<Owner> Nobody() {
+  const passwd* user = ::getpwnam("nobody");
+  if (user == nullptr) {
+    return std::nullopt;
+  }
+  const group* nogroup = ::getgrnam("nogroup");
+  return Owner{user->pw_uid, nogroup != nullptr ? nogroup->gr_gid : user->pw_gid};
+}
+
+TEST(ReplacingFile, KeepsOwnerGroupAndModeOfSomeoneElsesFile) {
+  const std::optional<Owner> nobody = Nobody();
+  if (::geteuid() != 0 || !nobody) {
+    GTEST_SKIP() << "needs root and a user nobody";
+  }
+  const test::TempDir dir;
+  const fs::path file = dir.Path() / "texts.txt";
+  test::WriteBytes(file, kOld);
+  ASSERT_EQ(::chown(file.c_str(), nobody->uid, nobody->gid), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 02664), 0);
+  for (const WriteRule rule : {WriteRule::AsPlainRewrite, WriteRule::Replace}) {
+    ReplacingFileWriter writer;
+    ASSERT_TRUE(writer.Open(file, rule) && writer.Write("new") && writer.Commit());
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, nobody->uid);
+    EXPECT_EQ(status.st_gid, nobody->gid);
+    EXPECT_EQ(status.st_mode & 07777, 02664U);
+    EXPECT_EQ(test::ReadBytes(file), "new");
+  }
+}
+
+// Every name of the file shows the new bytes; a failed write leaves the old ones under
+// each, and no copy is left in either case.
+TEST(ReplacingFile, HardLinkedFilesAreWrittenInPlaceAfterACopy) {
+  const test::TempDir dir;
+  const fs::path file = dir.Path() / "texts.txt";
+  const fs::path other = dir.Path() / "other name.txt";
+  test::WriteBytes(file, kOld);
+  fs::create_hard_link(file, other);
+  {
+    ReplacingFileWriter writer;
+    ASSERT_TRUE(writer.Open(file));
+    ASSERT_TRUE(writer.Write("half"));
+    EXPECT_EQ(test::FolderEntries(dir.Path()).size(), 3U) << "the copy beside it";
+  }
+  EXPECT_EQ(test::ReadBytes(file), kOld);
+  EXPECT_EQ(test::ReadBytes(other), kOld);
+  EXPECT_EQ(test::FolderEntries(dir.Path()),
+            (std::vector<std::string>{"other name.txt", "texts.txt"}));
+
+  ReplacingFileWriter writer;
+  ASSERT_TRUE(writer.Open(other) && writer.Write("new") && writer.Commit());
+  EXPECT_EQ(test::ReadBytes(file), "new");
+  EXPECT_TRUE(fs::equivalent(file, other));
+  EXPECT_EQ(test::FolderEntries(dir.Path()),
+            (std::vector<std::string>{"other name.txt", "texts.txt"}));
+}
+
+// A user who may write a file but not give a new one its owner rewrites it in place, so the
+// file keeps its owner; the user's writer runs in a child that has become nobody.
+TEST(ReplacingFile, AnOwnerTheWriterCannotGiveIsKeptByWritingInPlace) {
+  const std::optional<Owner> nobody = Nobody();
+  if (::geteuid() != 0 || !nobody) {
+    GTEST_SKIP() << "needs root and a user nobody";
+  }
+  const test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+  const fs::path file = dir.Path() / "texts.txt";
+  test::WriteBytes(file, kOld);
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0); // root's file, writable by all
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool asNobody = ::setgid(nobody->gid) == 0 && ::setuid(nobody->uid) == 0;
+    ReplacingFileWriter writer;
+    const bool written = asNobody && writer.Open(file) && writer.Write("new") && writer.Commit();
+    ::_exit(written ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(test::ReadBytes(file), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0U);
+  EXPECT_EQ(info.st_mode & 07777, 0666U);
+  EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"texts.txt"});
+}
+
+TEST(SameFile, EveryNameOfOneFileIsTheSameFile) {
+  const test::TempDir dir;
+  const fs::path file = dir.Path() / "texts.txt";
+  test::WriteBytes(file, kOld);
+  test::WriteBytes(dir.Path() / "other.txt", kOld);
+  fs::create_directory(dir.Path() / "sub");
+  fs::create_directory_symlink("sub", dir.Path() / "linked");
+  fs::create_symlink("../texts.txt", dir.Path() / "sub" / "link.txt");
+  fs::create_hard_link(file, dir.Path() / "hard.txt");
+  const std::pair<fs::path, bool> cases[] = {
+      {file, true},
+      {dir.Path() / "sub" / ".." / "texts.txt", true},
+      {dir.Path() / "linked" / "link.txt", true}, // a link reached through a linked folder
+      {dir.Path() / "hard.txt", true},
+      {dir.Path() / "other.txt", false}, // the same bytes are not the same file
+      {dir.Path() / "missing.txt", false},
+  };
+  for (const auto& [name, same] : cases) {
+    EXPECT_EQ(IsSameFile(name, file), same) << name;
+  }
+  EXPECT_FALSE(IsSameFile(dir.Path() / "missing.txt", dir.Path() / "missing.txt"));
 }
 
 } // namespace

@@ -128,5 +128,33 @@ TEST_F(PdfExportOptionTest, FailuresExitOneWithTheReason) {
   EXPECT_NE(m_err.find("usage: dizazuz --export-pdf OUT.pdf FILE"), std::string::npos) << m_err;
 }
 
+// The texts are never replaced by their own printout, whatever name reaches them.
+TEST_F(PdfExportOptionTest, RefusesToWriteOverItsInput) {
+  const std::string texts = test::ReadBytes(FullFile());
+  fs::create_directory(File("sub"));
+  fs::create_symlink("full.txt", File("link.txt"));
+  fs::create_hard_link(File("full.txt"), File("hard.txt"));
+  for (const fs::path& output :
+       {File("full.txt"), File("sub/../full.txt"), File("link.txt"), File("hard.txt")}) {
+    SCOPED_TRACE(output.string());
+    EXPECT_EQ(Export({output.string(), File("full.txt").string()}), 1);
+    EXPECT_NE(m_err.find("is the file the texts come from"), std::string::npos) << m_err;
+    EXPECT_EQ(test::ReadBytes(File("full.txt")), texts);
+  }
+}
+
+TEST_F(PdfExportOptionTest, RefusesAnInputThatIsNoFileOfTexts) {
+  const std::string texts = test::ReadBytes(FullFile());
+  ASSERT_EQ(Export({File("old.pdf").string(), File("full.txt").string()}), 0) << m_err;
+  // The arguments swapped: the PDF is no text file, and the texts stay.
+  EXPECT_EQ(Export({File("full.txt").string(), File("old.pdf").string()}), 1);
+  EXPECT_NE(m_err.find(File("old.pdf").string() +
+                       " is not a file of display texts: it does not begin with the header of a "
+                       "text file or the separator line of a text.\n"),
+            std::string::npos)
+      << m_err;
+  EXPECT_EQ(test::ReadBytes(File("full.txt")), texts);
+}
+
 } // namespace
 } // namespace dz

@@ -197,9 +197,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsv{"DigitsTooLong", kHeader + Row("3,,#1#2#3#4#5#6#7#8#9#A#B#C#D#E#F#0#1#2#3#4^5"),
                "Line 2: line 2 of text 3 is longer than the 20 characters of the VEK-70."},
         BadCsv{"LineBreakInALine", kHeader + Row("0,\"two\nlines\","),
-               "Line 2: text 0 holds a line break or a character that the display cannot show."},
-        BadCsv{"CharacterTheDisplayLacks", kHeader + Row("0,\xE4\xB8\xAD,"),
-               "Line 2: text 0 holds a line break or a character that the display cannot show."},
+               "Line 2, column Line 1: \"\\n\" is a line break or a character that the display "
+               "cannot show."},
+        BadCsv{"CharacterTheDisplayLacks", kHeader + Row("0,,\xE4\xB8\xAD"),
+               "Line 2, column Line 2: \"\xE4\xB8\xAD\" is a line break or a character that the "
+               "display cannot show."},
+        // The display's graphics, which the texts' own code page (1252) lacks.
+        BadCsv{"GraphicsTheTextsCannotKeep", kHeader + Row("0,Level \xE2\x96\x88\xE2\x96\x91,"),
+               "Line 2, column Line 1: \"\xE2\x96\x88\" is a line break or a character that the "
+               "display cannot show."},
+        BadCsv{"EuroTheDisplayLacks", kHeader + Row("0,5 \xE2\x82\xAC,"),
+               "Line 2, column Line 1: \"\xE2\x82\xAC\" is a line break or a character that the "
+               "display cannot show."},
+        BadCsv{
+            "LoneHashAtTheLineEnd", kHeader + Row("0,Temperature #,too high"),
+            "Line 2, column Line 1: the \"#\" at the end of the line marks no digit. Write \"##\" "
+            "for a \"#\" the display shows as it is; a \"^\" of its own cannot be kept."},
+        BadCsv{
+            "LoneCaretAtTheLineEnd", kHeader + Row("0,,at ^"),
+            "Line 2, column Line 2: the \"^\" at the end of the line marks no digit. Write \"##\" "
+            "for a \"#\" the display shows as it is; a \"^\" of its own cannot be kept."},
+        BadCsv{"HashBeforeALetter", kHeader + Row("0,Room #a,"),
+               "Line 2, column Line 1: \"#a\" is no digit mark. A \"#\" takes 0 to 9 or A to F (a "
+               "variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a "
+               "\"#\" the display shows as it is."},
+        BadCsv{"CaretBeforeAHexLetter", kHeader + Row("0,^A,"),
+               "Line 2, column Line 1: \"^A\" is no digit mark. A \"#\" takes 0 to 9 or A to F (a "
+               "variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a "
+               "\"#\" the display shows as it is."},
+        BadCsv{
+            "HashBeforeAWideCharacter", kHeader + Row("0,#\xC3\x84,"),
+            "Line 2, column Line 1: \"#\xC3\x84\" is no digit mark. A \"#\" takes 0 to 9 or A to "
+            "F (a variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a "
+            "\"#\" the display shows as it is."},
         BadCsv{"UnknownProduct", kHeader + Row("Product,VEK-7") + Row("0,a,b"),
                "Line 2: \"VEK-7\" is not a valid value for Product."},
         BadCsv{"SettingTwice", kHeader + Row("Font,1") + Row("font,2"),

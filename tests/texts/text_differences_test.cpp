@@ -111,6 +111,25 @@ TEST_F(TextDifferencesTest, FindsWhatTheDisplayHoldsOtherwise) {
   }
 }
 
+// The file writes a normal "#" as "##", which loads as a variable-kind "#"; the display is
+// sent the byte of a normal "#" and reads it back as one. Both show the same line.
+TEST_F(TextDifferencesTest, ANormalHashEqualsANormalHashHoweverTheFileWritesIt) {
+  TTdTexts fromFile{ui, catalog};
+  TTdTexts fromDisplay{ui, catalog};
+  for (TTdTexts* texts : {&fromFile, &fromDisplay}) {
+    texts->ProductIndex = kVek70;
+    texts->LineWidth = 20;
+  }
+  fromFile.AddText("Room ##5 #1\r");
+  fromDisplay.AddText("\r");
+  fromDisplay.SetDisplayLine(0, 0, fromFile.GetDisplayLine(0, 0));
+  EXPECT_EQ(FindDifferences(fromFile, fromDisplay), std::vector<TextDifference>{});
+
+  fromDisplay.SetDisplayLine(0, 0, "Room #5 1"); // the variable digit became a normal one
+  EXPECT_EQ(FindDifferences(fromFile, fromDisplay),
+            (std::vector<TextDifference>{{Subject::Line, 0, 0}}));
+}
+
 TEST_F(TextDifferencesTest, ReportLineNamesTextSubjectAndBothVersions) {
   display.SetLine(0, 0, "Pump 1 12:34");
   display.ProductIndex = kVek72;

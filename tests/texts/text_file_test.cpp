@@ -1,11 +1,13 @@
 #include "texts/td_texts.h"
 
 #include "catalog_fixture.h"
+#include "texts/texts_file_format.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -206,27 +208,70 @@ TEST_F(TextFileTest, GroupsGiveTextsInOrderAndFlagsByNumber) {
   EXPECT_EQ(m_texts.TextFlags[0], 128);
 }
 
-TEST_F(TextFileTest, LineEndsCtrlZAndEveryByteValue) {
+// One file written with each kind of line end, as editors and git leave them.
+TEST_F(TextFileTest, EveryLineEndLoadsTheSameTexts) {
+  const auto file = [](std::string_view end) {
+    std::string bytes = "PRODUCT TYPE =VEK-72";
+    for (const std::string_view line :
+         {"DISPLAY FONT =3", "LIGHT LEVEL =2", "KEY FEEDBACK =0", "TEXT FEEDBACK =0",
+          "-- 000 -------------", "Temperature #1#2", "", "-- 001 --A----------", "Pump",
+          "^0^1:^2^3"}) {
+      bytes.append(end).append(line);
+    }
+    return bytes.append(end);
+  };
+  const std::string lineFeeds = file("\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"CR LF", file("\r\n")},
+      {"LF", lineFeeds},
+      {"CR", file("\r")},
+      {"LF, none after the last line", lineFeeds.substr(0, lineFeeds.size() - 1)},
+      {"mixed", "PRODUCT TYPE =VEK-72\nDISPLAY FONT =3\r\nLIGHT LEVEL =2\rKEY FEEDBACK =0\n"
+                "TEXT FEEDBACK =0\n-- 000 -------------\r\nTemperature #1#2\r\n\n"
+                "-- 001 --A----------\rPump\n^0^1:^2^3\r\n"},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    m_texts.Clear();
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(m_texts.ProductIndex, 9);
+    EXPECT_EQ(m_texts.SetupValue(kSetupFont), '3');
+    EXPECT_EQ(m_texts.SetupValue(kSetupTextFeedback), '0');
+    ASSERT_EQ(m_texts.Count(), 2);
+    EXPECT_EQ(m_texts.GetEditLine(0, 0), "Temperature #1#2");
+    EXPECT_EQ(m_texts.GetLine(0, 1), "");
+    EXPECT_EQ(m_texts.GetEditLine(1, 1), "^0^1:^2^3");
+    EXPECT_TRUE(m_texts.GetAlarm(1));
+    EXPECT_TRUE(m_ui.infos.empty());
+    // Saving writes CR LF whatever the file had.
+    ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
+    const std::vector<std::string> lines = Lines(test::ReadBytes(File("saved.txt")));
+    ASSERT_GT(lines.size(), 10U);
+    EXPECT_EQ(lines[6], "Temperature #1#2");
+  }
+}
+
+TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
   std::string noisy; // every byte that cannot end a line or the file
   for (int byte = 0; byte < 256; ++byte) {
-    if (byte != '\r' && byte != 0x1A) {
+    if (byte != '\r' && byte != '\n' && byte != 0x1A) {
       noisy += static_cast<char>(byte);
     }
   }
   m_texts.LineWidth = 255;
-  std::string file = "-- 000 --\r\na\nb\r\r\n";   // LF alone stays in the line
-  file += "-- 001 --\rCR only\rline\r";           // CR alone ends a line
-  file += "-- 002 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
-  file += "-- 003 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
-  file += "-- 004 --\r\nafter\r\nCtrl-Z\r\n";
+  std::string file = "-- 000 --\r\na\r\r\n";      // CR, then CR LF: an empty line
+  file += "-- 001 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
+  file += "-- 002 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
+  file += "-- 003 --\r\nafter\r\nCtrl-Z\r\n";
   ASSERT_TRUE(Load(file));
-  EXPECT_EQ(m_texts.Count(), 4);
-  EXPECT_EQ(m_texts.GetLine(0, 0), "a\nb");
+  EXPECT_EQ(m_texts.Count(), 3);
+  EXPECT_EQ(m_texts.GetLine(0, 0), "a");
   EXPECT_EQ(m_texts.GetLine(0, 1), "");
-  EXPECT_EQ(m_texts.GetLine(1, 0), "CR only");
-  EXPECT_EQ(m_texts.GetLine(1, 1), "line");
-  EXPECT_EQ(m_texts.GetLine(3, 1), "no line end");
-  EXPECT_FALSE(m_texts.GetLine(2, 0).empty());
+  EXPECT_FALSE(m_texts.GetLine(1, 0).empty());
+  EXPECT_EQ(m_texts.GetLine(2, 1), "no line end");
 }
 
 TEST_F(TextFileTest, EmptyFileLoadsAsAnEmptyCollection) {
@@ -277,6 +322,43 @@ TEST_F(TextFileTest, TextsBeyondTheModelAreCountedOnLoad) {
 
 // A normal "^" (read from a display) has no form in the file: the save names the texts
 // that lose it, once, and keeps it in memory. A normal "#" is written "##".
+// Groups numbered past what a display holds are skipped, as the format says, but named on
+// the load; a save then names the texts past the model, in the words every writer uses.
+TEST_F(TextFileTest, TextsNoDisplayHoldsAreNamedOnLoadAndSave) {
+  std::string file = Header("VEK-70");
+  std::vector<int> numbers(102);
+  std::iota(numbers.begin(), numbers.end(), 0);
+  numbers.insert(numbers.end(), {202, 200, 201, 259, 99999, 200});
+  for (const int number : numbers) {
+    file += "-- " + std::to_string(number) + " --\r\ntext " + std::to_string(number) + "\r\n\r\n";
+  }
+  file += "-- 123456 --\r\nno text a person numbered\r\n\r\n";
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(m_texts.Count(), 102);
+  EXPECT_EQ(m_texts.NotLoaded, (std::vector<int>{200, 201, 202, 259, 99999}));
+  EXPECT_EQ(m_ui.infos,
+            (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999", "2 beyond VEK-70"}));
+  m_ui.infos.clear();
+  ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Left out 100, 101 past VEK-70 99"});
+}
+
+// A display's graphics have no place in the stored code page: a read puts "?" in their
+// place and marks the text, and a save names the texts that still hold a "?" from it.
+TEST_F(TextFileTest, CharactersAReadLostAreNamedOnSave) {
+  m_texts.SetProduct(5);
+  for (int i = 0; i < 4; ++i) {
+    m_texts.AddText("\r");
+  }
+  m_texts.SetDisplayLine(1, 0, "Level \xDB\xB0"); // code page 850: full and light shade
+  m_texts.SetDisplayLine(2, 1, "Why?");           // a question mark of its own
+  m_texts.SetDisplayLine(3, 0, "\xB2");
+  m_texts.SetLine(3, 0, "fixed"); // the user replaced the "?"
+  EXPECT_EQ(m_texts.GetLine(1, 0), "Level ??");
+  ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Characters lost in 001"});
+}
+
 TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
   const std::string normal(4, N);
   m_texts.SetText(2, {{"a^b#", ""}, {normal, ""}});
@@ -284,13 +366,27 @@ TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
   m_texts.SetText(9, {{"^1", ""}, {std::string{T, N}, ""}});
   m_texts.SetText(150, {{"x^", ""}, {std::string{N, N}, ""}}); // beyond VEK-70: not saved
   ASSERT_TRUE(m_texts.SaveToFile(File("caret.txt")));
-  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Caret lost in 002, 007"});
+  EXPECT_EQ(m_ui.infos,
+            (std::vector<std::string>{"Left out 150 past VEK-70 99", "Caret lost in 002, 007"}));
   const std::vector<std::string> lines = Lines(test::ReadBytes(File("caret.txt")));
   EXPECT_EQ(lines[5 + 3 * 2 + 1], "ab##");
   EXPECT_EQ(lines[5 + 3 * 7 + 2], "^^");
   EXPECT_EQ(lines[5 + 3 * 9 + 1], "^^1");
   EXPECT_EQ(m_texts.GetLine(2, 0), "a^b#");
   EXPECT_FALSE(m_texts.Modified);
+}
+
+// The spreadsheet file has the text file's edit form, and loses what it loses: both name it
+// in the same words.
+TEST_F(TextFileTest, TheSpreadsheetWriterNamesWhatItCannotCarryAsTheTextFileDoes) {
+  m_texts.SetText(4, {{"a^b", ""}, {std::string(3, N), ""}});
+  m_texts.SetText(120, {{"far", ""}, {std::string(3, N), ""}});
+  const std::vector<std::string> expected{"Left out 120 past VEK-70 99", "Caret lost in 004"};
+  for (const char* name : {"texts.txt", "texts.csv"}) {
+    m_ui.infos.clear();
+    ASSERT_TRUE(SaveTextsFile(m_texts, File(name), m_ui, m_catalog)) << name;
+    EXPECT_EQ(m_ui.infos, expected) << name;
+  }
 }
 
 TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {
