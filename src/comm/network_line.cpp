@@ -74,16 +74,14 @@ void NetworkLine::Connect() {
   }
   TTimeout deadline{m_ticks, kConnectMs};
   int failure = ECONNREFUSED;
-  for (const addrinfo* address = addresses.get(); address != nullptr;
-       address = address->ai_next) {
+  for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
     UniqueFd socket{::socket(address->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC,
                              address->ai_protocol)};
     if (!socket.Valid()) {
       failure = errno;
       continue;
     }
-    if (connect(socket.Get(), address->ai_addr, address->ai_addrlen) != 0 &&
-        errno != EINPROGRESS) {
+    if (connect(socket.Get(), address->ai_addr, address->ai_addrlen) != 0 && errno != EINPROGRESS) {
       failure = errno;
       continue;
     }
@@ -114,7 +112,12 @@ void NetworkLine::ApplySettings(const TComPort& port) {
   if (!m_rfc2217) {
     return; // a raw port is set up on the server
   }
-  WaitUntil([this] { return m_rfc2217->ComPortAnswered(); }, kAnswerMs);
+  WaitUntil([this] { return m_rfc2217->ComPortAnswered(); }, kOptionMs);
+  if (!m_rfc2217->ComPortAnswered()) {
+    throw EComPort(std::string(kSetStateFailed) + std::to_string(EPROTO) + " (" + m_port.url +
+                   ": the server does not take up RFC 2217 (the COM port option); for a plain "
+                   "TCP port of the server use socket://)");
+  }
   m_rfc2217->RequestSettings(port);
   Flush();
   WaitUntil([this] { return m_rfc2217->SettingsAcknowledged(); }, kAnswerMs);

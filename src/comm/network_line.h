@@ -22,6 +22,8 @@ public:
   // taken at its word).
   static constexpr std::uint32_t kConnectMs = 5000;
   static constexpr std::uint32_t kAnswerMs = 500;
+  // The longest wait for the server to take up RFC 2217 at all.
+  static constexpr std::uint32_t kOptionMs = 2000;
 
   // Resolves the name and connects, on the calling thread. Raises "Unable to open com
   // port: " with the address and the reason.

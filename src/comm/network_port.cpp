@@ -14,8 +14,8 @@ struct Scheme {
   NetworkPort::Kind kind;
 };
 
-constexpr std::array<Scheme, 2> kSchemes{{{"rfc2217://", NetworkPort::Kind::Rfc2217},
-                                          {"socket://", NetworkPort::Kind::Raw}}};
+constexpr std::array<Scheme, 2> kSchemes{
+    {{"rfc2217://", NetworkPort::Kind::Rfc2217}, {"socket://", NetworkPort::Kind::Raw}}};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&

@@ -110,8 +110,7 @@ void Rfc2217Codec::RequestSettings(const TComPort& port) {
       static_cast<char>(flow.ControlDtr() == TDtrFlowControl::dtrDisable ? kDtrOff : kDtrOn),
       static_cast<char>(flow.ControlRts() == TRtsFlowControl::rtsEnable ? kRtsOn : kRtsOff)};
   for (const char value : control) {
-    if (value == static_cast<char>(kRtsOff) &&
-        flow.ControlRts() == TRtsFlowControl::rtsHandshake) {
+    if (value == static_cast<char>(kRtsOff) && flow.ControlRts() == TRtsFlowControl::rtsHandshake) {
       continue; // the server drives RTS in hardware flow control
     }
     Request(kSetControl, {&value, 1});
@@ -145,10 +144,10 @@ void Rfc2217Codec::Handle(const telnet_event_t& event) {
     m_comPortAnswered = m_comPortAnswered || event.neg.telopt == kComPortOption;
     break;
   case TELNET_EV_DONT:
+    // libtelnet reports a refusal only of an option that was agreed: one never taken up
+    // shows as a server that never says DO (see NetworkLine::ApplySettings).
     if (event.neg.telopt == kComPortOption) {
-      m_comPortAnswered = true;
-      m_fault = "the server refuses RFC 2217 (the COM port option); for a plain TCP port of the "
-                "server use socket://";
+      m_fault = "the server stopped speaking RFC 2217 (the COM port option)";
     }
     break;
   case TELNET_EV_SUBNEGOTIATION:
@@ -160,6 +159,7 @@ void Rfc2217Codec::Handle(const telnet_event_t& event) {
       }
     }
     break;
+  case TELNET_EV_WARNING: // a broken command or an endless subnegotiation
   case TELNET_EV_ERROR:
     m_fault = std::string("the server's telnet negotiation cannot be understood (") +
               event.error.msg + ")";

@@ -31,7 +31,7 @@ public:
   void SendData(const char* bytes, std::size_t size);
   // Asks the server for `port`'s rate, framing, flow control, DTR and RTS.
   void RequestSettings(const TComPort& port);
-  // Whether the server has taken up the COM port option (or refused it: see Fault).
+  // Whether the server has taken up the COM port option.
   [[nodiscard]] bool ComPortAnswered() const { return m_comPortAnswered; }
   // Whether every request since the last RequestSettings has had its answer.
   [[nodiscard]] bool SettingsAcknowledged() const;
