@@ -204,8 +204,7 @@ protected:
 
   // A protocol on the network port, its clock paced by the port's input.
   std::unique_ptr<test::RecordingVek7x> Link(TTdTexts& collection) {
-    auto link =
-        std::make_unique<test::RecordingVek7x>(0, collection, ui, catalog.Strings(), ticks);
+    auto link = std::make_unique<test::RecordingVek7x>(0, collection, ui, catalog.Strings(), ticks);
     link->SerialPort().SetDevicePath(Url());
     ticks.Watch(test::WaitingAt(link->SerialPort()));
     return link;
@@ -250,7 +249,8 @@ TEST_P(OverSer2net, TheDisplayIsNamedItsTextsRoundTripAndItsClockIsSet) {
   reader.reset();
 
   auto clock = Link(texts);
-  const ClockTime set{.year = 2031, .month = 12, .day = 24, .hour = 18, .minute = 59, .dayOfWeek = 3};
+  const ClockTime set{
+      .year = 2031, .month = 12, .day = 24, .hour = 18, .minute = 59, .dayOfWeek = 3};
   ClockTime read;
   bool setFailed = true;
   bool readFailed = true;

@@ -44,7 +44,8 @@ void TcpPeer::Serve() {
     }
     if (!client.Valid()) {
       client.Reset(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-      if (client.Valid() && ::send(client.Get(), m_script.data(), m_script.size(), MSG_NOSIGNAL) < 0) {
+      if (client.Valid() &&
+          ::send(client.Get(), m_script.data(), m_script.size(), MSG_NOSIGNAL) < 0) {
         client.Reset();
       }
       continue;
