@@ -58,15 +58,19 @@ ComPortEntry SelectorEntry(const NetworkPortEntry& port) {
   return entry;
 }
 
-std::vector<ComPortEntry> ListAllPorts() {
-  std::vector<ComPortEntry> entries = ComPortNames().List();
+void AppendNetworkPorts(std::vector<ComPortEntry>& ports) {
   try {
     for (const NetworkPortEntry& port : ReadNetworkPorts(TnRegistry())) {
-      entries.push_back(SelectorEntry(port));
+      ports.push_back(SelectorEntry(port));
     }
   } catch (const SettingsError&) {
     // The store's own users report it; the local ports are still there to choose.
   }
+}
+
+std::vector<ComPortEntry> ListAllPorts() {
+  std::vector<ComPortEntry> entries = ComPortNames().List();
+  AppendNetworkPorts(entries);
   return entries;
 }
 

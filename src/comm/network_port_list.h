@@ -30,8 +30,11 @@ void WriteNetworkPorts(TnRegistry& store, std::span<const NetworkPortEntry> port
 // A network port as the selector lists it; its identity keeps the choice across restarts.
 ComPortEntry SelectorEntry(const NetworkPortEntry& port);
 
-// The local ports, then the network ports of the user's settings store (none when the
-// store cannot be read).
+// Adds the network ports of the user's settings store after `ports` (none when the store
+// cannot be read).
+void AppendNetworkPorts(std::vector<ComPortEntry>& ports);
+
+// The local ports, then the network ports.
 std::vector<ComPortEntry> ListAllPorts();
 
 } // namespace dz

@@ -1,6 +1,6 @@
 #include "mainwindow/dizazuz_form.h"
 
-#include "comm/network_port_list.h"
+#include "comm/port_names.h"
 #include "language/national_strings.h"
 #include "texts/td_texts.h"
 #include "widgets/window_fonts.h"
@@ -18,7 +18,7 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
     : QMainWindow(parent), m_catalog(catalog), m_ui(ui), m_listPorts(std::move(listPorts)),
       m_texts(std::make_unique<TTdTexts>(ui, catalog)) {
   if (!m_listPorts) {
-    m_listPorts = [] { return ListAllPorts(); };
+    m_listPorts = [] { return ComPortNames().List(); };
   }
   setObjectName(QStringLiteral("DizAzuzForm"));
   setFont(SansFont(13));

@@ -37,8 +37,8 @@ protected:
     if (!test::Ser2netServer::Installed()) {
       GTEST_SKIP() << "ser2net is not installed (scripts/setup.sh --tests installs it)";
     }
-    m_display.emplace(std::vector<std::string>{(test::BinDir() / "dizazuz-sim").string(),
-                                               "--model", model, "--line-rate", "1200"});
+    m_display.emplace(std::vector<std::string>{(test::BinDir() / "dizazuz-sim").string(), "--model",
+                                               model, "--line-rate", "1200"});
     ASSERT_TRUE(m_display->WaitForOutput("\n", std::chrono::seconds(10))) << m_display->Err();
     const std::string& out = m_display->Out();
     server.emplace(std::string(out.begin(), std::find(out.begin(), out.end(), '\n')));

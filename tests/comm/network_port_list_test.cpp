@@ -32,15 +32,16 @@ TEST(NetworkPortListTest, KeptPortsRoundTripThroughTheStoreAndAShorterListReplac
 TEST(NetworkPortListTest, EntriesThatCannotBeUsedAreLeftOut) {
   const test::TempDir dir;
   const auto file = dir.Path() / "DIZAZUZ32.reg";
-  std::ofstream{file} << "REGEDIT4\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
-                         "\"NetworkPorts\"=dword:00000004\r\n"
-                         "\"NetworkPortName1\"=\"\"\r\n"
-                         "\"NetworkPortUrl1\"=\"socket://a:1\"\r\n"
-                         "\"NetworkPortName2\"=\"Bad\"\r\n"
-                         "\"NetworkPortUrl2\"=\"/dev/ttyS0\"\r\n"
-                         "\"NetworkPortName3\"=\"Good\"\r\n"
-                         "\"NetworkPortUrl3\"=\"rfc2217://b:2\"\r\n";
+  std::ofstream{file}
+      << "REGEDIT4\r\n\r\n"
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
+         "\"NetworkPorts\"=dword:00000004\r\n"
+         "\"NetworkPortName1\"=\"\"\r\n"
+         "\"NetworkPortUrl1\"=\"socket://a:1\"\r\n"
+         "\"NetworkPortName2\"=\"Bad\"\r\n"
+         "\"NetworkPortUrl2\"=\"/dev/ttyS0\"\r\n"
+         "\"NetworkPortName3\"=\"Good\"\r\n"
+         "\"NetworkPortUrl3\"=\"rfc2217://b:2\"\r\n";
   EXPECT_EQ(ReadNetworkPorts(TnRegistry{file}),
             (std::vector<NetworkPortEntry>{{"Good", "rfc2217://b:2"}}));
   const ComPortEntry entry = SelectorEntry({"Good", "rfc2217://b:2"});

@@ -39,7 +39,7 @@ private:
   TempDir m_dir;
   int m_rfc2217 = 0;
   int m_raw = 0;
-  std::unique_ptr<Child> m_process;
+  std::unique_ptr<class Child> m_process; // "class": test helpers named Child hide it
   bool m_running = false;
 };
 
