@@ -21,11 +21,17 @@ namespace {
 
 // Received data beyond this stays in the socket until the port reads: a server that
 // floods the line cannot make this client hold more.
-constexpr std::size_t kMaxReceived = 64 * 1024;
+constexpr std::size_t kMaxReceived = std::size_t{64} * 1024;
 // WriteSome takes no more while this much waits for the socket.
 constexpr std::size_t kMaxToServer = 4096;
 
 using AddressList = std::unique_ptr<addrinfo, void (*)(addrinfo*)>;
+
+// Milliseconds to sleep towards `deadline`, a wait of at most `limit` in all: never the
+// wrapped difference of a deadline passed a moment ago.
+std::uint32_t SleepTowards(const TTimeout& deadline, TickCounter& ticks, std::uint32_t limit) {
+  return std::min(deadline.Deadline() - ticks.Now(), limit) + 1;
+}
 
 [[noreturn]] void RaiseConnectError(const NetworkPort& port, int code, const std::string& why) {
   throw EComPort(std::string(kOpenFailed) + std::to_string(code) + " (" + port.url + ": " + why +
@@ -95,7 +101,7 @@ void NetworkLine::Connect() {
       if (deadline.Expired()) {
         RaiseConnectError(m_port, ETIMEDOUT, ConnectFailure(ETIMEDOUT));
       }
-      m_ticks.SleepUntilWritable(socket.Get(), deadline.Deadline() - m_ticks.Now() + 1);
+      m_ticks.SleepUntilWritable(socket.Get(), SleepTowards(deadline, m_ticks, kConnectMs));
     }
     if (failure == 0) {
       // Requests and answers are a few bytes each: none may wait for more to fill a packet.
@@ -131,7 +137,7 @@ template <typename Done> void NetworkLine::WaitUntil(Done done, std::uint32_t ms
     if (done() || deadline.Expired()) {
       return;
     }
-    m_ticks.SleepUntilReadable(m_socket.Get(), deadline.Deadline() - m_ticks.Now() + 1);
+    m_ticks.SleepUntilReadable(m_socket.Get(), SleepTowards(deadline, m_ticks, ms));
   }
 }
 
