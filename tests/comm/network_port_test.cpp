@@ -9,6 +9,7 @@
 
 #include "comm/network_line.h"
 #include "comm/network_port.h"
+#include "comm/rfc2217_codec.h"
 #include "sim/display_simulator.h"
 #include "support/scripted_ui.h"
 #include "support/ser2net_server.h"
@@ -63,6 +64,25 @@ TEST(NetworkPortNameTest, SchemesHostsAndPortsAreParsed) {
   }
   EXPECT_TRUE(IsNetworkPortName("Rfc2217://x"));
   EXPECT_FALSE(IsNetworkPortName("/dev/ttyUSB0"));
+}
+
+// Data bytes equal to the telnet command byte go out doubled and come in single; the
+// commands in between never reach the data.
+TEST(Rfc2217CodecTest, TheCommandByteTravelsAsDataBothWays) {
+  std::string toServer;
+  std::string received;
+  Rfc2217Codec codec{toServer, received};
+  codec.SendData("\x02\xff\x03", 3);
+  EXPECT_EQ(toServer, std::string("\x02\xff\xff\x03", 4));
+  const std::string fromServer("a\xff\xff"
+                               "b\xff\xfa\x2c\x6b\x00\xff\xf0"
+                               "c",
+                               12);
+  codec.Receive(fromServer.data(), fromServer.size());
+  EXPECT_EQ(received, std::string("a\xff"
+                                  "bc",
+                                  4));
+  EXPECT_EQ(codec.Fault(), "");
 }
 
 // Opening a port that cannot be reached fails with the address and the reason, on the
