@@ -7,14 +7,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config dpkg-dev file help2man
-  qt6-base-dev qt6-svg-dev libgl-dev libcsv-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libcsv-dev libtelnet-dev
   fonts-liberation fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then
   # libclang-rt-dev follows Debian's default clang, so the fuzzers' and sanitizers' runtime
   # always matches the clang that is installed.
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev ser2net
     desktop-file-utils xauth xvfb appstream poppler-utils lintian
     xdotool imagemagick qt6-gtk-platformtheme
     clang libclang-rt-dev clang-format clang-tidy

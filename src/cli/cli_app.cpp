@@ -33,12 +33,20 @@ constexpr std::string_view kUsage =
     "  verify FILE --port PORT    list where the display differs from FILE (FILE is not written)\n"
     "  detect --port PORT         print the model of the attached display\n"
     "  clock --port PORT [--set]  read the display's clock, or set it from this computer\n"
-    "  ports                      list the serial ports COMn and their devices\n"
+    "  ports                      list the serial ports COMn and their devices, then the\n"
+    "                             network ports kept in the window's Preferences\n"
     "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
     "other way imports); any other name is a text file.\n"
-    "PORT is COMn, a device path or a name in /dev/serial/by-id.\n"
-    "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
-    "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
+    "PORT is COMn, a device path or a name in /dev/serial/by-id, or a port on a serial
+"
+    "device server: rfc2217://HOST:PORT, socket://HOST:PORT (an IPv6 address in
+"
+    "brackets), or the name of a network port kept in Preferences.
+"
+    "convert, write and verify refuse texts that OUT or the display has no place for (past
+"
+    "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.
+"
     "Exit status: 0 success, 1 failure, 2 usage error, 3 verify found differences.\n";
 
 int UsageError(std::ostream& err, std::string_view reason) {

@@ -4,6 +4,8 @@
 #include "cli/display_session.h"
 #include "cli/interrupt_flag.h"
 #include "comm/com_port.h"
+#include "comm/network_port.h"
+#include "comm/network_port_list.h"
 #include "comm/port_names.h"
 #include "common/strings.h"
 #include "platform/tick_source.h"
@@ -98,6 +100,20 @@ std::optional<int> ComNumber(std::string_view port) {
   return number;
 }
 
+// The URL of the network port the user keeps under `name` (Preferences).
+std::optional<std::string> StoredNetworkPort(std::string_view name) {
+  try {
+    for (const NetworkPortEntry& port : ReadNetworkPorts(TnRegistry())) {
+      if (port.name == name) {
+        return port.url;
+      }
+    }
+  } catch (const SettingsError&) {
+    // An unreadable store holds no names to find.
+  }
+  return std::nullopt;
+}
+
 // The port of PORT, or the exit code of the message given instead.
 std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view port,
                                      int& exitCode) {
@@ -117,21 +133,34 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
     }
     return PortChoice{*number - 1, std::move(*device)};
   }
+  if (IsNetworkPortName(port)) {
+    std::string error;
+    if (!ParseNetworkPort(port, error)) {
+      exitCode = UsageError(context, std::string{port} + ": " + error);
+      return std::nullopt;
+    }
+    return PortChoice{0, std::string{port}};
+  }
+  if (std::optional<std::string> url = StoredNetworkPort(port)) {
+    return PortChoice{0, std::move(*url)};
+  }
   if (port.find('/') == std::string_view::npos) {
     // A bare name of /dev or /dev/serial/by-id.
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
       return PortChoice{0, std::move(*device)};
     }
-    exitCode = UsageError(context,
-                          "PORT must be COMn, a device path or a name in /dev/serial/by-id, not " +
-                              std::string{port});
+    exitCode =
+        UsageError(context, "PORT must be COMn, a device path, a name in /dev/serial/by-id, "
+                            "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
+                            "kept in Preferences, not " +
+                                std::string{port});
     return std::nullopt;
   }
   return PortChoice{0, std::string{port}};
 }
 
 int RunPorts(const CliContext& context) {
-  const std::vector<ComPortEntry> entries = ComPortNames().List();
+  const std::vector<ComPortEntry> entries = ListAllPorts();
   if (entries.empty()) {
     context.err << "dizazuz-cli: no serial ports found\n";
   }

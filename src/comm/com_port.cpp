@@ -1,55 +1,22 @@
 #include "comm/com_port.h"
 
+#include "comm/byte_line.h"
 #include "comm/com_port_error.h"
 #include "comm/com_port_line.h"
 #include "comm/com_port_pending.h"
-#include "comm/com_port_thread.h"
+#include "comm/network_line.h"
 #include "comm/port_names.h"
+#include "comm/serial_device_line.h"
 
-#include <array>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace dz {
-namespace {
-
-constexpr std::array<TEvent, 10> kDispatchOrder{
-    TEvent::evRxChar, TEvent::evTxEmpty, TEvent::evBreak, TEvent::evRing,  TEvent::evCTS,
-    TEvent::evDSR,    TEvent::evRxFlag,  TEvent::evRLSD,  TEvent::evError, TEvent::evRx80Full};
-
-std::uint32_t MaskOf(TEvents events) {
-  std::uint32_t mask = 0;
-  for (const TEvent event : kDispatchOrder) {
-    if (events.Contains(event)) {
-      mask |= EventMaskBit(event);
-    }
-  }
-  return mask;
-}
-
-} // namespace
-
-std::uint32_t EventMaskBit(TEvent event) {
-  // In the order of TEvent: the system's communication-event constants.
-  constexpr std::array<std::uint32_t, 10> kBits{0x0001, 0x0004, 0x0002, 0x0100, 0x0040,
-                                                0x0008, 0x0010, 0x0080, 0x0020, 0x0400};
-  return kBits.at(static_cast<std::size_t>(event));
-}
 
 TComPort::TComPort(TickSource& ticks) : m_ticks(ticks) {}
 
 TComPort::~TComPort() {
-  try {
-    Close();
-  } catch (...) {
-    // A handler that throws must not keep the device or the thread alive.
-    m_thread.reset();
-    CloseDevice();
-  }
+  Close();
 }
 
 void TComPort::Open() {
@@ -61,37 +28,25 @@ void TComPort::Open() {
   if (device.empty()) {
     RaiseOpenError(device, name.empty() ? "port " + std::to_string(m_port + 1) : name, ENOENT);
   }
-  UniqueFd fd{open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
-  if (!fd.Valid()) {
-    RaiseOpenError(device, name, errno);
+  if (IsNetworkPortName(device)) {
+    std::string error;
+    std::optional<NetworkPort> address = ParseNetworkPort(device, error);
+    if (!address) {
+      throw EComPort(std::string(kOpenFailed) + std::to_string(EINVAL) + " (" + device + ": " +
+                     error + ")");
+    }
+    m_line = std::make_unique<NetworkLine>(std::move(*address), m_ticks);
+  } else {
+    m_line = std::make_unique<SerialDeviceLine>(device, name);
   }
-  // TIOCEXCL keeps other programs out, except those with administrator rights; the lock
-  // keeps out every program that asks for it, this one included.
-  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-    const int code = errno == EWOULDBLOCK ? EBUSY : errno;
-    RaiseOpenError(device, name, code);
-  }
-  ioctl(fd.Get(), TIOCEXCL);
-  m_fd = std::move(fd);
   m_isOpen = true;
   try {
-    // Opening raised DTR and RTS; set them as the flow control asks before anything else,
-    // so the device sees as short a pulse as the system allows.
-    ApplyModemLines(m_fd.Get(), m_flowControl);
     ApplyBufferSizes();
     ApplyLineSettings();
     ApplyTimeouts();
-    const std::uint32_t mask = MaskOf(m_events);
-    m_hasThread = mask != 0;
-    if (m_hasThread) {
-      m_thread = std::make_unique<TComThread>(*this, m_fd.Get(), mask);
-    }
   } catch (...) {
     CloseDevice();
     throw;
-  }
-  if (m_handlers.OnOpen) {
-    m_handlers.OnOpen(*this);
   }
 }
 
@@ -100,18 +55,11 @@ void TComPort::Close() {
     return;
   }
   AbortPending();
-  m_thread.reset();
   CloseDevice();
-  if (m_handlers.OnClose) {
-    m_handlers.OnClose(*this);
-  }
 }
 
 void TComPort::CloseDevice() noexcept {
-  if (m_fd.Valid()) {
-    ioctl(m_fd.Get(), TIOCNXCL); // the flag outlives this descriptor on a terminal kept open
-  }
-  m_fd.Reset();
+  m_line.reset();
   m_isOpen = false;
   m_pending.clear();
 }
@@ -121,18 +69,19 @@ void TComPort::Reopen() {
   Open();
 }
 
-void TComPort::ApplyLineSettings() {
-  termios current{};
-  if (tcgetattr(m_fd.Get(), &current) != 0) {
-    RaiseComError(kSetStateFailed, errno);
-  }
-  m_requested = LineTermios(current, *this);
-  ApplyTermios(m_fd.Get(), m_requested);
-  ApplyModemLines(m_fd.Get(), m_flowControl);
+void TComPort::Raise(std::string_view text, int code) const {
+  RaiseComError(text, code, m_line ? m_line->Detail(code) : std::string{});
 }
 
-// The kernel sizes a terminal's queues itself; ReadBufSize still sets the 80 percent mark
-// of evRx80Full, taken at Open.
+void TComPort::ApplyLineSettings() {
+  m_line->ApplySettings(*this);
+}
+
+termios TComPort::RequestedTermios() const {
+  return LineTermios(termios{}, *this);
+}
+
+// The system sizes a line's queues itself.
 void TComPort::ApplyBufferSizes() {}
 
 // Transfers measure their own time (the kernel has no per-transfer deadlines), so the
@@ -154,65 +103,6 @@ std::string TComPort::DevicePath() const {
     return {};
   }
   return ComPortNames().DeviceOf(m_port + 1).value_or("");
-}
-
-void TComPort::SetMainThreadPoster(MainThreadPoster poster) {
-  m_poster = std::move(poster);
-}
-
-void TComPort::RunHandlers(std::uint32_t occurred) noexcept {
-  for (const TEvent event : kDispatchOrder) {
-    if ((occurred & EventMaskBit(event)) == 0) {
-      continue;
-    }
-    try {
-      if (event == TEvent::evRxChar) {
-        int waiting = 0;
-        ioctl(m_fd.Get(), FIONREAD, &waiting);
-        if (m_handlers.OnRxChar) {
-          m_handlers.OnRxChar(*this, static_cast<std::uint32_t>(waiting));
-        }
-        continue;
-      }
-      const NotifyEvent* handler = nullptr;
-      switch (event) {
-      case TEvent::evTxEmpty:
-        handler = &m_handlers.OnTxEmpty;
-        break;
-      case TEvent::evBreak:
-        handler = &m_handlers.OnBreak;
-        break;
-      case TEvent::evRing:
-        handler = &m_handlers.OnRing;
-        break;
-      case TEvent::evCTS:
-        handler = &m_handlers.OnCTS;
-        break;
-      case TEvent::evDSR:
-        handler = &m_handlers.OnDSR;
-        break;
-      case TEvent::evRxFlag:
-        handler = &m_handlers.OnRxFlag;
-        break;
-      case TEvent::evRLSD:
-        handler = &m_handlers.OnRLSD;
-        break;
-      case TEvent::evError:
-        handler = &m_handlers.OnError;
-        break;
-      case TEvent::evRx80Full:
-        handler = &m_handlers.OnRx80Full;
-        break;
-      case TEvent::evRxChar:
-        break;
-      }
-      if (handler != nullptr && *handler) {
-        (*handler)(*this);
-      }
-    } catch (...) {
-      // A handler's failure is its own; the watch goes on with the next event.
-    }
-  }
 }
 
 // Setters: store a changed value, and on an open port re-apply its group.
@@ -248,23 +138,11 @@ void TComPort::SetDiscardNull(bool value) {
 void TComPort::SetEventChar(std::uint8_t value) {
   Change(m_eventChar, value, &TComPort::ApplyLineSettings);
 }
-void TComPort::SetEvents(TEvents value) {
-  Change(m_events, value, nullptr);
-}
 void TComPort::SetWriteBufSize(std::uint32_t value) {
   Change(m_writeBufSize, value, &TComPort::ApplyBufferSizes);
 }
 void TComPort::SetReadBufSize(std::uint32_t value) {
   Change(m_readBufSize, value, &TComPort::ApplyBufferSizes);
-}
-void TComPort::SetSyncMethod(TSyncMethod value) {
-  if (value == m_syncMethod) {
-    return;
-  }
-  if (m_isOpen) {
-    throw EComPort(std::string(kSyncMethodWhileOpen));
-  }
-  m_syncMethod = value;
 }
 
 void TParity::SetBits(TParityBits value) {

@@ -1,23 +1,23 @@
 #pragma once
 
 // One serial port: its line settings, opening and closing, byte transfers bounded by the
-// port's timeouts, the count of received bytes waiting, and a thread of its own that
-// watches the line for events.
+// port's timeouts, and the count of received bytes waiting. The bytes travel over a byte
+// line (byte_line.h): a local serial device, or a port on a serial device server named
+// "rfc2217://HOST:PORT" or "socket://HOST:PORT" (network_port.h); the transfers, their
+// deadlines and their failures are the same for all.
 //
 // Setters store a new value only when it differs from the stored one; on an open port
 // they then re-apply the group the value belongs to (line settings, buffer sizes,
 // timeouts; a new port or device closes and reopens). A closed port only records, and
-// Open applies everything. Events changed while open take effect at the next Open.
+// Open applies everything.
 //
 // One thread drives a port at a time; nothing here is locked. Every failure raises
-// EComPort with a fixed English text, for most followed by the errno value.
+// EComPort with a fixed English text, for most followed by the errno value and, for a
+// network port, its address and what went wrong.
 
 #include "platform/tick_source.h"
-#include "platform/unique_fd.h"
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -52,49 +52,6 @@ enum class TDataBits { dbFive, dbSix, dbSeven, dbEight }; // data bits = ordinal
 enum class TParityBits { prNone, prOdd, prEven, prMark, prSpace };
 enum class TDtrFlowControl { dtrDisable, dtrEnable, dtrHandshake };
 enum class TRtsFlowControl { rtsDisable, rtsEnable, rtsHandshake, rtsToggle };
-enum class TSyncMethod { smSynchronize, smWindow, smNone };
-enum class TEvent {
-  evRxChar,
-  evTxEmpty,
-  evRxFlag,
-  evRing,
-  evBreak,
-  evCTS,
-  evDSR,
-  evError,
-  evRLSD,
-  evRx80Full
-};
-
-// A set of line events.
-class TEvents {
-public:
-  constexpr TEvents() = default;
-  constexpr TEvents(std::initializer_list<TEvent> events) {
-    for (const TEvent event : events) {
-      Include(event);
-    }
-  }
-  static constexpr TEvents All() {
-    TEvents all;
-    all.m_bits = (1U << kCount) - 1U;
-    return all;
-  }
-  constexpr void Include(TEvent event) { m_bits |= Bit(event); }
-  constexpr void Exclude(TEvent event) { m_bits &= ~Bit(event); }
-  [[nodiscard]] constexpr bool Contains(TEvent event) const { return (m_bits & Bit(event)) != 0; }
-  [[nodiscard]] constexpr bool Empty() const { return m_bits == 0; }
-  constexpr bool operator==(const TEvents&) const = default;
-
-private:
-  static constexpr unsigned kCount = 10;
-  static constexpr unsigned Bit(TEvent event) { return 1U << static_cast<unsigned>(event); }
-  unsigned m_bits = 0;
-};
-
-// The communication-event mask bit that stands for an event (evRxChar 0x0001 ...
-// evRx80Full 0x0400).
-std::uint32_t EventMaskBit(TEvent event);
 
 class TComPort;
 
@@ -175,22 +132,7 @@ private:
   std::int32_t m_writeTotalConstant = 1000;
 };
 
-using NotifyEvent = std::function<void(TComPort& sender)>;
-using RxCharEvent = std::function<void(TComPort& sender, std::uint32_t inQue)>;
-
-// Assign handlers while the port is closed: the watch thread reads them.
-struct ComEventHandlers {
-  RxCharEvent OnRxChar;
-  NotifyEvent OnTxEmpty, OnBreak, OnRing, OnCTS, OnDSR, OnRLSD, OnError, OnRxFlag, OnOpen, OnClose,
-      OnRx80Full;
-};
-
-// Hands a job to the main (user interface) thread's event loop and returns at once; the
-// job runs there later. smSynchronize and smWindow run event handlers through it, the watch
-// thread waiting until they have run. Without one, handlers run on the watch thread.
-using MainThreadPoster = std::function<void(std::function<void()> job)>;
-
-class TComThread;
+class ByteLine;
 struct PendingOp;
 
 class TComPort {
@@ -205,8 +147,7 @@ public:
   // Closes first when open. Raises "Unable to open com port: " or "Unable to set com
   // state: " and leaves the port closed.
   void Open();
-  // Nothing when closed. Drops pending transfers, stops the watch thread (which discards
-  // what is still queued in both directions) and releases the device.
+  // Nothing when closed. Drops pending transfers and releases the line.
   void Close();
   [[nodiscard]] bool IsOpen() const { return m_isOpen; }
 
@@ -236,8 +177,8 @@ public:
 
   // "COM1" ... "COM20" for Port 0 ... 19, empty for any other value.
   [[nodiscard]] std::string DeviceName() const;
-  // The device Open uses: the one set with SetDevicePath, else the one behind DeviceName
-  // (see port_names.h); empty when there is none.
+  // The device or network port Open uses: the one set with SetDevicePath, else the one
+  // behind DeviceName (see port_names.h); empty when there is none.
   [[nodiscard]] std::string DevicePath() const;
 
   [[nodiscard]] TBaudRate BaudRate() const { return m_baudRate; }
@@ -247,10 +188,8 @@ public:
   [[nodiscard]] TDataBits DataBits() const { return m_dataBits; }
   [[nodiscard]] bool DiscardNull() const { return m_discardNull; }
   [[nodiscard]] std::uint8_t EventChar() const { return m_eventChar; }
-  [[nodiscard]] TEvents Events() const { return m_events; }
   [[nodiscard]] std::uint32_t WriteBufSize() const { return m_writeBufSize; }
   [[nodiscard]] std::uint32_t ReadBufSize() const { return m_readBufSize; }
-  [[nodiscard]] TSyncMethod SyncMethod() const { return m_syncMethod; }
   TParity& Parity() { return m_parity; }
   TFlowControl& FlowControl() { return m_flowControl; }
   TComTimeouts& Timeouts() { return m_timeouts; }
@@ -260,33 +199,24 @@ public:
 
   void SetBaudRate(TBaudRate value);
   void SetPort(int value);
-  // A device path that overrides Port's COM name (the command-line tool takes either);
-  // empty returns to the COM name.
+  // A device path or network port name that overrides Port's COM name; empty returns to
+  // the COM name.
   void SetDevicePath(std::string value);
   void SetStopBits(TStopBits value);
   void SetDataBits(TDataBits value);
   void SetDiscardNull(bool value);
   void SetEventChar(std::uint8_t value);
-  void SetEvents(TEvents value);
   void SetWriteBufSize(std::uint32_t value);
   void SetReadBufSize(std::uint32_t value);
-  // Raises "Cannot set SyncMethod while connected" on an open port.
-  void SetSyncMethod(TSyncMethod value);
 
-  ComEventHandlers& Handlers() { return m_handlers; }
-  void SetMainThreadPoster(MainThreadPoster poster);
-
-  // The terminal settings last handed to tcsetattr. A pseudo-terminal keeps 8N1 whatever
-  // it is asked, so this is where the requested line settings can be seen.
-  [[nodiscard]] const termios& RequestedTermios() const { return m_requested; }
-  // Whether a watch thread was started at the last Open.
-  [[nodiscard]] bool HasWatchThread() const { return m_hasThread; }
+  // The terminal settings the line settings stand for on a local device. A
+  // pseudo-terminal keeps 8N1 whatever it is asked, so this is where they can be seen.
+  [[nodiscard]] termios RequestedTermios() const;
 
 private:
   friend class TParity;
   friend class TFlowControl;
   friend class TComTimeouts;
-  friend class TComThread;
 
   template <typename T> void Change(T& field, T value, void (TComPort::*apply)());
   void ApplyLineSettings();
@@ -294,16 +224,14 @@ private:
   void ApplyTimeouts();
   void Reopen();
   void CloseDevice() noexcept;
+  [[noreturn]] void Raise(std::string_view text, int code) const;
   int StartTransfer(std::unique_ptr<PendingOp> op, bool waitForCompletion);
   bool Advance(PendingOp& op, bool blocking);
   bool AdvanceWrite(PendingOp& op, bool blocking);
   bool AdvanceRead(PendingOp& op, bool blocking);
-  void RunHandlers(std::uint32_t occurred) noexcept;
 
-  std::unique_ptr<TComThread> m_thread;
-  bool m_hasThread = false;
   std::vector<std::unique_ptr<PendingOp>> m_pending; // newest last
-  UniqueFd m_fd;
+  std::unique_ptr<ByteLine> m_line;
   bool m_isOpen = false;
   TBaudRate m_baudRate = TBaudRate::br9600;
   int m_port = 0;
@@ -312,19 +240,12 @@ private:
   TDataBits m_dataBits = TDataBits::dbEight;
   bool m_discardNull = false;
   std::uint8_t m_eventChar = 0;
-  TEvents m_events = TEvents::All();
   std::uint32_t m_writeBufSize = 1024;
   std::uint32_t m_readBufSize = 1024;
   TParity m_parity{*this};
   TComTimeouts m_timeouts{*this};
   TFlowControl m_flowControl{*this};
-  TSyncMethod m_syncMethod = TSyncMethod::smSynchronize;
-  ComEventHandlers m_handlers;
-  MainThreadPoster m_poster;
   TickSource& m_ticks;
-  termios m_requested{};
-  // Counted for the watch thread, which raises evTxEmpty only after something was sent.
-  std::atomic<std::uint64_t> m_bytesWritten{0};
 };
 
 } // namespace dz

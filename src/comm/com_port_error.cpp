@@ -40,8 +40,8 @@ std::string AccessHint(const std::string& device) {
 
 } // namespace
 
-void RaiseComError(std::string_view text, int code) {
-  throw EComPort(std::string(text) + std::to_string(code));
+void RaiseComError(std::string_view text, int code, std::string_view detail) {
+  throw EComPort(std::string(text) + std::to_string(code) + std::string(detail));
 }
 
 void RaiseOpenError(const std::string& device, std::string_view comName, int code) {

@@ -13,9 +13,9 @@ inline constexpr std::string_view kAbortFailed = "Cannot abort operation: ";
 inline constexpr std::string_view kOperationFailed = "Operation failed: ";
 inline constexpr std::string_view kOperationAborted = "Operation aborted: ";
 inline constexpr std::string_view kStatusFailed = "Unable to read com status: ";
-inline constexpr std::string_view kSyncMethodWhileOpen = "Cannot set SyncMethod while connected";
 
-[[noreturn]] void RaiseComError(std::string_view text, int code);
+// `detail` follows the code as the line gives it (see ByteLine::Detail).
+[[noreturn]] void RaiseComError(std::string_view text, int code, std::string_view detail = {});
 
 // "Unable to open com port: <code>" with what the user can do about it: for EACCES the
 // group that may use `device`, for a missing device that there is none.

@@ -1,11 +1,12 @@
 // Transfers, the input count and pending operations of TComPort.
 //
-// A terminal has no asynchronous transfers with deadlines, so each transfer is a record
-// that takes what the kernel accepts without blocking, and when waited for, blocks in
-// poll() until the line is ready or the transfer's time is up.
+// Neither a terminal nor a socket has asynchronous transfers with deadlines, so each
+// transfer is a record that takes what the line accepts without blocking, and when waited
+// for, blocks in poll() until the line is ready or the transfer's time is up.
 
 #include "comm/com_port.h"
 
+#include "comm/byte_line.h"
 #include "comm/com_port_error.h"
 #include "comm/com_port_line.h"
 #include "comm/com_port_pending.h"
@@ -15,9 +16,6 @@
 #include <climits>
 #include <optional>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace dz {
 namespace {
@@ -68,7 +66,7 @@ bool HasUnfinished(const std::vector<std::unique_ptr<PendingOp>>& pending, Pendi
 
 int TComPort::Write(std::string_view data, bool waitForCompletion) {
   if (!m_isOpen) {
-    RaiseComError(kOperationFailed, EBADF);
+    Raise(kOperationFailed, EBADF);
   }
   auto op = std::make_unique<PendingOp>();
   op->kind = PendingOp::Kind::Write;
@@ -83,7 +81,7 @@ int TComPort::Write(std::string_view data, bool waitForCompletion) {
 int TComPort::Read(std::string& buffer, int count, bool waitForCompletion) {
   buffer.assign(static_cast<std::size_t>(std::max(count, 0)), '\0');
   if (!m_isOpen) {
-    RaiseComError(kOperationAborted, EBADF);
+    Raise(kOperationAborted, EBADF);
   }
   auto op = std::make_unique<PendingOp>();
   op->kind = PendingOp::Kind::Read;
@@ -106,7 +104,7 @@ int TComPort::StartTransfer(std::unique_ptr<PendingOp> op, bool waitForCompletio
     const bool isWrite = record.kind == PendingOp::Kind::Write;
     m_pending.pop_back();
     if (error != 0) {
-      RaiseComError(isWrite ? kOperationFailed : kOperationAborted, error);
+      Raise(isWrite ? kOperationFailed : kOperationAborted, error);
     }
     return count;
   }
@@ -128,7 +126,7 @@ int TComPort::WaitForPending() {
   const int count = static_cast<int>(m_pending.back()->done);
   m_pending.pop_back();
   if (error != 0) {
-    RaiseComError(kOperationFailed, error);
+    Raise(kOperationFailed, error);
   }
   return count;
 }
@@ -141,23 +139,23 @@ void TComPort::AbortPending() {
 
 int TComPort::BytesAvailable() {
   if (!m_isOpen) {
-    RaiseComError(kStatusFailed, EBADF);
+    Raise(kStatusFailed, EBADF);
   }
-  int waiting = 0;
-  if (ioctl(m_fd.Get(), FIONREAD, &waiting) != 0) {
-    RaiseComError(kStatusFailed, errno);
+  const int waiting = m_line->InputWaiting();
+  if (waiting < 0) {
+    Raise(kStatusFailed, errno);
   }
-  // An unplugged adapter must not look like a quiet line to a caller polling this count.
-  pollfd line{m_fd.Get(), 0, 0};
-  if (poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR)) != 0) {
-    RaiseComError(kStatusFailed, EIO);
+  // An unplugged adapter or a dropped connection must not look like a quiet line to a
+  // caller polling this count.
+  if (m_line->Gone()) {
+    Raise(kStatusFailed, EIO);
   }
   return waiting;
 }
 
 void TComPort::WaitForInput(std::uint32_t maxMs) {
   if (m_isOpen) {
-    m_ticks.SleepUntilReadable(m_fd.Get(), maxMs);
+    m_ticks.SleepUntilReadable(m_line->WaitFd(), maxMs);
   } else {
     m_ticks.Sleep(maxMs);
   }
@@ -165,7 +163,7 @@ void TComPort::WaitForInput(std::uint32_t maxMs) {
 
 void TComPort::DiscardInput() {
   if (m_isOpen) {
-    tcflush(m_fd.Get(), TCIFLUSH);
+    m_line->DiscardInput();
   }
 }
 
@@ -181,10 +179,9 @@ bool TComPort::AdvanceWrite(PendingOp& op, bool blocking) {
     return Left(m_ticks.Now(), op.start, op.totalLimitMs);
   };
   while (op.done < op.target) {
-    const ssize_t written = ::write(m_fd.Get(), op.data.data() + op.done, op.target - op.done);
+    const ssize_t written = m_line->WriteSome(op.data.data() + op.done, op.target - op.done);
     if (written > 0) {
       op.done += static_cast<std::size_t>(written);
-      m_bytesWritten.fetch_add(static_cast<std::uint64_t>(written));
       continue;
     }
     if (written < 0 && errno != EAGAIN && errno != EINTR) {
@@ -197,12 +194,12 @@ bool TComPort::AdvanceWrite(PendingOp& op, bool blocking) {
     if (left == 0U) {
       return Finish(op); // time is up: the count says how much went
     }
-    WaitReady(m_fd.Get(), POLLOUT, left);
+    WaitReady(m_line->WaitFd(), POLLOUT, left);
   }
-  // The bytes count as out when they have left the kernel's queue too: callers time
+  // The bytes count as out when they have left this machine's queue too: callers time
   // their peer's answer from here. The queue drains at the line's rate, so wait that long.
   int queued = 0;
-  while (ioctl(m_fd.Get(), TIOCOUTQ, &queued) == 0 && queued > 0) {
+  while ((queued = m_line->OutputQueued()) > 0) {
     if (!blocking) {
       return false;
     }
@@ -224,7 +221,7 @@ bool TComPort::AdvanceRead(PendingOp& op, bool blocking) {
   const std::uint32_t interval = AsUnsigned(m_timeouts.ReadInterval());
   while (op.done < op.target) {
     char* dest = op.buffer->data() + op.done;
-    const ssize_t got = ::read(m_fd.Get(), dest, op.target - op.done);
+    const ssize_t got = m_line->ReadSome(dest, op.target - op.done);
     if (got > 0) {
       char* end = dest + got;
       if (m_discardNull) {
@@ -238,7 +235,7 @@ bool TComPort::AdvanceRead(PendingOp& op, bool blocking) {
       continue;
     }
     if (got == 0) {
-      return Finish(op, EIO); // a raw terminal reads 0 bytes only once hung up
+      return Finish(op, EIO); // 0 bytes only once the line is gone
     }
     if (errno == EINTR) {
       continue;
@@ -263,7 +260,7 @@ bool TComPort::AdvanceRead(PendingOp& op, bool blocking) {
     if (left == 0U) {
       return Finish(op);
     }
-    WaitReady(m_fd.Get(), POLLIN, left);
+    WaitReady(m_line->WaitFd(), POLLIN, left);
   }
   return Finish(op);
 }

@@ -1,6 +1,7 @@
 #include "comm/port_names.h"
 
 #include "comm/com_port.h"
+#include "comm/network_port.h"
 #include "common/strings.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::vector<ComPortEntry> ComPortNames::List() const {
     entry.name = "COM" + std::to_string(number);
     bool present = false;
     if (auto device = FromEnvironment(number)) {
-      present = Exists(*device);
+      present = Exists(*device) || IsNetworkPortName(*device);
       entry.description = *device;
       entry.identity = present ? "path:" + *device : "";
       entry.device = std::move(*device);

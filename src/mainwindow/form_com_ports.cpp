@@ -1,7 +1,9 @@
 // The COM port selector: what it lists, which adapter is chosen, and how both follow
 // adapters being plugged in and pulled out. The choice is an adapter, not a number: its
-// number is whatever the machine's list gives it now.
+// number is whatever the machine's list gives it now. The network ports kept in
+// Preferences follow the local ports, chosen and remembered by their URL.
 
+#include "comm/network_port_list.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "platform/settings_store.h"
@@ -34,6 +36,7 @@ QString ItemText(const ComPortEntry& port) {
 
 void TDizAzuzForm::FillComPortSelector() {
   m_ports = m_listPorts();
+  AppendNetworkPorts(m_ports);
   const QSignalBlocker quiet(m_cbComPort);
   m_cbComPort->clear();
   for (const ComPortEntry& port : m_ports) {

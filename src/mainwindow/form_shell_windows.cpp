@@ -1,5 +1,6 @@
 // The preferences dialog and the About box the window opens.
 
+#include "comm/network_port_list.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "platform/settings_store.h"
@@ -35,9 +36,24 @@ void TDizAzuzForm::Options1Click() {
   if (optionsForm == nullptr) {
     return;
   }
-  PreferenceChoice choice{m_autoLoadLastUsedFile, m_language};
+  PreferenceChoice choice{m_autoLoadLastUsedFile, m_language, {}};
+  try {
+    choice.networkPorts = ReadNetworkPorts(TnRegistry());
+  } catch (const SettingsError&) {
+    // An unreadable store is reported where it is read at start; the list starts empty.
+  }
+  const std::vector<NetworkPortEntry> portsBefore = choice.networkPorts;
   if (!optionsForm->Execute(choice)) {
     return;
+  }
+  if (choice.networkPorts != portsBefore) {
+    try {
+      TnRegistry store;
+      WriteNetworkPorts(store, choice.networkPorts);
+    } catch (const SettingsError& error) {
+      m_ui.ShowInfo(error.what());
+    }
+    RefreshComPorts();
   }
   m_autoLoadLastUsedFile = choice.autoLoadLastUsedFile;
   m_language = choice.language;

@@ -21,6 +21,12 @@ inline constexpr std::int32_t kDefaultComPort = 0;
 // before adapters had identities stays as it was.
 inline constexpr std::string_view kComPortId = "ComPortId";
 
+// The network ports the user keeps: their count, and for n from 1 a name and a URL
+// (rfc2217:// or socket://) under "NetworkPortName<n>" and "NetworkPortUrl<n>".
+inline constexpr std::string_view kNetworkPorts = "NetworkPorts";
+inline constexpr std::string_view kNetworkPortName = "NetworkPortName";
+inline constexpr std::string_view kNetworkPortUrl = "NetworkPortUrl";
+
 inline constexpr std::string_view kLanguage = "Language";
 inline constexpr std::string_view kDefaultLanguage = "English";
 

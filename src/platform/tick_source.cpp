@@ -26,15 +26,19 @@ public:
     }
   }
 
-  void SleepUntilReadable(int fd, std::uint32_t ms) override {
+  void SleepUntilReadable(int fd, std::uint32_t ms) override { SleepUntil(fd, POLLIN, ms); }
+  void SleepUntilWritable(int fd, std::uint32_t ms) override { SleepUntil(fd, POLLOUT, ms); }
+
+private:
+  void SleepUntil(int fd, short events, std::uint32_t ms) {
     const std::uint32_t start = Now();
     std::uint32_t elapsed = 0;
     while (elapsed < ms) {
-      pollfd input{fd, POLLIN, 0};
+      pollfd input{fd, events, 0};
       const int ready =
           poll(&input, 1, static_cast<int>(std::min<std::uint32_t>(ms - elapsed, INT_MAX)));
       if (ready != 0 && !(ready < 0 && errno == EINTR)) {
-        return; // readable, hung up, or a descriptor poll cannot watch: the caller looks
+        return; // ready, hung up, or a descriptor poll cannot watch: the caller looks
       }
       elapsed = Now() - start;
     }

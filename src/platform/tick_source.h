@@ -20,6 +20,11 @@ public:
     (void)fd;
     Sleep(ms);
   }
+  // The same for room to write (or a finished connect).
+  virtual void SleepUntilWritable(int fd, std::uint32_t ms) {
+    (void)fd;
+    Sleep(ms);
+  }
 };
 
 // The system's monotonic clock; stateless, so one object serves every thread.

@@ -1,5 +1,6 @@
 #include "widgets/options_form.h"
 
+#include "comm/network_port.h"
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
 
@@ -8,8 +9,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -17,7 +20,7 @@
 namespace dz {
 namespace {
 
-constexpr QSize kClientSize{488, 211};
+constexpr QSize kClientSize{488, 400};
 
 QString Utf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -61,11 +64,47 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   groupLayout->addWidget(m_chkBoxAutoLoad, 1, 0, 1, 2);
   groupLayout->setColumnStretch(1, 1);
 
+  // The catalog has no words for these: they stay in English, like the rest of the
+  // network port support (URLs, server messages).
+  auto* portGroup = new QGroupBox(QStringLiteral("Network ports (serial device servers)"), this);
+  portGroup->setObjectName(QStringLiteral("GroupNetworkPorts"));
+  m_networkPorts = new QTableWidget(0, 2, portGroup);
+  m_networkPorts->setObjectName(QStringLiteral("NetworkPorts"));
+  m_networkPorts->setHorizontalHeaderLabels(
+      {QStringLiteral("Name"), QStringLiteral("URL (rfc2217://HOST:PORT or socket://HOST:PORT)")});
+  m_networkPorts->horizontalHeader()->setStretchLastSection(true);
+  m_networkPorts->verticalHeader()->setVisible(false);
+  m_networkPorts->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_buttonAddPort = MakeButton("ButtonAddNetworkPort", portGroup);
+  m_buttonAddPort->setText(QStringLiteral("&Add"));
+  m_buttonRemovePort = MakeButton("ButtonRemoveNetworkPort", portGroup);
+  m_buttonRemovePort->setText(QStringLiteral("&Remove"));
+  connect(m_buttonAddPort, &QPushButton::clicked, this, [this] {
+    const int row = m_networkPorts->rowCount();
+    m_networkPorts->insertRow(row);
+    m_networkPorts->setItem(row, 0, new QTableWidgetItem);
+    m_networkPorts->setItem(row, 1, new QTableWidgetItem(QStringLiteral("rfc2217://")));
+    m_networkPorts->setCurrentCell(row, 0);
+    m_networkPorts->editItem(m_networkPorts->item(row, 0));
+  });
+  connect(m_buttonRemovePort, &QPushButton::clicked, this, [this] {
+    if (const int row = m_networkPorts->currentRow(); row >= 0) {
+      m_networkPorts->removeRow(row);
+    }
+  });
+  auto* portButtons = new QVBoxLayout;
+  portButtons->addWidget(m_buttonAddPort);
+  portButtons->addWidget(m_buttonRemovePort);
+  portButtons->addStretch(1);
+  auto* portLayout = new QHBoxLayout(portGroup);
+  portLayout->addWidget(m_networkPorts, 1);
+  portLayout->addLayout(portButtons);
+
   m_buttonOk = MakeButton("ButtonOk", this);
   m_buttonOk->setDefault(true);
   m_buttonCancel = MakeButton("ButtonCancel", this);
   m_buttonHelp = MakeButton("ButtonHelp", this);
-  connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_buttonOk, &QPushButton::clicked, this, &TOptionsForm::ButtonOkClick);
   connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* buttons = new QHBoxLayout;
@@ -75,7 +114,8 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   buttons->addWidget(m_buttonHelp);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group, 1);
+  layout->addWidget(group);
+  layout->addWidget(portGroup, 1);
   layout->addLayout(buttons);
 }
 
@@ -84,7 +124,8 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
   if (exec() != QDialog::Accepted) {
     return false;
   }
-  PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(), m_cbLanguage->currentText().toStdString()};
+  PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(), m_cbLanguage->currentText().toStdString(),
+                          m_acceptedPorts};
   if (m_catalog.Open(chosen.language, m_catalog.FileName()) != CatalogStatus::Ok) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
     // still holds the language it had, so the window stays usable in it.
@@ -96,7 +137,56 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
   return true;
 }
 
+void TOptionsForm::ButtonOkClick() {
+  if (auto ports = NetworkPortRows()) {
+    m_acceptedPorts = std::move(*ports);
+    accept();
+  }
+}
+
+std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
+  const auto cell = [this](int row, int column) {
+    const QTableWidgetItem* item = m_networkPorts->item(row, column);
+    return item == nullptr ? std::string{} : item->text().trimmed().toStdString();
+  };
+  std::vector<NetworkPortEntry> ports;
+  for (int row = 0; row < m_networkPorts->rowCount(); ++row) {
+    NetworkPortEntry port{cell(row, 0), cell(row, 1)};
+    if (port.name.empty() && port.url.empty()) {
+      continue;
+    }
+    std::string error;
+    if (port.name.empty()) {
+      error = "it needs a name, which the port selector shows";
+    } else if (!ParseNetworkPort(port.url, error)) {
+      error = "\"" + port.url + "\" is not a network port: " + error;
+    }
+    if (!error.empty()) {
+      const DialogButton ok[] = {DialogButton::Ok};
+      m_ui.Ask("Network port in row " + std::to_string(row + 1) + ": " + error + ".", ok,
+               MessageIcon::Warning);
+      m_networkPorts->setCurrentCell(row, port.name.empty() ? 0 : 1);
+      return std::nullopt;
+    }
+    ports.push_back(std::move(port));
+  }
+  if (ports.size() > static_cast<std::size_t>(kMaxNetworkPorts)) {
+    const DialogButton ok[] = {DialogButton::Ok};
+    m_ui.Ask("At most " + std::to_string(kMaxNetworkPorts) + " network ports can be kept.", ok,
+             MessageIcon::Warning);
+    return std::nullopt;
+  }
+  return ports;
+}
+
 void TOptionsForm::Preset(const PreferenceChoice& choice) {
+  m_networkPorts->setRowCount(0);
+  for (const NetworkPortEntry& port : choice.networkPorts) {
+    const int row = m_networkPorts->rowCount();
+    m_networkPorts->insertRow(row);
+    m_networkPorts->setItem(row, 0, new QTableWidgetItem(Utf8(port.name)));
+    m_networkPorts->setItem(row, 1, new QTableWidgetItem(Utf8(port.url)));
+  }
   m_chkBoxAutoLoad->setChecked(choice.autoLoadLastUsedFile);
   m_cbLanguage->clear();
   for (const std::string& language : m_catalog.GetLanguages()) {

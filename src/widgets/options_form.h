@@ -1,17 +1,23 @@
 #pragma once
 
-// The preferences dialog: the interface language and whether the last used file opens at
-// start. Choosing a language switches the catalog; the caller then renews the window's
-// texts and stores the choice.
+// The preferences dialog: the interface language, whether the last used file opens at
+// start, and the network ports (a name and an rfc2217:// or socket:// URL each) that the
+// port selector lists after the local ports. Choosing a language switches the catalog; the
+// caller then renews the window's texts and stores the choice.
+
+#include "comm/network_port_list.h"
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace dz {
 
@@ -21,6 +27,7 @@ class UiServices;
 struct PreferenceChoice {
   bool autoLoadLastUsedFile = false;
   std::string language;
+  std::vector<NetworkPortEntry> networkPorts;
 };
 
 class TOptionsForm : public QDialog {
@@ -32,7 +39,9 @@ public:
   // Shows the dialog preset to `choice`. On OK the catalog is switched to the chosen
   // language and `choice` takes the new values; returns true. On Cancel, or when the
   // catalog refuses the language (its message is shown and it keeps the language it
-  // had), returns false and nothing has changed.
+  // had), returns false and nothing has changed. OK with a network port row that has a
+  // name and a URL that is not a network port says what is wrong and keeps the dialog
+  // open; rows left empty are dropped.
   bool Execute(PreferenceChoice& choice);
 
 protected:
@@ -41,12 +50,19 @@ protected:
 private:
   void Preset(const PreferenceChoice& choice);
   void FormShow();
+  void ButtonOkClick();
+  // The rows as entries, or nothing after telling the user what is wrong in which row.
+  std::optional<std::vector<NetworkPortEntry>> NetworkPortRows();
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
   QLabel* m_lblLanguage;
   QComboBox* m_cbLanguage;
   QCheckBox* m_chkBoxAutoLoad;
+  QTableWidget* m_networkPorts;
+  QPushButton* m_buttonAddPort;
+  QPushButton* m_buttonRemovePort;
+  std::vector<NetworkPortEntry> m_acceptedPorts;
   QPushButton* m_buttonOk;
   QPushButton* m_buttonCancel;
   QPushButton* m_buttonHelp;

@@ -204,6 +204,12 @@ TEST_F(ComPortNamesTest, ListsEveryNumberUpToTheHighestPresentOne) {
 
   environment.Set("DIZAZUZ_COM3", machine.Device("gone")); // named but not there
   EXPECT_TRUE(Names().List().empty());
+
+  // A port on a serial device server counts as present: only connecting can tell.
+  environment.Set("DIZAZUZ_COM3", "socket://[::1]:4001");
+  ASSERT_EQ(Names().List().size(), 3U);
+  EXPECT_EQ(Names().List()[2].device, "socket://[::1]:4001");
+  EXPECT_EQ(Names().Resolve("com3"), "socket://[::1]:4001");
 }
 
 TEST_F(ComPortNamesTest, ResolvesComNamesDevicePathsAndStableNames) {

@@ -42,7 +42,6 @@ TEST(ComPortDefaultsTest, HoldWhatTheDisplayLinkRelaysOn) {
   EXPECT_EQ(port.Timeouts().WriteTotalConstant(), 1000);
   EXPECT_EQ(port.FlowControl().ControlDtr(), TDtrFlowControl::dtrDisable);
   EXPECT_EQ(port.FlowControl().ControlRts(), TRtsFlowControl::rtsDisable);
-  EXPECT_EQ(port.Events(), TEvents::All());
   EXPECT_EQ(port.WaitForPending(), -2);
 }
 
@@ -64,7 +63,7 @@ TEST(ComPortDeviceNameTest, NamesOnlyTheNumberedPorts) {
 TEST_F(ComPortTest, OpenAsksForTheLineSettingsAndAPseudoTerminalKeepsTheRate) {
   port.Open();
   ASSERT_TRUE(port.IsOpen());
-  const termios& asked = port.RequestedTermios();
+  const termios asked = port.RequestedTermios();
   EXPECT_EQ(cfgetospeed(&asked), B1200);
   EXPECT_EQ(cfgetispeed(&asked), B1200);
   EXPECT_EQ(asked.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -185,16 +184,13 @@ TEST_F(ComPortTest, IsHeldExclusively) {
   EXPECT_TRUE(second.IsOpen());
 }
 
-TEST_F(ComPortTest, OpenAndCloseCallTheirHandlersOncePerChange) {
-  std::vector<std::string> calls;
-  port.Handlers().OnOpen = [&](TComPort&) { calls.push_back("open"); };
-  port.Handlers().OnClose = [&](TComPort&) { calls.push_back("close"); };
-  port.Close();
+TEST_F(ComPortTest, OpenOnAnOpenPortReopensAndCloseOnAClosedPortDoesNothing) {
   port.Open();
-  port.Open(); // an open port is closed first
+  port.Open(); // an open port is closed first, so its own exclusive hold is no obstacle
+  EXPECT_TRUE(port.IsOpen());
   port.Close();
   port.Close();
-  EXPECT_EQ(calls, (std::vector<std::string>{"open", "close", "open", "close"}));
+  EXPECT_FALSE(port.IsOpen());
 }
 
 TEST_F(ComPortTest, ChangingThePortOfAnOpenPortMovesToTheNewDevice) {
@@ -205,41 +201,15 @@ TEST_F(ComPortTest, ChangingThePortOfAnOpenPortMovesToTheNewDevice) {
   environment.Set("DIZAZUZ_COM2", other.SlavePath());
   port.SetDevicePath("");
   port.SetPort(0);
-  std::vector<std::string> calls;
-  port.Handlers().OnOpen = [&](TComPort&) { calls.push_back("open"); };
-  port.Handlers().OnClose = [&](TComPort&) { calls.push_back("close"); };
   port.Open();
-  calls.clear();
 
   port.SetPort(1);
   EXPECT_TRUE(port.IsOpen());
-  EXPECT_EQ(calls, (std::vector<std::string>{"close", "open"}));
   EXPECT_EQ(port.Write("x", true), 1);
   EXPECT_EQ(other.Receive(1), "x");
   TComPort first; // the old device is free
   first.SetDevicePath(peer.SlavePath());
   EXPECT_NO_THROW(first.Open());
-  port.Close(); // `calls` goes before the port does
-}
-
-TEST_F(ComPortTest, SyncMethodCannotChangeWhileOpen) {
-  port.SetSyncMethod(TSyncMethod::smNone);
-  port.Open();
-  port.SetSyncMethod(TSyncMethod::smNone); // the same value is no change
-  ExpectComError([&] { port.SetSyncMethod(TSyncMethod::smWindow); },
-                 "Cannot set SyncMethod while connected");
-  EXPECT_EQ(port.SyncMethod(), TSyncMethod::smNone);
-}
-
-TEST_F(ComPortTest, EventsDecideTheWatchThreadAtTheNextOpen) {
-  port.SetEvents({});
-  port.Open();
-  EXPECT_FALSE(port.HasWatchThread());
-  port.SetEvents({TEvent::evRxChar});
-  EXPECT_FALSE(port.HasWatchThread());
-  port.Close();
-  port.Open();
-  EXPECT_TRUE(port.HasWatchThread());
 }
 
 TEST(ComPortOpenErrorTest, NamesTheGroupThatGrantsAccess) {

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace dz {
 namespace {
@@ -39,6 +41,12 @@ protected:
 
 TEST_F(FloodedLine, EveryProcedureEndsWithAReportAndTheCollectionKept) {
   const test::LineFlood flood(pty.MasterFd());
+  // Opening the port costs next to nothing: without this the procedures could all end on
+  // the fake clock before the flood's first byte.
+  for (int i = 0; i < 2000 && flood.Sent() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GT(flood.Sent(), 0U);
   const std::pair<const char*, std::function<TransferOutcome()>> procedures[] = {
       {"read", [this] { return protocol.UploadTexts(); }},
       {"write", [this] { return protocol.DownloadTexts(); }},

@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(Vek7xWire, PortIsAskedFor1200BaudEightDataBitsEvenParityOneStopBit) {
-  const termios& asked = protocol.SerialPort().RequestedTermios();
+  const termios asked = protocol.SerialPort().RequestedTermios();
   EXPECT_EQ(cfgetospeed(&asked), B1200);
   EXPECT_EQ(asked.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
   EXPECT_TRUE(asked.c_cflag & PARENB);

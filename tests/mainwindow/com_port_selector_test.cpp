@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <fstream>
 #include <memory>
@@ -107,6 +108,32 @@ TEST_F(ComPortSelectorTest, TheMissingAdapterItemSpeaksANewLanguageAtOnce) {
   EXPECT_NE(Shown(), english);
   EXPECT_EQ(Shown(), catalog.LookupFormat("sComPortGoneItem", {1LL}));
   EXPECT_EQ(Selector().count(), 2);
+}
+
+// A network port added in Preferences is kept in the store and listed at once, after the
+// local ports.
+TEST_F(ComPortSelectorTest, ANetworkPortAddedInPreferencesIsListedAfterTheLocalPorts) {
+  StartWith({Adapter(1, "A")});
+  form->SetShellWindows(new TAboutBox(form.get()), new TOptionsForm(catalog, ui, form.get()));
+  ModalDriver driver([] {
+    auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return false;
+    }
+    dialog->findChild<QPushButton*>("ButtonAddNetworkPort")->click();
+    auto* table = dialog->findChild<QTableWidget*>("NetworkPorts");
+    table->item(0, 0)->setText("Hall 3");
+    table->item(0, 1)->setText("socket://10.0.3.20:4001");
+    dialog->findChild<QPushButton*>("ButtonOk")->click();
+    return true;
+  });
+  form->findChild<QAction*>("Options1")->trigger();
+  ASSERT_TRUE(driver.Finished());
+
+  ASSERT_EQ(Selector().count(), 2);
+  EXPECT_EQ(Selector().itemText(1).toStdString(), "Hall 3  socket://10.0.3.20:4001");
+  EXPECT_EQ(Shown(), Selector().itemText(0).toStdString());
+  EXPECT_EQ(Stored("NetworkPortUrl1"), "socket://10.0.3.20:4001");
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace dz::test {
 namespace {
 
@@ -63,6 +67,29 @@ TEST(DisplaySimulator, RefusesModelsOutsideTheCatalog) {
   EXPECT_FALSE(sim::ModelNamed("VEK72").has_value());
   EXPECT_FALSE(sim::ModelNamed("NONE").has_value());
   EXPECT_EQ(sim::ModelNamed("vek-72p/n")->productIndex, 14);
+}
+
+// With a line rate set, a request sent while the device runs at another rate is noise to
+// the display; at its rate it is answered.
+TEST(DisplaySimulatorLineRate, OnlyRequestsAtItsRateAreAnswered) {
+  sim::DisplaySimulator display({.model = *sim::ModelNamed("VEK-72"), .lineRate = 1200U});
+  display.Start();
+  SimClient client(display.DevicePath());
+  const int settingsFd = ::open(display.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(settingsFd, 0);
+  const auto setRate = [settingsFd](speed_t rate) {
+    termios line{};
+    ASSERT_EQ(tcgetattr(settingsFd, &line), 0);
+    cfsetispeed(&line, rate);
+    cfsetospeed(&line, rate);
+    ASSERT_EQ(tcsetattr(settingsFd, TCSANOW, &line), 0);
+  };
+  setRate(B9600);
+  client.Send(Frame(sim::command::kReadProductType));
+  EXPECT_EQ(client.Quiet(), "");
+  setRate(B1200);
+  EXPECT_EQ(client.Exchange(Frame(sim::command::kReadProductType), 1), kAckByte);
+  ::close(settingsFd);
 }
 
 } // namespace

@@ -22,10 +22,27 @@ TEST(SimArguments, DefaultsServeAPlainDisplay) {
 }
 
 TEST(SimArguments, EveryOptionIsTaken) {
-  const SimArguments args =
-      Parse({"--model", "VEK-72P /N", "--pace", "--load=in.mem", "--save", "out.mem", "--link",
-             "/tmp/com1", "--silent", "--nak", "0x85", "--nak-text", "7", "--wrong-text-number",
-             "--bad-identify", "3", "--drop-after=0", "--until-stdin-eof", "--stray-byte"});
+  const SimArguments args = Parse({"--model",
+                                   "VEK-72P /N",
+                                   "--pace",
+                                   "--load=in.mem",
+                                   "--save",
+                                   "out.mem",
+                                   "--link",
+                                   "/tmp/com1",
+                                   "--silent",
+                                   "--nak",
+                                   "0x85",
+                                   "--nak-text",
+                                   "7",
+                                   "--wrong-text-number",
+                                   "--bad-identify",
+                                   "3",
+                                   "--drop-after=0",
+                                   "--until-stdin-eof",
+                                   "--stray-byte",
+                                   "--line-rate",
+                                   "1200"});
   EXPECT_EQ(args.model->productIndex, 14);
   EXPECT_TRUE(args.pace);
   EXPECT_EQ(args.loadFile, "in.mem");
@@ -39,6 +56,7 @@ TEST(SimArguments, EveryOptionIsTaken) {
   EXPECT_EQ(args.faults.dropAfterTexts, 0);
   EXPECT_TRUE(args.faults.strayByte);
   EXPECT_TRUE(args.untilStdinEof);
+  EXPECT_EQ(args.lineRate, 1200U);
 }
 
 TEST(SimArguments, TextsFileIsTakenInPlaceOfAMemoryFile) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(OptionsFormTest, ListsLanguagesInFileOrderAndPreselectsIgnoringCase) {
-  PreferenceChoice choice{true, "english"};
+  PreferenceChoice choice{true, "english", {}};
   QStringList listed;
   Execute(choice, [&] {
     auto* languages = Control<QComboBox>("CBLanguage");
@@ -79,7 +80,7 @@ TEST_F(OptionsFormTest, ListsLanguagesInFileOrderAndPreselectsIgnoringCase) {
 }
 
 TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
-  PreferenceChoice choice{false, "English"};
+  PreferenceChoice choice{false, "English", {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("German");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -97,7 +98,7 @@ TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
 }
 
 TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
-  PreferenceChoice choice{false, "English"};
+  PreferenceChoice choice{false, "English", {}};
   const bool accepted = Execute(choice, [&] {
     std::ofstream{m_catalogFile} << "[English]\nsAvailable=Yes\nsOk=Okay\n";
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -109,7 +110,7 @@ TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
 }
 
 TEST_F(OptionsFormTest, CancelChangesNothing) {
-  PreferenceChoice choice{false, "English"};
+  PreferenceChoice choice{false, "English", {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("German");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -122,7 +123,7 @@ TEST_F(OptionsFormTest, CancelChangesNothing) {
 }
 
 TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
-  PreferenceChoice choice{false, "English"};
+  PreferenceChoice choice{false, "English", {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("Klingon");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -136,6 +137,39 @@ TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
       << m_ui.questions[0].text;
   EXPECT_NE(m_ui.questions[0].text.find("keeps the language \"English\""), std::string::npos);
   EXPECT_EQ(m_catalog.Lookup("sOk"), "OK");
+}
+
+// Rows are added and removed with the buttons; a row whose URL is not a network port is
+// named in a warning and keeps the dialog open; empty rows are dropped.
+TEST_F(OptionsFormTest, NetworkPortsAreEditedAndABadUrlKeepsTheDialogOpen) {
+  PreferenceChoice choice{false, "English", {{"Hall 3", "rfc2217://10.0.3.20:4001"}}};
+  int okClicks = 0;
+  const bool accepted = Execute(choice, [&] {
+    auto* table = Control<QTableWidget>("NetworkPorts");
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), "rfc2217://10.0.3.20:4001");
+    Control<QPushButton>("ButtonAddNetworkPort")->click();
+    table->item(1, 0)->setText("Gate");
+    table->item(1, 1)->setText("socket://gate:port");
+    Control<QPushButton>("ButtonAddNetworkPort")->click();
+    table->item(2, 1)->setText(""); // left empty
+    Control<QPushButton>("ButtonOk")->click();
+    ++okClicks;
+    ASSERT_TRUE(m_form.isVisible());
+    table->item(1, 1)->setText("socket://[fd00::7]:4002");
+    table->setCurrentCell(0, 0);
+    Control<QPushButton>("ButtonRemoveNetworkPort")->click();
+    Control<QPushButton>("ButtonOk")->click();
+    ++okClicks;
+  });
+  EXPECT_EQ(okClicks, 2);
+  EXPECT_TRUE(accepted);
+  ASSERT_EQ(m_ui.questions.size(), 1u);
+  EXPECT_NE(m_ui.questions[0].text.find("row 2: \"socket://gate:port\" is not a network port"),
+            std::string::npos)
+      << m_ui.questions[0].text;
+  EXPECT_EQ(choice.networkPorts,
+            (std::vector<NetworkPortEntry>{{"Gate", "socket://[fd00::7]:4002"}}));
 }
 
 } // namespace

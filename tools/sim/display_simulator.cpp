@@ -142,6 +142,9 @@ void DisplaySimulator::Impl::ReadLine(bool gapPassed, FrameReader& reader,
   }
   std::array<char, 256> buffer{};
   const ssize_t count = ::read(line.MasterFd(), buffer.data(), buffer.size());
+  if (count > 0 && options.lineRate && line.Rate() != *options.lineRate) {
+    return; // garbage at the display's rate
+  }
   if (count > 0) {
     reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)), inputs);
   } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace dz::sim {
@@ -23,6 +24,9 @@ struct SimOptions {
   // it, and every reply byte takes 11 bits' time (about 9.17 ms).
   bool pace = false;
   Faults faults{};
+  // Take only bytes that arrive while the device is set to this rate (bits per second):
+  // at any other rate a display reads nothing but garbage. Any rate when empty.
+  std::optional<unsigned> lineRate{};
   WallClock wallClock{}; // the clock runs with this one; the system clock when empty
   // A frame that stops arriving for this long is given up.
   std::chrono::milliseconds frameGap{500};

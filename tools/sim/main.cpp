@@ -85,6 +85,7 @@ int Serve(const SimArguments& args, int signalFd) {
   options.model = ChooseModel(args, stored);
   options.pace = args.pace;
   options.faults = args.faults;
+  options.lineRate = args.lineRate;
   DisplaySimulator sim(options);
   if (stored) {
     sim.SetMemory(stored->memory);

@@ -1,11 +1,13 @@
 #include "sim/pty_line.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dz::sim {
 namespace {
@@ -45,6 +47,28 @@ PtyLine::PtyLine() {
   if (flags < 0 || fcntl(m_master.Get(), F_SETFL, flags | O_NONBLOCK) != 0) {
     Fail("cannot make the pseudo-terminal non-blocking");
   }
+}
+
+unsigned PtyLine::Rate() const {
+  termios settings{};
+  if (!m_slave.Valid() || tcgetattr(m_slave.Get(), &settings) != 0) {
+    return 0;
+  }
+  constexpr std::array<std::pair<speed_t, unsigned>, 8> kRates{{{B1200, 1200},
+                                                                {B2400, 2400},
+                                                                {B4800, 4800},
+                                                                {B9600, 9600},
+                                                                {B19200, 19200},
+                                                                {B38400, 38400},
+                                                                {B57600, 57600},
+                                                                {B115200, 115200}}};
+  const speed_t speed = cfgetospeed(&settings);
+  for (const auto& [code, rate] : kRates) {
+    if (code == speed) {
+      return rate;
+    }
+  }
+  return 0;
 }
 
 void PtyLine::HangUp() {

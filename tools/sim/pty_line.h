@@ -21,6 +21,9 @@ public:
   // The master side, non-blocking; -1 once hung up.
   int MasterFd() const { return m_master.Get(); }
 
+  // The rate the device is set to, in bits per second; 0 for one not listed here.
+  unsigned Rate() const;
+
   // Closes both sides: whoever has the device open sees the line hang up.
   void HangUp();
 

@@ -43,8 +43,9 @@ DisplayModel ParseModel(std::string_view name) {
 }
 
 bool IsValueOption(std::string_view option) {
-  for (const std::string_view name : {"--model", "--load", "--texts", "--save", "--link", "--nak",
-                                      "--nak-text", "--bad-identify", "--drop-after"}) {
+  for (const std::string_view name :
+       {"--model", "--load", "--texts", "--save", "--link", "--nak", "--nak-text",
+        "--bad-identify", "--drop-after", "--line-rate"}) {
     if (option == name) {
       return true;
     }
@@ -70,6 +71,8 @@ void TakeValue(std::string_view option, std::string_view value, SimArguments& ar
     args.faults.nakText = ParseCount(option, value, 999);
   } else if (option == "--bad-identify") {
     args.faults.badIdentifyReplies = ParseCount(option, value, kMaxCount);
+  } else if (option == "--line-rate") {
+    args.lineRate = static_cast<unsigned>(ParseCount(option, value, 115200));
   } else if (option == "--drop-after") {
     args.faults.dropAfterTexts = ParseCount(option, value, kMaxCount);
   }
@@ -142,6 +145,7 @@ std::string SimUsage() {
          "  --save FILE          save the memory to FILE when ending\n"
          "  --link PATH          also make PATH a symbolic link to the device\n"
          "  --pace               answer at the speed of a 1200 baud line\n"
+         "  --line-rate BAUD     ignore what arrives while the device is set to another rate\n"
          "  --until-stdin-eof    also end when standard input ends\n"
          "  -h, --help           print this help and exit\n"
          "  --version            print the version and exit\n"

@@ -20,6 +20,7 @@ struct SimArguments {
   std::optional<std::filesystem::path> saveFile;
   std::optional<std::filesystem::path> linkPath;
   bool pace = false;
+  std::optional<unsigned> lineRate; // --line-rate
   Faults faults;
   bool untilStdinEof = false;
   bool help = false;

@@ -1,0 +1,95 @@
+#include "comm/network_port.h"
+
+#include "common/strings.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace dz {
+namespace {
+
+struct Scheme {
+  std::string_view prefix;
+  NetworkPort::Kind kind;
+};
+
+constexpr std::array<Scheme, 2> kSchemes{
+    {{"rfc2217://", NetworkPort::Kind::Rfc2217}, {"socket://", NetworkPort::Kind::Raw}}};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+const Scheme* SchemeOf(std::string_view name) {
+  for (const Scheme& scheme : kSchemes) {
+    if (StartsWithNoCase(name, scheme.prefix)) {
+      return &scheme;
+    }
+  }
+  return nullptr;
+}
+
+bool IsHostChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' || c == '_';
+}
+
+bool IsAddress6Char(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.';
+}
+
+} // namespace
+
+bool IsNetworkPortName(std::string_view name) {
+  return SchemeOf(name) != nullptr;
+}
+
+std::optional<NetworkPort> ParseNetworkPort(std::string_view name, std::string& error) {
+  const Scheme* scheme = SchemeOf(name);
+  if (scheme == nullptr) {
+    error = "a network port starts with rfc2217:// or socket://";
+    return std::nullopt;
+  }
+  std::string_view rest = name.substr(scheme->prefix.size());
+  if (!rest.empty() && rest.back() == '/') {
+    rest.remove_suffix(1);
+  }
+  NetworkPort port;
+  port.kind = scheme->kind;
+  port.url = std::string(name);
+  std::string_view host;
+  if (!rest.empty() && rest.front() == '[') {
+    const std::size_t close = rest.find(']');
+    host = rest.substr(1, close == std::string_view::npos ? 0 : close - 1);
+    if (close == std::string_view::npos || host.empty() ||
+        !std::all_of(host.begin(), host.end(), IsAddress6Char)) {
+      error = "an IPv6 address goes in brackets, as in socket://[::1]:4001";
+      return std::nullopt;
+    }
+    rest.remove_prefix(close + 1);
+  } else {
+    host = rest.substr(0, std::min(rest.find(':'), rest.size()));
+    if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostChar)) {
+      error = "the host must be a name or an address, as in rfc2217://192.168.1.20:4001";
+      return std::nullopt;
+    }
+    rest.remove_prefix(host.size());
+  }
+  const auto number = rest.size() > 1 && rest.size() <= 6 && rest.front() == ':'
+                          ? ParseDecimal(rest.substr(1))
+                          : std::nullopt;
+  if (!number || *number < 1 || *number > 65535) {
+    error = "the host must be followed by a TCP port from 1 to 65535, as in " +
+            std::string(scheme->prefix) + "HOST:4001";
+    return std::nullopt;
+  }
+  port.host = std::string(host);
+  port.service = std::to_string(*number);
+  return port;
+}
+
+} // namespace dz

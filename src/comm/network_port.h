@@ -1,0 +1,28 @@
+#pragma once
+
+// Ports on serial device servers, named as URLs: "rfc2217://HOST:PORT" (the client sets the
+// server's line through RFC 2217) and "socket://HOST:PORT" (raw TCP; the server's port is
+// set up on the server). An IPv6 address goes in brackets: "socket://[::1]:4001".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+struct NetworkPort {
+  enum class Kind { Rfc2217, Raw };
+  Kind kind = Kind::Raw;
+  std::string host;    // without brackets
+  std::string service; // the port number as written
+  std::string url;     // the name as given, for messages
+};
+
+// Whether `name` is meant as a network port (it starts with one of the two schemes, in any
+// letter case), valid or not.
+bool IsNetworkPortName(std::string_view name);
+
+// The parts of a network port name, or nothing with `error` saying what is wrong.
+std::optional<NetworkPort> ParseNetworkPort(std::string_view name, std::string& error);
+
+} // namespace dz

@@ -1,0 +1,172 @@
+#include "comm/rfc2217_codec.h"
+
+#include "comm/com_port.h"
+
+#include <algorithm>
+#include <libtelnet.h>
+
+namespace dz {
+namespace {
+
+constexpr unsigned char kComPortOption = 44;
+// Client requests; the server answers each with the same command plus 100.
+constexpr unsigned char kSetBaudRate = 1;
+constexpr unsigned char kSetDataSize = 2;
+constexpr unsigned char kSetParity = 3;
+constexpr unsigned char kSetStopSize = 4;
+constexpr unsigned char kSetControl = 5;
+constexpr unsigned char kServerOffset = 100;
+
+// Values of the SET-CONTROL request.
+constexpr unsigned char kNoFlowControl = 1;
+constexpr unsigned char kXonXoffFlowControl = 2;
+constexpr unsigned char kHardwareFlowControl = 3;
+constexpr unsigned char kDtrOn = 8;
+constexpr unsigned char kDtrOff = 9;
+constexpr unsigned char kRtsOn = 11;
+constexpr unsigned char kRtsOff = 12;
+
+// Options not listed here are refused by libtelnet with DONT or WONT.
+constexpr std::array<telnet_telopt_t, 4> kOptions{{
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {kComPortOption, TELNET_WILL, TELNET_DO},
+    {-1, 0, 0},
+}};
+
+unsigned BitsPerSecond(TBaudRate rate) {
+  constexpr std::array<unsigned, 13> kRates{110,   300,   600,   1200,  2400,  4800,  9600,
+                                            14400, 19200, 38400, 56000, 57600, 115200};
+  return kRates.at(static_cast<std::size_t>(rate));
+}
+
+unsigned char ParityValue(TParityBits bits) {
+  return static_cast<unsigned char>(static_cast<int>(bits) + 1); // none 1 ... space 5
+}
+
+unsigned char StopSizeValue(TStopBits bits) {
+  switch (bits) {
+  case TStopBits::sbOneStopBit:
+    break;
+  case TStopBits::sbOne5StopBits:
+    return 3;
+  case TStopBits::sbTwoStopBits:
+    return 2;
+  }
+  return 1;
+}
+
+unsigned char FlowValue(const TFlowControl& flow) {
+  if (flow.OutCtsFlow() || flow.ControlRts() == TRtsFlowControl::rtsHandshake) {
+    return kHardwareFlowControl;
+  }
+  return flow.XonXoffOut() || flow.XonXoffIn() ? kXonXoffFlowControl : kNoFlowControl;
+}
+
+} // namespace
+
+Rfc2217Codec::Rfc2217Codec(std::string& toServer, std::string& received)
+    : m_toServer(toServer), m_received(received),
+      m_telnet(telnet_init(kOptions.data(), &Rfc2217Codec::OnEvent, 0, this), &telnet_free) {
+  if (!m_telnet) {
+    throw std::bad_alloc();
+  }
+}
+
+Rfc2217Codec::~Rfc2217Codec() = default;
+
+void Rfc2217Codec::Start() {
+  telnet_negotiate(m_telnet.get(), TELNET_WILL, kComPortOption);
+  telnet_negotiate(m_telnet.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
+  telnet_negotiate(m_telnet.get(), TELNET_DO, TELNET_TELOPT_BINARY);
+  telnet_negotiate(m_telnet.get(), TELNET_WILL, TELNET_TELOPT_SGA);
+  telnet_negotiate(m_telnet.get(), TELNET_DO, TELNET_TELOPT_SGA);
+}
+
+void Rfc2217Codec::Receive(const char* bytes, std::size_t size) {
+  telnet_recv(m_telnet.get(), bytes, size);
+}
+
+void Rfc2217Codec::SendData(const char* bytes, std::size_t size) {
+  telnet_send(m_telnet.get(), bytes, size);
+}
+
+void Rfc2217Codec::RequestSettings(const TComPort& port) {
+  m_awaiting.fill(0);
+  const unsigned rate = BitsPerSecond(port.BaudRate());
+  const std::array<char, 4> rateBytes{
+      static_cast<char>(rate >> 24U), static_cast<char>((rate >> 16U) & 0xFFU),
+      static_cast<char>((rate >> 8U) & 0xFFU), static_cast<char>(rate & 0xFFU)};
+  Request(kSetBaudRate, {rateBytes.data(), rateBytes.size()});
+  const char dataSize = static_cast<char>(static_cast<int>(port.DataBits()) + 5);
+  Request(kSetDataSize, {&dataSize, 1});
+  const char parity = static_cast<char>(ParityValue(port.Parity().Bits()));
+  Request(kSetParity, {&parity, 1});
+  const char stopSize = static_cast<char>(StopSizeValue(port.StopBits()));
+  Request(kSetStopSize, {&stopSize, 1});
+  const TFlowControl& flow = port.FlowControl();
+  const char control[] = {
+      static_cast<char>(FlowValue(flow)),
+      static_cast<char>(flow.ControlDtr() == TDtrFlowControl::dtrDisable ? kDtrOff : kDtrOn),
+      static_cast<char>(flow.ControlRts() == TRtsFlowControl::rtsEnable ? kRtsOn : kRtsOff)};
+  for (const char value : control) {
+    if (value == static_cast<char>(kRtsOff) && flow.ControlRts() == TRtsFlowControl::rtsHandshake) {
+      continue; // the server drives RTS in hardware flow control
+    }
+    Request(kSetControl, {&value, 1});
+  }
+}
+
+bool Rfc2217Codec::SettingsAcknowledged() const {
+  return std::all_of(m_awaiting.begin(), m_awaiting.end(), [](int due) { return due == 0; });
+}
+
+void Rfc2217Codec::Request(unsigned char command, std::string_view value) {
+  std::string body(1, static_cast<char>(command));
+  body += value;
+  telnet_subnegotiation(m_telnet.get(), kComPortOption, body.data(), body.size());
+  ++m_awaiting.at(command);
+}
+
+void Rfc2217Codec::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
+  static_cast<Rfc2217Codec*>(self)->Handle(*event);
+}
+
+void Rfc2217Codec::Handle(const telnet_event_t& event) {
+  switch (event.type) {
+  case TELNET_EV_DATA:
+    m_received.append(event.data.buffer, event.data.size);
+    break;
+  case TELNET_EV_SEND:
+    m_toServer.append(event.data.buffer, event.data.size);
+    break;
+  case TELNET_EV_DO:
+    m_comPortAnswered = m_comPortAnswered || event.neg.telopt == kComPortOption;
+    break;
+  case TELNET_EV_DONT:
+    // libtelnet reports a refusal only of an option that was agreed: one never taken up
+    // shows as a server that never says DO (see NetworkLine::ApplySettings).
+    if (event.neg.telopt == kComPortOption) {
+      m_fault = "the server stopped speaking RFC 2217 (the COM port option)";
+    }
+    break;
+  case TELNET_EV_SUBNEGOTIATION:
+    if (event.sub.telopt == kComPortOption && event.sub.size > 0) {
+      const std::size_t answer = static_cast<unsigned char>(event.sub.buffer[0]);
+      if (answer > kServerOffset && answer - kServerOffset < kCommands &&
+          m_awaiting.at(answer - kServerOffset) > 0) {
+        --m_awaiting.at(answer - kServerOffset);
+      }
+    }
+    break;
+  case TELNET_EV_WARNING: // a broken command or an endless subnegotiation
+  case TELNET_EV_ERROR:
+    m_fault = std::string("the server's telnet negotiation cannot be understood (") +
+              event.error.msg + ")";
+    break;
+  default:
+    break; // warnings, plain commands and the server's notifications change nothing here
+  }
+}
+
+} // namespace dz

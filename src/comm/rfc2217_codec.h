@@ -1,0 +1,55 @@
+#pragma once
+
+// The telnet conversation of an RFC 2217 client, on top of Debian's libtelnet: data goes
+// out with IAC doubled and comes in with the telnet commands taken out; the server's
+// option negotiation is answered (binary transmission, suppress-go-ahead and the COM port
+// option are accepted, every other option refused); the line settings go out as COM port
+// requests whose answers are counted. No I/O happens here: the caller moves the bytes.
+
+#include <array>
+#include <memory>
+#include <string>
+
+struct telnet_t;
+union telnet_event_t;
+
+namespace dz {
+
+class TComPort;
+
+class Rfc2217Codec {
+public:
+  // Encoded bytes for the server are appended to `toServer`, received data to `received`.
+  Rfc2217Codec(std::string& toServer, std::string& received);
+  ~Rfc2217Codec();
+  Rfc2217Codec(const Rfc2217Codec&) = delete;
+  Rfc2217Codec& operator=(const Rfc2217Codec&) = delete;
+
+  // Offers the options the client needs.
+  void Start();
+  void Receive(const char* bytes, std::size_t size);
+  void SendData(const char* bytes, std::size_t size);
+  // Asks the server for `port`'s rate, framing, flow control, DTR and RTS.
+  void RequestSettings(const TComPort& port);
+  // Whether the server has taken up the COM port option.
+  [[nodiscard]] bool ComPortAnswered() const { return m_comPortAnswered; }
+  // Whether every request since the last RequestSettings has had its answer.
+  [[nodiscard]] bool SettingsAcknowledged() const;
+  // Why the conversation cannot go on; empty while it can.
+  [[nodiscard]] const std::string& Fault() const { return m_fault; }
+
+private:
+  static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+  void Handle(const telnet_event_t& event);
+  void Request(unsigned char command, std::string_view value);
+
+  static constexpr std::size_t kCommands = 13;
+  std::string& m_toServer;
+  std::string& m_received;
+  std::unique_ptr<telnet_t, void (*)(telnet_t*)> m_telnet;
+  std::array<int, kCommands> m_awaiting{}; // answers still due, by request command
+  bool m_comPortAnswered = false;
+  std::string m_fault;
+};
+
+} // namespace dz

@@ -1,0 +1,85 @@
+#include "support/ser2net_server.h"
+
+#include "platform/unique_fd.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dz::test {
+namespace {
+
+constexpr const char* kSer2net = "/usr/sbin/ser2net";
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// Whether something listens on `port`: a plain bind to it then fails.
+bool Listening(int port) {
+  const UniqueFd probe{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  const sockaddr_in address = Loopback(port);
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
+  return bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
+}
+
+} // namespace
+
+int FreeLoopbackPort() {
+  const UniqueFd probe{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  sockaddr_in address = Loopback(0);
+  socklen_t size = sizeof address;
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own casts
+  if (bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    return 0;
+  }
+  // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+  return ntohs(address.sin_port);
+}
+
+bool Ser2netServer::Installed() {
+  return access(kSer2net, X_OK) == 0;
+}
+
+Ser2netServer::Ser2netServer(const std::string& device)
+    : m_rfc2217(FreeLoopbackPort()), m_raw(FreeLoopbackPort()) {
+  const auto config = m_dir.Path() / "ser2net.yaml";
+  {
+    std::ofstream out{config};
+    out << "%YAML 1.1\n---\n"
+        << "connection: &rfc2217\n"
+        << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << m_rfc2217 << "\n"
+        << "  connector: serialdev," << device << ",9600n81,local\n"
+        << "connection: &raw\n"
+        << "  accepter: tcp,127.0.0.1," << m_raw << "\n"
+        << "  connector: serialdev," << device << ",1200e81,local\n";
+  }
+  // -n: stay in the foreground, so the object's process is the server; -u: no lock files
+  // under /var/lock.
+  m_process = std::make_unique<Child>(std::vector<std::string>{
+      kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(Listening(m_rfc2217) && Listening(m_raw)) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  m_running = Listening(m_rfc2217) && Listening(m_raw);
+}
+
+std::string Ser2netServer::Log() const {
+  return m_process ? m_process->Out() + m_process->Err() : std::string{};
+}
+
+void Ser2netServer::Kill() {
+  m_process.reset(); // the child's end kills and reaps it
+}
+
+} // namespace dz::test
