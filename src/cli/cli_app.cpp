@@ -37,16 +37,11 @@ constexpr std::string_view kUsage =
     "                             network ports kept in the window's Preferences\n"
     "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
     "other way imports); any other name is a text file.\n"
-    "PORT is COMn, a device path or a name in /dev/serial/by-id, or a port on a serial
-"
-    "device server: rfc2217://HOST:PORT, socket://HOST:PORT (an IPv6 address in
-"
-    "brackets), or the name of a network port kept in Preferences.
-"
-    "convert, write and verify refuse texts that OUT or the display has no place for (past
-"
-    "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.
-"
+    "PORT is COMn, a device path or a name in /dev/serial/by-id, or a port on a serial\n"
+    "device server: rfc2217://HOST:PORT, socket://HOST:PORT (an IPv6 address in\n"
+    "brackets), or the name of a network port kept in Preferences.\n"
+    "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
+    "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
     "Exit status: 0 success, 1 failure, 2 usage error, 3 verify found differences.\n";
 
 int UsageError(std::ostream& err, std::string_view reason) {
