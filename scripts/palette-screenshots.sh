@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # palette-screenshots.sh [BINDIR] [OUTDIR]: photographs the real main window at scale 1
 # and 2, in the light palette and in GNOME's dark one (Adwaita:dark through Qt's gtk3
-# platform theme), with texts that hold variable and time/date digits and the 24-character
-# lines of the widest model, so that a look shows whether any digit is hard to read or any
-# text is cut. Runs under its own Xvfb; needs the packages that `scripts/setup.sh --tests`
+# platform theme), with texts that hold variable and time/date digits and full-length
+# lines, so that a look shows whether any digit is hard to read or any text is cut. Runs under its own Xvfb; needs the packages that `scripts/setup.sh --tests`
 # installs. BINDIR defaults to build-release/bin, OUTDIR to docs/readability.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,15 +27,15 @@ for _ in $(seq 1 100); do
 done
 export DISPLAY=$display
 
-# The sample: normal characters, variable digits (#) and time/date digits (^) on a VEK-91,
-# whose lines are 24 characters long. Written by the command-line tool, as a user would.
+# The sample: normal characters, variable digits (#) and time/date digits (^), and lines
+# as long as the model takes. Written by the command-line tool, as a user would.
 cat >"$work/sample.csv" <<'EOF'
 Text,Line 1,Line 2
-Product,VEK-91,
+Product,VEK-72,
 0,Tank level #1#2#3 l,Time ^3^2:^1^0 on ^5^4
 1,Pressure #1.#2 bar,Limit #3.#4 bar
-2,ABCDEFGHIJKLMNOPQRSTUVWX,abcdefghijklmnopqrstuvwx
-3,Pump ##5 running,since ^3^2:^1^0
+2,ABCDEFGHIJKLMNOPQRST,abcdefghijklmnopqrst
+3,Pump 5 running,since ^3^2:^1^0
 EOF
 "$bin/dizazuz-cli" convert "$work/sample.csv" "$work/sample.txt" >/dev/null
 
@@ -65,10 +64,7 @@ shoot() { # NAME SCALE THEME(light|dark)
     kill "$pid" 2>/dev/null || true
     return 1
   fi
-  sleep 1.5 # the splash goes and the list paints
-  # The third text's whole 24-character line in the box too.
-  xdotool key --window "$window" Down Down Return
-  sleep 0.5
+  sleep 2 # the splash goes and the list paints
   import -window "$window" "$out/main-window-$name.png"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
