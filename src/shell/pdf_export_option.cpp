@@ -4,7 +4,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/text_printout.h"
 #include "platform/same_file.h"
-#include "platform/ui_services.h"
+#include "platform/unattended_ui.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "texts/text_file.h"
@@ -20,33 +20,6 @@ constexpr std::string_view kOption = "--export-pdf";
 constexpr std::string_view kWithEmptyTexts = "--with-empty-texts";
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
-
-// Messages go to standard error; there is nobody to answer a question.
-class StandardErrorUi : public UiServices {
-public:
-  explicit StandardErrorUi(std::ostream& err) : m_err(err) {}
-
-  void ShowInfo(std::string_view text) override { m_err << text << '\n'; }
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon /*icon*/) override {
-    m_err << text << '\n';
-    const bool cancel =
-        std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end();
-    return cancel || buttons.empty() ? DialogButton::Cancel : buttons.back();
-  }
-  std::optional<std::string> AskOpenFileName(const FileDialogRequest& /*request*/) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> AskSaveFileName(const FileDialogRequest& /*request*/) override {
-    return std::nullopt;
-  }
-  void Beep() override {}
-  void BeginBusy() override {}
-  void EndBusy() override {}
-
-private:
-  std::ostream& m_err;
-};
 
 } // namespace
 
@@ -64,7 +37,8 @@ std::optional<int> RunPdfExportOption(std::span<const std::string> arguments,
     err << "dizazuz: usage: dizazuz --export-pdf OUT.pdf FILE [--with-empty-texts]\n";
     return kFailure;
   }
-  StandardErrorUi ui{err};
+  // Messages go to standard error; there is nobody to answer a question.
+  UnattendedUi ui([&err](std::string_view text) { err << text << '\n'; });
   if (!CreateNationalStrings(catalog, DefaultLanguage(), ui)) {
     return kFailure;
   }
