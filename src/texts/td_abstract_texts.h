@@ -120,6 +120,11 @@ public:
   // Replaces text `textIndex` by a copy of `record` cut to LineWidth, without trailing
   // spaces, its attributes fitted to the lines.
   virtual void SetText(int textIndex, const TMessageRecord& record);
+  // Stores `record` as it is, uncut: a text taken from the collection and put back whole
+  // keeps every byte, whatever the window's line width.
+  void SetMessage(int textIndex, const TMessageRecord& record) {
+    MutableItem(textIndex).Message = record;
+  }
   // Default setup, all flags off, product 5, no texts, not modified.
   virtual void Clear() = 0;
 

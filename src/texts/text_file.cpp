@@ -300,25 +300,31 @@ bool Finish(const Failure& failure, UiServices& ui) {
 }
 
 // Texts past the product's last number stay in memory but are neither saved nor sent to
-// a display; the user hears of them while the file is still at hand. Empty ones lose
-// nothing and are not counted.
+// a display; the user hears of them while the file is still at hand.
 std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts,
                                            const NationalStringList& catalog) {
-  const TProductRecord& product = ProductRecord(texts.ProductIndex);
-  long long beyond = 0;
-  for (int textIndex = product.MaxTextNumber + 1; textIndex < kMaxTexts; ++textIndex) {
+  const long long beyond = TextsBeyondModel(texts);
+  if (beyond == 0) {
+    return std::nullopt;
+  }
+  return catalog.LookupFormat("sTextsBeyondModel",
+                              {beyond, std::string{ProductRecord(texts.ProductIndex).Name}});
+}
+
+} // namespace
+
+// Empty ones lose nothing and are not counted.
+int TextsBeyondModel(const TTdAbstractTexts& texts) {
+  int beyond = 0;
+  for (int textIndex = ProductRecord(texts.ProductIndex).MaxTextNumber + 1; textIndex < kMaxTexts;
+       ++textIndex) {
     const TMessageRecord& message = texts.Items(textIndex).Message;
     const bool holdsSomething = !message.Lines[0].empty() || !message.Lines[1].empty() ||
                                 texts.GetPrint(textIndex) || texts.GetAlarm(textIndex);
     beyond += holdsSomething ? 1 : 0;
   }
-  if (beyond == 0) {
-    return std::nullopt;
-  }
-  return catalog.LookupFormat("sTextsBeyondModel", {beyond, std::string{product.Name}});
+  return beyond;
 }
-
-} // namespace
 
 bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog) {

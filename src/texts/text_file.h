@@ -18,6 +18,10 @@ class UiServices;
 bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog);
 
+// How many texts past the product's last number hold something (a line or a switch):
+// they stay in memory but are neither saved nor sent to a display.
+int TextsBeyondModel(const TTdAbstractTexts& texts);
+
 // Writes every text of the product's range; a failure keeps the previous file and
 // `Modified`, shows its message through `ui` and returns false. The header texts are the
 // catalog's current language's.

@@ -59,6 +59,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sPdfWriteError", "s"},
     {"sCaretNotSaved", "s"},
     {"sTextsBeyondModel", "ds"},
+    {"sSaveDropsTexts", "s"},
     {"sComPortGone", "d"},
     {"sComPortGoneItem", "d"},
     {"sDifferenceCount", "d"},
@@ -315,6 +316,9 @@ const std::vector<std::string> kAllKeys = {
     "sPrintError",
     "sCaretNotSaved",
     "sTextsBeyondModel",
+    "sSaveDropsTexts",
+    "sSave",
+    "sSaveAs",
     "sCaretRefused",
 };
 

@@ -176,7 +176,7 @@ protected:
     auto write = CloseWhen("Cancel", "sButtonOk");
     Trigger("FileSaveToTextdisplay");
     EXPECT_TRUE(write->Finished());
-    Form().Texts().Modified = false;
+    Form().Document().History().MarkSaved();
   }
 
   // Runs the command; the differences window, when it came up.
@@ -278,7 +278,7 @@ TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified)
 
 TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
   Form().Texts().SetLine(0, 0, "UNSAVED");
-  Form().Texts().Modified = true;
+  Form().Document().History().StartFresh(true); // unsaved, as after an edit
   ui.answers = {DialogButton::Cancel};
   Trigger("FileReadFromTextdisplay");
   ASSERT_EQ(ui.questions.size(), 1u);
@@ -339,7 +339,7 @@ TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsACha
   EXPECT_EQ(Form().Texts().ProductIndex, 21);
   EXPECT_TRUE(Form().Texts().Modified);
 
-  Form().Texts().Modified = false;
+  Form().Document().History().MarkSaved();
   auto again = CloseWhen("Button1", "sOk");
   Trigger("actDetectDisplayType");
   EXPECT_TRUE(again->Finished());
@@ -349,7 +349,7 @@ TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsACha
 TEST_F(DisplayCommandsTest, WriteToACompatibleDisplayTakesItsModelAndCountsAsAChange) {
   Form().Texts().ProductIndex = 21; // VEK-74 texts; the attached VEK-72 takes them
   Form().AdaptToProduct();
-  Form().Texts().Modified = false;
+  Form().Document().History().MarkSaved();
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");
   EXPECT_TRUE(write->Finished());

@@ -18,7 +18,7 @@ protected:
   // An unsaved change to the collection.
   void Edit(const std::string& line = "EDITED") {
     form->Texts().SetLine(0, 0, line);
-    form->Texts().Modified = true;
+    form->Document().History().StartFresh(true); // unsaved, as after an edit
   }
 
   void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }
