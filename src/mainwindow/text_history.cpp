@@ -48,9 +48,11 @@ bool TextHistory::PushCollection(CollectionChangeKind kind, TextsContent before)
 }
 
 void TextHistory::StartFresh(bool unsaved) {
-  m_stack->clear();
+  m_stack->clear(); // which leaves the clean state alone when there was no step
   if (unsaved) {
     m_stack->resetClean(); // no step leads back to the saved texts
+  } else {
+    m_stack->setClean();
   }
   FollowClean();
   emit StepsChanged();
