@@ -195,6 +195,42 @@ protected:
   }
 };
 
+// Typing in the box, then a double click in the differences window: the typing is kept as
+// one step of the history, and the box edits no more.
+TEST_F(CompareTest, ADoubleClickInTheDifferencesStoresTheEditFirst) {
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Pump 8");
+  simulator.SetMemory(memory);
+  DifferencesDialog* dialog = Compare();
+  ASSERT_NE(dialog, nullptr);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  TextPage& page = Form().GetTextPage();
+  page.BrowseGrid()->setFocus(Qt::OtherFocusReason);
+  page.BrowseGridSelectCell(1, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(page.BoxEditing());
+  const std::string before = Form().Texts().GetLine(1, 0);
+  QTest::keyClicks(&page.Memo1(), "typed");
+  const int steps = Form().History().count();
+
+  dialog->activateWindow();
+  QApplication::setActiveWindow(dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  QTableWidget& list = dialog->List();
+  const QRect cell = list.visualRect(list.model()->index(0, 3));
+  QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {},
+                     list.viewport()->mapTo(dialog, cell.center()));
+  EXPECT_EQ(page.BrowseGrid()->CurrentRow(), 7);
+  EXPECT_EQ(Form().Texts().GetLine(1, 0), "typed" + before);
+  EXPECT_EQ(Form().History().count(), steps + 1);
+  EXPECT_FALSE(page.BoxEditing());
+  EXPECT_TRUE(Form().isWindowModified());
+  Form().findChild<QAction*>("UndoItem")->trigger();
+  EXPECT_EQ(Form().Texts().GetLine(1, 0), before);
+}
+
 TEST_F(CompareTest, DisplayHoldingTheTextsShowsNoDifference) {
   DifferencesDialog* dialog = Compare();
   ASSERT_NE(dialog, nullptr);
@@ -295,7 +331,7 @@ TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
   EXPECT_TRUE(Form().Texts().Modified);
 }
 
-TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExitAndIsUndone) {
+TEST_F(DisplayCommandsTest, ReadStoppedAtOnceSaysHowFarAndLeavesTheTextsAsTheyWere) {
   Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
   auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
   QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg,
@@ -313,13 +349,37 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExitAndIsUndone) {
     return false;
   });
   EXPECT_EQ(counted, 1) << "the log says how many texts were read: " << log.join('|').toStdString();
-  ui.answers = {DialogButton::Cancel};
-  EXPECT_FALSE(Form().close());
-  EXPECT_EQ(ui.questions.size(), 1u);
-  // The stopped read emptied the texts; undoing it brings them back.
-  Trigger("UndoItem");
+  // A stopped read replaces nothing: texts, history and saved state stay as they were.
   EXPECT_EQ(Line(0), "MINE");
   EXPECT_FALSE(Form().Texts().Modified);
+  EXPECT_FALSE(Form().History().canUndo());
+  EXPECT_TRUE(Form().close());
+  EXPECT_TRUE(ui.questions.empty());
+}
+
+// The display answers with another text's number from text 60 on: the read fails there.
+TEST_F(DisplayCommandsTest, ReadFailingPartWayLeavesTheTextsTheFileAndItsSavedState) {
+  const auto mine = TextFile("mine.txt", {"MINE"});
+  const std::string bytes = ReadFile(mine);
+  Form().OpenFile(mine.string());
+  auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
+  QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg, [this](int value) {
+    if (value == 60) {
+      auto faults = simulator.GetFaults();
+      faults.wrongTextNumber = true;
+      simulator.SetFaults(faults);
+    }
+  });
+  auto read = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileReadFromTextdisplay");
+  EXPECT_TRUE(read->Finished());
+  EXPECT_FALSE(ui.infos.empty()) << "the failure is shown";
+  EXPECT_EQ(Line(0), "MINE");
+  EXPECT_EQ(Form().CurrentFileName(), mine.string());
+  EXPECT_FALSE(Form().isWindowModified());
+  EXPECT_FALSE(Form().History().canUndo());
+  Form().findChild<QAction*>("FileSave1")->trigger();
+  EXPECT_EQ(ReadFile(mine), bytes);
 }
 
 TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsAChange) {
