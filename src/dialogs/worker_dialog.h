@@ -4,13 +4,13 @@
 // the window starts the worker and stays open until the user closes it; the worker's
 // information lines and progress reach the window by signals, and its requests for message
 // boxes the window thread, through hand-offs the worker waits for; the collection the
-// worker hands back at its end is kept for the window to take; the window learns of the worker's end on
-// its own thread, and a window that goes away while its worker runs stops it and waits
-// for it without showing anything more. Each window keeps its own buttons and states.
+// worker hands back at its end is kept for the window to take; the window learns of the worker's
+// end on its own thread, and a window that goes away while its worker runs stops it and waits for
+// it without showing anything more. Each window keeps its own buttons and states.
 
 #include "dialogs/gui_thread_ui.h"
-#include "texts/td_abstract_texts.h"
 #include "platform/tick_source.h"
+#include "texts/td_abstract_texts.h"
 
 #include <QDialog>
 

@@ -108,7 +108,8 @@ void TDizAzuzForm::ReplaceExecute() {
   if (replaced) {
     const TextState before = TextStateOf(Texts(), current);
     Texts().SetMessage(current, *replaced);
-    m_document->History().PushTexts(ChangeKind::Replace, {TextChange{current, before, TextStateOf(Texts(), current)}});
+    m_document->History().PushTexts(ChangeKind::Replace,
+                                    {TextChange{current, before, TextStateOf(Texts(), current)}});
     // The search goes on behind the replacement, never into it.
     m_lastMatch->place.column += static_cast<int>(replacement->size()) - 1;
     m_textPage->RefreshTexts();
@@ -144,7 +145,8 @@ void TDizAzuzForm::ReplaceAllExecute() {
       changes.push_back(
           {index, before.at(static_cast<std::size_t>(index)), TextStateOf(Texts(), index)});
     }
-    m_document->History().PushTexts(ChangeKind::ReplaceAll, std::move(changes)); // one step, however many texts
+    m_document->History().PushTexts(ChangeKind::ReplaceAll,
+                                    std::move(changes)); // one step, however many texts
     m_lastMatch.reset();
     m_textPage->RefreshTexts();
   }

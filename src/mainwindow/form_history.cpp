@@ -120,7 +120,8 @@ void TDizAzuzForm::RefreshUndoItems() {
   const int index = steps.index();
   m_undoItem->setText(
       Caption(m_catalog, "sUndo", steps.canUndo() ? steps.command(index - 1) : nullptr));
-  m_redoItem->setText(Caption(m_catalog, "sRedo", steps.canRedo() ? steps.command(index) : nullptr));
+  m_redoItem->setText(
+      Caption(m_catalog, "sRedo", steps.canRedo() ? steps.command(index) : nullptr));
   m_undoItem->setEnabled(steps.canUndo());
   m_redoItem->setEnabled(steps.canRedo());
 }

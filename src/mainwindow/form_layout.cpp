@@ -279,10 +279,9 @@ void TDizAzuzForm::ConnectTextPage() {
   connect(m_textPage, &TextPage::BoxEditingChanged, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::undoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::redoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
-  m_propertiesPage->SetSetupRecorder(
-      [this](int position, char before, char after) {
-        m_document->History().PushSetup(position, before, after);
-      });
+  m_propertiesPage->SetSetupRecorder([this](int position, char before, char after) {
+    m_document->History().PushSetup(position, before, after);
+  });
   connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
           &TDizAzuzForm::RecordProductChange);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {

@@ -24,15 +24,16 @@ void TextHistory::PushTexts(ChangeKind kind, std::vector<TextChange> changes) {
   if (changes.empty()) {
     return;
   }
-  m_stack->push(std::make_unique<TextChangeCommand>(m_texts, kind, std::move(changes),
-                                                    [this](int index) { emit TextRestored(index); })
-                    .release()); // the stack owns its steps
+  m_stack->push(
+      std::make_unique<TextChangeCommand>(m_texts, kind, std::move(changes), [this](int index) {
+        emit TextRestored(index);
+      }).release()); // the stack owns its steps
 }
 
 void TextHistory::PushSetup(int position, char before, char after) {
-  m_stack->push(std::make_unique<SetupChangeCommand>(m_texts, position, before, after,
-                                                     [this] { emit SetupRestored(); })
-                    .release()); // the stack owns its steps
+  m_stack->push(std::make_unique<SetupChangeCommand>(m_texts, position, before, after, [this] {
+                  emit SetupRestored();
+                }).release()); // the stack owns its steps
 }
 
 bool TextHistory::PushCollection(CollectionChangeKind kind, TextsContent before) {

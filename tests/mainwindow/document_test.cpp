@@ -76,8 +76,8 @@ protected:
     bool operator==(const State&) const = default;
   };
   State Now() {
-    return {form->CurrentFileName(), form->Texts().GetLine(0, 0), form->Texts().ProductIndex,
-            form->isWindowModified(),  form->History().count(),  Caption()};
+    return {form->CurrentFileName(),  form->Texts().GetLine(0, 0), form->Texts().ProductIndex,
+            form->isWindowModified(), form->History().count(),     Caption()};
   }
 };
 
