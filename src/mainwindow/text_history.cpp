@@ -12,7 +12,7 @@ TextHistory::TextHistory(TTdTexts& texts, QObject* parent)
     : QObject(parent), m_texts(texts), m_stack(new QUndoStack(this)) {
   connect(m_stack, &QUndoStack::cleanChanged, this, &TextHistory::FollowClean);
   connect(m_stack, &QUndoStack::indexChanged, this, &TextHistory::StepsChanged);
-  m_texts.Modified = false;
+  FollowClean();
 }
 
 TextHistory::~TextHistory() {
