@@ -29,7 +29,7 @@ void DialogWorker::Join() {
 }
 
 void DialogWorker::HandBack() {
-  emit Finished(m_texts->Content());
+  emit TextsHandedBack(m_texts->Content());
 }
 
 void DialogWorker::run() {

@@ -55,7 +55,7 @@ signals:
   void Info(const QString& text);
   void Progress(int index, int count);
   // At the end of a run whose result counts: the collection the worker worked on.
-  void Finished(const dz::TextsContent& texts);
+  void TextsHandedBack(const dz::TextsContent& texts);
 
 protected:
   using ProtocolMaker = std::function<std::unique_ptr<TVek7x>(DialogWorker&, TTdTexts&)>;

@@ -31,14 +31,15 @@ std::unique_ptr<DialogWorker> WorkerDialog::RunWorker(std::unique_ptr<DialogWork
   m_workerUi.Attach();
   m_worker = std::move(worker);
   m_result.reset();
-  // The worker waits until its line or progress is shown, as the log must keep its order.
+  // The worker waits until its line or progress is shown, as the log must keep its order,
+  // and until its collection is taken: nothing it hands over is copied on its own thread.
   connect(m_worker.get(), &DialogWorker::Info, this, &WorkerDialog::AddMessage,
           Qt::BlockingQueuedConnection);
   connect(m_worker.get(), &DialogWorker::Progress, this, &WorkerDialog::ShowProgress,
           Qt::BlockingQueuedConnection);
   connect(
-      m_worker.get(), &DialogWorker::Finished, this,
-      [this](const TextsContent& texts) { m_result = texts; }, Qt::QueuedConnection);
+      m_worker.get(), &DialogWorker::TextsHandedBack, this,
+      [this](const TextsContent& texts) { m_result = texts; }, Qt::BlockingQueuedConnection);
   connect(
       m_worker.get(), &QThread::finished, this,
       [this] {
