@@ -67,7 +67,7 @@ public:
 
   std::uint8_t ProductIndex = kDefaultProductIndex; // row of ProductTable
   std::int32_t LineWidth = 0;                       // characters per display line; Clear keeps it
-  bool Modified = false; // set by whoever edits; cleared by Clear, load and save
+  bool Modified = false; // cleared by Clear, load and save; the window's history owns it
   std::string Setup;     // the display's setup string, at most 32 characters
   // Setup holds what a display sent, all 32 positions. Otherwise (after Clear, a file
   // load) only the interpreted positions are the user's, and a write keeps the display's
