@@ -12,7 +12,7 @@
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
 // detection, clock), form_com_ports.cpp (the COM port selector), form_product.cpp
-// (following the collection's display model), form_history.cpp (undo and redo),
+// (following the collection's display model), form_history.cpp (Undo, Redo),
 // form_interface_texts.cpp (the texts in the catalog's language), form_recent_files.cpp
 // (the reopen list) and form_shell_windows.cpp (preferences and About box).
 
@@ -212,7 +212,7 @@ private:
   int LastTextNumber() const;
   void BindEditCommands(bool toTextList);
   void RefreshEditCommandItems();
-  // The undo history (form_history.cpp).
+  // Following the document's undo history (form_history.cpp).
   void CreateHistory();
   void ShowChangedText(int textIndex);
   void ShowSetup();
