@@ -12,9 +12,9 @@ namespace dz::cli {
 namespace {
 
 std::string_view ButtonKey(DialogButton button) {
-  static constexpr std::array<std::string_view, 11> kKeys{
-      "sYes",    "sNo",  "sOk",      "sCancel",   "sAbort", "sRetry",
-      "sIgnore", "sAll", "sNoToAll", "sYesToAll", "sHelp"};
+  static constexpr std::array<std::string_view, kDialogButtonKinds> kKeys{
+      "sYes", "sNo",      "sOk",       "sCancel", "sAbort",  "sRetry", "sIgnore",
+      "sAll", "sNoToAll", "sYesToAll", "sSave",   "sSaveAs", "sHelp"};
   return kKeys[static_cast<std::size_t>(button)];
 }
 

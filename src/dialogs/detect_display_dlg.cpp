@@ -35,8 +35,10 @@ void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex,
   setWindowTitle(QString::fromStdString(texts.Catalog().Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(texts.Catalog().Lookup("sOk")));
   m_button1->setEnabled(false);
-  RunWorker(
-      std::make_unique<TGetDspTypeThread>(*this, texts, portIndex, device, WorkerUi(), Ticks()));
+  RunWorker(std::make_unique<TGetDspTypeThread>(texts, portIndex, device, WorkerUi(), Ticks()));
+  if (const std::optional<TextsContent> result = TakeResult()) {
+    texts.SetContent(*result);
+  }
 }
 
 // Enter and Escape act only on an enabled button; the close box is not offered, and a

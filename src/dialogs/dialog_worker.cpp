@@ -1,25 +1,21 @@
 #include "dialogs/dialog_worker.h"
 
-#include "dialogs/gui_thread_ui.h"
-#include "dialogs/worker_dialog.h"
 #include "dialogs/worker_end.h"
 #include "texts/td_texts.h"
 
-#include <string>
-
 namespace dz {
 
-DialogVek7x::DialogVek7x(WorkerDialog& dialog, int portIndex, TTdTexts& texts, UiServices& ui,
+DialogVek7x::DialogVek7x(DialogWorker& worker, int portIndex, TTdTexts& texts, UiServices& ui,
                          TickSource& ticks)
-    : TVek7x(portIndex, texts, ui, texts.Catalog(), ticks), m_dialog(dialog) {}
+    : TVek7x(portIndex, texts, ui, texts.Catalog(), ticks), m_worker(worker) {}
 
 void DialogVek7x::DoInfo(std::string_view text) {
-  const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  RunOnThreadOf(m_dialog, [&] { m_dialog.AddMessage(message); });
+  m_worker.ReportInfo(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-DialogWorker::DialogWorker(std::unique_ptr<TVek7x> protocol, std::string_view device)
-    : m_protocol(std::move(protocol)) {
+DialogWorker::DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol,
+                           std::string_view device)
+    : m_texts(std::make_unique<TTdTexts>(texts)), m_protocol(makeProtocol(*this, *m_texts)) {
   m_protocol->SerialPort().SetDevicePath(std::string{device});
 }
 
@@ -30,6 +26,10 @@ DialogWorker::~DialogWorker() {
 void DialogWorker::Join() {
   wait();
   MarkWorkerJoined(this);
+}
+
+void DialogWorker::HandBack() {
+  emit TextsHandedBack(m_texts->Content());
 }
 
 void DialogWorker::run() {

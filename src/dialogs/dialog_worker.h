@@ -1,31 +1,38 @@
 #pragma once
 
-// The worker thread of a window that talks to a display, and the protocol object it runs:
-// every information line the protocol gives goes to the window's log on the window thread,
-// and the worker waits until it is there.
+// The worker thread of a window that talks to a display, and the protocol object it runs.
+// Every worker follows one pattern: it works on a collection of its own, a copy of the
+// caller's, and never on the caller's; it reports its lines and its progress by signals,
+// which its window receives on the window thread while the worker waits; and at its end it
+// hands back the collection it worked on, by value, through a signal. The window decides
+// what of it to keep.
 
 #include "comm/vek7x.h"
+#include "texts/td_abstract_texts.h"
 
+#include <QString>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
 namespace dz {
 
-class WorkerDialog;
+class DialogWorker;
 
 class DialogVek7x : public TVek7x {
 public:
   // `ui` must hand its requests to the window thread (GuiThreadUi).
-  DialogVek7x(WorkerDialog& dialog, int portIndex, TTdTexts& texts, UiServices& ui,
+  DialogVek7x(DialogWorker& worker, int portIndex, TTdTexts& texts, UiServices& ui,
               TickSource& ticks);
 
 protected:
   void DoInfo(std::string_view text) override;
+  DialogWorker& Worker() { return m_worker; }
 
 private:
-  WorkerDialog& m_dialog;
+  DialogWorker& m_worker;
 };
 
 class DialogWorker : public QThread {
@@ -39,11 +46,26 @@ public:
   // Waits for the end of the run; afterwards all the run did is seen by the caller.
   void Join();
 
+  // For the protocol object, on the worker thread.
+  void ReportInfo(const QString& text) { emit Info(text); }
+  void ReportProgress(int index, int count) { emit Progress(index, count); }
+
+signals:
+  // An information or error line, and the progress of a transfer.
+  void Info(const QString& text);
+  void Progress(int index, int count);
+  // At the end of a run whose result counts: the collection the worker worked on.
+  void TextsHandedBack(const dz::TextsContent& texts);
+
 protected:
+  using ProtocolMaker = std::function<std::unique_ptr<TVek7x>(DialogWorker&, TTdTexts&)>;
+  // `texts` is the worker's own collection; `makeProtocol` makes the protocol over it.
   // `device`, where given, is the device behind the protocol's port, found by the caller.
-  DialogWorker(std::unique_ptr<TVek7x> protocol, std::string_view device);
+  DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol, std::string_view device);
 
   TVek7x& Protocol() { return *m_protocol; }
+  // Hands the worker's collection back to the window.
+  void HandBack();
 
   // The job, on the worker thread.
   virtual void Work() = 0;
@@ -51,6 +73,7 @@ protected:
 private:
   void run() final;
 
+  std::unique_ptr<TTdTexts> m_texts; // before the protocol, which works on it
   std::unique_ptr<TVek7x> m_protocol;
 };
 

@@ -1,6 +1,6 @@
 #include "dialogs/get_dsp_type_thread.h"
 
-#include "dialogs/detect_display_dlg.h"
+#include "texts/td_texts.h"
 
 #include <exception>
 
@@ -41,13 +41,20 @@ protected:
 
 } // namespace
 
-TGetDspTypeThread::TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex,
-                                     std::string_view device, UiServices& ui, TickSource& ticks)
-    : DialogWorker(std::make_unique<DetectVek7x>(dialog, portIndex, texts, ui, ticks), device) {}
+TGetDspTypeThread::TGetDspTypeThread(const TTdTexts& texts, int portIndex, std::string_view device,
+                                     UiServices& ui, TickSource& ticks)
+    : DialogWorker(
+          texts,
+          [&](DialogWorker& worker, TTdTexts& own) {
+            return std::make_unique<DetectVek7x>(worker, portIndex, own, ui, ticks);
+          },
+          device) {}
 
 void TGetDspTypeThread::Work() {
-  // The protocol is the one the constructor made.
+  // The protocol is the one the constructor made. Its collection keeps its model unless
+  // the display named another.
   static_cast<DetectVek7x&>(Protocol()).Detect();
+  HandBack();
 }
 
 } // namespace dz

@@ -1,7 +1,7 @@
 #pragma once
 
 // The worker of the detection dialog: opens the link, identifies the display, closes the
-// link. Its protocol object hands every line to the dialog on the window thread.
+// link, and hands back its collection with the model the display named.
 
 #include "dialogs/dialog_worker.h"
 
@@ -11,15 +11,15 @@ namespace dz {
 
 class TickSource;
 class TTdTexts;
-class TDlgDetectDisplayType;
 class UiServices;
 
 class TGetDspTypeThread : public DialogWorker {
   Q_OBJECT
 
 public:
-  TGetDspTypeThread(TDlgDetectDisplayType& dialog, TTdTexts& texts, int portIndex,
-                    std::string_view device, UiServices& ui, TickSource& ticks);
+  // Works on a copy of `texts`.
+  TGetDspTypeThread(const TTdTexts& texts, int portIndex, std::string_view device, UiServices& ui,
+                    TickSource& ticks);
 
 protected:
   void Work() override;

@@ -36,8 +36,9 @@ TUpDownloadDlg::~TUpDownloadDlg() {
   ReleaseWorker(); // its hand-offs reach the gauge
 }
 
-void TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
+bool TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
   RunTransfer(TransferDirection::Upload, texts, "sReadingTexts", portIndex, device);
+  return m_lastOutcome == TransferOutcome::Done;
 }
 
 void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
@@ -62,9 +63,15 @@ void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
   m_running = true;
   m_lastOutcome = TransferOutcome::Failed;
   // The done state is the only way out of the window: the worker has ended when it returns.
-  const auto ended = RunWorker(std::make_unique<TUploadThread>(*this, direction, texts, portIndex,
-                                                               device, WorkerUi(), Ticks()));
+  const auto ended = RunWorker(
+      std::make_unique<TUploadThread>(direction, texts, portIndex, device, WorkerUi(), Ticks()));
   m_lastOutcome = static_cast<const TUploadThread&>(*ended).Outcome();
+  if (const std::optional<TextsContent> result = TakeResult()) {
+    texts.SetContent(*result);
+    if (direction == TransferDirection::Upload) {
+      texts.Modified = true; // texts read from a display are no file's
+    }
+  }
 }
 
 void TUpDownloadDlg::ShowProgress(int index, int count) {

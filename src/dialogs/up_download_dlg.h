@@ -32,12 +32,13 @@ public:
                  TickSource& ticks = SystemTicks());
   ~TUpDownloadDlg() override;
 
-  // Each returns when the user has closed the window. A read replaces the collection only
-  // once the display has answered: afterwards it holds what was read, the attached model
-  // and the modified mark; a port that would not open or a silent display leave it as it
-  // was. A write may leave the attached display's model in the collection.
-  // `device`, where given, is the device behind the port, found by the caller.
-  void ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
+  // Each returns when the user has closed the window. The worker reads into a collection
+  // of its own: only a complete read replaces `texts`, which then hold what was read, the
+  // attached model and the modified mark, and the result is true. A read that failed or
+  // was stopped leaves them as they were. A write may leave the attached display's model
+  // in the collection. `device`, where given, is the device behind the port, found by the
+  // caller.
+  bool ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
   void WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
   // A read into a collection the caller keeps apart from the window's, to compare it with
   // them; true when the display was read completely.
@@ -45,8 +46,7 @@ public:
 
   bool Running() const { return m_running; }
 
-  // The worker's hand-off of its progress, run on the window thread.
-  void ShowProgress(int index, int count);
+  void ShowProgress(int index, int count) override;
 
 protected:
   void reject() override;

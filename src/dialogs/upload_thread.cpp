@@ -1,6 +1,7 @@
 #include "dialogs/upload_thread.h"
 
-#include "dialogs/up_download_dlg.h"
+#include "platform/ui_services.h"
+#include "texts/td_texts.h"
 
 #include <QThread>
 
@@ -13,14 +14,10 @@ namespace {
 // question.
 class TransferVek7x final : public DialogVek7x {
 public:
-  TransferVek7x(TUpDownloadDlg& dialog, int portIndex, TTdTexts& texts, UiServices& ui,
-                TickSource& ticks)
-      : DialogVek7x(dialog, portIndex, texts, ui, ticks), m_dialog(dialog) {}
+  using DialogVek7x::DialogVek7x;
 
 protected:
-  void DoProgress(int index, int count) override {
-    RunOnThreadOf(m_dialog, [&] { m_dialog.ShowProgress(index, count); });
-  }
+  void DoProgress(int index, int count) override { Worker().ReportProgress(index, count); }
 
   // Asked on the worker thread only, which is the thread the stop button interrupts.
   bool DoCancelQuery() override { return QThread::currentThread()->isInterruptionRequested(); }
@@ -29,27 +26,32 @@ protected:
     DoInfo(text);
     Ui().ShowInfo(text);
   }
-
-private:
-  TUpDownloadDlg& m_dialog;
 };
 
 } // namespace
 
-TUploadThread::TUploadThread(TUpDownloadDlg& dialog, TransferDirection direction, TTdTexts& texts,
-                             int portIndex, std::string_view device, UiServices& ui,
-                             TickSource& ticks)
-    : DialogWorker(std::make_unique<TransferVek7x>(dialog, portIndex, texts, ui, ticks), device),
+TUploadThread::TUploadThread(TransferDirection direction, const TTdTexts& texts, int portIndex,
+                             std::string_view device, UiServices& ui, TickSource& ticks)
+    : DialogWorker(
+          texts,
+          [&](DialogWorker& worker, TTdTexts& own) {
+            return std::make_unique<TransferVek7x>(worker, portIndex, own, ui, ticks);
+          },
+          device),
       m_direction(direction) {}
 
 void TUploadThread::Work() {
   // RunOnLink closes the link on every path, also after a failed open, and turns an error
   // that escapes the protocol into an error report: the run always ends in order.
   TVek7x& protocol = Protocol();
-  m_outcome = protocol.RunOnLink([this, &protocol] {
-    return m_direction == TransferDirection::Upload ? protocol.UploadTexts()
-                                                    : protocol.DownloadTexts();
-  });
+  const bool upload = m_direction == TransferDirection::Upload;
+  m_outcome = protocol.RunOnLink(
+      [upload, &protocol] { return upload ? protocol.UploadTexts() : protocol.DownloadTexts(); });
+  // A read counts only when complete; a write hands back the model the display may have
+  // given the texts, whatever else happened.
+  if (!upload || m_outcome == TransferOutcome::Done) {
+    HandBack();
+  }
 }
 
 } // namespace dz

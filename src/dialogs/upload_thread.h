@@ -1,8 +1,7 @@
 #pragma once
 
 // The worker of the read/write dialog: opens the link, reads or writes the whole
-// collection, closes the link. Its protocol object hands every notification to the
-// dialog on the window thread and waits for it.
+// collection, closes the link. A complete read hands back what it read.
 
 #include "comm/td_protocol.h"
 #include "dialogs/dialog_worker.h"
@@ -13,15 +12,15 @@ namespace dz {
 
 class TickSource;
 class TTdTexts;
-class TUpDownloadDlg;
 class UiServices;
 
 class TUploadThread : public DialogWorker {
   Q_OBJECT
 
 public:
-  // `ui` must hand its requests to the window thread (GuiThreadUi).
-  TUploadThread(TUpDownloadDlg& dialog, TransferDirection direction, TTdTexts& texts, int portIndex,
+  // Works on a copy of `texts`. `ui` must hand its requests to the window thread
+  // (GuiThreadUi).
+  TUploadThread(TransferDirection direction, const TTdTexts& texts, int portIndex,
                 std::string_view device, UiServices& ui, TickSource& ticks);
 
   // How the run ended; read it only once the worker has ended.

@@ -3,6 +3,8 @@
 #include "dialogs/dialog_worker.h"
 #include "dialogs/log_memo.h"
 
+#include <utility>
+
 namespace dz {
 
 WorkerDialog::WorkerDialog(UiServices& ui, QWidget* parent, Qt::WindowFlags flags,
@@ -28,6 +30,16 @@ std::unique_ptr<DialogWorker> WorkerDialog::RunWorker(std::unique_ptr<DialogWork
   ReleaseWorker();
   m_workerUi.Attach();
   m_worker = std::move(worker);
+  m_result.reset();
+  // The worker waits until its line or progress is shown, as the log must keep its order,
+  // and until its collection is taken: nothing it hands over is copied on its own thread.
+  connect(m_worker.get(), &DialogWorker::Info, this, &WorkerDialog::AddMessage,
+          Qt::BlockingQueuedConnection);
+  connect(m_worker.get(), &DialogWorker::Progress, this, &WorkerDialog::ShowProgress,
+          Qt::BlockingQueuedConnection);
+  connect(
+      m_worker.get(), &DialogWorker::TextsHandedBack, this,
+      [this](const TextsContent& texts) { m_result = texts; }, Qt::BlockingQueuedConnection);
   connect(
       m_worker.get(), &QThread::finished, this,
       [this] {
@@ -41,6 +53,12 @@ std::unique_ptr<DialogWorker> WorkerDialog::RunWorker(std::unique_ptr<DialogWork
   // Normally the worker has ended: each window's way out of exec waits for that.
   return TakeEndedWorker();
 }
+
+std::optional<TextsContent> WorkerDialog::TakeResult() {
+  return std::exchange(m_result, std::nullopt);
+}
+
+void WorkerDialog::ShowProgress(int /*index*/, int /*count*/) {}
 
 void WorkerDialog::ReleaseWorker() {
   TakeEndedWorker();

@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -16,7 +15,7 @@ namespace dz {
 TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortLister listPorts,
                            QWidget* parent)
     : QMainWindow(parent), m_catalog(catalog), m_ui(ui), m_listPorts(std::move(listPorts)),
-      m_texts(std::make_unique<TTdTexts>(ui, catalog)) {
+      m_document(std::make_unique<TextDocument>(ui, catalog)) {
   if (!m_listPorts) {
     m_listPorts = [] { return ComPortNames().List(); };
   }
@@ -31,9 +30,10 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
 }
 
 TDizAzuzForm::~TDizAzuzForm() {
-  // The history outlives the collection and the actions (children go last): its clearing
-  // must not reach back into them.
-  disconnect(m_undoStack, nullptr, this, nullptr);
+  // The document goes before the pages and actions (children go last): nothing it tells
+  // may reach back into them.
+  disconnect(m_document.get(), nullptr, this, nullptr);
+  disconnect(&m_document->History(), nullptr, this, nullptr);
 }
 
 void TDizAzuzForm::SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,

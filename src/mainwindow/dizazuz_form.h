@@ -1,8 +1,9 @@
 #pragma once
 
-// The main window: the one document window of the editor. It owns the text collection
-// for the whole run and hands it, by reference, to its pages, to the file operations and
-// to the display dialogs.
+// The main window: the one document window of the editor. Its document (text_document.h)
+// owns the text collection, its file and its history for the whole run; the window follows
+// the document's signals and hands the collection, by reference, to its pages and to the
+// display dialogs.
 //
 // The window is split by concern over several files: dizazuz_form.cpp (construction,
 // close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
@@ -11,13 +12,14 @@
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
 // detection, clock), form_com_ports.cpp (the COM port selector), form_product.cpp
-// (following the collection's display model), form_history.cpp (undo and redo),
+// (following the collection's display model), form_history.cpp (Undo, Redo),
 // form_interface_texts.cpp (the texts in the catalog's language), form_recent_files.cpp
 // (the reopen list) and form_shell_windows.cpp (preferences and About box).
 
 #include "comm/port_names.h"
 #include "mainwindow/form_actions.h"
 #include "mainwindow/reopen_menu.h"
+#include "mainwindow/text_document.h"
 #include "mainwindow/undo_commands.h"
 #include "mainwindow/window_on_demand.h"
 #include "platform/ui_services.h"
@@ -152,8 +154,10 @@ public:
   // Shows the user guide in the interface language, or says where it belongs.
   void HelpUserGuide1Execute();
 
-  TTdTexts& Texts() { return *m_texts; }
-  const std::string& CurrentFileName() const { return m_currentFileName; }
+  TTdTexts& Texts() { return m_document->Texts(); }
+  const TTdTexts& Texts() const { return m_document->Texts(); }
+  TextDocument& Document() { return *m_document; }
+  const std::string& CurrentFileName() const { return m_document->FileName(); }
   int ComPortIndex() const { return m_comPortIndex; }
   const std::string& Language() const { return m_language; }
   bool AutoLoadLastUsedFile() const { return m_autoLoadLastUsedFile; }
@@ -161,7 +165,7 @@ public:
   const std::array<std::string, 5>& RecentFiles() const { return m_recentFiles; }
   TextPage& GetTextPage() { return *m_textPage; }
   PropertiesPage& GetPropertiesPage() { return *m_propertiesPage; }
-  const QUndoStack& History() const { return *m_undoStack; }
+  const QUndoStack& History() const { return m_document->History().Steps(); }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -214,27 +218,27 @@ private:
   int LastTextNumber() const;
   void BindEditCommands(bool toTextList);
   void RefreshEditCommandItems();
-  // The undo history (form_history.cpp).
+  // Following the document's undo history (form_history.cpp).
   void CreateHistory();
-  void PushChange(ChangeKind kind, std::vector<TextChange> changes);
-  void PushSetupChange(int position, char before, char after);
   void ShowChangedText(int textIndex);
-  // Pushes the change from `before` to the collection as it is now; false when it was no
-  // step, as a model that changed nothing.
-  bool PushCollectionChange(CollectionChangeKind kind, TextsContent before);
+  void ShowSetup();
   // A model picked in the product selector, `before` the collection as it was.
   void RecordProductChange(const TextsContent& before);
+  // Takes `changed`, a copy of the collection that a display command gave another model,
+  // as one step of the history.
+  void TakeModel(const TTdTexts& changed);
   void ShowChangedCollection();
-  // Forgets every step; the collection stays as modified as it was.
-  void StartFreshHistory();
-  // After a read that replaced the collection: the history holds the read alone, whose undo
-  // leads back to `before`, unmodified when `modifiedBefore` is false.
-  void StartReadHistory(bool modifiedBefore, TextsContent before);
-  // The caption's modified mark follows Modified.
+  // The document's texts were replaced as a whole: the window shows them afresh.
+  void ShowReplacedTexts();
+  // The caption's modified mark follows the document's unsaved state.
   void ShowModified();
-  // The collection now matches its file: undoing leads away from it.
-  void MarkSaved();
   void RefreshUndoItems();
+  // Replaces the texts by `built` (see TextDocument::Replace) and shows them.
+  void ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved);
+  // Before a save over the document's own file that would lose texts past the model:
+  // Save, Save As... or Cancel. True when the save may go on.
+  enum class SaveChoice { Save, SaveAs, Cancel };
+  SaveChoice AskSaveOverFile();
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
@@ -242,8 +246,7 @@ private:
   std::function<void(DialogButton, std::string_view)> m_buttonCaptionSink;
 
   // The window's state.
-  std::string m_currentFileName;
-  std::unique_ptr<TTdTexts> m_texts;
+  std::unique_ptr<TextDocument> m_document;
   std::array<std::string, 5> m_recentFiles; // the reopen list, index 0 the most recent
   std::filesystem::path m_iniFileName;
   bool m_autoLoadLastUsedFile = false;
@@ -301,7 +304,6 @@ private:
   static constexpr std::size_t kPaste = 2;
   std::array<EditCommand, 3> m_editCommands{}; // indexed by kCut, kCopy, kPaste
 
-  QUndoStack* m_undoStack = nullptr;
   QAction* m_undoItem = nullptr;
   QAction* m_redoItem = nullptr;
 };

@@ -14,23 +14,6 @@
 
 namespace dz {
 
-namespace {
-
-// While a dialog's worker writes the collection, the window must not paint from it: the
-// list and the pages stay as they are until the dialog has closed.
-class FrozenView {
-public:
-  explicit FrozenView(QWidget& view) : m_view(view) { m_view.setUpdatesEnabled(false); }
-  ~FrozenView() { m_view.setUpdatesEnabled(true); }
-  FrozenView(const FrozenView&) = delete;
-  FrozenView& operator=(const FrozenView&) = delete;
-
-private:
-  QWidget& m_view;
-};
-
-} // namespace
-
 std::optional<std::string> TDizAzuzForm::DisplayCommandDevice(const QObject* dialog) {
   if (dialog == nullptr) {
     return std::nullopt;
@@ -48,23 +31,13 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   if (!QuerySaveChanges()) {
     return;
   }
-  // A read that reached the display replaces the collection and marks it modified, even
-  // when it was stopped or failed part way: it is then the one step of a fresh history, so
-  // that undoing it brings back what the user had. One that did not reach the display
-  // leaves the texts, and their history, as they were.
-  const bool wasModified = m_texts->Modified;
-  TextsContent before = m_texts->Content();
-  m_texts->Modified = false;
-  {
-    const FrozenView frozen(*centralWidget());
-    upDownloadDlg->ReadFromDisplay(*m_texts, m_comPortIndex, *device);
-  }
-  const bool replaced = m_texts->Modified;
-  m_texts->Modified = replaced || wasModified;
-  if (replaced) {
-    AdaptToProduct();
-    ShowFirstText();
-    StartReadHistory(wasModified, std::move(before));
+  // Only a complete read replaces the texts, as one step of a fresh history whose undo
+  // brings back what the user had. A read that failed or was stopped leaves the texts,
+  // their history and their unsaved state as they were; the dialog's log says how far it
+  // got.
+  const auto read = m_document->Aside();
+  if (upDownloadDlg->ReadFromDisplay(*read, m_comPortIndex, *device)) {
+    m_document->TakeRead(*read);
   } // otherwise the user stays on the text they were on
   m_textPage->BrowseGrid()->setFocus();
 }
@@ -76,11 +49,11 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
     return;
   }
   m_textPage->StoreBoxText();
-  // A write to a compatible display of another model hands its model to the collection.
-  TextsContent before = m_texts->Content();
-  upDownloadDlg->WriteToDisplay(*m_texts, m_comPortIndex, *device);
-  AdaptToProduct();
-  PushCollectionChange(CollectionChangeKind::Product, std::move(before));
+  // A write to a compatible display of another model hands its model to the collection:
+  // the worker writes from a copy, which the window then takes as one step.
+  const auto written = m_document->Aside();
+  upDownloadDlg->WriteToDisplay(*written, m_comPortIndex, *device);
+  TakeModel(*written);
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
@@ -92,7 +65,7 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   // What the box still holds is part of what the user compares.
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui, m_catalog};
-  display.SetProduct(m_texts->ProductIndex);
+  display.SetProduct(Texts().ProductIndex);
   if (!upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
     return; // the dialog's log and message box have said why
   }
@@ -102,10 +75,12 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
     m_differencesDlg = new DifferencesDialog(m_catalog, this);
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this, &TDizAzuzForm::SelectText);
   }
-  m_differencesDlg->ShowDifferences(*m_texts, display);
+  m_differencesDlg->ShowDifferences(Texts(), display);
 }
 
 void TDizAzuzForm::SelectText(int textIndex) {
+  // A choice in another window leaves the box: the edit in it is kept, as one step.
+  m_textPage->LeaveBox();
   m_pageControl->setCurrentWidget(m_tabText);
   m_textPage->BrowseGridSelectCell(TextListModel::kTextColumn, textIndex + 1);
   activateWindow();
@@ -118,7 +93,7 @@ void TDizAzuzForm::ButtonSetClockClick() {
   if (!device) {
     return;
   }
-  clockDialog->ShowClock(*m_texts, m_comPortIndex, *device);
+  clockDialog->ShowClock(Texts(), m_comPortIndex, *device);
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
@@ -129,15 +104,11 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
   m_textPage->StoreBoxText();
-  TextsContent before = m_texts->Content();
-  {
-    const FrozenView frozen(*centralWidget());
-    detectDialog->DetectDisplayType(*m_texts, m_comPortIndex, *device);
-  }
-  AdaptToProduct();
-  // The texts now belong to the display's model: a step of the history, unsaved until
-  // saved, as a change in the product selector.
-  PushCollectionChange(CollectionChangeKind::Product, std::move(before));
+  // The worker works on a copy; the texts take the display's model, as one step of the
+  // history, unsaved until saved, as a change in the product selector.
+  const auto detected = m_document->Aside();
+  detectDialog->DetectDisplayType(*detected, m_comPortIndex, *device);
+  TakeModel(*detected);
 }
 
 } // namespace dz

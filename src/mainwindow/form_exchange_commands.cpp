@@ -17,9 +17,9 @@ FileDialogRequest TDizAzuzForm::ExchangeRequest(std::string_view filterKey,
   FileDialogRequest request;
   request.filter = m_catalog.Lookup(filterKey);
   request.defaultExtension = std::string{extension};
-  if (!m_currentFileName.empty()) {
+  if (!CurrentFileName().empty()) {
     request.initialPath =
-        std::filesystem::path(m_currentFileName).replace_extension(extension).string();
+        std::filesystem::path(CurrentFileName()).replace_extension(extension).string();
   }
   return request;
 }
@@ -81,22 +81,17 @@ void TDizAzuzForm::FileImport1Execute() {
     return;
   }
   BusyCursor busy(m_ui);
-  if (!LoadCsvFile(*m_texts, *chosen, m_ui, m_catalog)) {
-    return;
+  const auto imported = m_document->Aside();
+  if (LoadCsvFile(*imported, *chosen, m_ui, m_catalog)) {
+    ReplaceTexts(*imported, "", true);
   }
-  m_texts->Modified = true;
-  m_currentFileName.clear();
-  AdaptToProduct();
-  ShowFirstText();
-  StartFreshHistory();
-  UpdateCaption();
 }
 
 void TDizAzuzForm::FileExport1Execute() {
   m_textPage->StoreBoxText();
   if (const auto chosen = AskExportFileName("sCsvFilter", "csv")) {
     BusyCursor busy(m_ui);
-    SaveCsvFile(*m_texts, *chosen, m_ui, m_catalog);
+    SaveCsvFile(Texts(), *chosen, m_ui, m_catalog);
   }
 }
 

@@ -1,5 +1,5 @@
 // The file commands of the main window: New, Open, Save, Save As, Exit, with the save
-// question, and the window caption.
+// question, and the window caption. The document does the work; the window asks.
 
 #include "common/strings.h"
 #include "language/national_strings.h"
@@ -12,20 +12,27 @@ namespace dz {
 bool TDizAzuzForm::QuerySaveChanges() {
   // An edit still open in the box counts as unsaved too.
   m_textPage->StoreBoxText();
-  if (!m_texts->Modified) {
+  if (!m_document->Unsaved()) {
     return true;
   }
   const std::string question =
-      ExpandLineBreaks(m_catalog.LookupFormat("sSaveOrCancel", {m_currentFileName}));
+      ExpandLineBreaks(m_catalog.LookupFormat("sSaveOrCancel", {CurrentFileName()}));
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
   switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
   case DialogButton::No:
     return true;
   case DialogButton::Yes:
     FileSave1Execute();
-    return !m_texts->Modified;
+    return !m_document->Unsaved();
   default:
     return false;
+  }
+}
+
+void TDizAzuzForm::ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved) {
+  m_document->Replace(built, fileName, unsaved);
+  if (!fileName.empty()) {
+    UpdateRecentFiles(fileName);
   }
 }
 
@@ -33,18 +40,14 @@ void TDizAzuzForm::FileNew1Execute() {
   if (!QuerySaveChanges()) {
     return;
   }
-  m_currentFileName.clear();
-  m_texts->Clear();
-  AdaptToProduct();
-  m_textPage->ClearBox();
-  ShowFirstText();
-  StartFreshHistory();
-  UpdateCaption();
+  const auto blank = m_document->Aside();
+  blank->Clear();
+  ReplaceTexts(*blank, "", false);
 }
 
 FileDialogRequest TDizAzuzForm::FileRequest(const FileDialogRequest& dialog) const {
   FileDialogRequest request = dialog;
-  request.initialPath = m_currentFileName;
+  request.initialPath = CurrentFileName();
   return request;
 }
 
@@ -59,26 +62,46 @@ void TDizAzuzForm::FileOpen1Execute() {
 
 void TDizAzuzForm::OpenFile(const std::string& fileName) {
   BusyCursor busy(m_ui);
-  if (!m_texts->LoadFromFile(fileName)) {
-    return;
+  if (const auto loaded = m_document->ReadFile(fileName)) {
+    ReplaceTexts(*loaded, fileName, false);
   }
-  AdaptToProduct();
-  m_currentFileName = fileName;
-  ShowFirstText();
-  StartFreshHistory();
-  UpdateRecentFiles(m_currentFileName);
-  UpdateCaption();
 }
 
 void TDizAzuzForm::FileSave1Execute() {
   m_textPage->StoreBoxText();
-  if (m_currentFileName.empty()) {
+  if (CurrentFileName().empty()) {
     FileSaveAs1Execute();
     return;
   }
+  switch (AskSaveOverFile()) {
+  case SaveChoice::SaveAs:
+    FileSaveAs1Execute();
+    return;
+  case SaveChoice::Cancel:
+    return;
+  case SaveChoice::Save:
+    break;
+  }
   BusyCursor busy(m_ui);
-  if (m_texts->SaveToFile(m_currentFileName)) {
-    MarkSaved();
+  m_document->Save();
+}
+
+// Texts past the model were read from the file and are not saved: writing over the file
+// deletes them from the disk, which the user agrees to first.
+TDizAzuzForm::SaveChoice TDizAzuzForm::AskSaveOverFile() {
+  if (!m_document->HoldsTextsBeyondModel()) {
+    return SaveChoice::Save;
+  }
+  const std::string question = ExpandLineBreaks(m_catalog.LookupFormat(
+      "sSaveDropsTexts", {std::filesystem::path(CurrentFileName()).filename().string()}));
+  const DialogButton buttons[] = {DialogButton::Save, DialogButton::SaveAs, DialogButton::Cancel};
+  switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
+  case DialogButton::Save:
+    return SaveChoice::Save;
+  case DialogButton::SaveAs:
+    return SaveChoice::SaveAs;
+  default:
+    return SaveChoice::Cancel;
   }
 }
 
@@ -90,13 +113,9 @@ void TDizAzuzForm::FileSaveAs1Execute() {
   }
   BusyCursor busy(m_ui);
   // Only a file that was written may name the document and head the reopen list.
-  if (!m_texts->SaveToFile(*chosen)) {
-    return;
+  if (m_document->SaveAs(*chosen)) {
+    UpdateRecentFiles(*chosen);
   }
-  MarkSaved();
-  m_currentFileName = *chosen;
-  UpdateRecentFiles(m_currentFileName);
-  UpdateCaption();
 }
 
 void TDizAzuzForm::FileExit1Execute() {
@@ -105,7 +124,7 @@ void TDizAzuzForm::FileExit1Execute() {
 
 void TDizAzuzForm::UpdateCaption() {
   QString name =
-      QString::fromStdString(std::filesystem::path(m_currentFileName).filename().string());
+      QString::fromStdString(std::filesystem::path(CurrentFileName()).filename().string());
   // "[*]" is where Qt shows the modified mark; a doubled one in a file name stays text.
   name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
   setWindowTitle(QLatin1Char('[') + name + QLatin1String("][*] ") +

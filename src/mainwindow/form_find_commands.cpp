@@ -44,7 +44,7 @@ void TDizAzuzForm::EditFindPreviousExecute() {
 }
 
 int TDizAzuzForm::LastTextNumber() const {
-  return ProductRecord(m_texts->ProductIndex).MaxTextNumber;
+  return ProductRecord(Texts().ProductIndex).MaxTextNumber;
 }
 
 bool TDizAzuzForm::FindInTexts(bool backward) {
@@ -62,7 +62,7 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
     const TextPlace from = m_lastMatch && m_lastMatch->place.textIndex == current
                                ? m_lastMatch->place
                                : TextPlace{backward ? current + 1 : current, 0, -1};
-    found = FindMatch(*m_texts, TextSearch(*needle, m_findBar->MatchCase()), LastTextNumber(), from,
+    found = FindMatch(Texts(), TextSearch(*needle, m_findBar->MatchCase()), LastTextNumber(), from,
                       backward);
   }
   if (!found) {
@@ -103,12 +103,13 @@ void TDizAzuzForm::ReplaceExecute() {
   }
   m_textPage->StoreBoxText();
   const std::optional<TMessageRecord> replaced =
-      ReplacedMatch(m_texts->Items(current).Message, m_lastMatch->place,
-                    TextSearch(*needle, m_findBar->MatchCase()), *replacement, m_texts->LineWidth);
+      ReplacedMatch(Texts().Items(current).Message, m_lastMatch->place,
+                    TextSearch(*needle, m_findBar->MatchCase()), *replacement, Texts().LineWidth);
   if (replaced) {
-    const TextState before = TextStateOf(*m_texts, current);
-    m_texts->SetText(current, *replaced);
-    PushChange(ChangeKind::Replace, {TextChange{current, before, TextStateOf(*m_texts, current)}});
+    const TextState before = TextStateOf(Texts(), current);
+    Texts().SetMessage(current, *replaced);
+    m_document->History().PushTexts(ChangeKind::Replace,
+                                    {TextChange{current, before, TextStateOf(Texts(), current)}});
     // The search goes on behind the replacement, never into it.
     m_lastMatch->place.column += static_cast<int>(replacement->size()) - 1;
     m_textPage->RefreshTexts();
@@ -134,17 +135,18 @@ void TDizAzuzForm::ReplaceAllExecute() {
   m_textPage->StoreBoxText();
   std::vector<TextState> before;
   for (int index = 0; index < kMaxTexts; ++index) {
-    before.push_back(TextStateOf(*m_texts, index));
+    before.push_back(TextStateOf(Texts(), index));
   }
-  const ReplaceAllResult result = ReplaceAll(*m_texts, TextSearch(*needle, m_findBar->MatchCase()),
+  const ReplaceAllResult result = ReplaceAll(Texts(), TextSearch(*needle, m_findBar->MatchCase()),
                                              *replacement, LastTextNumber());
   if (!result.changedTexts.empty()) {
     std::vector<TextChange> changes;
     for (const int index : result.changedTexts) {
       changes.push_back(
-          {index, before.at(static_cast<std::size_t>(index)), TextStateOf(*m_texts, index)});
+          {index, before.at(static_cast<std::size_t>(index)), TextStateOf(Texts(), index)});
     }
-    PushChange(ChangeKind::ReplaceAll, std::move(changes)); // one step, however many texts
+    m_document->History().PushTexts(ChangeKind::ReplaceAll,
+                                    std::move(changes)); // one step, however many texts
     m_lastMatch.reset();
     m_textPage->RefreshTexts();
   }

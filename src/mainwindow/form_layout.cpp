@@ -237,10 +237,10 @@ void TDizAzuzForm::CreateCentralArea() {
 
   m_pageControl = new QTabWidget(m_splitter);
   m_pageControl->setObjectName(QStringLiteral("PageControl1"));
-  m_textPage = new TextPage(*m_texts, m_ui, m_pageControl);
+  m_textPage = new TextPage(Texts(), m_ui, m_pageControl);
   m_tabText = m_textPage;
   m_tabText->setObjectName(QStringLiteral("TabText"));
-  m_propertiesPage = new PropertiesPage(*m_texts, m_pageControl);
+  m_propertiesPage = new PropertiesPage(Texts(), m_pageControl);
   m_tabProperties = m_propertiesPage;
   m_tabProperties->setObjectName(QStringLiteral("TabProperties"));
   m_pageControl->addTab(m_tabText, QStringLiteral("Text"));
@@ -265,7 +265,7 @@ void TDizAzuzForm::CreateCentralArea() {
   connect(m_findBar, &FindBar::ReplaceRequested, this, &TDizAzuzForm::ReplaceExecute);
   connect(m_findBar, &FindBar::ReplaceAllRequested, this, &TDizAzuzForm::ReplaceAllExecute);
 
-  m_productAdaptation = new ProductAdaptation(*m_texts, m_ui, *m_cbProductType, *m_textPage,
+  m_productAdaptation = new ProductAdaptation(Texts(), m_ui, *m_cbProductType, *m_textPage,
                                               *m_propertiesPage, WriteProductSetting, this);
   connect(m_propertiesPage, &PropertiesPage::SetClockRequested, this,
           &TDizAzuzForm::ButtonSetClockClick);
@@ -278,13 +278,14 @@ void TDizAzuzForm::ConnectTextPage() {
           [this] { m_pageControl->setCurrentWidget(m_tabText); });
   connect(m_textPage, &TextPage::ListFocusChanged, this, &TDizAzuzForm::BindEditCommands);
   m_textPage->SetChangeRecorder([this](ChangeKind kind, std::vector<TextChange> changes) {
-    PushChange(kind, std::move(changes));
+    m_document->History().PushTexts(kind, std::move(changes));
   });
   connect(m_textPage, &TextPage::BoxEditingChanged, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::undoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::redoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
-  m_propertiesPage->SetSetupRecorder(
-      [this](int position, char before, char after) { PushSetupChange(position, before, after); });
+  m_propertiesPage->SetSetupRecorder([this](int position, char before, char after) {
+    m_document->History().PushSetup(position, before, after);
+  });
   connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
           &TDizAzuzForm::RecordProductChange);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {

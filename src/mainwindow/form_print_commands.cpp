@@ -16,7 +16,7 @@ namespace dz {
 
 PrintoutOptions TDizAzuzForm::PrintoutChoice() {
   m_textPage->StoreBoxText();
-  return {m_currentFileName, m_actions.file.FilePrintEmptyTexts->isChecked(),
+  return {CurrentFileName(), m_actions.file.FilePrintEmptyTexts->isChecked(),
           QDateTime::currentDateTime()};
 }
 
@@ -28,7 +28,7 @@ void TDizAzuzForm::FilePrint1Execute() {
     return;
   }
   BusyCursor busy(m_ui);
-  if (!PaintTextPages(printer, *m_texts, options, m_catalog)) {
+  if (!PaintTextPages(printer, Texts(), options, m_catalog)) {
     m_ui.ShowInfo(m_catalog.Lookup("sPrintError"));
   }
 }
@@ -38,7 +38,7 @@ void TDizAzuzForm::FilePrintPreview1Execute() {
   QPrintPreviewDialog dialog(this);
   dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &options](QPrinter* printer) {
-    PaintTextPages(*printer, *m_texts, options, m_catalog);
+    PaintTextPages(*printer, Texts(), options, m_catalog);
   });
   dialog.exec();
 }
@@ -52,7 +52,7 @@ void TDizAzuzForm::FileExportPdf1Execute() {
   bool written = false;
   {
     BusyCursor busy(m_ui);
-    written = WriteTextsPdf(*chosen, *m_texts, options, m_catalog);
+    written = WriteTextsPdf(*chosen, Texts(), options, m_catalog);
   }
   if (!written) {
     m_ui.ShowInfo(m_catalog.LookupFormat("sPdfWriteError", {*chosen}));

@@ -9,7 +9,7 @@
 namespace dz {
 
 std::uint8_t TDizAzuzForm::ProductFromName(std::string_view name) {
-  return dz::ProductFromName(*m_texts, name);
+  return dz::ProductFromName(Texts(), name);
 }
 
 void TDizAzuzForm::AdaptToProduct() {

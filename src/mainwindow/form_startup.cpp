@@ -29,7 +29,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   }
   SelectComPort(); // after the catalog: a missing adapter is said in its words
   WatchComPorts({"/dev", "/dev/serial/by-id"});
-  m_cbProductType->setCurrentIndex(SelectorPositionOf(m_texts->ProductIndex));
+  m_cbProductType->setCurrentIndex(SelectorPositionOf(Texts().ProductIndex));
   // Steps 9 and 10, the sizes of the editing box and of the list's rows, belong to the
   // text page, which sets them up itself.
   UpdateRecentFiles("");
@@ -73,14 +73,14 @@ void TDizAzuzForm::ReadSettings() {
     // as it was.
     m_comPortIdentity = registry.ReadString(setting::kComPortId).value_or("");
     m_language = text(setting::kLanguage, setting::kDefaultLanguage);
-    m_texts->ProductIndex =
+    Texts().ProductIndex =
         ProductFromName(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name));
   } catch (const std::exception&) {
     m_autoLoadLastUsedFile = setting::kDefaultAutoLoadLastUsedFile != 0;
     m_comPortIndex = setting::kDefaultComPort;
     m_comPortIdentity.clear();
     m_language = setting::kDefaultLanguage;
-    m_texts->SetProduct(kDefaultProductIndex);
+    Texts().SetProduct(kDefaultProductIndex);
   }
 }
 
@@ -95,12 +95,13 @@ void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {
 }
 
 void TDizAzuzForm::AddDefaultTexts() {
+  const auto defaults = m_document->Aside();
   const std::string secondLine = Utf8ToCp850(m_catalog.Lookup("sMsgString2"));
   for (int i = 0; i < 5; ++i) {
     const std::string firstLine = Utf8ToCp850(m_catalog.LookupFormat("sMsgString1", {i}));
-    m_texts->AddText(firstLine + '\r' + secondLine);
+    defaults->AddText(firstLine + '\r' + secondLine);
   }
-  m_texts->Modified = false;
+  ReplaceTexts(*defaults, "", false);
 }
 
 } // namespace dz

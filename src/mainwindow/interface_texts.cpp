@@ -112,8 +112,8 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr std::string_view kButtonKeys[kDialogButtonKinds] = {
-    "sYes",    "sNo",  "sOk",      "sCancel",   "sAbort", "sRetry",
-    "sIgnore", "sAll", "sNoToAll", "sYesToAll", "sHelp"};
+    "sYes", "sNo",      "sOk",       "sCancel", "sAbort",  "sRetry", "sIgnore",
+    "sAll", "sNoToAll", "sYesToAll", "sSave",   "sSaveAs", "sHelp"};
 
 constexpr std::string_view kHeaderKeys[] = {"sTextNo", "sText", "sAttributes"};
 constexpr std::string_view kBrowseGrid = "BrowseGrid";

@@ -49,7 +49,6 @@ bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui,
   }
   const TBaseTypes& entry = ProductSelectorList[static_cast<std::size_t>(position)];
   texts.ProductIndex = entry.ProductIndex;
-  texts.Modified = true;
   if (writeSetting) {
     writeSetting(entry.Name);
   }

@@ -37,8 +37,8 @@ void WriteProductSetting(std::string_view productName);
 
 // The user picked selector entry `position`: asks `catalog`'s "sAdjustTextEditor" (Yes,
 // Cancel).
-// On Yes the collection takes that model, is marked modified, the setting is written and
-// the result is true; otherwise nothing changes.
+// On Yes the collection takes that model, the setting is written and the result is true
+// (the caller records the change in the history); otherwise nothing changes.
 bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui,
                           const NationalStringList& catalog, int position,
                           const ProductSettingWriter& writeSetting);

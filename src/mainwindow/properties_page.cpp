@@ -71,7 +71,6 @@ void PropertiesPage::ListChosen(Row row, int item) {
   const char before = m_texts.SetupValue(setupList.setupPosition);
   if (before != value) {
     m_texts.SetSetupValue(setupList.setupPosition, value);
-    m_texts.Modified = true;
     if (m_recorder) {
       m_recorder(setupList.setupPosition, before, value);
     }

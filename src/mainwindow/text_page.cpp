@@ -285,6 +285,10 @@ void TextPage::Memo1Enter() {
   emit BoxEditingChanged(true);
 }
 
+void TextPage::LeaveBox() {
+  Memo1Exit();
+}
+
 void TextPage::Memo1Exit() {
   if (!m_boxEditing) {
     return;
@@ -368,7 +372,6 @@ void TextPage::Record(ChangeKind kind, int index, const TextState& before) {
   if (after == before) {
     return;
   }
-  m_texts.Modified = true;
   if (m_recorder) {
     m_recorder(kind, {TextChange{index, before, std::move(after)}});
   }

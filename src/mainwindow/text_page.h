@@ -56,6 +56,9 @@ public:
   int SizeGridColumns();
   // Stores an edit still pending in the box, before a save or a transfer.
   void StoreBoxText();
+  // Ends an edit in the box as leaving it does: the edit is stored as one step and the
+  // box edits no more, whatever has the focus now.
+  void LeaveBox();
   // After the collection was replaced (New, Open, read from the display): row 1, text 0.
   void Reload();
   // Follows the collection's product: rows, line width, enabled controls.

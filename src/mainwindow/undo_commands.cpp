@@ -12,7 +12,7 @@ TextState TextStateOf(const TTdTexts& texts, int textIndex) {
 }
 
 void RestoreTextState(TTdTexts& texts, int textIndex, const TextState& state) {
-  texts.SetText(textIndex, state.message);
+  texts.SetMessage(textIndex, state.message);
   texts.TextFlags.at(static_cast<std::size_t>(textIndex)) = state.flags;
 }
 

@@ -15,7 +15,21 @@ namespace dz {
 
 // The standard button kinds, in the toolkit's order (the order the catalog sets their
 // captions in).
-enum class DialogButton { Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
+enum class DialogButton {
+  Yes,
+  No,
+  Ok,
+  Cancel,
+  Abort,
+  Retry,
+  Ignore,
+  All,
+  NoToAll,
+  YesToAll,
+  Save,
+  SaveAs,
+  Help
+};
 // How many kinds there are, for tables indexed by DialogButton; Help must stay last.
 inline constexpr std::size_t kDialogButtonKinds = static_cast<std::size_t>(DialogButton::Help) + 1;
 

@@ -40,6 +40,10 @@ QMessageBox::StandardButton StandardButtonOf(DialogButton button) {
     return QMessageBox::NoToAll;
   case DialogButton::YesToAll:
     return QMessageBox::YesToAll;
+  case DialogButton::Save:
+    return QMessageBox::Save;
+  case DialogButton::SaveAs:
+    return QMessageBox::NoButton; // Qt has no "Save As"
   case DialogButton::Help:
     return QMessageBox::Help;
   }
@@ -97,7 +101,9 @@ DialogButton QtUiServices::Ask(std::string_view text, std::span<const DialogButt
     if (const auto standard = StandardButtonOf(button); standard != QMessageBox::NoButton) {
       qtButton = box.addButton(standard);
     } else {
-      qtButton = box.addButton(QStringLiteral("All"), QMessageBox::YesRole);
+      qtButton = button == DialogButton::SaveAs
+                     ? box.addButton(QStringLiteral("Save As..."), QMessageBox::AcceptRole)
+                     : box.addButton(QStringLiteral("All"), QMessageBox::YesRole);
     }
     if (caption) {
       qtButton->setText(*caption);

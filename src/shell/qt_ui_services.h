@@ -42,7 +42,7 @@ private:
   std::optional<std::string> AskFileName(const FileDialogRequest& request, bool save);
 
   QWidget* m_window;
-  std::array<std::optional<QString>, 11> m_captions;
+  std::array<std::optional<QString>, kDialogButtonKinds> m_captions;
   int m_busyDepth = 0;
 };
 

@@ -69,7 +69,7 @@ public:
 
   std::uint8_t ProductIndex = kDefaultProductIndex; // row of ProductTable
   std::int32_t LineWidth = 0;                       // characters per display line; Clear keeps it
-  bool Modified = false; // set by whoever edits; cleared by Clear, load and save
+  bool Modified = false; // cleared by Clear, load and save; the window's history owns it
   std::string Setup;     // the display's setup string, at most 32 characters
   // Setup holds what a display sent, all 32 positions. Otherwise (after Clear, a file
   // load) only the interpreted positions are the user's, and a write keeps the display's
@@ -128,6 +128,11 @@ public:
   // Replaces text `textIndex` by a copy of `record` cut to LineWidth, without trailing
   // spaces, its attributes fitted to the lines.
   virtual void SetText(int textIndex, const TMessageRecord& record);
+  // Stores `record` as it is, uncut: a text taken from the collection and put back whole
+  // keeps every byte, whatever the window's line width.
+  void SetMessage(int textIndex, const TMessageRecord& record) {
+    MutableItem(textIndex).Message = record;
+  }
   // Default setup, all flags off, product 5, no texts, not modified.
   virtual void Clear() = 0;
 

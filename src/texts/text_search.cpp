@@ -170,7 +170,8 @@ ReplaceAllResult ReplaceAll(TTdAbstractTexts& texts, const TextSearch& search,
       }
     }
     if (changed) {
-      texts.SetText(textIndex, message);
+      // Only the replaced lines change: the rest of the text keeps every byte.
+      texts.SetMessage(textIndex, message);
       result.changedTexts.push_back(textIndex);
     }
   }

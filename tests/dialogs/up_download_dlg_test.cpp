@@ -28,7 +28,8 @@ protected:
   // Runs a write (or a read) and closes the window once it is done.
   void Run(bool read) {
     auto driver = ClickWhenCaption(Button(), Text("sButtonOk"));
-    read ? Dialog().ReadFromDisplay(texts, 0) : Dialog().WriteToDisplay(texts, 0);
+    read ? static_cast<void>(Dialog().ReadFromDisplay(texts, 0))
+         : Dialog().WriteToDisplay(texts, 0);
     EXPECT_TRUE(driver->Finished());
     EXPECT_FALSE(Dialog().Running());
   }

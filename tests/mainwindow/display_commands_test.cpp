@@ -176,7 +176,7 @@ protected:
     auto write = CloseWhen("Cancel", "sButtonOk");
     Trigger("FileSaveToTextdisplay");
     EXPECT_TRUE(write->Finished());
-    Form().Texts().Modified = false;
+    Form().Document().History().MarkSaved();
   }
 
   // Runs the command; the differences window, when it came up.
@@ -194,6 +194,42 @@ protected:
     EXPECT_FALSE(Form().Texts().Modified);
   }
 };
+
+// Typing in the box, then a double click in the differences window: the typing is kept as
+// one step of the history, and the box edits no more.
+TEST_F(CompareTest, ADoubleClickInTheDifferencesStoresTheEditFirst) {
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Pump 8");
+  simulator.SetMemory(memory);
+  DifferencesDialog* dialog = Compare();
+  ASSERT_NE(dialog, nullptr);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  TextPage& page = Form().GetTextPage();
+  page.BrowseGrid()->setFocus(Qt::OtherFocusReason);
+  page.BrowseGridSelectCell(1, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(page.BoxEditing());
+  const std::string before = Form().Texts().GetLine(1, 0);
+  QTest::keyClicks(&page.Memo1(), "typed");
+  const int steps = Form().History().count();
+
+  dialog->activateWindow();
+  QApplication::setActiveWindow(dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  QTableWidget& list = dialog->List();
+  const QRect cell = list.visualRect(list.model()->index(0, 3));
+  QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {},
+                     list.viewport()->mapTo(dialog, cell.center()));
+  EXPECT_EQ(page.BrowseGrid()->CurrentRow(), 7);
+  EXPECT_EQ(Form().Texts().GetLine(1, 0), "typed" + before);
+  EXPECT_EQ(Form().History().count(), steps + 1);
+  EXPECT_FALSE(page.BoxEditing());
+  EXPECT_TRUE(Form().isWindowModified());
+  Form().findChild<QAction*>("UndoItem")->trigger();
+  EXPECT_EQ(Form().Texts().GetLine(1, 0), before);
+}
 
 TEST_F(CompareTest, DisplayHoldingTheTextsShowsNoDifference) {
   DifferencesDialog* dialog = Compare();
@@ -326,7 +362,7 @@ TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified)
 
 TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
   Form().Texts().SetLine(0, 0, "UNSAVED");
-  Form().Texts().Modified = true;
+  Form().Document().History().StartFresh(true); // unsaved, as after an edit
   ui.answers = {DialogButton::Cancel};
   Trigger("FileReadFromTextdisplay");
   ASSERT_EQ(ui.questions.size(), 1u);
@@ -343,7 +379,7 @@ TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
   EXPECT_TRUE(Form().Texts().Modified);
 }
 
-TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExitAndIsUndone) {
+TEST_F(DisplayCommandsTest, ReadStoppedAtOnceSaysHowFarAndLeavesTheTextsAsTheyWere) {
   Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
   auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
   QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg,
@@ -361,13 +397,37 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceStillAsksBeforeExitAndIsUndone) {
     return false;
   });
   EXPECT_EQ(counted, 1) << "the log says how many texts were read: " << log.join('|').toStdString();
-  ui.answers = {DialogButton::Cancel};
-  EXPECT_FALSE(Form().close());
-  EXPECT_EQ(ui.questions.size(), 1u);
-  // The stopped read emptied the texts; undoing it brings them back.
-  Trigger("UndoItem");
+  // A stopped read replaces nothing: texts, history and saved state stay as they were.
   EXPECT_EQ(Line(0), "MINE");
   EXPECT_FALSE(Form().Texts().Modified);
+  EXPECT_FALSE(Form().History().canUndo());
+  EXPECT_TRUE(Form().close());
+  EXPECT_TRUE(ui.questions.empty());
+}
+
+// The display answers with another text's number from text 60 on: the read fails there.
+TEST_F(DisplayCommandsTest, ReadFailingPartWayLeavesTheTextsTheFileAndItsSavedState) {
+  const auto mine = TextFile("mine.txt", {"MINE"});
+  const std::string bytes = ReadFile(mine);
+  Form().OpenFile(mine.string());
+  auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
+  QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg, [this](int value) {
+    if (value == 60) {
+      auto faults = simulator.GetFaults();
+      faults.wrongTextNumber = true;
+      simulator.SetFaults(faults);
+    }
+  });
+  auto read = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileReadFromTextdisplay");
+  EXPECT_TRUE(read->Finished());
+  EXPECT_FALSE(ui.infos.empty()) << "the failure is shown";
+  EXPECT_EQ(Line(0), "MINE");
+  EXPECT_EQ(Form().CurrentFileName(), mine.string());
+  EXPECT_FALSE(Form().isWindowModified());
+  EXPECT_FALSE(Form().History().canUndo());
+  Form().findChild<QAction*>("FileSave1")->trigger();
+  EXPECT_EQ(ReadFile(mine), bytes);
 }
 
 TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsAChange) {
@@ -387,7 +447,7 @@ TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsACha
   EXPECT_EQ(Form().Texts().ProductIndex, 21);
   EXPECT_TRUE(Form().Texts().Modified);
 
-  Form().Texts().Modified = false;
+  Form().Document().History().MarkSaved();
   auto again = CloseWhen("Button1", "sOk");
   Trigger("actDetectDisplayType");
   EXPECT_TRUE(again->Finished());
@@ -397,7 +457,7 @@ TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsACha
 TEST_F(DisplayCommandsTest, WriteToACompatibleDisplayTakesItsModelAndCountsAsAChange) {
   Form().Texts().ProductIndex = 21; // VEK-74 texts; the attached VEK-72 takes them
   Form().AdaptToProduct();
-  Form().Texts().Modified = false;
+  Form().Document().History().MarkSaved();
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");
   EXPECT_TRUE(write->Finished());

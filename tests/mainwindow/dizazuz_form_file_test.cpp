@@ -18,7 +18,7 @@ protected:
   // An unsaved change to the collection.
   void Edit(const std::string& line = "EDITED") {
     form->Texts().SetLine(0, 0, line);
-    form->Texts().Modified = true;
+    form->Document().History().StartFresh(true); // unsaved, as after an edit
   }
 
   void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }
@@ -120,7 +120,7 @@ TEST_F(FileCommandsTest, SaveAsCancelledChangesNothing) {
   Trigger("FileSaveAs1");
   EXPECT_EQ(form->CurrentFileName(), "");
   EXPECT_TRUE(form->Texts().Modified);
-  EXPECT_EQ(Caption().rfind("[] ", 0), 0u);
+  EXPECT_EQ(Caption().rfind("[]* ", 0), 0u);
 }
 
 TEST_F(FileCommandsTest, SaveAsThatFailsNeitherRenamesNorListsTheFile) {
@@ -132,7 +132,7 @@ TEST_F(FileCommandsTest, SaveAsThatFailsNeitherRenamesNorListsTheFile) {
   Trigger("FileSaveAs1");
   EXPECT_EQ(ui.infos.size(), 1u) << "the save reports its failure";
   EXPECT_EQ(form->CurrentFileName(), (dir.Path() / "old.txt").string());
-  EXPECT_EQ(Caption().rfind("[old.txt] ", 0), 0u);
+  EXPECT_EQ(Caption().rfind("[old.txt]* ", 0), 0u);
   EXPECT_EQ(form->RecentFiles(), recentBefore);
   EXPECT_TRUE(form->Texts().Modified);
 }

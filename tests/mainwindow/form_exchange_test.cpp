@@ -31,7 +31,7 @@ protected:
 
   void Edit() {
     form->Texts().SetLine(0, 0, "EDITED");
-    form->Texts().Modified = true;
+    form->Document().History().StartFresh(true); // unsaved, as after an edit
   }
 
   void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }

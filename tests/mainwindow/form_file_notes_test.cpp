@@ -41,7 +41,7 @@ TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
   // As a read from a display leaves it: a normal "^" in texts 1 and 12.
   form->Texts().SetDisplayLine(1, 0, "a^b");
   form->Texts().SetDisplayLine(12, 1, "^^");
-  form->Texts().Modified = true;
+  form->Document().History().StartFresh(true); // unsaved, as after an edit
   const auto file = dir.Path() / "caret.txt";
   ui.fileNames = {file.string()};
   Trigger("FileSaveAs1");

@@ -56,7 +56,7 @@ TEST_F(FormReopenTest, OpenedFilesHeadTheListAcrossARestart) {
 TEST_F(FormReopenTest, AnItemAsksTheSaveQuestionBeforeItOpensItsFile) {
   StartWithTwoOpened();
   form->Texts().SetLine(0, 0, "UNSAVED");
-  form->Texts().Modified = true;
+  form->Document().History().StartFresh(true); // unsaved, as after an edit
   ui.answers = {DialogButton::Cancel};
   Item(1).trigger();
   ASSERT_EQ(ui.questions.size(), 1u);

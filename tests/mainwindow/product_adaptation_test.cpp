@@ -23,7 +23,13 @@ protected:
   ProductAdaptationTest()
       : properties(new PropertiesPage(texts, window.get())), selector(new QComboBox(window.get())),
         adaptation(texts, ui, *selector, *page, *properties,
-                   [this](std::string_view name) { written = std::string(name); }) {}
+                   [this](std::string_view name) { written = std::string(name); }) {
+    // As in the main window: a confirmed change is a step of the history.
+    QObject::connect(&adaptation, &ProductAdaptation::ProductChangedByUser,
+                     [this](const TextsContent& before) {
+                       history.PushCollection(CollectionChangeKind::Product, before);
+                     });
+  }
 
   void Pick(int position) {
     selector->setCurrentIndex(position);

@@ -3,6 +3,7 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/properties_page.h"
+#include "mainwindow/text_history.h"
 #include "support/scripted_ui.h"
 #include "text_page_fixture.h"
 #include "texts/td_texts.h"
@@ -20,7 +21,12 @@ namespace {
 
 class PropertiesPageTest : public ::testing::Test {
 protected:
-  PropertiesPageTest() { texts.LineWidth = 20; }
+  PropertiesPageTest() {
+    texts.LineWidth = 20;
+    page.SetSetupRecorder([this](int position, char before, char after) {
+      history.PushSetup(position, before, after);
+    });
+  }
 
   // What a user's pick does: the list sends activated only for the user.
   static void Pick(QComboBox& list, int item) {
@@ -34,6 +40,7 @@ protected:
   ScriptedUi ui;
   const NationalStringList catalog{};
   TTdTexts texts{ui, catalog};
+  TextHistory history{texts}; // as in the main window, which marks the texts modified
   PropertiesPage page{texts};
 };
 

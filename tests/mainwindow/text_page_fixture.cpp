@@ -30,6 +30,9 @@ TextPageTest::TextPageTest() {
   window = std::make_unique<QWidget>();
   auto* layout = new QHBoxLayout(window.get());
   page = new TextPage(texts, ui, window.get());
+  page->SetChangeRecorder([this](ChangeKind kind, std::vector<TextChange> changes) {
+    history.PushTexts(kind, std::move(changes));
+  });
   // As in the main window: the list on the left, outside the page.
   layout->addWidget(page->BrowseGrid());
   layout->addWidget(page, 1);

@@ -4,6 +4,7 @@
 // the key and mouse helpers the page tests share.
 
 #include "language/national_strings.h"
+#include "mainwindow/text_history.h"
 #include "mainwindow/text_page.h"
 #include "support/scripted_ui.h"
 #include "texts/td_texts.h"
@@ -58,6 +59,9 @@ protected:
   ScriptedUi ui;
   const NationalStringList catalog{};
   TTdTexts texts{ui, catalog};
+  // The page's changes go into a history as in the main window, which marks the texts
+  // modified.
+  TextHistory history{texts};
   std::unique_ptr<QWidget> window;
   TextPage* page = nullptr;
   std::vector<std::pair<int, QString>> status;

@@ -251,7 +251,8 @@ TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut
                                  {catalog.LookupFormat("sUndoProduct", {std::string("VEK-70")})}));
   EXPECT_EQ(Grid().model()->rowCount(), 100); // texts 0 to 99
   EXPECT_FALSE(Page().ChkBoxPrint().isEnabled());
-  Key(Qt::Key_S, Qt::ControlModifier); // the smaller model's file lacks text 150
+  ui.answers.push_back(DialogButton::Save); // saving over the file drops text 150: agreed
+  Key(Qt::Key_S, Qt::ControlModifier);      // the smaller model's file lacks text 150
   ASSERT_EQ(ReadFile(file).find("Far"), std::string::npos);
   EXPECT_FALSE(form->Texts().Modified);
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTest>
 
 #include <set>
 #include <span>
@@ -87,6 +88,31 @@ TEST(QtUiServicesTest, BoxesShowTheCatalogCaptionsAndReportTheButtonPressed) {
   ui.SetButtonCaption(DialogButton::All, "Alle");
   AnswerBox(ui, all, "Alle", answer);
   EXPECT_EQ(answer, DialogButton::All);
+}
+
+// The question before a save that would drop texts from the file.
+TEST(QtUiServicesTest, SaveSaveAsCancelReportEachButtonAndEscapeCancels) {
+  test::QtApp();
+  QtUiServices ui;
+  ui.SetButtonCaption(DialogButton::Save, "&Speichern");
+  ui.SetButtonCaption(DialogButton::SaveAs, "Speichern &unter...");
+  const DialogButton buttons[] = {DialogButton::Save, DialogButton::SaveAs, DialogButton::Cancel};
+  DialogButton answer{};
+  AnswerBox(ui, buttons, "Speichern &unter...", answer);
+  EXPECT_EQ(answer, DialogButton::SaveAs);
+  AnswerBox(ui, buttons, "&Speichern", answer);
+  EXPECT_EQ(answer, DialogButton::Save);
+
+  test::ModalDriver escape([] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      return false;
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+    return true;
+  });
+  EXPECT_EQ(ui.Ask("Question?", buttons, MessageIcon::Warning), DialogButton::Cancel);
+  EXPECT_TRUE(escape.Finished());
 }
 
 TEST(QtUiServicesTest, FileDialogsTakeNewNamesAndTheDefaultExtension) {
