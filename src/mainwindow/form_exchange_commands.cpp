@@ -57,7 +57,7 @@ std::optional<std::string> TDizAzuzForm::AskExportFileName(std::string_view filt
   if (!chosen) {
     return std::nullopt;
   }
-  if (!m_currentFileName.empty() && IsSameFile(*chosen, m_currentFileName)) {
+  if (!CurrentFileName().empty() && IsSameFile(*chosen, CurrentFileName())) {
     m_ui.ShowInfo(m_catalog.LookupFormat("sOutputIsInput", {*chosen}));
     return std::nullopt;
   }
