@@ -4,11 +4,14 @@
 // address and exit status 1.
 
 #include "comm/network_port_list.h"
+#include "language/national_strings.h"
 #include "platform/settings_store.h"
 #include "support/child_process.h"
+#include "support/scripted_ui.h"
 #include "support/ser2net_server.h"
 #include "support/tcp_peer.h"
 #include "support/test_paths.h"
+#include "texts/td_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Child;
+
+constexpr std::uint8_t kVek70 = 5;
+// A whole write or read of a display through the server, with time to spare.
+constexpr std::chrono::seconds kTransfer{120};
 
 class NetworkProcesses : public ::testing::Test {
 protected:
@@ -69,6 +76,32 @@ TEST_F(NetworkProcesses, DetectAndClockWorkOverBothKindsOfUrl) {
     auto set = Cli({"clock", "--port", url, "--set"});
     EXPECT_EQ(set->Wait(), 0) << set->Err();
   }
+}
+
+// Texts written through a device server read back equal; a text the file has and the
+// display lacks is a difference (exit 3).
+TEST_F(NetworkProcesses, WriteThenVerifyThroughTheServer) {
+  StartServer("VEK-70");
+  NationalStringList catalog;
+  ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  test::ScriptedUi ui;
+  TTdTexts texts{ui, catalog};
+  texts.SetProduct(kVek70);
+  texts.AddText("Pump 7\ron");
+  const fs::path file = dir.Path() / "texts.txt";
+  ASSERT_TRUE(texts.SaveToFile(file));
+
+  const std::string url = server->Rfc2217Url();
+  auto write = Cli({"write", file.string(), "--port", url});
+  EXPECT_EQ(write->Wait(kTransfer), 0) << write->Err();
+  auto same = Cli({"verify", file.string(), "--port", url});
+  EXPECT_EQ(same->Wait(kTransfer), 0) << same->Out() << same->Err();
+
+  texts.AddText("Pump 8\roff");
+  ASSERT_TRUE(texts.SaveToFile(file));
+  auto differs = Cli({"verify", file.string(), "--port", url});
+  EXPECT_EQ(differs->Wait(kTransfer), 3) << differs->Err();
+  EXPECT_NE(differs->Out().find("Pump 8"), std::string::npos) << differs->Out();
 }
 
 TEST_F(NetworkProcesses, KeptNetworkPortsAreListedAndTakenByName) {
