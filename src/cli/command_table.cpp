@@ -144,9 +144,9 @@ std::string BuildUsage() {
   }
   text += "\nCommands:\n";
   for (const CommandEntry& entry : kCommands) {
-    const std::string first =
-        entry.usage.empty() ? std::string{entry.name}
-                            : std::string{entry.name} + ' ' + std::string{entry.usage};
+    const std::string first = entry.usage.empty()
+                                  ? std::string{entry.name}
+                                  : std::string{entry.name} + ' ' + std::string{entry.usage};
     AppendRow(text, first, entry.summary, column);
   }
   return text += kNotes;
@@ -170,9 +170,9 @@ std::optional<std::string> Incomplete(const CommandEntry& entry, const CommandAr
   const std::string name{entry.name};
   if (parsed.files.size() < entry.files) {
     return name + " needs " +
-           (entry.files == 1 ? std::string{"a FILE"}
-                             : std::to_string(entry.files) + " file names: " +
-                                   std::string{entry.usage});
+           (entry.files == 1
+                ? std::string{"a FILE"}
+                : std::to_string(entry.files) + " file names: " + std::string{entry.usage});
   }
   if (entry.port && parsed.ports.empty() && !parsed.allPorts) {
     return name + " needs --port PORT";
@@ -182,8 +182,7 @@ std::optional<std::string> Incomplete(const CommandEntry& entry, const CommandAr
   }
   const bool several = parsed.allPorts || parsed.ports.size() > 1;
   if (several && (!entry.manyPorts || (entry.set && !parsed.set))) {
-    return name + (entry.set ? " takes one --port unless it is given --set"
-                             : " takes one --port");
+    return name + (entry.set ? " takes one --port unless it is given --set" : " takes one --port");
   }
   return std::nullopt;
 }
@@ -195,8 +194,9 @@ std::span<const CommandEntry> Commands() {
 }
 
 const CommandEntry* FindCommand(std::string_view name) {
-  const auto* found = std::find_if(kCommands.begin(), kCommands.end(),
-                                   [name](const CommandEntry& entry) { return entry.name == name; });
+  const auto* found =
+      std::find_if(kCommands.begin(), kCommands.end(),
+                   [name](const CommandEntry& entry) { return entry.name == name; });
   return found == kCommands.end() ? nullptr : found;
 }
 
@@ -211,7 +211,8 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
   const std::string name{entry.name};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (std::optional<std::string> port = entry.port ? OptionValue("--port", args, i) : std::nullopt) {
+    if (std::optional<std::string> port =
+            entry.port ? OptionValue("--port", args, i) : std::nullopt) {
       parsed.ports.push_back(std::move(*port));
     } else if (arg == "--all-ports" && entry.manyPorts) {
       parsed.allPorts = true;

@@ -16,8 +16,8 @@ namespace {
 // What one port's thread owns: its streams, its message services and what came of it.
 struct PortRun {
   PortRun(PortBoard& board, std::size_t row, const NationalStringList& catalog)
-      : outBuffer(board, row, false), errBuffer(board, row, true), out(&outBuffer),
-        err(&errBuffer), ui(noInput, err, false, catalog), progress(board, row) {}
+      : outBuffer(board, row, false), errBuffer(board, row, true), out(&outBuffer), err(&errBuffer),
+        ui(noInput, err, false, catalog), progress(board, row) {}
 
   PortLineBuffer outBuffer;
   PortLineBuffer errBuffer;
@@ -94,8 +94,8 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
       }
       threads.emplace_back([&context, &environment, &job, &run = *run] {
         const CliContext own{run.ui, context.catalog, run.out, run.err, context.dropExtraTexts};
-        const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested,
-                                                false, &run.progress};
+        const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested, false,
+                                                &run.progress};
         run.exitCode = job(own, ownEnvironment, *run.port);
         run.out.flush();
       });

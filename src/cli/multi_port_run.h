@@ -18,8 +18,7 @@
 namespace dz::cli {
 
 // Runs the command on one resolved port; returns its exit code.
-using PortJob =
-    std::function<int(const CliContext&, const DisplayEnvironment&, const PortChoice&)>;
+using PortJob = std::function<int(const CliContext&, const DisplayEnvironment&, const PortChoice&)>;
 // Resolves PORT as the user named it; on failure sets the exit code, after a message.
 using PortResolver = std::optional<PortChoice> (*)(const CliContext&, std::string_view, int&);
 

@@ -29,7 +29,7 @@ public:
 private:
   struct Row {
     std::string name;
-    std::string bar; // what the row shows now
+    std::string bar;  // what the row shows now
     int quarter = -1; // the last quarter printed as a plain line
   };
   void EraseBars();
