@@ -81,15 +81,15 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
     return PortChoice{0, std::move(*url)};
   }
   if (port.find('/') == std::string_view::npos) {
-    // A bare name of /dev or /dev/serial/by-id.
+    // A bare name of /dev, /dev/serial/by-id or /dev/serial/by-path.
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
       return PortChoice{0, std::move(*device)};
     }
-    exitCode = UsageError(context.err,
-                          "PORT must be COMn, a device path, a name in /dev/serial/by-id, "
-                          "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
-                          "kept in Preferences, not " +
-                              std::string{port});
+    exitCode = UsageError(
+        context.err, "PORT must be COMn, a device path, a name in /dev/serial/by-id or by-path, "
+                     "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
+                     "kept in Preferences, not " +
+                         std::string{port});
     return std::nullopt;
   }
   return PortChoice{0, std::string{port}};
@@ -100,11 +100,16 @@ int RunPorts(const CliContext& context) {
   if (entries.empty()) {
     context.err << "dizazuz-cli: no serial ports found\n";
   }
-  // Columns: the name, the device, what the adapter says it is, its stable by-id name;
-  // empty columns at the end are left off.
+  // Columns: the name, the device, what the adapter says it is, its stable by-id name, its
+  // socket's by-path name; empty columns at the end are left off.
   for (const ComPortEntry& entry : entries) {
     std::vector<std::string> columns{entry.name, entry.device.empty() ? "-" : entry.device,
-                                     entry.adapter, entry.byId};
+                                     entry.adapter, entry.byId, entry.byPath};
+    for (std::size_t i = 2; i + 1 < columns.size(); ++i) {
+      if (columns[i].empty() && !entry.byPath.empty()) {
+        columns[i] = "-"; // the by-path name keeps its column
+      }
+    }
     while (columns.back().empty()) {
       columns.pop_back();
     }

@@ -44,8 +44,8 @@ DisplayModel ParseModel(std::string_view name) {
 
 bool IsValueOption(std::string_view option) {
   for (const std::string_view name :
-       {"--model", "--load", "--texts", "--save", "--link", "--nak", "--nak-text",
-        "--bad-identify", "--drop-after", "--line-rate"}) {
+       {"--model", "--load", "--texts", "--save", "--link", "--nak", "--nak-text", "--bad-identify",
+        "--drop-after", "--line-rate"}) {
     if (option == name) {
       return true;
     }
