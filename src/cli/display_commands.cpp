@@ -121,12 +121,19 @@ int RunPorts(const CliContext& context) {
   return kExitSuccess;
 }
 
-// Every port "ports" lists, by the names it lists them under.
+// Every port "ports" lists: a local one by its socket's name, else its device, so that it
+// cannot become another when COM numbers move while the run starts; a network port by
+// its name.
 std::vector<std::string> AllPortNames() {
   std::vector<std::string> names;
   for (const ComPortEntry& entry : ListAllPorts()) {
-    if (!entry.device.empty()) { // the numbers between present ones stand for nothing
+    if (entry.device.empty()) {
+      continue; // the numbers between present ones stand for nothing
+    }
+    if (entry.identity.starts_with("net:")) {
       names.push_back(entry.name);
+    } else {
+      names.push_back(entry.byPath.empty() ? entry.device : entry.byPath);
     }
   }
   return names;

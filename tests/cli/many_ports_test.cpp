@@ -103,6 +103,28 @@ TEST_F(ManyPorts, EveryDisplayGetsTheTextsAndAVerifyFindsThemThere) {
   EXPECT_NE(detect->Out().find(ports[1] + ": VEK-72\n"), std::string::npos) << detect->Out();
 }
 
+// --all-ports serves what "ports" lists, each under its device path, which stays put.
+TEST_F(ManyPorts, AllPortsServesEveryListedPort) {
+  const std::string first = StartDisplay({});
+  const std::string second = StartDisplay({});
+  ASSERT_EQ(setenv("DIZAZUZ_COM1", first.c_str(), 1), 0);
+  ASSERT_EQ(setenv("DIZAZUZ_COM2", second.c_str(), 1), 0);
+  ASSERT_EQ(setenv("DIZAZUZ_SETTINGS", (dir.Path() / "settings.reg").c_str(), 1), 0);
+  auto ports = Cli({"ports"}, {});
+  ports->Wait();
+  auto detect = Cli({"detect", "--all-ports"}, {});
+  const int exitCode = detect->Wait();
+  unsetenv("DIZAZUZ_COM1");
+  unsetenv("DIZAZUZ_COM2");
+  unsetenv("DIZAZUZ_SETTINGS");
+  EXPECT_EQ(Summary(detect->Out(), first), "ok") << detect->Out() << detect->Err();
+  EXPECT_EQ(Summary(detect->Out(), second), "ok") << detect->Out();
+  // A machine with more serial ports than these lists them too; they have no display.
+  if (std::count(ports->Out().begin(), ports->Out().end(), '\n') == 2) {
+    EXPECT_EQ(exitCode, 0) << detect->Out();
+  }
+}
+
 TEST_F(ManyPorts, FailingDisplaysAreNamedWhileTheOthersComplete) {
   const fs::path file = TextsFile("texts.txt", 6);
   const std::string good = StartDisplay({});

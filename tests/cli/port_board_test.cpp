@@ -25,7 +25,8 @@ TEST(PortBoard, PlainLinesAreWholeAndLedByTheirPort) {
     std::ostream second{&secondErr};
     first << "Opening";
     second << "dizazuz-cli: no answer\nsecond line\n";
-    first << " COM1\n" << "unfinished";
+    first << " COM1\n"
+          << "unfinished";
     EXPECT_EQ(secondErr.FirstLine(), "no answer");
   }
   EXPECT_EQ(out.str(), "COM1: Opening COM1\nCOM1: unfinished\n");
