@@ -101,6 +101,12 @@ TEST_F(ManyPorts, EveryDisplayGetsTheTextsAndAVerifyFindsThemThere) {
   auto detect = Cli({"detect"}, ports);
   EXPECT_EQ(detect->Wait(), 0) << detect->Err();
   EXPECT_NE(detect->Out().find(ports[1] + ": VEK-72\n"), std::string::npos) << detect->Out();
+  auto clock = Cli({"clock", "--set"}, ports);
+  EXPECT_EQ(clock->Wait(), 0) << clock->Out() << clock->Err();
+  EXPECT_EQ(Summary(clock->Out(), ports[2]), "ok") << clock->Out();
+  // Reading a clock is one display's question: several ports are for setting them.
+  auto readClocks = Cli({"clock"}, ports);
+  EXPECT_EQ(readClocks->Wait(), 2);
 }
 
 // --all-ports serves what "ports" lists, each under its device path, which stays put.
