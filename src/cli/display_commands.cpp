@@ -1,8 +1,9 @@
 #include "cli/display_commands.h"
 
-#include "cli/cli_app.h"
+#include "cli/command_table.h"
 #include "cli/display_session.h"
 #include "cli/interrupt_flag.h"
+#include "cli/multi_port_run.h"
 #include "comm/com_port.h"
 #include "comm/network_port.h"
 #include "comm/network_port_list.h"
@@ -20,71 +21,6 @@
 namespace dz::cli {
 
 namespace {
-
-struct DisplayArguments {
-  std::optional<std::string> file;
-  std::optional<std::string> port;
-  bool set = false;
-};
-
-// What a command takes besides --port, which all but "ports" need.
-struct CommandShape {
-  std::string_view name;
-  bool takesFile;
-  bool takesSet;
-};
-
-constexpr std::array<CommandShape, 6> kCommands{{
-    {"write", true, false},
-    {"read", true, false},
-    {"verify", true, false},
-    {"detect", false, false},
-    {"clock", false, true},
-    {"ports", false, false},
-}};
-
-const CommandShape* ShapeOf(std::string_view command) {
-  for (const CommandShape& shape : kCommands) {
-    if (shape.name == command) {
-      return &shape;
-    }
-  }
-  return nullptr;
-}
-
-int UsageError(const CliContext& context, std::string_view reason) {
-  context.err << "dizazuz-cli: " << reason << '\n' << CliUsage();
-  return kExitUsage;
-}
-
-// The arguments after the command; the reason when they cannot be used.
-std::optional<std::string> Parse(const CommandShape& shape, std::span<const std::string> args,
-                                 DisplayArguments& parsed) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--port" && i + 1 < args.size()) {
-      parsed.port = args[++i];
-    } else if (arg.starts_with("--port=")) {
-      parsed.port = arg.substr(std::string_view{"--port="}.size());
-    } else if (arg == "--set" && shape.takesSet) {
-      parsed.set = true;
-    } else if (arg.starts_with("-")) {
-      return arg == "--port" ? "--port needs a PORT"
-                             : "unknown option " + arg + " for " + std::string{shape.name};
-    } else if (shape.takesFile && !parsed.file) {
-      parsed.file = arg;
-    } else {
-      return "unexpected argument " + arg + " for " + std::string{shape.name};
-    }
-  }
-  if (shape.takesFile && !parsed.file) {
-    return std::string{shape.name} + " needs a FILE";
-  }
-  if (shape.name != "ports" && !parsed.port) {
-    return std::string{shape.name} + " needs --port PORT";
-  }
-  return std::nullopt;
-}
 
 // "COMn" in any letter case gives n; anything else nothing.
 std::optional<int> ComNumber(std::string_view port) {
@@ -120,7 +56,7 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
   if (const std::optional<int> number = ComNumber(port)) {
     if (*number < 1 || *number > TComPort::kMaxPorts) {
       exitCode =
-          UsageError(context, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
+          UsageError(context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
       return std::nullopt;
     }
     // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
@@ -136,7 +72,7 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
   if (IsNetworkPortName(port)) {
     std::string error;
     if (!ParseNetworkPort(port, error)) {
-      exitCode = UsageError(context, std::string{port} + ": " + error);
+      exitCode = UsageError(context.err, std::string{port} + ": " + error);
       return std::nullopt;
     }
     return PortChoice{0, std::string{port}};
@@ -145,15 +81,15 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
     return PortChoice{0, std::move(*url)};
   }
   if (port.find('/') == std::string_view::npos) {
-    // A bare name of /dev or /dev/serial/by-id.
+    // A bare name of /dev, /dev/serial/by-id or /dev/serial/by-path.
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
       return PortChoice{0, std::move(*device)};
     }
-    exitCode =
-        UsageError(context, "PORT must be COMn, a device path, a name in /dev/serial/by-id, "
-                            "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
-                            "kept in Preferences, not " +
-                                std::string{port});
+    exitCode = UsageError(
+        context.err, "PORT must be COMn, a device path, a name in /dev/serial/by-id or by-path, "
+                     "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
+                     "kept in Preferences, not " +
+                         std::string{port});
     return std::nullopt;
   }
   return PortChoice{0, std::string{port}};
@@ -164,11 +100,16 @@ int RunPorts(const CliContext& context) {
   if (entries.empty()) {
     context.err << "dizazuz-cli: no serial ports found\n";
   }
-  // Columns: the name, the device, what the adapter says it is, its stable by-id name;
-  // empty columns at the end are left off.
+  // Columns: the name, the device, what the adapter says it is, its stable by-id name, its
+  // socket's by-path name; empty columns at the end are left off.
   for (const ComPortEntry& entry : entries) {
     std::vector<std::string> columns{entry.name, entry.device.empty() ? "-" : entry.device,
-                                     entry.adapter, entry.byId};
+                                     entry.adapter, entry.byId, entry.byPath};
+    for (std::size_t i = 2; i + 1 < columns.size(); ++i) {
+      if (columns[i].empty() && !entry.byPath.empty()) {
+        columns[i] = "-"; // the by-path name keeps its column
+      }
+    }
     while (columns.back().empty()) {
       columns.pop_back();
     }
@@ -180,56 +121,109 @@ int RunPorts(const CliContext& context) {
   return kExitSuccess;
 }
 
-} // namespace
-
-bool IsDisplayCommand(std::string_view command) {
-  return ShapeOf(command) != nullptr;
+// Every port "ports" lists: a local one by its socket's name, else its device, so that it
+// cannot become another when COM numbers move while the run starts; a network port by
+// its name.
+std::vector<std::string> AllPortNames() {
+  std::vector<std::string> names;
+  for (const ComPortEntry& entry : ListAllPorts()) {
+    if (entry.device.empty()) {
+      continue; // the numbers between present ones stand for nothing
+    }
+    if (entry.identity.starts_with("net:")) {
+      names.push_back(entry.name);
+    } else {
+      names.push_back(entry.byPath.empty() ? entry.device : entry.byPath);
+    }
+  }
+  return names;
 }
 
-int RunDisplayCommand(const CliContext& context, std::string_view command,
-                      std::span<const std::string> args) {
-  const bool transfer = command == "write" || command == "read" || command == "verify";
+// The command's one port and `run` on it; the several ports each on a thread of its own.
+int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
+            const CommandArguments& args, const PortJob& run) {
+  if (args.allPorts || args.ports.size() > 1) {
+    return RunOnPorts(context, environment, args.allPorts ? AllPortNames() : args.ports, ChoosePort,
+                      run);
+  }
+  int exitCode = kExitFailure;
+  const std::optional<PortChoice> port = ChoosePort(context, args.ports.front(), exitCode);
+  return port ? run(context, environment, *port) : exitCode;
+}
+
+} // namespace
+
+int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args) {
+  const bool several = args.allPorts || args.ports.size() > 1;
   std::optional<InterruptFlag> interrupt;
   const std::atomic<bool> never{false};
-  if (transfer) {
+  if (entry.stoppable || several) {
     interrupt.emplace();
   }
   const DisplayEnvironment environment{SystemTicks(), interrupt ? interrupt->Raised() : never,
                                        ::isatty(STDERR_FILENO) == 1};
-  return RunDisplayCommand(context, environment, command, args);
+  return entry.run(context, environment, args);
 }
 
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
                       std::string_view command, std::span<const std::string> args) {
-  const CommandShape* shape = ShapeOf(command);
-  if (shape == nullptr) {
-    return UsageError(context, "unknown command " + std::string{command});
+  const CommandEntry* entry = FindCommand(command);
+  if (entry == nullptr) {
+    return UsageError(context.err, "unknown command " + std::string{command});
   }
-  DisplayArguments parsed;
-  if (const std::optional<std::string> problem = Parse(*shape, args, parsed)) {
-    return UsageError(context, *problem);
+  CommandArguments parsed;
+  if (const std::optional<std::string> problem = ParseCommandArguments(*entry, args, parsed)) {
+    return UsageError(context.err, *problem);
   }
-  if (command == "ports") {
-    return RunPorts(context);
-  }
-  int exitCode = kExitFailure;
-  const std::optional<PortChoice> port = ChoosePort(context, *parsed.port, exitCode);
-  if (!port) {
-    return exitCode;
-  }
-  if (command == "write") {
-    return RunWrite(context, environment, *port, *parsed.file);
-  }
-  if (command == "read") {
-    return RunRead(context, environment, *port, *parsed.file);
-  }
-  if (command == "verify") {
-    return RunVerify(context, environment, *port, *parsed.file);
-  }
-  if (command == "detect") {
-    return RunDetect(context, environment, *port);
-  }
-  return RunClock(context, environment, *port, parsed.set);
+  CliContext withOptions = context;
+  withOptions.dropExtraTexts = context.dropExtraTexts || parsed.dropExtraTexts;
+  return entry->run(withOptions, environment, parsed);
+}
+
+int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,
+                 const CommandArguments& args) {
+  const std::filesystem::path file = args.files[0];
+  return OnPorts(context, environment, args,
+                 [file](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                   return RunWrite(c, e, p, file);
+                 });
+}
+
+int ReadCommand(const CliContext& context, const DisplayEnvironment& environment,
+                const CommandArguments& args) {
+  const std::filesystem::path file = args.files[0];
+  return OnPorts(context, environment, args,
+                 [file](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                   return RunRead(c, e, p, file);
+                 });
+}
+
+int VerifyCommand(const CliContext& context, const DisplayEnvironment& environment,
+                  const CommandArguments& args) {
+  const std::filesystem::path file = args.files[0];
+  return OnPorts(context, environment, args,
+                 [file](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                   return RunVerify(c, e, p, file);
+                 });
+}
+
+int DetectCommand(const CliContext& context, const DisplayEnvironment& environment,
+                  const CommandArguments& args) {
+  return OnPorts(context, environment, args, RunDetect);
+}
+
+int ClockCommand(const CliContext& context, const DisplayEnvironment& environment,
+                 const CommandArguments& args) {
+  const bool set = args.set;
+  return OnPorts(context, environment, args,
+                 [set](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                   return RunClock(c, e, p, set);
+                 });
+}
+
+int PortsCommand(const CliContext& context, const DisplayEnvironment& /*environment*/,
+                 const CommandArguments& /*args*/) {
+  return RunPorts(context);
 }
 
 } // namespace dz::cli

@@ -1,15 +1,11 @@
 #pragma once
 
-// The commands that talk to a display over a serial port:
-//   write FILE --port PORT     the texts, setup and switches of FILE to the display
-//   read FILE --port PORT      the display's texts, setup and switches into FILE
-//   verify FILE --port PORT    the differences between the display and FILE
-//   detect --port PORT         the attached display's model
-//   clock --port PORT [--set]  the display's clock, or set it from this computer's
-//   ports                      the serial ports COMn and their devices
-// PORT is COMn, a device path or a /dev/serial/by-id name. Each returns the tool's exit
-// code: success only when everything asked for was done; verify gives kExitDifferences
-// when it found any.
+// The commands that talk to displays over serial or network ports (write, read, verify,
+// detect, clock, ports; their usage is in the command table). PORT is COMn, a device
+// path, a /dev/serial/by-id or by-path name, a network port URL or a kept network port's
+// name. Each returns the tool's exit code: success only when everything asked for was
+// done; verify gives kExitDifferences when it found any. Given several ports, a command
+// serves them at the same time and ends with one summary line per port.
 
 #include "cli/cli_context.h"
 
@@ -24,23 +20,42 @@ class TickSource;
 
 namespace dz::cli {
 
-// Whether `command` names one of the commands above.
-bool IsDisplayCommand(std::string_view command);
+struct CommandArguments;
+struct CommandEntry;
+class ProgressSink;
 
 // What a display command runs with besides the context; tests hand in their own.
 struct DisplayEnvironment {
-  TickSource& ticks;                      // the protocol's polling and deadlines
+  // The protocol's polling and deadlines. With several ports every port's thread reads
+  // it at once, so it must be safe for that (the system's clock is).
+  TickSource& ticks;
   const std::atomic<bool>& stopRequested; // a raised flag stops a write or read
-  bool progressBar;                       // draw a progress bar on the error stream
+  bool progressBar;                       // draw progress bars on the error stream
+  ProgressSink* progressSink = nullptr;   // where the bar goes when it is one of several
 };
 
-// Runs display command `command` with the system's clock, Ctrl-C as the stop request
-// during a write or read, and a progress bar when standard error is a terminal. A wrong
-// argument list gives kExitUsage.
-int RunDisplayCommand(const CliContext& context, std::string_view command,
-                      std::span<const std::string> args);
+// Runs `entry` with the system's clock, Ctrl-C as the stop request while a transfer
+// runs (or while several ports are served), and progress bars when standard error is a
+// terminal.
+int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args);
 
+// Runs the command named `command` with `args` as the command line gives them; a wrong
+// argument list gives kExitUsage.
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
                       std::string_view command, std::span<const std::string> args);
+
+// The handlers of the command table.
+int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,
+                 const CommandArguments& args);
+int ReadCommand(const CliContext& context, const DisplayEnvironment& environment,
+                const CommandArguments& args);
+int VerifyCommand(const CliContext& context, const DisplayEnvironment& environment,
+                  const CommandArguments& args);
+int DetectCommand(const CliContext& context, const DisplayEnvironment& environment,
+                  const CommandArguments& args);
+int ClockCommand(const CliContext& context, const DisplayEnvironment& environment,
+                 const CommandArguments& args);
+int PortsCommand(const CliContext& context, const DisplayEnvironment& environment,
+                 const CommandArguments& args);
 
 } // namespace dz::cli

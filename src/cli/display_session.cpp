@@ -43,7 +43,9 @@ ClockTime LocalNow() {
 
 DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
                                const PortChoice& port, TTdTexts& texts)
-    : m_progress(context.err, environment.progressBar),
+    : m_progress(environment.progressSink != nullptr
+                     ? ProgressBar(context.err, *environment.progressSink)
+                     : ProgressBar(context.err, environment.progressBar)),
       m_protocol(port.index, texts, context.ui, context.catalog, environment.ticks,
                  ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {
   if (!port.device.empty()) {

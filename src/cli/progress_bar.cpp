@@ -12,15 +12,24 @@ constexpr int kBarWidth = 30;
 
 } // namespace
 
+std::string BarText(int index, int count) {
+  const int filled = count > 0 ? std::clamp(index * kBarWidth / count, 0, kBarWidth) : kBarWidth;
+  std::string bar{"["};
+  bar.append(static_cast<std::size_t>(filled), '#')
+      .append(static_cast<std::size_t>(kBarWidth - filled), ' ')
+      .append("]");
+  return bar;
+}
+
 void ProgressBar::Show(int index, int count, std::string_view label) {
+  if (m_sink != nullptr) {
+    m_sink->Show(index, count, label);
+    return;
+  }
   if (!m_enabled) {
     return;
   }
-  const int filled = count > 0 ? std::clamp(index * kBarWidth / count, 0, kBarWidth) : kBarWidth;
-  std::string line{"["};
-  line.append(static_cast<std::size_t>(filled), '#')
-      .append(static_cast<std::size_t>(kBarWidth - filled), ' ')
-      .append("] ");
+  std::string line = BarText(index, count) + ' ';
   line += label;
   const std::size_t drawn = line.size();
   if (drawn < m_drawn) {

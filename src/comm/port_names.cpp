@@ -68,6 +68,8 @@ std::vector<ComPortEntry> ComPortNames::List() const {
       entry.adapter = DescribeAdapter(found);
       entry.description = found.name + (entry.adapter.empty() ? "" : "  " + entry.adapter);
       entry.identity = found.identity;
+      entry.byPath = found.byPath;
+      entry.socket = found.socket;
     }
     entries.push_back(std::move(entry));
     if (present) {
@@ -83,7 +85,7 @@ std::optional<ComPortEntry> ComPortNames::FindIdentity(std::string_view identity
     return std::nullopt;
   }
   for (ComPortEntry& entry : List()) {
-    if (entry.identity == identity) {
+    if (SameAdapter(identity, entry.identity, entry.socket)) {
       return std::move(entry);
     }
   }
@@ -106,8 +108,10 @@ std::optional<std::string> ComPortNames::Resolve(std::string_view nameOrPath) co
   if (nameOrPath.find('/') != std::string_view::npos) {
     return std::string(nameOrPath);
   }
-  // A bare device name such as "ttyUSB0", or a stable one such as "usb-FTDI_...-port0".
-  for (const fs::path& folder : {m_roots.dev, m_roots.dev / "serial" / "by-id"}) {
+  // A bare device name such as "ttyUSB0", or a stable one such as "usb-FTDI_...-port0" or
+  // the socket's "pci-0000:00:14.0-usb-0:2:1.0-port0".
+  for (const fs::path& folder :
+       {m_roots.dev, m_roots.dev / "serial" / "by-id", m_roots.dev / "serial" / "by-path"}) {
     if (const fs::path inFolder = folder / nameOrPath; Exists(inFolder)) {
       return inFolder.string();
     }

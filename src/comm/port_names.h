@@ -21,6 +21,8 @@ struct ComPortEntry {
   std::string adapter;     // "FTDI FT232R USB UART (A10K3XYZ)"; see DescribeAdapter
   std::string description; // "ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)", or the device
   std::string identity;    // see SerialDevice::identity; empty where device is
+  std::string byPath;      // the /dev/serial/by-path name of the socket, where one exists
+  std::string socket;      // see SerialDevice::socket
 };
 
 class ComPortNames {
@@ -35,7 +37,8 @@ public:
   // A device path for "COMn" (any letter case), for a path given as it stands, or for a
   // bare name under /dev or /dev/serial/by-id.
   [[nodiscard]] std::optional<std::string> Resolve(std::string_view nameOrPath) const;
-  // The present port whose adapter has `identity`, under the number it has now.
+  // The present port whose adapter has `identity` (see SameAdapter), under the number it
+  // has now.
   [[nodiscard]] std::optional<ComPortEntry> FindIdentity(std::string_view identity) const;
 
 private:

@@ -66,12 +66,13 @@ bool HasUart(const fs::path& ttyDir) {
   return type && *type != 0;
 }
 
-// Device name to by-id link; of several links to one device, the first by name.
-std::map<std::string, std::string> ByIdLinks(const fs::path& devRoot) {
+// Device name to its link in /dev/serial/`folder`; of several links to one device, the
+// first by name.
+std::map<std::string, std::string> SerialLinks(const fs::path& devRoot, std::string_view folder) {
   std::map<std::string, std::string> links;
   std::error_code error;
   std::vector<fs::path> entries;
-  for (fs::directory_iterator it(devRoot / "serial" / "by-id", error), end; !error && it != end;
+  for (fs::directory_iterator it(devRoot / "serial" / folder, error), end; !error && it != end;
        it.increment(error)) {
     entries.push_back(it->path());
   }
@@ -107,8 +108,9 @@ void DescribeUsb(const fs::path& sysRoot, const fs::path& ttyDir, SerialDevice& 
       device.serial = Attribute(at / "serial");
       // Built by appends: GCC 12 at -O3 misreads `"literal" + std::string&&` (-Wrestrict).
       std::string where = device.serial;
+      device.socket = at.filename().string();
       if (where.empty()) {
-        where.append("@").append(at.filename().string());
+        where.append("@").append(device.socket);
       }
       device.identity.assign("usb:")
           .append(Attribute(at / "idVendor"))
@@ -123,11 +125,26 @@ void DescribeUsb(const fs::path& sysRoot, const fs::path& ttyDir, SerialDevice& 
   }
 }
 
+// Adapters that report one identity between them (cheap ones share a serial number such
+// as "0001") are told apart by their sockets, so that choosing one never reaches another.
+void SeparateTwins(std::vector<SerialDevice>& devices) {
+  std::map<std::string, int> counts;
+  for (const SerialDevice& device : devices) {
+    ++counts[device.identity];
+  }
+  for (SerialDevice& device : devices) {
+    if (counts[device.identity] > 1 && !device.socket.empty()) {
+      device.identity.append("@").append(device.socket);
+    }
+  }
+}
+
 } // namespace
 
 std::vector<SerialDevice> ScanSerialDevices(const PortRoots& roots) {
   const fs::path classDir = roots.sys / "class" / "tty";
-  const std::map<std::string, std::string> byId = ByIdLinks(roots.dev);
+  const std::map<std::string, std::string> byId = SerialLinks(roots.dev, "by-id");
+  const std::map<std::string, std::string> byPath = SerialLinks(roots.dev, "by-path");
   std::map<Key, std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(classDir, error), end; !error && it != end; it.increment(error)) {
@@ -153,13 +170,29 @@ std::vector<SerialDevice> ScanSerialDevices(const PortRoots& roots) {
     if (const auto link = byId.find(name); link != byId.end()) {
       device.byId = link->second;
     }
+    if (const auto link = byPath.find(name); link != byPath.end()) {
+      device.byPath = link->second;
+    }
     DescribeUsb(roots.sys, ttyDir, device);
     if (device.identity.empty()) {
       device.identity = "tty:" + name;
     }
     devices.push_back(std::move(device));
   }
+  SeparateTwins(devices);
   return devices;
+}
+
+bool SameAdapter(std::string_view chosen, std::string_view identity, std::string_view socket) {
+  if (chosen.empty()) {
+    return false;
+  }
+  if (chosen == identity) {
+    return true;
+  }
+  // Chosen while a twin was present: the one in the same socket is it, once alone.
+  return !socket.empty() && chosen.size() == identity.size() + 1 + socket.size() &&
+         chosen.starts_with(identity) && chosen[identity.size()] == '@' && chosen.ends_with(socket);
 }
 
 std::string DescribeAdapter(const SerialDevice& device) {

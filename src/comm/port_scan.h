@@ -20,12 +20,14 @@ struct SerialDevice {
   std::string name;         // "ttyUSB0"
   std::string path;         // "/dev/ttyUSB0"
   std::string byId;         // "/dev/serial/by-id/usb-FTDI_..."; empty where there is none
+  std::string byPath;       // "/dev/serial/by-path/...": names the socket, not the adapter
+  std::string socket;       // "1-1.2": where a USB adapter is plugged in; else empty
   std::string manufacturer; // of a USB adapter, as it reports itself; else empty
   std::string product;
   std::string serial;
   // Finds the same adapter again after it was unplugged and plugged back, in another
-  // socket too when it has a serial number; for two adapters without one, the socket tells
-  // them apart. Never empty.
+  // socket too when its serial number is its own; where two present adapters report one
+  // serial number (or none), the socket tells them apart ("...@1-1.3"). Never empty.
   std::string identity;
 };
 
@@ -38,5 +40,9 @@ std::vector<SerialDevice> ScanSerialDevices(const PortRoots& roots);
 // "FTDI FT232R USB UART (A10K3XYZ)": what the adapter says it is; empty where it says
 // nothing.
 std::string DescribeAdapter(const SerialDevice& device);
+
+// Whether `chosen`, an identity taken earlier, names `identity` of a port present now at
+// `socket`: the same identity, or the one an adapter had while a twin of it was present.
+bool SameAdapter(std::string_view chosen, std::string_view identity, std::string_view socket);
 
 } // namespace dz

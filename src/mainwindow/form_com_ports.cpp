@@ -53,10 +53,18 @@ void TDizAzuzForm::FillComPortSelector() {
 // never replaced by whatever now has its number.
 void TDizAzuzForm::SelectComPort() {
   const int count = static_cast<int>(m_ports.size());
-  const auto chosen =
-      std::find_if(m_ports.begin(), m_ports.end(), [this](const ComPortEntry& port) {
-        return !m_comPortIdentity.empty() && port.identity == m_comPortIdentity;
-      });
+  const auto isChosen = [this](const ComPortEntry& port) {
+    return SameAdapter(m_comPortIdentity, port.identity, port.socket);
+  };
+  // Where two listed ports answer to the chosen identity, the one chosen by number stays:
+  // a refresh never moves the choice to the other.
+  auto chosen = m_ports.end();
+  if (m_comPortIndex >= 0 && m_comPortIndex < count &&
+      isChosen(m_ports[static_cast<std::size_t>(m_comPortIndex)])) {
+    chosen = m_ports.begin() + m_comPortIndex;
+  } else {
+    chosen = std::find_if(m_ports.begin(), m_ports.end(), isChosen);
+  }
   m_comPortMissing = !m_comPortIdentity.empty() && chosen == m_ports.end();
   if (chosen != m_ports.end()) {
     m_comPortIndex = static_cast<int>(chosen - m_ports.begin());
@@ -71,7 +79,9 @@ void TDizAzuzForm::SelectComPort() {
     return;
   }
   m_cbComPort->setCurrentIndex(m_comPortIndex < count ? m_comPortIndex : -1);
-  if (m_comPortIndex < count) {
+  // A choice made while a twin was present keeps its socket, so that it still tells the
+  // two apart when the twin comes back.
+  if (m_comPortIndex < count && !isChosen(m_ports[static_cast<std::size_t>(m_comPortIndex)])) {
     m_comPortIdentity = m_ports[static_cast<std::size_t>(m_comPortIndex)].identity;
   }
 }

@@ -61,6 +61,13 @@ public:
     fs::create_directories(Sys() / "class" / "tty" / tty);
     Node(tty);
   }
+  // udev's name for the socket `adapter` is plugged into.
+  std::string LinkByPath(const UsbAdapter& adapter) {
+    const std::string name = "pci-0000:00:14.0-usb-0:" + adapter.socket + ":1.0-port0";
+    fs::create_directories(Dev() / "serial" / "by-path");
+    fs::create_symlink("../../" + adapter.tty, Dev() / "serial" / "by-path" / name);
+    return name;
+  }
   void Unplug(const std::string& tty) {
     fs::remove_all(Sys() / "class" / "tty" / tty);
     fs::remove(Dev() / tty);
@@ -102,6 +109,10 @@ const UsbAdapter kAcm{"ttyACM0",
                       "Uno",
                       "75830303",
                       "usb-Arduino__www.arduino.cc__Uno_75830303-if00"};
+
+// Two cheap adapters that report one vendor, product and serial number.
+const UsbAdapter kTwinA{"ttyUSB0", "1-1.3", "10c4", "ea60", "Silicon Labs", "CP2102", "0001", ""};
+const UsbAdapter kTwinB{"ttyUSB1", "1-1.4", "10c4", "ea60", "Silicon Labs", "CP2102", "0001", ""};
 
 class ComPortNamesTest : public testing::Test {
 protected:
@@ -210,6 +221,42 @@ TEST_F(ComPortNamesTest, ListsEveryNumberUpToTheHighestPresentOne) {
   ASSERT_EQ(Names().List().size(), 3U);
   EXPECT_EQ(Names().List()[2].device, "socket://[::1]:4001");
   EXPECT_EQ(Names().Resolve("com3"), "socket://[::1]:4001");
+}
+
+// Adapters with one identity are told apart by their sockets, and a choice of one never
+// finds the other: not while both are there, and not after one is pulled out.
+TEST_F(ComPortNamesTest, TwinAdaptersAreToldApartByTheirSockets) {
+  machine.Plug(kTwinA);
+  machine.Plug(kTwinB);
+  const std::string pathA = machine.LinkByPath(kTwinA);
+  const std::string pathB = machine.LinkByPath(kTwinB);
+  const std::vector<ComPortEntry> both = Names().List();
+  ASSERT_EQ(both.size(), 2U);
+  EXPECT_NE(both[0].identity, both[1].identity);
+  EXPECT_EQ(both[0].adapter, both[1].adapter);
+  EXPECT_EQ(both[1].byPath, (machine.Dev() / "serial" / "by-path" / pathB).string());
+  EXPECT_EQ(Names().FindIdentity(both[1].identity)->device, machine.Device("ttyUSB1"));
+  EXPECT_EQ(Names().Resolve(pathA), (machine.Dev() / "serial" / "by-path" / pathA).string());
+
+  // A is pulled out: B alone reports the plain identity, and is still the one chosen as B.
+  machine.Unplug("ttyUSB0");
+  fs::remove(machine.Dev() / "serial" / "by-path" / pathA);
+  const std::optional<ComPortEntry> b = Names().FindIdentity(both[1].identity);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->name, "COM1");
+  EXPECT_EQ(b->device, machine.Device("ttyUSB1"));
+  EXPECT_EQ(Names().FindIdentity(both[0].identity), std::nullopt);
+  EXPECT_EQ(Names().Resolve(pathA), std::nullopt);
+
+  // A comes back in B's old socket while B moves: the choice of B follows the socket.
+  machine.Unplug("ttyUSB1");
+  UsbAdapter movedA = kTwinA;
+  movedA.socket = kTwinB.socket;
+  UsbAdapter movedB = kTwinB;
+  movedB.socket = kTwinA.socket;
+  machine.Plug(movedA);
+  machine.Plug(movedB);
+  EXPECT_EQ(Names().FindIdentity(both[1].identity)->device, machine.Device("ttyUSB0"));
 }
 
 TEST_F(ComPortNamesTest, ResolvesComNamesDevicePathsAndStableNames) {

@@ -3,8 +3,12 @@
 
 #include "form_fixture.h"
 
+#include "dialogs/up_download_dlg.h"
 #include "language/national_strings.h"
 #include "platform/settings_store.h"
+#include "sim/display_simulator.h"
+#include "support/paced_ticks.h"
+#include "texts/td_texts.h"
 #include "widgets/about_box.h"
 #include "widgets/options_form.h"
 
@@ -134,6 +138,46 @@ TEST_F(ComPortSelectorTest, ANetworkPortAddedInPreferencesIsListedAfterTheLocalP
   EXPECT_EQ(Selector().itemText(1).toStdString(), "Hall 3  socket://10.0.3.20:4001");
   EXPECT_EQ(Shown(), Selector().itemText(0).toStdString());
   EXPECT_EQ(Stored("NetworkPortUrl1"), "socket://10.0.3.20:4001");
+}
+
+// Two adapters that reported one identity (cheap ones share a serial number) stay apart:
+// COM2 chosen is the display that gets the texts, and the selector stays on it.
+TEST_F(ComPortSelectorTest, OfTwoAdaptersWithOneIdentityTheChosenOneIsWritten) {
+  sim::SimOptions options;
+  options.model = *sim::ModelNamed("VEK-72");
+  sim::DisplaySimulator first{options};
+  sim::DisplaySimulator second{options};
+  first.Start();
+  second.Start();
+  ComPortEntry one = Adapter(1, "0001");
+  one.device = first.DevicePath();
+  ComPortEntry two = Adapter(2, "0001");
+  two.device = second.DevicePath();
+  WriteSettings("\"ProductType\"=\"VEK-72\"\n");
+  StartWith({one, two});
+  PacedTicks ticks;
+  form->SetDisplayDialogs(new TUpDownloadDlg(ui, catalog, form.get(), ticks), nullptr, nullptr);
+
+  Selector().setCurrentIndex(1);
+  emit Selector().activated(1);
+  const QString ok = QString::fromStdString(catalog.Lookup("sButtonOk"));
+  ModalDriver close([ok] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* button = modal != nullptr ? modal->findChild<QPushButton*>("Cancel") : nullptr;
+    if (button == nullptr || !button->isEnabled() || button->text() != ok) {
+      return false;
+    }
+    button->click();
+    return true;
+  });
+  form->Texts().SetLine(3, 0, "CHOSEN");
+  form->findChild<QAction*>("FileSaveToTextdisplay")->trigger();
+  ASSERT_TRUE(close.Finished());
+
+  EXPECT_EQ(second.Memory().texts[3][0].substr(0, 6), "CHOSEN");
+  EXPECT_TRUE(first.Log().commands.empty());
+  EXPECT_EQ(Selector().currentIndex(), 1);
+  EXPECT_EQ(form->ComPortIndex(), 1);
 }
 
 } // namespace

@@ -1,0 +1,240 @@
+#include "cli/command_table.h"
+
+#include "cli/display_commands.h"
+#include "cli/text_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+
+namespace dz::cli {
+
+namespace {
+
+int Info(const CliContext& context, const DisplayEnvironment& /*environment*/,
+         const CommandArguments& args) {
+  return RunInfo(context, args.files[0]);
+}
+
+int Convert(const CliContext& context, const DisplayEnvironment& /*environment*/,
+            const CommandArguments& args) {
+  return RunConvert(context, args.files[0], args.files[1]);
+}
+
+const std::array<CommandEntry, 8> kCommands{{
+    {.name = "info",
+     .usage = "FILE",
+     .summary = "print the product, setup and texts of a text file",
+     .files = 1,
+     .run = Info},
+    {.name = "convert",
+     .usage = "IN OUT",
+     .summary = "load IN and save it as OUT",
+     .files = 2,
+     .dropExtraTexts = true,
+     .run = Convert},
+    {.name = "write",
+     .usage = "FILE --port PORT...",
+     .summary = "write the texts of FILE to the displays",
+     .files = 1,
+     .port = true,
+     .manyPorts = true,
+     .dropExtraTexts = true,
+     .stoppable = true,
+     .run = WriteCommand},
+    {.name = "read",
+     .usage = "FILE --port PORT",
+     .summary = "read the display's texts and save them as FILE",
+     .files = 1,
+     .port = true,
+     .stoppable = true,
+     .run = ReadCommand},
+    {.name = "verify",
+     .usage = "FILE --port PORT...",
+     .summary = "list where the displays differ from FILE (FILE is not written)",
+     .files = 1,
+     .port = true,
+     .manyPorts = true,
+     .dropExtraTexts = true,
+     .stoppable = true,
+     .run = VerifyCommand},
+    {.name = "detect",
+     .usage = "--port PORT...",
+     .summary = "print the model of the attached displays",
+     .port = true,
+     .manyPorts = true,
+     .run = DetectCommand},
+    {.name = "clock",
+     .usage = "--port PORT [--set]",
+     .summary = "read the display's clock, or set it from this computer\n"
+                "(--set takes --port more than once)",
+     .port = true,
+     .manyPorts = true,
+     .set = true,
+     .run = ClockCommand},
+    {.name = "ports",
+     .usage = "",
+     .summary = "list the serial ports COMn and their devices, then the\n"
+                "network ports kept in the window's Preferences",
+     .run = PortsCommand},
+}};
+
+constexpr std::string_view kHeader =
+    "usage: dizazuz-cli [--language NAME] COMMAND ...\n"
+    "Reads, converts and checks the text files of the VEK text displays and talks to\n"
+    "displays over serial lines.\n"
+    "\n"
+    "Options:\n";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kOptions{{
+    {"--language NAME", "the catalog language of messages (default: the settings')"},
+    {"-h, --help", "print this help and exit"},
+    {"--version", "print the version and exit"},
+}};
+
+constexpr std::string_view kNotes =
+    "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
+    "other way imports); any other name is a text file.\n"
+    "PORT is COMn, a device path (a /dev/serial/by-path path names one USB socket), a\n"
+    "name in /dev/serial/by-id, or a port on a serial device server: rfc2217://HOST:PORT,\n"
+    "socket://HOST:PORT (an IPv6 address in brackets), or the name of a network port kept\n"
+    "in Preferences.\n"
+    "write, verify, detect and clock --set take --port more than once, or --all-ports for\n"
+    "every port that \"ports\" lists: the displays are served at the same time, and one\n"
+    "summary line per port ends the run. Ctrl-C stops them all.\n"
+    "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
+    "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
+    "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify found\n"
+    "differences (and no port failed).\n";
+
+// The first column's width: the longest "name usage" and a gap.
+std::size_t UsageColumn() {
+  std::size_t width = 0;
+  for (const CommandEntry& entry : kCommands) {
+    width = std::max(width, entry.name.size() + 1 + entry.usage.size());
+  }
+  for (const auto& [option, summary] : kOptions) {
+    width = std::max(width, option.size());
+  }
+  return width + 4;
+}
+
+// One line, or several when `summary` runs over several, with the summary in the column.
+void AppendRow(std::string& text, std::string_view first, std::string_view summary,
+               std::size_t column) {
+  std::string line = "  " + std::string{first};
+  while (true) {
+    line.resize(column, ' ');
+    const std::size_t end = summary.find('\n');
+    line += summary.substr(0, end);
+    text += line + '\n';
+    if (end == std::string_view::npos) {
+      return;
+    }
+    summary.remove_prefix(end + 1);
+    line.clear();
+  }
+}
+
+std::string BuildUsage() {
+  const std::size_t column = UsageColumn();
+  std::string text{kHeader};
+  for (const auto& [option, summary] : kOptions) {
+    AppendRow(text, option, summary, column);
+  }
+  text += "\nCommands:\n";
+  for (const CommandEntry& entry : kCommands) {
+    const std::string first = entry.usage.empty()
+                                  ? std::string{entry.name}
+                                  : std::string{entry.name} + ' ' + std::string{entry.usage};
+    AppendRow(text, first, entry.summary, column);
+  }
+  return text += kNotes;
+}
+
+// The value of `option` at `i` ("--port X" or "--port=X"), moving `i` past it.
+std::optional<std::string> OptionValue(std::string_view option, std::span<const std::string> args,
+                                       std::size_t& i) {
+  const std::string& arg = args[i];
+  if (arg == option && i + 1 < args.size()) {
+    return args[++i];
+  }
+  if (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=') {
+    return arg.substr(option.size() + 1);
+  }
+  return std::nullopt;
+}
+
+// What is missing or too much once every argument was taken.
+std::optional<std::string> Incomplete(const CommandEntry& entry, const CommandArguments& parsed) {
+  const std::string name{entry.name};
+  if (parsed.files.size() < entry.files) {
+    return name + " needs " +
+           (entry.files == 1
+                ? std::string{"a FILE"}
+                : std::to_string(entry.files) + " file names: " + std::string{entry.usage});
+  }
+  if (entry.port && parsed.ports.empty() && !parsed.allPorts) {
+    return name + " needs --port PORT";
+  }
+  if (parsed.allPorts && !parsed.ports.empty()) {
+    return name + " takes --port or --all-ports, not both";
+  }
+  const bool several = parsed.allPorts || parsed.ports.size() > 1;
+  if (several && (!entry.manyPorts || (entry.set && !parsed.set))) {
+    return name + (entry.set ? " takes one --port unless it is given --set" : " takes one --port");
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+std::span<const CommandEntry> Commands() {
+  return kCommands;
+}
+
+const CommandEntry* FindCommand(std::string_view name) {
+  const auto* found =
+      std::find_if(kCommands.begin(), kCommands.end(),
+                   [name](const CommandEntry& entry) { return entry.name == name; });
+  return found == kCommands.end() ? nullptr : found;
+}
+
+const std::string& UsageText() {
+  static const std::string text = BuildUsage();
+  return text;
+}
+
+std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
+                                                 std::span<const std::string> args,
+                                                 CommandArguments& parsed) {
+  const std::string name{entry.name};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (std::optional<std::string> port =
+            entry.port ? OptionValue("--port", args, i) : std::nullopt) {
+      parsed.ports.push_back(std::move(*port));
+    } else if (arg == "--all-ports" && entry.manyPorts) {
+      parsed.allPorts = true;
+    } else if (arg == "--set" && entry.set) {
+      parsed.set = true;
+    } else if (arg == "--drop-extra-texts" && entry.dropExtraTexts) {
+      parsed.dropExtraTexts = true;
+    } else if (arg.starts_with("-")) {
+      return arg == "--port" && entry.port ? "--port needs a PORT"
+                                           : "unknown option " + arg + " for " + name;
+    } else if (parsed.files.size() < entry.files) {
+      parsed.files.push_back(arg);
+    } else {
+      return "unexpected argument " + arg + " for " + name;
+    }
+  }
+  return Incomplete(entry, parsed);
+}
+
+int UsageError(std::ostream& err, std::string_view reason) {
+  err << "dizazuz-cli: " << reason << '\n' << UsageText();
+  return kExitUsage;
+}
+
+} // namespace dz::cli

@@ -1,0 +1,59 @@
+#pragma once
+
+// The tool's commands, one entry each: the name, the usage line, what the command takes
+// and the function that runs it. The usage text and the argument checks come from this
+// table, so a new command or option is one entry here.
+
+#include "cli/cli_context.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dz::cli {
+
+struct DisplayEnvironment;
+
+// A command's arguments after the checks of its entry.
+struct CommandArguments {
+  std::vector<std::string> files;
+  std::vector<std::string> ports; // in the order given, as the user named them
+  bool allPorts = false;          // --all-ports: every port "ports" lists
+  bool set = false;               // clock --set
+  bool dropExtraTexts = false;
+};
+
+using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,
+                               const CommandArguments&);
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view usage;   // the arguments as the usage text shows them
+  std::string_view summary; // what it does; may run over several lines
+  std::size_t files = 0;    // FILE arguments it needs
+  bool port = false;        // needs --port
+  bool manyPorts = false;   // takes --port more than once and --all-ports
+  bool set = false;         // takes --set
+  bool dropExtraTexts = false;
+  bool stoppable = false; // Ctrl-C asks a transfer to stop rather than ending the tool
+  CommandHandler run = nullptr;
+};
+
+std::span<const CommandEntry> Commands();
+const CommandEntry* FindCommand(std::string_view name);
+
+// The whole usage text, generated from the table.
+const std::string& UsageText();
+
+// Checks `args` (those after the command's name) against `entry`; the reason when they
+// cannot be used.
+std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
+                                                 std::span<const std::string> args,
+                                                 CommandArguments& parsed);
+
+// Prints `reason` and the usage text to the error stream; gives kExitUsage.
+int UsageError(std::ostream& err, std::string_view reason);
+
+} // namespace dz::cli

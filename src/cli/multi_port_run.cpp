@@ -1,0 +1,112 @@
+#include "cli/multi_port_run.h"
+
+#include "cli/port_board.h"
+#include "cli/terminal_ui.h"
+
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+namespace dz::cli {
+
+namespace {
+
+// What one port's thread owns: its streams, its message services and what came of it.
+struct PortRun {
+  PortRun(PortBoard& board, std::size_t row, const NationalStringList& catalog)
+      : outBuffer(board, row, false), errBuffer(board, row, true), out(&outBuffer), err(&errBuffer),
+        ui(noInput, err, false, catalog), progress(board, row) {}
+
+  PortLineBuffer outBuffer;
+  PortLineBuffer errBuffer;
+  std::ostream out;
+  std::ostream err;
+  std::istringstream noInput; // questions get the answer of a closed box
+  TerminalUi ui;
+  PortProgress progress;
+  std::optional<PortChoice> port;
+  std::string unresolved; // why the port's name led to no port
+  int exitCode = kExitFailure;
+};
+
+std::string SummaryLine(std::string_view name, const PortRun& run) {
+  std::string line{name};
+  if (run.exitCode == kExitSuccess) {
+    return line + ": ok";
+  }
+  if (run.exitCode == kExitDifferences) {
+    return line + ": differs";
+  }
+  const std::string& why = run.port ? run.errBuffer.FirstLine() : run.unresolved;
+  return line + ": failed" + (why.empty() ? std::string{} : ": " + why);
+}
+
+int Overall(const std::vector<std::unique_ptr<PortRun>>& runs) {
+  int overall = kExitSuccess;
+  for (const auto& run : runs) {
+    if (run->exitCode != kExitSuccess && run->exitCode != kExitDifferences) {
+      return kExitFailure;
+    }
+    if (run->exitCode == kExitDifferences) {
+      overall = kExitDifferences;
+    }
+  }
+  return overall;
+}
+
+} // namespace
+
+int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
+               const std::vector<std::string>& ports, PortResolver resolve, const PortJob& job) {
+  if (ports.empty()) {
+    context.err << "dizazuz-cli: no ports found; \"dizazuz-cli ports\" lists the ports there are\n";
+    return kExitFailure;
+  }
+  // Every name is resolved before any port opens: a name that cannot be used at all is a
+  // wrong command line, and no display has been touched yet.
+  std::vector<std::unique_ptr<PortRun>> runs;
+  PortBoard board{context.out, context.err, environment.progressBar, ports};
+  for (std::size_t row = 0; row < ports.size(); ++row) {
+    auto run = std::make_unique<PortRun>(board, row, context.catalog);
+    std::ostringstream said;
+    const CliContext resolving{run->ui, context.catalog, said, said, context.dropExtraTexts};
+    int exitCode = kExitFailure;
+    run->port = resolve(resolving, ports[row], exitCode);
+    if (!run->port && exitCode == kExitUsage) {
+      context.err << said.str();
+      return kExitUsage;
+    }
+    if (!run->port) {
+      std::string why = said.str();
+      why = why.substr(0, why.find('\n'));
+      constexpr std::string_view kPrefix = "dizazuz-cli: ";
+      run->unresolved = why.starts_with(kPrefix) ? why.substr(kPrefix.size()) : why;
+    }
+    runs.push_back(std::move(run));
+  }
+  {
+    std::vector<std::jthread> threads;
+    for (const auto& run : runs) {
+      if (!run->port) {
+        continue;
+      }
+      threads.emplace_back([&context, &environment, &job, &run = *run] {
+        const CliContext own{run.ui, context.catalog, run.out, run.err, context.dropExtraTexts};
+        const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested, false,
+                                                &run.progress};
+        run.exitCode = job(own, ownEnvironment, *run.port);
+        run.out.flush();
+      });
+    }
+  } // every thread joined
+  board.Finish();
+  for (std::size_t row = 0; row < runs.size(); ++row) {
+    context.out << SummaryLine(ports[row], *runs[row]) << '\n';
+  }
+  context.out.flush();
+  return Overall(runs);
+}
+
+} // namespace dz::cli

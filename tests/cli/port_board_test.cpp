@@ -1,0 +1,86 @@
+// The board several ports print to at once: whole lines led by their port, bars that stay
+// below the lines on a terminal, plain quarter lines elsewhere, and no line torn apart
+// when ports write at the same time.
+
+#include "cli/port_board.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace dz::cli {
+namespace {
+
+TEST(PortBoard, PlainLinesAreWholeAndLedByTheirPort) {
+  std::ostringstream out;
+  std::ostringstream err;
+  PortBoard board{out, err, false, {"COM1", "/dev/ttyUSB1"}};
+  {
+    PortLineBuffer firstOut{board, 0, false};
+    PortLineBuffer secondErr{board, 1, true};
+    std::ostream first{&firstOut};
+    std::ostream second{&secondErr};
+    first << "Opening";
+    second << "dizazuz-cli: no answer\nsecond line\n";
+    first << " COM1\n"
+          << "unfinished";
+    EXPECT_EQ(secondErr.FirstLine(), "no answer");
+  }
+  EXPECT_EQ(out.str(), "COM1: Opening COM1\nCOM1: unfinished\n");
+  EXPECT_EQ(err.str(), "/dev/ttyUSB1: dizazuz-cli: no answer\n/dev/ttyUSB1: second line\n");
+
+  // Progress without a terminal: a line at each quarter, not at each step.
+  err.str("");
+  for (int i = 0; i <= 8; ++i) {
+    board.Progress(0, i, 8, "Text " + std::to_string(i));
+  }
+  EXPECT_EQ(err.str(), "COM1: Text 0\nCOM1: Text 2\nCOM1: Text 4\nCOM1: Text 6\nCOM1: Text 8\n");
+}
+
+TEST(PortBoard, OnATerminalBarsStayBelowThePrintedLines) {
+  std::ostringstream out;
+  std::ostringstream err;
+  PortBoard board{out, err, true, {"A", "B"}};
+  board.Progress(1, 1, 2, "half");
+  EXPECT_EQ(err.str(), "A \nB " + BarText(1, 2) + " half\n");
+  err.str("");
+  board.Line(0, true, "message");
+  // Up over both bars, cleared, the line, then the bars again.
+  EXPECT_EQ(err.str(), "\x1b[2A\r\x1b[JA: message\nA \nB " + BarText(1, 2) + " half\n");
+  err.str("");
+  board.Finish();
+  EXPECT_EQ(err.str(), "\x1b[2A\r\x1b[J");
+}
+
+TEST(PortBoard, PortsWritingAtOnceNeverTearALine) {
+  std::ostringstream out;
+  std::ostringstream err;
+  PortBoard board{out, err, false, {"A", "B", "C", "D"}};
+  {
+    std::vector<std::jthread> ports;
+    for (std::size_t row = 0; row < 4; ++row) {
+      ports.emplace_back([&board, row] {
+        PortLineBuffer buffer{board, row, false};
+        std::ostream stream{&buffer};
+        for (int i = 0; i < 200; ++i) {
+          stream << "line " << i << " of port " << row << '\n';
+        }
+      });
+    }
+  }
+  std::istringstream lines{out.str()};
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    const std::string port = line.substr(0, 1);
+    const std::size_t row = static_cast<std::size_t>(port[0] - 'A');
+    EXPECT_TRUE(line.starts_with(port + ": line ")) << line;
+    EXPECT_TRUE(line.ends_with(" of port " + std::to_string(row))) << line;
+  }
+  EXPECT_EQ(count, 800);
+}
+
+} // namespace
+} // namespace dz::cli
