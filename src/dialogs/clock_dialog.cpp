@@ -38,6 +38,9 @@ TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QW
   setModal(true);
   m_lblCurrentWinTime->setObjectName(QStringLiteral("LblCurrentWinTime"));
   m_lblCurrentTdTime->setObjectName(QStringLiteral("LblCurrentTdTime"));
+  // The labels name the times for assistive tools too.
+  m_lblCurrentWinTime->setBuddy(m_editCurrentWindowsTime);
+  m_lblCurrentTdTime->setBuddy(m_editCurrentNodeTime);
   m_buttonTransmitWindowTime->setObjectName(QStringLiteral("ButtonTransmitWindowTime"));
   m_buttonTransmitWindowTime->setAutoDefault(false);
   m_okBtn->setObjectName(QStringLiteral("OKBtn"));

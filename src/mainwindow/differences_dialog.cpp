@@ -67,6 +67,7 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
 void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
                                         const TTdAbstractTexts& display) {
   setWindowTitle(CatalogText(m_catalog, "sDifferencesCaption"));
+  m_list->setAccessibleName(windowTitle());
   m_list->setHorizontalHeaderLabels(
       {CatalogText(m_catalog, "sColumnText"), CatalogText(m_catalog, "sColumnDifference"),
        CatalogText(m_catalog, "sColumnFile"), CatalogText(m_catalog, "sColumnDisplay")});

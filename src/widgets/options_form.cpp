@@ -70,6 +70,7 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   portGroup->setObjectName(QStringLiteral("GroupNetworkPorts"));
   m_networkPorts = new QTableWidget(0, 2, portGroup);
   m_networkPorts->setObjectName(QStringLiteral("NetworkPorts"));
+  m_networkPorts->setAccessibleName(portGroup->title());
   m_networkPorts->setHorizontalHeaderLabels(
       {QStringLiteral("Name"), QStringLiteral("URL (rfc2217://HOST:PORT or socket://HOST:PORT)")});
   m_networkPorts->horizontalHeader()->setStretchLastSection(true);

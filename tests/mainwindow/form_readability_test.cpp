@@ -5,6 +5,8 @@
 
 #include "form_fixture.h"
 
+#include "dialogs/clock_dialog.h"
+#include "mainwindow/differences_dialog.h"
 #include "mainwindow/digit_button.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/text_edit_box.h"
@@ -12,6 +14,7 @@
 #include "mainwindow/text_page.h"
 #include "mainwindow/text_page_fonts.h"
 #include "texts/td_texts.h"
+#include "widgets/options_form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +197,30 @@ TEST_F(FormReadabilityTest, NoControlIsNamelessToAssistiveTools) {
     // The find bar's, the tool bar's and the page's controls at least.
     EXPECT_GT(walk.interactive, 12);
     EXPECT_TRUE(walk.nameless.empty()) << ::testing::PrintToString(walk.nameless);
+  }
+}
+
+// The windows that take their words when shown: the preferences, the clock window and the
+// differences list. (The transfer and detection windows and the About box take theirs when
+// they run.)
+TEST_F(FormReadabilityTest, NoControlOfTheOtherWindowsIsNameless) {
+  std::vector<std::unique_ptr<QWidget>> windows;
+  windows.push_back(std::make_unique<TOptionsForm>(catalog, ui, form.get()));
+  windows.push_back(std::make_unique<TClockDialog>(ui, catalog, form.get()));
+  auto differences = std::make_unique<DifferencesDialog>(catalog, form.get());
+  TTdTexts display(ui, catalog);
+  display.SetProduct(form->Texts().ProductIndex);
+  display.SetLine(0, 0, "OTHER");
+  differences->ShowDifferences(form->Texts(), display);
+  windows.push_back(std::move(differences));
+  for (const std::unique_ptr<QWidget>& window : windows) {
+    SCOPED_TRACE(window->metaObject()->className());
+    window->show();
+    Walk walk;
+    CollectNameless(QAccessible::queryAccessibleInterface(window.get()), walk, 0);
+    EXPECT_GT(walk.interactive, 0);
+    EXPECT_TRUE(walk.nameless.empty()) << ::testing::PrintToString(walk.nameless);
+    window->hide();
   }
 }
 
