@@ -107,7 +107,9 @@ int RunPorts(const CliContext& context) {
                                      entry.adapter, entry.byId, entry.byPath};
     for (std::size_t i = 2; i + 1 < columns.size(); ++i) {
       if (columns[i].empty() && !entry.byPath.empty()) {
-        columns[i] = "-"; // the by-path name keeps its column
+        // The by-path name keeps its column. Appended, not assigned: GCC 12 at -O3 misreads
+        // the assignment of a literal here as an overlapping copy (-Wrestrict).
+        columns[i].push_back('-');
       }
     }
     while (columns.back().empty()) {
