@@ -3,6 +3,8 @@
 #include "dialogs/dialog_worker.h"
 #include "dialogs/log_memo.h"
 
+#include <QEvent>
+
 #include <utility>
 
 namespace dz {
@@ -70,6 +72,13 @@ std::unique_ptr<DialogWorker> WorkerDialog::TakeEndedWorker() {
     m_worker->Join();
   }
   return std::move(m_worker);
+}
+
+void WorkerDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange) {
+    m_memo->setAccessibleName(windowTitle());
+  }
 }
 
 } // namespace dz

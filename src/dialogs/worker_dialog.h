@@ -53,6 +53,8 @@ protected:
   GuiThreadUi& WorkerUi() { return m_workerUi; }
   TickSource& Ticks() { return m_ticks; }
   LogMemo& Memo() { return *m_memo; }
+  // The log is named for assistive tools after the window's caption, which says what runs.
+  void changeEvent(QEvent* event) override;
 
 private:
   std::unique_ptr<DialogWorker> TakeEndedWorker();

@@ -48,6 +48,8 @@ TEST_F(UpDownloadDlgTest, WriteSendsSetupEveryTextAndTheParameters) {
   texts.SetAlarm(1, true);
   Run(false);
   EXPECT_EQ(Dialog().windowTitle(), Text("sWritingTexts"));
+  // Its log is named for what runs, for a screen reader.
+  EXPECT_EQ(Dialog().findChild<QWidget*>("Memo1")->accessibleName(), Text("sWritingTexts"));
   const auto memory = sim.Memory();
   EXPECT_EQ(memory.texts[2][0].substr(0, 6), "TEXT 2");
   EXPECT_EQ(CommandsSent(sim::command::kWriteText), 190);
