@@ -76,6 +76,7 @@ void ManyDisplaysDlg::Run(ManyDisplaysJob job, const TextsContent& texts,
   m_texts = texts;
   m_ports = std::move(ports);
   m_workers.clear();
+  m_closeWhenStopped = false;
   setWindowTitle(CatalogText(m_catalog, job == ManyDisplaysJob::Write ? "sManyWriteCaption"
                                                                        : "sManyCompareCaption"));
   m_table->setHorizontalHeaderLabels(
@@ -191,6 +192,9 @@ void ManyDisplaysDlg::ShowEnded(int row, int result, const QString& why) {
     }
   }
   ShowState();
+  if (!Running() && m_closeWhenStopped) {
+    QDialog::reject();
+  }
 }
 
 QString ManyDisplaysDlg::ResultText(PortResult result, const QString& why) const {
@@ -226,9 +230,10 @@ void ManyDisplaysDlg::ShowState() {
   }
 }
 
-// Escape and the close box stop a run; they close the window only once nothing runs.
+// Escape and the close box stop a run, and the window closes once every port has ended.
 void ManyDisplaysDlg::reject() {
   if (Running()) {
+    m_closeWhenStopped = true;
     StopClick();
     return;
   }

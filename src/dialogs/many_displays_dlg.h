@@ -70,6 +70,7 @@ private:
   std::vector<ComPortEntry> m_ports;
   std::vector<std::unique_ptr<ManyDisplaysWorker>> m_workers;
   int m_runningCount = 0;
+  bool m_closeWhenStopped = false; // asked to close while ports ran
   QTableWidget* m_table;
   QPushButton* m_start;
   QPushButton* m_stop;
