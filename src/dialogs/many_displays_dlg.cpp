@@ -78,7 +78,7 @@ void ManyDisplaysDlg::Run(ManyDisplaysJob job, const TextsContent& texts,
   m_workers.clear();
   m_closeWhenStopped = false;
   setWindowTitle(CatalogText(m_catalog, job == ManyDisplaysJob::Write ? "sManyWriteCaption"
-                                                                       : "sManyCompareCaption"));
+                                                                      : "sManyCompareCaption"));
   m_table->setHorizontalHeaderLabels(
       {CatalogText(m_catalog, "sManyColumnPort"), CatalogText(m_catalog, "sManyColumnModel"),
        CatalogText(m_catalog, "sManyColumnProgress"), CatalogText(m_catalog, "sManyColumnResult")});

@@ -104,10 +104,10 @@ PortResult ManyDisplaysWorker::Transfer(QString& why) {
   TTdTexts display{ui, m_catalog};
   display.SetProduct(file.ProductIndex);
   const bool write = m_job == ManyDisplaysJob::Write;
-  PortVek7x protocol{m_portIndex, write ? file : display, ui, m_catalog, m_ticks,
-                     [this](std::uint8_t product) {
-                       emit ModelFound(m_row, FromUtf8(ProductRecord(product).Name));
-                     }};
+  PortVek7x protocol{
+      m_portIndex, write ? file : display, ui, m_catalog, m_ticks, [this](std::uint8_t product) {
+        emit ModelFound(m_row, FromUtf8(ProductRecord(product).Name));
+      }};
   protocol.SerialPort().SetDevicePath(m_device);
   protocol.OnInfo = [](std::string_view /*line*/) {};
   protocol.OnProgress = [this](int index, int count) { emit Progress(m_row, index, count); };

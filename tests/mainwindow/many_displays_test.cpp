@@ -135,7 +135,8 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
   const TextsContent before = form->Texts().Content();
   const Shown shown = RunDialog("FileSaveToManyTextdisplays");
   EXPECT_EQ(shown.results[0], Text("sManyOk"));
-  EXPECT_TRUE(shown.results[1].startsWith(Text("sManyFailedPlain") + ": ")) << shown.results[1].toStdString();
+  EXPECT_TRUE(shown.results[1].startsWith(Text("sManyFailedPlain") + ": "))
+      << shown.results[1].toStdString();
   EXPECT_TRUE(shown.models[1].isEmpty());
   EXPECT_EQ(shown.results[2], Text("sManyOk"));
   EXPECT_EQ(Held(0, 7), "WRITTEN");
