@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QUndoStack>
 
 #include <array>
@@ -161,6 +162,51 @@ TEST_F(ManyDisplaysTest, CompareNamesTheDisplayThatDiffers) {
   EXPECT_EQ(shown.results, QStringList({ok, ok, differs}));
   EXPECT_EQ(shown.clipboard, "COM1: " + ok + "\nCOM2: " + ok + "\nCOM3: " + differs + "\n");
   EXPECT_EQ(Held(2, 7), "CHANGED"); // a comparison only reads
+  ExpectWindowUnchanged(before);
+}
+
+// Stop ends every running port, each row says so, and the window's texts are untouched;
+// Escape while ports run stops them and closes the window once all have ended.
+TEST_F(ManyDisplaysTest, StopEndsEveryPortAndEscapeClosesOnceAllHaveEnded) {
+  QStringList results;
+  int phase = 0;
+  ModalDriver driver([&] {
+    auto* dialog = qobject_cast<ManyDisplaysDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return phase == 5; // closed by Escape
+    }
+    auto& table = *dialog->findChild<QTableWidget*>("PortTable");
+    switch (phase) {
+    case 0:
+    case 3:
+      dialog->findChild<QPushButton*>("Start")->click();
+      break;
+    case 1:
+      EXPECT_FALSE(dialog->findChild<QPushButton*>("Close")->isEnabled());
+      dialog->findChild<QPushButton*>("Stop")->click();
+      break;
+    case 2:
+      if (dialog->Running()) {
+        return false;
+      }
+      for (int row = 0; row < table.rowCount(); ++row) {
+        results << table.item(row, kResultColumn)->text();
+      }
+      break;
+    case 4:
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      break;
+    default:
+      return false;
+    }
+    ++phase;
+    return false;
+  });
+  const TextsContent before = form->Texts().Content();
+  form->findChild<QAction*>("FileSaveToManyTextdisplays")->trigger();
+  EXPECT_TRUE(driver.Finished());
+  const QString stopped = Text("sManyStopped");
+  EXPECT_EQ(results, QStringList({stopped, stopped, stopped}));
   ExpectWindowUnchanged(before);
 }
 
