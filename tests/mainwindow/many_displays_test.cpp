@@ -173,7 +173,7 @@ TEST_F(ManyDisplaysTest, StopEndsEveryPortAndEscapeClosesOnceAllHaveEnded) {
   ModalDriver driver([&] {
     auto* dialog = qobject_cast<ManyDisplaysDlg*>(QApplication::activeModalWidget());
     if (dialog == nullptr) {
-      return phase == 5; // closed by Escape
+      return phase == 5;
     }
     auto& table = *dialog->findChild<QTableWidget*>("PortTable");
     switch (phase) {
@@ -204,7 +204,9 @@ TEST_F(ManyDisplaysTest, StopEndsEveryPortAndEscapeClosesOnceAllHaveEnded) {
   });
   const TextsContent before = form->Texts().Content();
   form->findChild<QAction*>("FileSaveToManyTextdisplays")->trigger();
-  EXPECT_TRUE(driver.Finished());
+  // The window closed by itself after Escape, the driver having sent it.
+  EXPECT_EQ(phase, 5);
+  EXPECT_FALSE(driver.Expired());
   const QString stopped = Text("sManyStopped");
   EXPECT_EQ(results, QStringList({stopped, stopped, stopped}));
   ExpectWindowUnchanged(before);
