@@ -12,7 +12,8 @@
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
 // detection, clock), form_com_ports.cpp (the COM port selector), form_product.cpp
-// (following the collection's display model), form_history.cpp (Undo, Redo),
+// (following the collection's display model), form_many_displays.cpp (several displays at
+// once), form_history.cpp (Undo, Redo),
 // form_interface_texts.cpp (the texts in the catalog's language), form_recent_files.cpp
 // (the reopen list) and form_shell_windows.cpp (preferences and About box).
 
@@ -58,6 +59,7 @@ class ProductAdaptation;
 class PropertiesPage;
 class TAboutBox;
 class TextPage;
+class TickSource;
 class TOptionsForm;
 class TTdTexts;
 class TUpDownloadDlg;
@@ -129,6 +131,12 @@ public:
   // Reads the display into a collection of its own and lists where it differs from the
   // window's texts, which stay as they are.
   void FileCompareWithTextdisplayExecute();
+  // The texts to, or compared with, every display the user checks among the listed ports,
+  // all at once (form_many_displays.cpp).
+  void FileSaveToManyTextdisplaysExecute();
+  void FileCompareWithManyTextdisplaysExecute();
+  // The clock each port of those commands runs on; the system clock unless set.
+  void SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks);
   // Shows text `textIndex` in the list and the box, as a click on its row would.
   void SelectText(int textIndex);
   void ButtonSetClockClick();
@@ -269,6 +277,7 @@ private:
   WindowOnDemand<TAboutBox> m_aboutBox;
   WindowOnDemand<TOptionsForm> m_optionsForm;
   DifferencesDialog* m_differencesDlg = nullptr;
+  std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
 
   // Controls.
   QObject* m_actionList = nullptr; // ActionList1, which owns the actions

@@ -16,6 +16,8 @@ struct FileMenuActions {
   QAction* FileSaveAs1 = nullptr;
   QAction* FileSaveToTextdisplay = nullptr;
   QAction* FileCompareWithTextdisplay = nullptr;
+  QAction* FileSaveToManyTextdisplays = nullptr;
+  QAction* FileCompareWithManyTextdisplays = nullptr;
   QAction* FileImport1 = nullptr;
   QAction* FileExport1 = nullptr;
   QAction* FilePrint1 = nullptr;

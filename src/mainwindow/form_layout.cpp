@@ -102,6 +102,12 @@ void TDizAzuzForm::CreateActions() {
   file.FileCompareWithTextdisplay =
       NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare", {},
                 &TDizAzuzForm::FileCompareWithTextdisplayExecute);
+  file.FileSaveToManyTextdisplays =
+      NewAction("FileSaveToManyTextdisplays", "Save to Se&veral Textdisplays...", nullptr, {},
+                &TDizAzuzForm::FileSaveToManyTextdisplaysExecute);
+  file.FileCompareWithManyTextdisplays =
+      NewAction("FileCompareWithManyTextdisplays", "Compare with Several Te&xtdisplays...", nullptr,
+                {}, &TDizAzuzForm::FileCompareWithManyTextdisplaysExecute);
   m_actions.actDetectDisplayType =
       NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
                 &TDizAzuzForm::actDetectDisplayTypeExecute);
@@ -148,6 +154,8 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(actions.FileSaveAs1);
   file->addAction(actions.FileSaveToTextdisplay);
   file->addAction(actions.FileCompareWithTextdisplay);
+  file->addAction(actions.FileSaveToManyTextdisplays);
+  file->addAction(actions.FileCompareWithManyTextdisplays);
   file->addSeparator();
   file->addAction(actions.FileImport1);
   file->addAction(actions.FileExport1);

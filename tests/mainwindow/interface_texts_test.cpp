@@ -70,6 +70,8 @@ public:
                              "FileExportPdf1",
                              "FilePrintEmptyTexts",
                              "FileCompareWithTextdisplay",
+                             "FileSaveToManyTextdisplays",
+                             "FileCompareWithManyTextdisplays",
                              "EditFind",
                              "EditFindNext",
                              "EditFindPrevious",

@@ -1,0 +1,243 @@
+#include "dialogs/many_displays_dlg.h"
+
+#include "language/national_strings.h"
+#include "platform/tick_source.h"
+#include "widgets/catalog_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace dz {
+
+namespace {
+
+enum Column { kPortColumn, kModelColumn, kProgressColumn, kResultColumn, kColumnCount };
+
+QPushButton* NewButton(QWidget* parent, const char* name) {
+  auto button = std::make_unique<QPushButton>(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button.release();
+}
+
+QProgressBar& BarAt(const QTableWidget& table, int row) {
+  return *static_cast<QProgressBar*>(table.cellWidget(row, kProgressColumn));
+}
+
+} // namespace
+
+ManyDisplaysDlg::ManyDisplaysDlg(const NationalStringList& catalog, QWidget* parent,
+                                 TicksForPort ticks)
+    : QDialog(parent), m_catalog(catalog), m_ticks(std::move(ticks)),
+      m_table(new QTableWidget(this)), m_start(NewButton(this, "Start")),
+      m_stop(NewButton(this, "Stop")), m_copy(NewButton(this, "Copy")),
+      m_close(NewButton(this, "Close")) {
+  setObjectName(QStringLiteral("ManyDisplaysDlg"));
+  setModal(true);
+  resize(640, 360);
+  if (!m_ticks) {
+    m_ticks = [](std::size_t /*row*/) -> TickSource& { return SystemTicks(); };
+  }
+  m_table->setObjectName(QStringLiteral("PortTable"));
+  m_table->setColumnCount(kColumnCount);
+  m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_table->verticalHeader()->hide();
+  m_table->horizontalHeader()->setStretchLastSection(true);
+  auto buttons = std::make_unique<QHBoxLayout>();
+  buttons->addWidget(m_start);
+  buttons->addWidget(m_stop);
+  buttons->addStretch(1);
+  buttons->addWidget(m_copy);
+  buttons->addWidget(m_close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_table, 1);
+  layout->addLayout(buttons.release());
+  connect(m_start, &QPushButton::clicked, this, &ManyDisplaysDlg::StartClick);
+  connect(m_stop, &QPushButton::clicked, this, &ManyDisplaysDlg::StopClick);
+  connect(m_copy, &QPushButton::clicked, this, &ManyDisplaysDlg::CopyClick);
+  connect(m_close, &QPushButton::clicked, this, &ManyDisplaysDlg::reject);
+}
+
+ManyDisplaysDlg::~ManyDisplaysDlg() {
+  StopClick();
+  m_workers.clear(); // each waits for its thread
+}
+
+void ManyDisplaysDlg::Run(ManyDisplaysJob job, const TextsContent& texts,
+                          std::vector<ComPortEntry> ports) {
+  m_job = job;
+  m_texts = texts;
+  m_ports = std::move(ports);
+  m_workers.clear();
+  m_closeWhenStopped = false;
+  setWindowTitle(CatalogText(m_catalog, job == ManyDisplaysJob::Write ? "sManyWriteCaption"
+                                                                      : "sManyCompareCaption"));
+  m_table->setHorizontalHeaderLabels(
+      {CatalogText(m_catalog, "sManyColumnPort"), CatalogText(m_catalog, "sManyColumnModel"),
+       CatalogText(m_catalog, "sManyColumnProgress"), CatalogText(m_catalog, "sManyColumnResult")});
+  m_start->setText(CatalogText(m_catalog, "sManyStart"));
+  m_stop->setText(CatalogText(m_catalog, "sManyStop"));
+  m_copy->setText(CatalogText(m_catalog, "sManyCopy"));
+  m_close->setText(CatalogText(m_catalog, "sManyClose"));
+  FillTable();
+  ShowState();
+  m_start->setFocus();
+  exec();
+}
+
+void ManyDisplaysDlg::FillTable() {
+  m_table->setRowCount(0);
+  m_table->setRowCount(static_cast<int>(m_ports.size()));
+  for (int row = 0; row < m_table->rowCount(); ++row) {
+    const ComPortEntry& port = m_ports[static_cast<std::size_t>(row)];
+    QString name = QString::fromStdString(port.name);
+    if (!port.description.empty()) {
+      name += QStringLiteral("  ") + QString::fromStdString(port.description);
+    }
+    auto item = std::make_unique<QTableWidgetItem>(name);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Checked);
+    m_table->setItem(row, kPortColumn, item.release());
+    m_table->setItem(row, kModelColumn, std::make_unique<QTableWidgetItem>().release());
+    m_table->setItem(row, kResultColumn, std::make_unique<QTableWidgetItem>().release());
+    auto bar = std::make_unique<QProgressBar>();
+    bar->setRange(0, 1); // a range of 0 to 0 would make Qt animate the bar
+    bar->setValue(0);
+    m_table->setCellWidget(row, kProgressColumn, bar.release());
+  }
+  m_table->resizeColumnsToContents();
+}
+
+void ManyDisplaysDlg::StartClick() {
+  if (Running()) {
+    return;
+  }
+  m_workers.clear();
+  for (int row = 0; row < m_table->rowCount(); ++row) {
+    if (m_table->item(row, kPortColumn)->checkState() != Qt::Checked) {
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(row);
+    m_table->item(row, kModelColumn)->setText({});
+    m_table->item(row, kResultColumn)->setText(CatalogText(m_catalog, "sManyRunning"));
+    BarAt(*m_table, row).setRange(0, 1);
+    BarAt(*m_table, row).setValue(0);
+    auto worker = std::make_unique<ManyDisplaysWorker>(row, m_job, m_texts, m_catalog, row,
+                                                       m_ports[index].device, m_ticks(index));
+    connect(worker.get(), &ManyDisplaysWorker::ModelFound, this, &ManyDisplaysDlg::ShowModel);
+    connect(worker.get(), &ManyDisplaysWorker::Progress, this, &ManyDisplaysDlg::ShowProgress);
+    connect(worker.get(), &ManyDisplaysWorker::Ended, this, &ManyDisplaysDlg::ShowEnded);
+    m_workers.push_back(std::move(worker));
+  }
+  m_runningCount = static_cast<int>(m_workers.size());
+  ShowState();
+  for (const auto& worker : m_workers) {
+    worker->start();
+  }
+}
+
+void ManyDisplaysDlg::StopClick() {
+  for (const auto& worker : m_workers) {
+    worker->requestInterruption();
+  }
+  if (Running()) {
+    m_stop->setText(CatalogText(m_catalog, "sButtonStopping"));
+    m_stop->setEnabled(false);
+  }
+}
+
+void ManyDisplaysDlg::CopyClick() {
+  QApplication::clipboard()->setText(ResultsText());
+}
+
+QString ManyDisplaysDlg::ResultsText() const {
+  QString text;
+  for (int row = 0; row < m_table->rowCount(); ++row) {
+    const QString result = m_table->item(row, kResultColumn)->text();
+    text += QString::fromStdString(m_ports[static_cast<std::size_t>(row)].name) +
+            QStringLiteral(": ") + (result.isEmpty() ? QStringLiteral("-") : result) +
+            QLatin1Char('\n');
+  }
+  return text;
+}
+
+void ManyDisplaysDlg::ShowModel(int row, const QString& model) {
+  m_table->item(row, kModelColumn)->setText(model);
+}
+
+void ManyDisplaysDlg::ShowProgress(int row, int index, int count) {
+  QProgressBar& bar = BarAt(*m_table, row);
+  bar.setRange(0, count > 0 ? count : 1);
+  bar.setValue(index);
+}
+
+void ManyDisplaysDlg::ShowEnded(int row, int result, const QString& why) {
+  const auto ended = static_cast<PortResult>(result);
+  m_table->item(row, kResultColumn)->setText(ResultText(ended, why));
+  if (ended == PortResult::Ok || ended == PortResult::Differs) {
+    QProgressBar& bar = BarAt(*m_table, row);
+    bar.setValue(bar.maximum());
+  }
+  --m_runningCount;
+  if (!Running()) {
+    for (const auto& worker : m_workers) {
+      worker->Join(); // each has sent its last signal and is on its way out
+    }
+  }
+  ShowState();
+  if (!Running() && m_closeWhenStopped) {
+    QDialog::reject();
+  }
+}
+
+QString ManyDisplaysDlg::ResultText(PortResult result, const QString& why) const {
+  switch (result) {
+  case PortResult::Ok:
+    return CatalogText(m_catalog, "sManyOk");
+  case PortResult::Differs:
+    return CatalogText(m_catalog, "sManyDiffers", {why.toLongLong()});
+  case PortResult::Stopped:
+    return CatalogText(m_catalog, "sManyStopped");
+  case PortResult::Failed:
+    break;
+  }
+  if (why.isEmpty()) {
+    return CatalogText(m_catalog, "sManyFailedPlain");
+  }
+  return CatalogText(m_catalog, "sManyFailed", {why.toStdString()});
+}
+
+void ManyDisplaysDlg::ShowState() {
+  const bool running = Running();
+  m_start->setEnabled(!running && m_table->rowCount() > 0);
+  m_stop->setEnabled(running);
+  if (!running) {
+    m_stop->setText(CatalogText(m_catalog, "sManyStop"));
+  }
+  m_copy->setEnabled(!running);
+  m_close->setEnabled(!running);
+  for (int row = 0; row < m_table->rowCount(); ++row) {
+    QTableWidgetItem* port = m_table->item(row, kPortColumn);
+    port->setFlags(running ? port->flags() & ~Qt::ItemIsUserCheckable
+                           : port->flags() | Qt::ItemIsUserCheckable);
+  }
+}
+
+// Escape and the close box stop a run, and the window closes once every port has ended.
+void ManyDisplaysDlg::reject() {
+  if (Running()) {
+    m_closeWhenStopped = true;
+    StopClick();
+    return;
+  }
+  QDialog::reject();
+}
+
+} // namespace dz

@@ -1,0 +1,81 @@
+#pragma once
+
+// The modal window that writes the window's texts to several displays at once, or compares
+// them with several displays. It lists the ports, local and network, as a table whose
+// rows the user checks; each row shows the model that answered, the progress and the
+// result. Start runs every checked port on a worker of its own, all at the same time; Stop
+// stops them all; Copy puts one line per port on the clipboard. The window's texts are only
+// read, once per Start: each worker gets a copy.
+//
+// While ports run, Escape and the close box only stop them; the window closes once every
+// worker has ended.
+
+#include "comm/port_names.h"
+#include "dialogs/many_displays_worker.h"
+#include "texts/td_abstract_texts.h"
+
+#include <QDialog>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class QTableWidget;
+
+namespace dz {
+
+class NationalStringList;
+class TickSource;
+
+class ManyDisplaysDlg : public QDialog {
+  Q_OBJECT
+
+public:
+  // The clock that times the replies on the port of row `row`.
+  using TicksForPort = std::function<TickSource&(std::size_t row)>;
+
+  // `catalog` words the window and must outlive it; without `ticks`, every port runs on the
+  // system clock.
+  ManyDisplaysDlg(const NationalStringList& catalog, QWidget* parent = nullptr,
+                  TicksForPort ticks = {});
+  ~ManyDisplaysDlg() override;
+
+  // Lists `ports`, all checked, and returns when the user has closed the window.
+  void Run(ManyDisplaysJob job, const TextsContent& texts, std::vector<ComPortEntry> ports);
+
+  bool Running() const { return m_runningCount > 0; }
+  // One line per port: its name, then its result.
+  QString ResultsText() const;
+
+protected:
+  void reject() override;
+
+private:
+  void FillTable();
+  void StartClick();
+  void StopClick();
+  void CopyClick();
+  void ShowModel(int row, const QString& model);
+  void ShowProgress(int row, int index, int count);
+  void ShowEnded(int row, int result, const QString& why);
+  void ShowState();
+  QString ResultText(PortResult result, const QString& why) const;
+
+  const NationalStringList& m_catalog;
+  TicksForPort m_ticks;
+  ManyDisplaysJob m_job = ManyDisplaysJob::Write;
+  TextsContent m_texts;
+  std::vector<ComPortEntry> m_ports;
+  std::vector<std::unique_ptr<ManyDisplaysWorker>> m_workers;
+  int m_runningCount = 0;
+  bool m_closeWhenStopped = false; // asked to close while ports ran
+  QTableWidget* m_table;
+  QPushButton* m_start;
+  QPushButton* m_stop;
+  QPushButton* m_copy;
+  QPushButton* m_close;
+};
+
+} // namespace dz

@@ -1,0 +1,216 @@
+// Writing to and comparing with several displays at once from the main window, against
+// three simulated displays on pseudo-terminals, each port on a paced clock of its own.
+
+#include "form_fixture.h"
+
+#include "dialogs/many_displays_dlg.h"
+#include "language/national_strings.h"
+#include "sim/display_simulator.h"
+#include "support/paced_ticks.h"
+#include "texts/td_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+
+#include <array>
+#include <functional>
+
+namespace dz::test {
+namespace {
+
+constexpr int kPorts = 3;
+constexpr int kResultColumn = 3;
+
+sim::SimOptions Vek72() {
+  sim::SimOptions options;
+  options.model = *sim::ModelNamed("VEK-72");
+  return options;
+}
+
+// What the dialog showed once its run had ended.
+struct Shown {
+  QStringList models;
+  QStringList results;
+  std::vector<bool> barsFull;
+  QString clipboard;
+};
+
+class ManyDisplaysTest : public FormFixture {
+protected:
+  ManyDisplaysTest() {
+    for (auto& simulator : simulators) {
+      simulator.Start();
+    }
+    WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n");
+    Start({}, kPorts);
+    form->SetManyDisplaysTicks([this](std::size_t row) -> TickSource& { return ticks.at(row); });
+    form->Texts().SetLine(7, 0, "WRITTEN");
+    form->Texts().Modified = false;
+    historyBefore = form->History().count();
+  }
+
+  QString Text(const char* key) { return QString::fromStdString(catalog.Lookup(key)); }
+
+  // Triggers `action`, unchecks the rows in `unchecked`, presses Start, waits for every
+  // port to end, presses Copy and closes the window; gives what it showed.
+  Shown RunDialog(const char* action, std::vector<int> unchecked = {}) {
+    Shown shown;
+    bool started = false;
+    ModalDriver driver([&] {
+      auto* dialog = qobject_cast<ManyDisplaysDlg*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return false;
+      }
+      auto& table = *dialog->findChild<QTableWidget*>("PortTable");
+      if (!started) {
+        for (int row : unchecked) {
+          table.item(row, 0)->setCheckState(Qt::Unchecked);
+        }
+        dialog->findChild<QPushButton*>("Start")->click();
+        started = true;
+        return false;
+      }
+      if (dialog->Running()) {
+        return false;
+      }
+      for (int row = 0; row < table.rowCount(); ++row) {
+        shown.models << table.item(row, 1)->text();
+        shown.results << table.item(row, kResultColumn)->text();
+        const auto* bar = static_cast<QProgressBar*>(table.cellWidget(row, 2));
+        shown.barsFull.push_back(bar->value() == bar->maximum());
+      }
+      dialog->findChild<QPushButton*>("Copy")->click();
+      shown.clipboard = QApplication::clipboard()->text();
+      dialog->findChild<QPushButton*>("Close")->click();
+      return true;
+    });
+    form->findChild<QAction*>(action)->trigger();
+    EXPECT_TRUE(driver.Finished());
+    return shown;
+  }
+
+  std::string Held(int display, int text) {
+    return simulators.at(static_cast<std::size_t>(display)).Memory().texts[text][0].substr(0, 7);
+  }
+
+  // The window's texts as they were before the dialog ran, for comparison afterwards.
+  void ExpectWindowUnchanged(const TextsContent& before) {
+    EXPECT_EQ(form->Texts().Content(), before);
+    EXPECT_FALSE(form->Texts().Modified);
+    EXPECT_EQ(form->History().count(), historyBefore);
+  }
+
+  int historyBefore = 0;
+  std::array<PacedTicks, kPorts> ticks;
+  std::array<sim::DisplaySimulator, kPorts> simulators{sim::DisplaySimulator{Vek72()},
+                                                       sim::DisplaySimulator{Vek72()},
+                                                       sim::DisplaySimulator{Vek72()}};
+  ScopedEnv com1{"DIZAZUZ_COM1", simulators[0].DevicePath().c_str()};
+  ScopedEnv com2{"DIZAZUZ_COM2", simulators[1].DevicePath().c_str()};
+  ScopedEnv com3{"DIZAZUZ_COM3", simulators[2].DevicePath().c_str()};
+};
+
+TEST_F(ManyDisplaysTest, WriteToAllPutsTheWindowsTextsInEveryDisplay) {
+  const TextsContent before = form->Texts().Content();
+  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+  const QString ok = Text("sManyOk");
+  EXPECT_EQ(shown.results, QStringList({ok, ok, ok}));
+  EXPECT_EQ(shown.models, QStringList({"VEK-72", "VEK-72", "VEK-72"}));
+  EXPECT_EQ(shown.barsFull, std::vector<bool>({true, true, true}));
+  EXPECT_EQ(shown.clipboard, "COM1: " + ok + "\nCOM2: " + ok + "\nCOM3: " + ok + "\n");
+  for (int display = 0; display < kPorts; ++display) {
+    EXPECT_EQ(Held(display, 7), "WRITTEN") << "display " << display;
+  }
+  ExpectWindowUnchanged(before);
+}
+
+// A display that never answers fails its own row only; an unchecked port is not touched.
+TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
+  simulators[1].Stop();
+  const TextsContent before = form->Texts().Content();
+  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+  EXPECT_EQ(shown.results[0], Text("sManyOk"));
+  EXPECT_TRUE(shown.results[1].startsWith(Text("sManyFailedPlain") + ": "))
+      << shown.results[1].toStdString();
+  EXPECT_TRUE(shown.models[1].isEmpty());
+  EXPECT_EQ(shown.results[2], Text("sManyOk"));
+  EXPECT_EQ(Held(0, 7), "WRITTEN");
+  EXPECT_EQ(Held(2, 7), "WRITTEN");
+  EXPECT_TRUE(shown.clipboard.contains("COM2: " + shown.results[1] + "\n"));
+  ExpectWindowUnchanged(before);
+
+  const Shown unchecked = RunDialog("FileSaveToManyTextdisplays", {1});
+  EXPECT_EQ(unchecked.results[1], QString());
+  EXPECT_EQ(unchecked.results[0], Text("sManyOk"));
+}
+
+TEST_F(ManyDisplaysTest, CompareNamesTheDisplayThatDiffers) {
+  RunDialog("FileSaveToManyTextdisplays");
+  sim::DisplayMemory changed = simulators[2].Memory();
+  changed.texts[7][0].replace(0, 7, "CHANGED");
+  simulators[2].SetMemory(changed);
+  const TextsContent before = form->Texts().Content();
+  const Shown shown = RunDialog("FileCompareWithManyTextdisplays");
+  const QString ok = Text("sManyOk");
+  const QString differs = QString::fromStdString(catalog.LookupFormat("sManyDiffers", {1LL}));
+  EXPECT_EQ(shown.results, QStringList({ok, ok, differs}));
+  EXPECT_EQ(shown.clipboard, "COM1: " + ok + "\nCOM2: " + ok + "\nCOM3: " + differs + "\n");
+  EXPECT_EQ(Held(2, 7), "CHANGED"); // a comparison only reads
+  ExpectWindowUnchanged(before);
+}
+
+// Stop ends every running port, each row says so, and the window's texts are untouched;
+// Escape while ports run stops them and closes the window once all have ended.
+TEST_F(ManyDisplaysTest, StopEndsEveryPortAndEscapeClosesOnceAllHaveEnded) {
+  QStringList results;
+  int phase = 0;
+  ModalDriver driver([&] {
+    auto* dialog = qobject_cast<ManyDisplaysDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return phase == 5;
+    }
+    auto& table = *dialog->findChild<QTableWidget*>("PortTable");
+    switch (phase) {
+    case 0:
+    case 3:
+      dialog->findChild<QPushButton*>("Start")->click();
+      break;
+    case 1:
+      EXPECT_FALSE(dialog->findChild<QPushButton*>("Close")->isEnabled());
+      dialog->findChild<QPushButton*>("Stop")->click();
+      break;
+    case 2:
+      if (dialog->Running()) {
+        return false;
+      }
+      for (int row = 0; row < table.rowCount(); ++row) {
+        results << table.item(row, kResultColumn)->text();
+      }
+      break;
+    case 4:
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      break;
+    default:
+      return false;
+    }
+    ++phase;
+    return false;
+  });
+  const TextsContent before = form->Texts().Content();
+  form->findChild<QAction*>("FileSaveToManyTextdisplays")->trigger();
+  // The window closed by itself after Escape, the driver having sent it.
+  EXPECT_EQ(phase, 5);
+  EXPECT_FALSE(driver.Expired());
+  const QString stopped = Text("sManyStopped");
+  EXPECT_EQ(results, QStringList({stopped, stopped, stopped}));
+  ExpectWindowUnchanged(before);
+}
+
+} // namespace
+} // namespace dz::test
