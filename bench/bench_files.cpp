@@ -49,8 +49,7 @@ void WriteBytesSafely(const fs::path& file, const std::string& bytes) {
 }
 
 void FillCollection(TTdTexts& texts) {
-  texts.ProductIndex = kProduct;
-  texts.LineWidth = ProductRecord(kProduct).LineWidth;
+  texts.SetProduct(kProduct, ProductRecord(kProduct).LineWidth);
   for (int t = 0; t < kMaxTexts; ++t) {
     texts.AddText("Tank " + std::to_string(t) + " level #1#2#3 %\r" + "at ^1^2:^3^4 on ^5^6.^7^8.");
     texts.SetPrint(t, t % 2 == 0);

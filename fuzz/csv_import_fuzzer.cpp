@@ -42,9 +42,8 @@ struct Fixture {
   // A collection that no import produces, so a refusal that touched it shows.
   void Reset() {
     texts.Clear();
-    texts.LineWidth = 7;
+    texts.SetProduct(texts.ProductIndex, 7);
     texts.AddText("before\r#1");
-    texts.Modified = true;
   }
 };
 
@@ -65,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (failure->empty()) {
       Finding("a refusal without a message");
     }
-    if (Snapshot(fixture.texts) != before || !fixture.texts.Modified) {
+    if (Snapshot(fixture.texts) != before) {
       Finding("a refused import changed the collection");
     }
     return 0;
   }
   const dz::TProductRecord& product = dz::ProductRecord(fixture.texts.ProductIndex);
-  if (fixture.texts.Count() != product.MaxTextNumber + 1 || fixture.texts.Modified ||
+  if (fixture.texts.Count() != product.MaxTextNumber + 1 ||
       fixture.texts.LineWidth != product.LineWidth) {
     Finding("an import left an impossible collection");
   }

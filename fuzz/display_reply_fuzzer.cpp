@@ -206,8 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view answer = input.Rest().substr(0, kMaxAnswer);
 
   f.texts.Clear();
-  f.texts.ProductIndex = product;
-  f.texts.LineWidth = dz::ProductRecord(product).LineWidth;
+  f.texts.SetProduct(product, dz::ProductRecord(product).LineWidth);
   f.texts.AddText("Tank #1#2 full\rat ^1^2:^3^4");
   f.texts.SetText(textIndex, f.texts.Items(0).Message);
   f.ui.infos.clear();

@@ -56,7 +56,7 @@ bool Load(dz::TTdTexts& texts, dz::test::ScriptedUi& ui, const std::filesystem::
   if (ui.infos.size() != (loaded ? 0U : 1U) + notes) {
     Finding("a load showed a wrong number of messages");
   }
-  if (texts.Count() > dz::kMaxTexts || texts.Modified) {
+  if (texts.Count() > dz::kMaxTexts) {
     Finding("a load left an impossible collection");
   }
   return loaded;
@@ -79,8 +79,8 @@ void RoundTrip(std::string_view bytes) {
   static dz::TTdTexts again{ui2, fixture.catalog};
   ui.infos.clear();
   ui2.infos.clear();
-  texts.LineWidth = 0; // Clear keeps it, so a run must not inherit the last one's
-  again.LineWidth = 0;
+  texts.SetProduct(texts.ProductIndex, 0); // Clear keeps it, so a run must not inherit the last one's
+  again.SetProduct(again.ProductIndex, 0);
   if (!Load(texts, ui, fixture.dir.File("in.txt"))) {
     return;
   }

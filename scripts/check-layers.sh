@@ -12,10 +12,11 @@ declare -A allowed=(
   [texts]="common platform language texts"
   [comm]="$core"
   [cli]="$core cli"
-  [widgets]="$core widgets"
-  [dialogs]="$core widgets dialogs"
-  [mainwindow]="$core widgets dialogs mainwindow"
-  [shell]="$core widgets dialogs mainwindow shell"
+  [document]="$core document"
+  [widgets]="$core document widgets"
+  [dialogs]="$core document widgets dialogs"
+  [mainwindow]="$core document widgets dialogs mainwindow"
+  [shell]="$core document widgets dialogs mainwindow shell"
 )
 
 failures=0

@@ -87,7 +87,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
               const PortChoice& port, const std::filesystem::path& fileName) {
   TTdTexts file{context.ui, context.catalog};
   // A file without a product line keeps its texts, as the editor would show them.
-  file.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+  file.SetProduct(file.ProductIndex, ProductRecord(kDefaultProductIndex).LineWidth);
   if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
     context.err << "dizazuz-cli: the comparison could not be made: " << fileName.string()
                 << " could not be read\n";
@@ -97,7 +97,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
     return kExitFailure;
   }
   TTdTexts display{context.ui, context.catalog};
-  display.ProductIndex = file.ProductIndex;
+  display.SetProduct(file.ProductIndex, display.LineWidth);
   const CliContext infoToErrors{context.ui, context.catalog, context.err, context.err};
   DisplaySession session{infoToErrors, environment, port, display};
   ConsoleVek7x& protocol = session.Protocol();
@@ -108,7 +108,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
                 << "the display was not read completely\n";
     return kExitFailure;
   }
-  display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
+  display.SetProduct(display.ProductIndex);
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   for (const TextDifference& difference : differences) {
     context.out << DifferenceReportLine(file, display, difference, context.catalog) << '\n';

@@ -12,23 +12,6 @@
 
 namespace dz {
 
-namespace {
-
-// Sets the collection's modified flag when it leaves scope, so that a read which ends by
-// an escaping error still tells the window that the texts changed.
-class MarkModifiedOnExit {
-public:
-  explicit MarkModifiedOnExit(TTdTexts& texts) : m_texts(texts) {}
-  ~MarkModifiedOnExit() { m_texts.Modified = true; }
-  MarkModifiedOnExit(const MarkModifiedOnExit&) = delete;
-  MarkModifiedOnExit& operator=(const MarkModifiedOnExit&) = delete;
-
-private:
-  TTdTexts& m_texts;
-};
-
-} // namespace
-
 TTdProtocol::TTdProtocol(TTdTexts& texts, UiServices& ui, const NationalStringList& catalog)
     : m_texts(texts), m_ui(ui), m_catalog(catalog) {}
 
@@ -47,7 +30,13 @@ bool TTdProtocol::CheckLink() {
 }
 
 bool TTdProtocol::IdentifyDisplay() {
-  return CheckLink() && ReadProductType(m_texts.ProductIndex);
+  if (!CheckLink()) {
+    return false;
+  }
+  std::uint8_t product = m_texts.ProductIndex;
+  const bool identified = ReadProductType(product);
+  m_texts.SetProduct(product, m_texts.LineWidth);
+  return identified;
 }
 
 void TTdProtocol::WriteText(int /*textIndex*/, bool& failed) {
@@ -131,7 +120,7 @@ bool TTdProtocol::AcceptsAttachedDisplay(std::uint8_t selected) {
         FormatOrRaw(ExpandLineBreaks(Text("sAttachedDisplayType")),
                     {attachedName, attachedName, std::string{ProductRecord(selected).Name}}));
   }
-  m_texts.ProductIndex = selected;
+  m_texts.SetProduct(selected, m_texts.LineWidth);
   return false;
 }
 
@@ -198,7 +187,6 @@ TransferOutcome TTdProtocol::UploadTexts() {
   // Only a display that answered may replace the texts: a wrong port or a silent display
   // leaves the collection as the user had it.
   StartFreshCollection();
-  const MarkModifiedOnExit markModified{m_texts};
   m_currentText = 0;
   int textsRead = 0;
   bool failed = false;
@@ -223,7 +211,6 @@ TransferOutcome TTdProtocol::UploadTexts() {
     }
     ++m_currentText;
   }
-  m_texts.Modified = true;
   // A stop asked after the last text came too late to leave anything out.
   const TransferOutcome outcome =
       Outcome(failed && !stopRequested, stopRequested && m_currentText <= MaxTextNumber());
@@ -241,7 +228,7 @@ TransferOutcome TTdProtocol::UploadTexts() {
 void TTdProtocol::StartFreshCollection() {
   const std::uint8_t attached = m_texts.ProductIndex;
   m_texts.Clear();
-  m_texts.ProductIndex = attached;
+  m_texts.SetProduct(attached, m_texts.LineWidth);
 }
 
 TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& job) {

@@ -68,9 +68,6 @@ void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
   m_lastOutcome = static_cast<const TUploadThread&>(*ended).Outcome();
   if (const std::optional<TextsContent> result = TakeResult()) {
     texts.SetContent(*result);
-    if (direction == TransferDirection::Upload) {
-      texts.Modified = true; // texts read from a display are no file's
-    }
   }
 }
 

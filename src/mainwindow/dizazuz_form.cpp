@@ -33,7 +33,6 @@ TDizAzuzForm::~TDizAzuzForm() {
   // The document goes before the pages and actions (children go last): nothing it tells
   // may reach back into them.
   disconnect(m_document.get(), nullptr, this, nullptr);
-  disconnect(&m_document->History(), nullptr, this, nullptr);
 }
 
 void TDizAzuzForm::SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,

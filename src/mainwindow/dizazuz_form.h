@@ -20,8 +20,8 @@
 #include "comm/port_names.h"
 #include "mainwindow/form_actions.h"
 #include "mainwindow/reopen_menu.h"
-#include "mainwindow/text_document.h"
-#include "mainwindow/undo_commands.h"
+#include "document/text_document.h"
+#include "document/undo_commands.h"
 #include "mainwindow/window_on_demand.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"
@@ -111,8 +111,6 @@ public:
   void UpdateCaption();
   // Brings selector, list, enabled controls and properties page into line with Texts.
   void AdaptToProduct();
-  // The product index of `name`; sets Texts' line width from that model.
-  std::uint8_t ProductFromName(std::string_view name);
   void ApplyInterfaceTexts();
   void UpdateRecentFiles(const std::string& fileName);
 
@@ -162,7 +160,6 @@ public:
   // Shows the user guide in the interface language, or says where it belongs.
   void HelpUserGuide1Execute();
 
-  TTdTexts& Texts() { return m_document->Texts(); }
   const TTdTexts& Texts() const { return m_document->Texts(); }
   TextDocument& Document() { return *m_document; }
   const std::string& CurrentFileName() const { return m_document->FileName(); }
@@ -208,6 +205,7 @@ private:
   // The device for a command that talks to the display through `dialog`: nothing when
   // that dialog was never handed in or no port can be used.
   std::optional<std::string> DisplayCommandDevice(const QObject* dialog);
+  void StartWithProduct(std::uint8_t productIndex);
   void AddDefaultTexts();
   void LoadInitialContent(std::span<const std::string> arguments);
   void FormClose();
@@ -228,16 +226,9 @@ private:
   void RefreshEditCommandItems();
   // Following the document's undo history (form_history.cpp).
   void CreateHistory();
-  void ShowChangedText(int textIndex);
-  void ShowSetup();
-  // A model picked in the product selector, `before` the collection as it was.
-  void RecordProductChange(const TextsContent& before);
-  // Takes `changed`, a copy of the collection that a display command gave another model,
-  // as one step of the history.
-  void TakeModel(const TTdTexts& changed);
-  void ShowChangedCollection();
-  // The document's texts were replaced as a whole: the window shows them afresh.
-  void ShowReplacedTexts();
+  // Shows the user where an undo or redo changed the texts.
+  void ShowStep(const std::optional<StepPlace>& place);
+  void FollowCollection();
   // The caption's modified mark follows the document's unsaved state.
   void ShowModified();
   void RefreshUndoItems();

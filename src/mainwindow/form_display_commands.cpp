@@ -53,7 +53,7 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   // the worker writes from a copy, which the window then takes as one step.
   const auto written = m_document->Aside();
   upDownloadDlg->WriteToDisplay(*written, m_comPortIndex, *device);
-  TakeModel(*written);
+  m_document->TakeModel(*written);
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
@@ -93,7 +93,7 @@ void TDizAzuzForm::ButtonSetClockClick() {
   if (!device) {
     return;
   }
-  clockDialog->ShowClock(Texts(), m_comPortIndex, *device);
+  clockDialog->ShowClock(*m_document->Aside(), m_comPortIndex, *device); // the texts stay
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
@@ -108,7 +108,7 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   // history, unsaved until saved, as a change in the product selector.
   const auto detected = m_document->Aside();
   detectDialog->DetectDisplayType(*detected, m_comPortIndex, *device);
-  TakeModel(*detected);
+  m_document->TakeModel(*detected);
 }
 
 } // namespace dz

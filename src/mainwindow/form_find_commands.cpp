@@ -106,13 +106,9 @@ void TDizAzuzForm::ReplaceExecute() {
       ReplacedMatch(Texts().Items(current).Message, m_lastMatch->place,
                     TextSearch(*needle, m_findBar->MatchCase()), *replacement, Texts().LineWidth);
   if (replaced) {
-    const TextState before = TextStateOf(Texts(), current);
-    Texts().SetMessage(current, *replaced);
-    m_document->History().PushTexts(ChangeKind::Replace,
-                                    {TextChange{current, before, TextStateOf(Texts(), current)}});
+    m_document->ChangeText(ChangeKind::Replace, current, *replaced);
     // The search goes on behind the replacement, never into it.
     m_lastMatch->place.column += static_cast<int>(replacement->size()) - 1;
-    m_textPage->RefreshTexts();
   }
   FindInTexts(false);
   if (!replaced) {
@@ -133,22 +129,10 @@ void TDizAzuzForm::ReplaceAllExecute() {
     return;
   }
   m_textPage->StoreBoxText();
-  std::vector<TextState> before;
-  for (int index = 0; index < kMaxTexts; ++index) {
-    before.push_back(TextStateOf(Texts(), index));
-  }
-  const ReplaceAllResult result = ReplaceAll(Texts(), TextSearch(*needle, m_findBar->MatchCase()),
-                                             *replacement, LastTextNumber());
+  const ReplaceAllResult result = m_document->ReplaceAll(
+      TextSearch(*needle, m_findBar->MatchCase()), *replacement, LastTextNumber());
   if (!result.changedTexts.empty()) {
-    std::vector<TextChange> changes;
-    for (const int index : result.changedTexts) {
-      changes.push_back(
-          {index, before.at(static_cast<std::size_t>(index)), TextStateOf(Texts(), index)});
-    }
-    m_document->History().PushTexts(ChangeKind::ReplaceAll,
-                                    std::move(changes)); // one step, however many texts
     m_lastMatch.reset();
-    m_textPage->RefreshTexts();
   }
   SetStatusPanel(2, CatalogText(m_catalog, "sReplacedCount",
                                 {static_cast<long long>(result.changedTexts.size()),

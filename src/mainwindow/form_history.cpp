@@ -35,21 +35,18 @@ void TDizAzuzForm::CreateHistory() {
   m_redoItem = NewAction("RedoItem", "&Redo", "edit_redo", {}, &TDizAzuzForm::EditRedoExecute);
   m_redoItem->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  const TextHistory* history = &m_document->History();
-  connect(history, &TextHistory::UnsavedChanged, this, &TDizAzuzForm::ShowModified);
-  connect(history, &TextHistory::StepsChanged, this, &TDizAzuzForm::RefreshUndoItems);
-  connect(history, &TextHistory::TextRestored, this, &TDizAzuzForm::ShowChangedText);
-  connect(history, &TextHistory::SetupRestored, this, &TDizAzuzForm::ShowSetup);
-  connect(history, &TextHistory::CollectionRestored, this, &TDizAzuzForm::ShowChangedCollection);
-  connect(m_document.get(), &TextDocument::Replaced, this, &TDizAzuzForm::ShowReplacedTexts);
-  connect(m_document.get(), &TextDocument::FileNameChanged, this, &TDizAzuzForm::UpdateCaption);
+  const TextDocument* document = m_document.get();
+  connect(document, &TextDocument::UnsavedChanged, this, &TDizAzuzForm::ShowModified);
+  connect(document, &TextDocument::StepsChanged, this, &TDizAzuzForm::RefreshUndoItems);
+  connect(document, &TextDocument::CollectionChanged, this, &TDizAzuzForm::FollowCollection);
+  connect(document, &TextDocument::FileNameChanged, this, &TDizAzuzForm::UpdateCaption);
 }
 
 void TDizAzuzForm::EditUndoExecute() {
   if (m_textPage->BoxEditing()) {
     m_textPage->Memo1().undo();
   } else {
-    m_document->History().Undo();
+    ShowStep(m_document->Undo());
   }
   RefreshUndoItems();
 }
@@ -58,48 +55,36 @@ void TDizAzuzForm::EditRedoExecute() {
   if (m_textPage->BoxEditing()) {
     m_textPage->Memo1().redo();
   } else {
-    m_document->History().Redo();
+    ShowStep(m_document->Redo());
   }
   RefreshUndoItems();
 }
 
-void TDizAzuzForm::RecordProductChange(const TextsContent& before) {
-  // The model the collection had, picked again, is no step and nothing to save.
-  m_document->History().PushCollection(CollectionChangeKind::Product, before);
+// The views have followed the step already; the user is shown where it was.
+void TDizAzuzForm::ShowStep(const std::optional<StepPlace>& place) {
+  if (!place) {
+    return;
+  }
+  switch (place->area) {
+  case StepPlace::Area::Text:
+    m_lastMatch.reset();
+    m_pageControl->setCurrentWidget(m_tabText);
+    m_textPage->BrowseGridSelectCell(TextListModel::kTextColumn, place->textIndex + 1);
+    break;
+  case StepPlace::Area::Setup:
+    m_pageControl->setCurrentWidget(m_tabProperties);
+    break;
+  case StepPlace::Area::Collection:
+    m_pageControl->setCurrentWidget(m_tabText);
+    break;
+  }
 }
 
-void TDizAzuzForm::TakeModel(const TTdTexts& changed) {
-  TextsContent before = Texts().Content();
-  Texts().SetContent(changed.Content());
-  AdaptToProduct();
-  m_document->History().PushCollection(CollectionChangeKind::Product, std::move(before));
-}
-
-void TDizAzuzForm::ShowChangedCollection() {
+// The texts may all differ: the window shows them from the first.
+void TDizAzuzForm::FollowCollection() {
   m_lastMatch.reset();
-  AdaptToProduct();
-  m_pageControl->setCurrentWidget(m_tabText);
-  ShowFirstText();
-}
-
-void TDizAzuzForm::ShowReplacedTexts() {
-  m_lastMatch.reset();
-  AdaptToProduct();
   m_textPage->ClearBox();
   ShowFirstText();
-  RefreshUndoItems();
-}
-
-void TDizAzuzForm::ShowChangedText(int textIndex) {
-  m_lastMatch.reset();
-  m_pageControl->setCurrentWidget(m_tabText);
-  m_textPage->RefreshTexts();
-  m_textPage->BrowseGridSelectCell(TextListModel::kTextColumn, textIndex + 1);
-}
-
-void TDizAzuzForm::ShowSetup() {
-  m_propertiesPage->ApplyProduct();
-  m_pageControl->setCurrentWidget(m_tabProperties);
 }
 
 void TDizAzuzForm::ShowModified() {

@@ -245,10 +245,10 @@ void TDizAzuzForm::CreateCentralArea() {
 
   m_pageControl = new QTabWidget(m_splitter);
   m_pageControl->setObjectName(QStringLiteral("PageControl1"));
-  m_textPage = new TextPage(Texts(), m_ui, m_pageControl);
+  m_textPage = new TextPage(*m_document, m_ui, m_pageControl);
   m_tabText = m_textPage;
   m_tabText->setObjectName(QStringLiteral("TabText"));
-  m_propertiesPage = new PropertiesPage(Texts(), m_pageControl);
+  m_propertiesPage = new PropertiesPage(*m_document, m_pageControl);
   m_tabProperties = m_propertiesPage;
   m_tabProperties->setObjectName(QStringLiteral("TabProperties"));
   m_pageControl->addTab(m_tabText, QStringLiteral("Text"));
@@ -273,7 +273,7 @@ void TDizAzuzForm::CreateCentralArea() {
   connect(m_findBar, &FindBar::ReplaceRequested, this, &TDizAzuzForm::ReplaceExecute);
   connect(m_findBar, &FindBar::ReplaceAllRequested, this, &TDizAzuzForm::ReplaceAllExecute);
 
-  m_productAdaptation = new ProductAdaptation(Texts(), m_ui, *m_cbProductType, *m_textPage,
+  m_productAdaptation = new ProductAdaptation(*m_document, m_ui, *m_cbProductType, *m_textPage,
                                               *m_propertiesPage, WriteProductSetting, this);
   connect(m_propertiesPage, &PropertiesPage::SetClockRequested, this,
           &TDizAzuzForm::ButtonSetClockClick);
@@ -285,17 +285,9 @@ void TDizAzuzForm::ConnectTextPage() {
   connect(m_textPage, &TextPage::TextPageRequested, this,
           [this] { m_pageControl->setCurrentWidget(m_tabText); });
   connect(m_textPage, &TextPage::ListFocusChanged, this, &TDizAzuzForm::BindEditCommands);
-  m_textPage->SetChangeRecorder([this](ChangeKind kind, std::vector<TextChange> changes) {
-    m_document->History().PushTexts(kind, std::move(changes));
-  });
   connect(m_textPage, &TextPage::BoxEditingChanged, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::undoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
   connect(&m_textPage->Memo1(), &QTextEdit::redoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
-  m_propertiesPage->SetSetupRecorder([this](int position, char before, char after) {
-    m_document->History().PushSetup(position, before, after);
-  });
-  connect(m_productAdaptation, &ProductAdaptation::ProductChangedByUser, this,
-          &TDizAzuzForm::RecordProductChange);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     m_editCommands[kPaste].browseAction->setEnabled(m_textPage->CanBrowsePaste());
   });

@@ -8,10 +8,6 @@
 
 namespace dz {
 
-std::uint8_t TDizAzuzForm::ProductFromName(std::string_view name) {
-  return dz::ProductFromName(Texts(), name);
-}
-
 void TDizAzuzForm::AdaptToProduct() {
   m_productAdaptation->AdaptToProduct();
   m_textPage->ShowTextNumberStatus(0);

@@ -73,15 +73,22 @@ void TDizAzuzForm::ReadSettings() {
     // as it was.
     m_comPortIdentity = registry.ReadString(setting::kComPortId).value_or("");
     m_language = text(setting::kLanguage, setting::kDefaultLanguage);
-    Texts().ProductIndex =
-        ProductFromName(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name));
+    StartWithProduct(
+        FindProduct(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name)));
   } catch (const std::exception&) {
     m_autoLoadLastUsedFile = setting::kDefaultAutoLoadLastUsedFile != 0;
     m_comPortIndex = setting::kDefaultComPort;
     m_comPortIdentity.clear();
     m_language = setting::kDefaultLanguage;
-    Texts().SetProduct(kDefaultProductIndex);
+    StartWithProduct(kDefaultProductIndex);
   }
+}
+
+// The model the first texts are made for (the default texts, or a file's start).
+void TDizAzuzForm::StartWithProduct(std::uint8_t productIndex) {
+  const auto seed = m_document->Aside();
+  seed->SetProduct(productIndex);
+  m_document->Replace(*seed, "", false);
 }
 
 void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {

@@ -1,6 +1,7 @@
 #include "mainwindow/product_adaptation.h"
 
 #include "common/strings.h"
+#include "document/text_document.h"
 #include "language/national_strings.h"
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_page.h"
@@ -22,37 +23,34 @@ bool IsSelectorPosition(int position) {
 
 std::uint8_t ProductFromName(TTdAbstractTexts& texts, std::string_view name) {
   const std::uint8_t index = FindProduct(name);
-  texts.LineWidth = ProductRecord(index).LineWidth;
+  texts.SetProduct(texts.ProductIndex, ProductRecord(index).LineWidth);
   return index;
 }
 
-int AdaptSelectorToProduct(TTdAbstractTexts& texts) {
-  const int position = SelectorPositionOf(ProductRecord(texts.ProductIndex).BaseModel);
-  ProductFromName(texts, ProductSelectorList[static_cast<std::size_t>(position)].Name);
-  return position;
+int AdaptSelectorToProduct(const TTdAbstractTexts& texts) {
+  return SelectorPositionOf(ProductRecord(texts.ProductIndex).BaseModel);
 }
 
 void WriteProductSetting(std::string_view productName) {
   WriteSettingString(setting::kProductType, productName);
 }
 
-bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui,
-                          const NationalStringList& catalog, int position,
-                          const ProductSettingWriter& writeSetting) {
+std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const NationalStringList& catalog,
+                                                 int position,
+                                                 const ProductSettingWriter& writeSetting) {
   if (!IsSelectorPosition(position)) {
-    return false;
+    return std::nullopt;
   }
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::Cancel};
   const std::string question = ExpandLineBreaks(catalog.Lookup("sAdjustTextEditor"));
   if (ui.Ask(question, buttons, MessageIcon::Question) != DialogButton::Yes) {
-    return false;
+    return std::nullopt;
   }
   const TBaseTypes& entry = ProductSelectorList[static_cast<std::size_t>(position)];
-  texts.ProductIndex = entry.ProductIndex;
   if (writeSetting) {
     writeSetting(entry.Name);
   }
-  return true;
+  return entry.ProductIndex;
 }
 
 void FillProductSelector(QComboBox& selector) {
@@ -64,35 +62,39 @@ void FillProductSelector(QComboBox& selector) {
   }
 }
 
-ProductAdaptation::ProductAdaptation(TTdTexts& texts, UiServices& ui, QComboBox& selector,
-                                     TextPage& textPage, PropertiesPage& propertiesPage,
+ProductAdaptation::ProductAdaptation(TextDocument& document, UiServices& ui,
+                                     QComboBox& selector, TextPage& textPage,
+                                     PropertiesPage& propertiesPage,
                                      ProductSettingWriter writeSetting, QObject* parent)
-    : QObject(parent), m_texts(texts), m_ui(ui), m_selector(selector), m_textPage(textPage),
+    : QObject(parent), m_document(document), m_ui(ui), m_selector(selector), m_textPage(textPage),
       m_propertiesPage(propertiesPage), m_writeSetting(std::move(writeSetting)) {
   if (m_selector.count() != static_cast<int>(ProductSelectorList.size())) {
     FillProductSelector(m_selector);
   }
   // Only a user's pick asks; the program's own selections do not.
   connect(&m_selector, &QComboBox::activated, this, &ProductAdaptation::CBProductType1Change);
+  connect(&m_document, &TextDocument::CollectionChanged, this, &ProductAdaptation::AdaptToProduct);
 }
 
 void ProductAdaptation::AdaptToProduct() {
-  m_shownSelection = AdaptSelectorToProduct(m_texts);
+  m_shownSelection = AdaptSelectorToProduct(m_document.Texts());
   m_selector.setCurrentIndex(m_shownSelection);
   m_textPage.ApplyProduct();
   m_propertiesPage.ApplyProduct();
 }
 
 void ProductAdaptation::CBProductType1Change(int position) {
-  const TextsContent before = m_texts.Content();
-  if (!ConfirmProductChange(m_texts, m_ui, m_texts.Catalog(), position, m_writeSetting)) {
+  const std::optional<std::uint8_t> product =
+      ConfirmProductChange(m_ui, m_document.Texts().Catalog(), position, m_writeSetting);
+  if (!product) {
     // Back to the entry of the collection's model: the selection from before the last
     // adaptation can be another model's when a file or a display changed it since.
     m_selector.setCurrentIndex(m_shownSelection);
     return;
   }
-  AdaptToProduct();
-  emit ProductChangedByUser(before);
+  if (!m_document.SetProduct(*product)) {
+    AdaptToProduct(); // the model the texts had: nothing changed, the window shows it anew
+  }
 }
 
 } // namespace dz

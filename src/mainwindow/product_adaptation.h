@@ -1,9 +1,10 @@
 #pragma once
 
-// The window follows the display model of the collection: the product selector shows the
-// model's base model, the collection takes on that entry's line width, and the pages
-// enable what the model has. A user's pick in the selector is confirmed with a question
-// before the collection's model changes and the choice is remembered in the settings.
+// The window follows the display model of the document's texts: the product selector shows
+// the model's base model, and the pages enable what the model has, whenever the document
+// says the whole collection changed. A user's pick in the selector is confirmed with a
+// question before the document's model changes and the choice is remembered in the
+// settings.
 
 #include "texts/td_abstract_texts.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 class QComboBox;
@@ -19,7 +21,7 @@ namespace dz {
 
 class NationalStringList;
 class PropertiesPage;
-class TTdTexts;
+class TextDocument;
 class TextPage;
 class UiServices;
 
@@ -27,46 +29,42 @@ class UiServices;
 std::uint8_t ProductFromName(TTdAbstractTexts& texts, std::string_view name);
 
 // The selector position that shows the collection's product: the entry of its base
-// model, or the first entry when that has none. The collection takes on the line width
-// of the model shown, while its product index keeps the exact model.
-int AdaptSelectorToProduct(TTdAbstractTexts& texts);
+// model, or the first entry when that has none. The texts are edited with the line width
+// of the model shown (SelectorLineWidth), while their product index keeps the exact model.
+int AdaptSelectorToProduct(const TTdAbstractTexts& texts);
 
 // Remembers the chosen model's name (the "ProductType" setting).
 using ProductSettingWriter = std::function<void(std::string_view productName)>;
 void WriteProductSetting(std::string_view productName);
 
 // The user picked selector entry `position`: asks `catalog`'s "sAdjustTextEditor" (Yes,
-// Cancel).
-// On Yes the collection takes that model, the setting is written and the result is true
-// (the caller records the change in the history); otherwise nothing changes.
-bool ConfirmProductChange(TTdAbstractTexts& texts, UiServices& ui,
-                          const NationalStringList& catalog, int position,
-                          const ProductSettingWriter& writeSetting);
+// Cancel). On Yes the setting is written and the result is the entry's model, which the
+// caller gives the texts; otherwise nothing.
+std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const NationalStringList& catalog,
+                                                 int position,
+                                                 const ProductSettingWriter& writeSetting);
 
 // Fills the selector with the models it offers, in their order.
 void FillProductSelector(QComboBox& selector);
 
-// Binds the window's product selector to the collection and the two pages.
+// Binds the window's product selector to the document and the two pages.
 class ProductAdaptation : public QObject {
   Q_OBJECT
 
 public:
-  ProductAdaptation(TTdTexts& texts, UiServices& ui, QComboBox& selector, TextPage& textPage,
-                    PropertiesPage& propertiesPage,
+  // `document` must outlive the binding.
+  ProductAdaptation(TextDocument& document, UiServices& ui, QComboBox& selector,
+                    TextPage& textPage, PropertiesPage& propertiesPage,
                     ProductSettingWriter writeSetting = WriteProductSetting,
                     QObject* parent = nullptr);
 
-  // Selector, line width, rows, enabled controls and setup follow the collection.
+  // Selector, rows, enabled controls and setup follow the document's texts.
   void AdaptToProduct();
-
-signals:
-  // A confirmed change of the model by the user; `before` is the collection as it was.
-  void ProductChangedByUser(const dz::TextsContent& before);
 
 private:
   void CBProductType1Change(int position);
 
-  TTdTexts& m_texts;
+  TextDocument& m_document;
   UiServices& m_ui;
   QComboBox& m_selector;
   TextPage& m_textPage;

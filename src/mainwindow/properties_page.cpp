@@ -1,5 +1,6 @@
 #include "mainwindow/properties_page.h"
 
+#include "document/text_document.h"
 #include "language/national_strings.h"
 #include "mainwindow/selector_box.h"
 #include "texts/setup_words.h"
@@ -13,7 +14,8 @@
 
 namespace dz {
 
-PropertiesPage::PropertiesPage(TTdTexts& texts, QWidget* parent) : QWidget(parent), m_texts(texts) {
+PropertiesPage::PropertiesPage(TextDocument& document, QWidget* parent)
+    : QWidget(parent), m_document(document), m_texts(document.Texts()) {
   auto* grid = new QGridLayout(this);
   AddList(kLightLevel, "LblLightLevel", "CBLightLevel", kSetupLightLevel, '1',
           {QStringLiteral("20%"), QStringLiteral("40%"), QStringLiteral("60%"),
@@ -43,6 +45,7 @@ PropertiesPage::PropertiesPage(TTdTexts& texts, QWidget* parent) : QWidget(paren
   grid->setColumnStretch(2, 1);
   grid->setRowStretch(kRowCount + 1, 1);
   ApplyProduct();
+  connect(&m_document, &TextDocument::SetupChanged, this, &PropertiesPage::ApplyProduct);
 }
 
 void PropertiesPage::AddList(Row row, const char* labelName, const char* listName,
@@ -68,12 +71,7 @@ void PropertiesPage::ListChosen(Row row, int item) {
     return;
   }
   const char value = static_cast<char>(setupList.firstValue + item);
-  const char before = m_texts.SetupValue(setupList.setupPosition);
-  if (before != value) {
-    m_texts.SetSetupValue(setupList.setupPosition, value);
-    if (m_recorder) {
-      m_recorder(setupList.setupPosition, before, value);
-    }
+  if (m_document.SetSetupValue(setupList.setupPosition, value)) {
     emit ModifiedByUser();
   }
 }

@@ -2,13 +2,12 @@
 
 // The properties page (TabProperties): the display's setup as four lists (light level,
 // acoustic feedback for keys and for texts, display font) and the button that sets the
-// display's clock. A user's choice writes into the collection's setup at once; the
-// page follows the collection's product and setup with ApplyProduct().
+// display's clock. A user's choice changes the document's setup at once; the page follows
+// the document's setup as it changes, and its product with ApplyProduct().
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -16,18 +15,15 @@ class QPushButton;
 
 namespace dz {
 
+class TextDocument;
 class TTdTexts;
 
 class PropertiesPage : public QWidget {
   Q_OBJECT
 
 public:
-  explicit PropertiesPage(TTdTexts& texts, QWidget* parent = nullptr);
-
-  // Told of every choice the user made in a list, after it was made: the 1-based setup
-  // position and its character before and after.
-  using SetupRecorder = std::function<void(int position, char before, char after)>;
-  void SetSetupRecorder(SetupRecorder recorder) { m_recorder = std::move(recorder); }
+  // `document` must outlive the page.
+  explicit PropertiesPage(TextDocument& document, QWidget* parent = nullptr);
 
   // Shows the setup and enables what the collection's product has.
   void ApplyProduct();
@@ -58,11 +54,11 @@ private:
   void ShowSetupValue(const SetupList& setupList);
   void ShowAvailability(const SetupList& setupList, bool available);
 
-  TTdTexts& m_texts;
+  TextDocument& m_document;
+  const TTdTexts& m_texts;
   std::array<SetupList, kRowCount> m_lists;
   QLabel* m_clockLabel = nullptr;
   QPushButton* m_setClock = nullptr;
-  SetupRecorder m_recorder;
 };
 
 } // namespace dz

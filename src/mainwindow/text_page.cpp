@@ -1,5 +1,6 @@
 #include "mainwindow/text_page.h"
 
+#include "document/text_document.h"
 #include "language/national_strings.h"
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/digit_buttons.h"
@@ -29,8 +30,8 @@ constexpr int kSwitchGap = 15;
 
 } // namespace
 
-TextPage::TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent)
-    : QWidget(parent), m_texts(texts), m_ui(ui) {
+TextPage::TextPage(TextDocument& document, UiServices& ui, QWidget* parent)
+    : QWidget(parent), m_document(document), m_texts(document.Texts()), m_ui(ui) {
   m_grid = new TextListGrid(m_texts, this);
   m_gridAlive = m_grid;
   auto* layout = new QHBoxLayout(this);
@@ -41,6 +42,7 @@ TextPage::TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent)
   SetBoxActive(false);
   SizeGridColumns();
   ApplyProduct();
+  connect(&m_document, &TextDocument::TextChanged, this, &TextPage::FollowText);
 }
 
 TextPage::~TextPage() {
@@ -344,38 +346,37 @@ void TextPage::SwitchClicked(bool alarm, bool on) {
     return;
   }
   const int index = *row;
-  const TextState before = TextStateOf(m_texts, index);
-  if (alarm) {
-    m_texts.SetAlarm(index, on);
-  } else {
-    m_texts.SetPrint(index, on);
+  m_storing = true;
+  const bool changed =
+      m_document.SetSwitch(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, on);
+  m_storing = false;
+  if (changed) {
+    emit ModifiedByUser();
   }
-  m_grid->TextModel().TextChanged(index);
-  Record(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, before);
-}
-
-void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind kind) {
-  const TextState before = TextStateOf(m_texts, index);
-  m_texts.SetText(index, record);
-  m_grid->TextModel().TextChanged(index);
-  Record(kind, index, before);
-}
-
-int TextPage::CurrentTextIndex() const {
-  return m_grid->CurrentRow().value_or(0);
 }
 
 // Only a change that left the text different counts: typing that was taken back before
 // leaving the box leaves nothing to save or undo.
-void TextPage::Record(ChangeKind kind, int index, const TextState& before) {
-  TextState after = TextStateOf(m_texts, index);
-  if (after == before) {
-    return;
+void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind kind) {
+  m_storing = true;
+  const bool changed = m_document.ChangeText(kind, index, FittedToWidth(record, m_texts.LineWidth));
+  m_storing = false;
+  if (changed) {
+    emit ModifiedByUser();
   }
-  if (m_recorder) {
-    m_recorder(kind, {TextChange{index, before, std::move(after)}});
+}
+
+// A change the page made itself it shows as it goes on (the box may still be editing);
+// any other (a replacement, an undo) shows the current text anew.
+void TextPage::FollowText(int index) {
+  m_grid->TextModel().TextChanged(index);
+  if (!m_storing) {
+    RefreshTexts();
   }
-  emit ModifiedByUser();
+}
+
+int TextPage::CurrentTextIndex() const {
+  return m_grid->CurrentRow().value_or(0);
 }
 
 } // namespace dz

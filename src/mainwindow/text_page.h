@@ -2,7 +2,8 @@
 
 // The text page (TabText) and the list of texts beside it: the list (BrowseGrid), the
 // editing box (Memo1), the alarm and print switches and the digit buttons. The page
-// edits the collection text by text and holds the window's editing state.
+// edits the document text by text, holds the window's editing state, and follows every
+// text the document says has changed.
 //
 // The list belongs to the page but stands outside it, beside the page control: the
 // window places BrowseGrid() in a panel of its own (it is a child of the page until then).
@@ -13,7 +14,7 @@
 // sets of actions should carry Ctrl+X, Ctrl+C and Ctrl+V, so that one set only does.
 
 #include "mainwindow/text_list_grid.h" // BrowseGrid() is placed by the window
-#include "mainwindow/undo_commands.h"
+#include "document/undo_commands.h"
 #include "texts/td_message.h"
 
 #include <QPointer>
@@ -29,6 +30,7 @@ class QGroupBox;
 namespace dz {
 
 class DigitButtons;
+class TextDocument;
 class TTdTexts;
 class TextEditBox;
 class UiServices;
@@ -37,13 +39,9 @@ class TextPage : public QWidget {
   Q_OBJECT
 
 public:
-  // Told of every change the page made to the collection, after it was made.
-  using ChangeRecorder = std::function<void(ChangeKind, std::vector<TextChange>)>;
-
-  TextPage(TTdTexts& texts, UiServices& ui, QWidget* parent = nullptr);
+  // `document` must outlive the page.
+  TextPage(TextDocument& document, UiServices& ui, QWidget* parent = nullptr);
   ~TextPage() override;
-
-  void SetChangeRecorder(ChangeRecorder recorder) { m_recorder = std::move(recorder); }
 
   // --- the window's operations
   void SetBoxActive(bool active);
@@ -68,7 +66,7 @@ public:
   // Shows text `index` in the list and the box with `length` characters of its line
   // `lineIndex` selected from `column`, as a search found them.
   void ShowMatch(int index, int lineIndex, int column, int length);
-  // After texts were changed behind the list: repaints it and shows the current text anew.
+  // Repaints the list and shows the current text anew.
   void RefreshTexts();
   int CurrentTextIndex() const;
 
@@ -126,9 +124,10 @@ private:
   void SwitchClicked(bool alarm, bool on);
   void ClearText(ChangeKind kind);
   void StoreRecord(int index, const TMessageRecord& record, ChangeKind kind);
-  void Record(ChangeKind kind, int index, const TextState& before);
+  void FollowText(int index);
 
-  TTdTexts& m_texts;
+  TextDocument& m_document;
+  const TTdTexts& m_texts;
   UiServices& m_ui;
   TextListGrid* m_grid = nullptr;
   QPointer<TextListGrid> m_gridAlive; // the window's panel may destroy the list first
@@ -144,7 +143,7 @@ private:
   int m_caretLine = 0;
   bool m_loadingCheckBoxes = false;
   std::array<std::function<void()>, 26> m_digitKeyHandlers;
-  ChangeRecorder m_recorder;
+  bool m_storing = false; // the page's own change: the page shows it itself
 };
 
 } // namespace dz

@@ -181,7 +181,6 @@ public:
       texts.SetAlarm(number, text && text->alarm);
       texts.SetPrint(number, text && text->print);
     }
-    texts.Modified = false;
   }
 
 private:

@@ -115,4 +115,10 @@ int SelectorPositionOf(int productIndex) {
   return 0;
 }
 
+std::int32_t SelectorLineWidth(int productIndex) {
+  const int position = SelectorPositionOf(ProductRecord(productIndex).BaseModel);
+  return ProductRecord(FindProduct(ProductSelectorList[static_cast<std::size_t>(position)].Name))
+      .LineWidth;
+}
+
 } // namespace dz

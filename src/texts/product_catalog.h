@@ -74,4 +74,8 @@ bool IsCompatible(int attachedIndex, int selectedIndex);
 // The first selector position that offers `productIndex`, or 0 when none does.
 int SelectorPositionOf(int productIndex);
 
+// The line width texts of `productIndex` are edited with: that of the selector entry shown
+// for the model (its base model's, or the first entry's when that has none).
+std::int32_t SelectorLineWidth(int productIndex);
+
 } // namespace dz

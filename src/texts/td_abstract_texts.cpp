@@ -46,8 +46,7 @@ TextsContent TTdAbstractTexts::Content() const {
 }
 
 void TTdAbstractTexts::SetContent(const TextsContent& content) {
-  ProductIndex = content.productIndex;
-  LineWidth = content.lineWidth;
+  SetProduct(content.productIndex, content.lineWidth);
   Setup = content.setup;
   SetupFromDisplay = content.setupFromDisplay;
   TextFlags = content.textFlags;
@@ -68,17 +67,21 @@ void TTdAbstractTexts::SetLine(int textIndex, int lineIndex, std::string_view te
   message.Attributes.at(Index(lineIndex)).assign(line.size(), AttributeOf(ckNormal));
 }
 
-void TTdAbstractTexts::SetText(int textIndex, const TMessageRecord& record) {
+TMessageRecord FittedToWidth(const TMessageRecord& record, std::int32_t lineWidth) {
   TMessageRecord copy = record;
   const auto width =
-      static_cast<std::size_t>(std::clamp<std::int32_t>(LineWidth, 0, kMaxLineLength));
+      static_cast<std::size_t>(std::clamp<std::int32_t>(lineWidth, 0, kMaxLineLength));
   for (std::size_t line = 0; line < kLinesPerText; ++line) {
     copy.Lines[line] = TrimTrailingSpaces(std::string_view{copy.Lines[line]}.substr(0, width));
     std::string& attributes = copy.Attributes[line];
     attributes.resize(copy.Lines[line].size(), ' ');
     std::replace(attributes.begin(), attributes.end(), ' ', AttributeOf(ckNormal));
   }
-  MutableItem(textIndex).Message = std::move(copy);
+  return copy;
+}
+
+void TTdAbstractTexts::SetText(int textIndex, const TMessageRecord& record) {
+  MutableItem(textIndex).Message = FittedToWidth(record, LineWidth);
 }
 
 int TTdAbstractTexts::NationalSetIndex() const {

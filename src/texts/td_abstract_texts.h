@@ -1,7 +1,8 @@
 #pragma once
 
 // The set of up to 200 texts of one display, with the display's setup, a print and an
-// alarm flag per text, the selected product and a modified flag.
+// alarm flag per text and the selected product. Whether the texts are saved is not theirs
+// to know: the window's document keeps that.
 //
 // A line exists in three forms:
 // - stored: code page 1252 characters plus one attribute byte per character (GetLine);
@@ -49,8 +50,8 @@ inline constexpr std::uint8_t kFlagPrint = 1;
 inline constexpr std::uint8_t kFlagAlarm = 2;
 inline constexpr std::uint8_t kFlagBase = 128;
 
-// Everything a collection holds except its modified flag: what undoing a change of the
-// whole collection (a read, another model) puts back.
+// Everything a collection holds: what undoing a change of the whole collection (a read,
+// another model) puts back.
 struct TextsContent {
   std::uint8_t productIndex = kDefaultProductIndex;
   std::int32_t lineWidth = 0;
@@ -63,14 +64,37 @@ struct TextsContent {
   bool operator==(const TextsContent&) const = default;
 };
 
+// A value everyone reads as a T and only `Owner` assigns.
+template <typename T, typename Owner>
+class ReadOnlyField {
+public:
+  constexpr ReadOnlyField(T value) : m_value(value) {} // NOLINT(google-explicit-constructor)
+  ReadOnlyField(const ReadOnlyField&) = default;
+  ~ReadOnlyField() = default;
+  constexpr operator T() const { return m_value; } // NOLINT(google-explicit-constructor)
+
+private:
+  friend Owner;
+  ReadOnlyField& operator=(const ReadOnlyField&) = default;
+  ReadOnlyField(ReadOnlyField&&) = default;
+  ReadOnlyField& operator=(ReadOnlyField&&) = default;
+
+  T m_value;
+};
+
+// `record` cut to `lineWidth`, without trailing spaces, its attributes fitted to the lines:
+// how SetText stores a text.
+TMessageRecord FittedToWidth(const TMessageRecord& record, std::int32_t lineWidth);
+
 class TTdAbstractTexts {
 public:
   virtual ~TTdAbstractTexts() = default;
 
-  std::uint8_t ProductIndex = kDefaultProductIndex; // row of ProductTable
-  std::int32_t LineWidth = 0;                       // characters per display line; Clear keeps it
-  bool Modified = false; // cleared by Clear, load and save; the window's history owns it
-  std::string Setup;     // the display's setup string, at most 32 characters
+  // The model and its line width, read by everyone and changed only by SetProduct, so
+  // that the two never drift apart.
+  ReadOnlyField<std::uint8_t, TTdAbstractTexts> ProductIndex{kDefaultProductIndex}; // ProductTable row
+  ReadOnlyField<std::int32_t, TTdAbstractTexts> LineWidth{0}; // characters per line; Clear keeps it
+  std::string Setup; // the display's setup string, at most 32 characters
   // Setup holds what a display sent, all 32 positions. Otherwise (after Clear, a file
   // load) only the interpreted positions are the user's, and a write keeps the display's
   // own values in the others.
@@ -90,13 +114,18 @@ public:
   [[nodiscard]] int Count() const { return m_count; }
 
   [[nodiscard]] TextsContent Content() const;
-  // Puts `content` back as it was taken, texts uncut; Modified stays as it is.
+  // Puts `content` back as it was taken, texts uncut.
   void SetContent(const TextsContent& content);
 
-  // The model these texts are for, with its line width: the two always change together.
-  void SetProduct(std::uint8_t productIndex) {
+  // The model these texts are for, with the characters per line they are edited and sent
+  // with: the two always change together. The width is the model's own unless given (the
+  // window edits a model with its selector entry's width, a display run keeps the wire's).
+  void SetProduct(std::uint8_t productIndex, std::int32_t lineWidth) {
     ProductIndex = productIndex;
-    LineWidth = ProductRecord(productIndex).LineWidth;
+    LineWidth = lineWidth;
+  }
+  void SetProduct(std::uint8_t productIndex) {
+    SetProduct(productIndex, ProductRecord(productIndex).LineWidth);
   }
 
   // The line as the display shows it, exactly LineWidth bytes. Raises TextRangeError
@@ -125,15 +154,14 @@ public:
   // Appends a text in edit form (code page 850), lines separated by carriage returns, at
   // Items(Count()). Raises TextRangeError ("sToManyTexts") when 200 texts are there.
   virtual void AddText(std::string_view editText) = 0;
-  // Replaces text `textIndex` by a copy of `record` cut to LineWidth, without trailing
-  // spaces, its attributes fitted to the lines.
+  // Replaces text `textIndex` by `record` fitted to LineWidth (FittedToWidth).
   virtual void SetText(int textIndex, const TMessageRecord& record);
   // Stores `record` as it is, uncut: a text taken from the collection and put back whole
   // keeps every byte, whatever the window's line width.
   void SetMessage(int textIndex, const TMessageRecord& record) {
     MutableItem(textIndex).Message = record;
   }
-  // Default setup, all flags off, product 5, no texts, not modified.
+  // Default setup, all flags off, product 5 (the line width stays), no texts.
   virtual void Clear() = 0;
 
   // The marks of the text's flags that its product shows in the text file's separator

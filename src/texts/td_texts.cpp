@@ -207,14 +207,13 @@ void TTdTexts::Clear() {
   SetSetupValue(kSetupKeyFeedback, '1');
   SetSetupValue(kSetupTextFeedback, '1');
   TextFlags.fill(kFlagBase);
-  ProductIndex = kDefaultProductIndex;
+  SetProduct(kDefaultProductIndex, LineWidth);
   LostCharacters.reset();
   NotLoaded.clear();
   for (TTdMessageType& item : m_items) {
     item.Clear();
   }
   m_count = 0;
-  Modified = false;
 }
 
 std::string TTdTexts::GetFlagMarks(int textIndex) const {

@@ -316,7 +316,6 @@ std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts,
 
 bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog) {
-  texts.Modified = false;
   Failure failure;
   bool opened = false;
   {
@@ -377,7 +376,6 @@ bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
   if (failure) {
     return Finish(failure, ui);
   }
-  texts.Modified = false;
   for (const std::string& note : FileWriterNotes(texts, catalog)) {
     ui.ShowInfo(note);
   }

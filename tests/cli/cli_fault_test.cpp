@@ -46,8 +46,7 @@ fs::path SavedTexts(const NationalStringList& catalog, const fs::path& file,
                     std::uint8_t productIndex = 9) {
   test::ScriptedUi quiet;
   TTdTexts texts{quiet, catalog};
-  texts.ProductIndex = productIndex;
-  texts.LineWidth = ProductRecord(productIndex).LineWidth;
+  texts.SetProduct(productIndex, ProductRecord(productIndex).LineWidth);
   for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
     texts.AddText("Text " + std::to_string(t) + "\r#1#2 ^1^2");
   }

@@ -79,8 +79,7 @@ protected:
   fs::path SavedFile(std::uint8_t productIndex) {
     test::ScriptedUi quiet;
     TTdTexts texts{quiet, catalog};
-    texts.ProductIndex = productIndex;
-    texts.LineWidth = ProductRecord(productIndex).LineWidth;
+    texts.SetProduct(productIndex, ProductRecord(productIndex).LineWidth);
     for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
       texts.AddText("Nr " + std::to_string(t) + " ^1^2:^3^4\r#A#F \x86\x94");
       texts.SetAlarm(t, t % 4 == 1);

@@ -101,8 +101,7 @@ TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
   const fs::path saved = dir.Path() / "texts.txt";
   test::ScriptedUi ui;
   TTdTexts texts{ui, catalog};
-  texts.ProductIndex = 9;
-  texts.LineWidth = 20;
+  texts.SetProduct(9, 20);
   texts.AddText("Hello\rworld");
   ASSERT_TRUE(texts.SaveToFile(saved));
 

@@ -46,8 +46,7 @@ protected:
   fs::path TextsFile(std::string_view name, int count, std::string_view first = "Hello") {
     test::ScriptedUi ui;
     TTdTexts texts{ui, catalog};
-    texts.ProductIndex = 9;
-    texts.LineWidth = 20;
+    texts.SetProduct(9, 20);
     texts.AddText(std::string{first} + "\rworld");
     for (int i = 1; i < count; ++i) {
       texts.AddText("Text " + std::to_string(i));

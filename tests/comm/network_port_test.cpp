@@ -196,8 +196,7 @@ sim::DisplayModel Model(std::uint8_t productIndex) {
 
 void FillTexts(TTdTexts& texts, std::uint8_t productIndex) {
   texts.Clear();
-  texts.ProductIndex = productIndex;
-  texts.LineWidth = ProductRecord(productIndex).LineWidth;
+  texts.SetProduct(productIndex, ProductRecord(productIndex).LineWidth);
   for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
     texts.AddText("Net " + std::to_string(t) + " ^1^2:^3^4\r#A#F \x86\x94 " +
                   std::to_string(t * 7));
@@ -258,7 +257,7 @@ TEST_P(OverSer2net, TheDisplayIsNamedItsTextsRoundTripAndItsClockIsSet) {
   writer.reset();
 
   TTdTexts readBack{ui, catalog.Strings()};
-  readBack.LineWidth = texts.LineWidth;
+  readBack.SetProduct(readBack.ProductIndex, texts.LineWidth);
   auto reader = Link(readBack);
   ASSERT_EQ(reader->RunOnLink([&] { return reader->UploadTexts(); }), TransferOutcome::Done)
       << ::testing::PrintToString(reader->Errors());

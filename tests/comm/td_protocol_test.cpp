@@ -139,7 +139,6 @@ TEST_F(TransferProcedures, DownloadToTheSameModelWritesSetupEveryTextThenParamet
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Done);
   EXPECT_EQ(protocol.log, Concat({kDownloadHead, DownloadTextLines(0, 189, 189), kDownloadTail}));
   EXPECT_TRUE(ui.infos.empty());
-  EXPECT_FALSE(texts.Modified);
 }
 
 TEST_F(TransferProcedures, DownloadToACompatibleModelTakesItsTextCountAndKeepsIt) {
@@ -192,20 +191,19 @@ TEST_F(TransferProcedures, DownloadFailsWhenOnlyTheParametersFail) {
 
 TEST_F(TransferProcedures, NoStepFollowsAFailedIdentification) {
   Select(9);
-  texts.LineWidth = 20;
+  texts.SetProduct(texts.ProductIndex, 20);
   texts.AddText("KEEP ME");
   protocol.identifyFails = true;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.log, (Log{"identify", "identify"}));
-  EXPECT_FALSE(texts.Modified);
   EXPECT_EQ(texts.ProductIndex, 9);
   EXPECT_EQ(texts.GetLine(0, 0), "KEEP ME");
 }
 
 TEST_F(TransferProcedures, UploadEmptiesTheCollectionOnlyOnceTheDisplayAnswered) {
   Select(5);
-  texts.LineWidth = 20;
+  texts.SetProduct(texts.ProductIndex, 20);
   texts.AddText("OLD TEXT");
   texts.SetAlarm(0, true);
   protocol.attachedModel = 9;
@@ -215,7 +213,6 @@ TEST_F(TransferProcedures, UploadEmptiesTheCollectionOnlyOnceTheDisplayAnswered)
   EXPECT_FALSE(texts.GetAlarm(0));
   EXPECT_EQ(texts.Count(), 0);
   EXPECT_EQ(texts.ProductIndex, 9);
-  EXPECT_TRUE(texts.Modified);
 }
 
 // A catalog of its own, so that the refusal's three names can be seen in their places.
@@ -259,14 +256,13 @@ TEST_F(RefusedDownload, SelectionOutsideTheCatalogIsNeverCompatible) {
   EXPECT_EQ(texts.ProductIndex, 60);
 }
 
-TEST_F(TransferProcedures, UploadReadsSetupParametersAndEveryTextAndMarksModified) {
+TEST_F(TransferProcedures, UploadReadsSetupParametersAndEveryText) {
   Select(5);
   protocol.attachedModel = 9;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Done);
   EXPECT_EQ(protocol.log,
             Concat({kUploadHead, UploadTextLines(0, 189, 189), {"info sUploadingDone"}}));
   EXPECT_EQ(texts.ProductIndex, 9);
-  EXPECT_TRUE(texts.Modified);
 }
 
 TEST_F(TransferProcedures, UploadStopTakesEffectAfterTheCurrentText) {
@@ -275,7 +271,6 @@ TEST_F(TransferProcedures, UploadStopTakesEffectAfterTheCurrentText) {
   EXPECT_EQ(protocol.log, Concat({kUploadHead,
                                   UploadTextLines(0, 2, 189),
                                   {"info sTextsReadCount", "info sUploadingDone"}}));
-  EXPECT_TRUE(texts.Modified);
 }
 
 TEST_F(TransferProcedures, UploadStopAfterTheLastTextLeavesNothingOut) {
@@ -283,12 +278,11 @@ TEST_F(TransferProcedures, UploadStopAfterTheLastTextLeavesNothingOut) {
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Done);
 }
 
-TEST_F(TransferProcedures, UploadFailingAtTheSetupStillMarksModifiedAndFinishes) {
+TEST_F(TransferProcedures, UploadFailingAtTheSetupStillFinishes) {
   protocol.setupFails = true;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.log, (Log{"identify", "info sInfoUploadParam", "read setup",
                                "info sTextsReadCount", "info sUploadingDone"}));
-  EXPECT_TRUE(texts.Modified);
 }
 
 TEST_F(TransferProcedures, UploadFailingAtATextAsksNoCancelQuestionForIt) {
@@ -308,7 +302,6 @@ TEST_F(TransferProcedures, ErrorEscapingARunIsReportedAndTheLinkStillClosed) {
   EXPECT_EQ(protocol.log.at(protocol.log.size() - 3), "read 3");
   EXPECT_EQ(protocol.log.at(protocol.log.size() - 2), "error 18 Operation failed: 5");
   EXPECT_EQ(protocol.log.back(), "close");
-  EXPECT_TRUE(texts.Modified); // the collection was partly read
 }
 
 TEST(TransferNotifications, DefaultErrorReportIsAMessageBoxWithoutItsCode) {

@@ -33,8 +33,7 @@ bool Eventually(const std::function<bool()>& condition) {
 // A collection that uses every kind of character, a setup of its own and some flags.
 void FillTexts(TTdTexts& texts, std::uint8_t productIndex) {
   texts.Clear();
-  texts.ProductIndex = productIndex;
-  texts.LineWidth = ProductRecord(productIndex).LineWidth;
+  texts.SetProduct(productIndex, ProductRecord(productIndex).LineWidth);
   for (int t = 0; t <= ProductRecord(productIndex).MaxTextNumber; ++t) {
     texts.AddText("Text " + std::to_string(t) + " ^1^2:^3^4\r#A#F \x86\x94 " +
                   std::to_string(t * 7));
@@ -88,7 +87,7 @@ TEST_P(RoundTrip, TextsWrittenAreReadBackWithSetupAndFlags) {
   ASSERT_EQ(Download(), TransferOutcome::Done) << ::testing::PrintToString(protocol.Errors());
 
   TTdTexts readBack{ui, catalog.Strings()};
-  readBack.LineWidth = row.LineWidth;
+  readBack.SetProduct(readBack.ProductIndex, row.LineWidth);
   test::RecordingVek7x reader{0, readBack, ui, catalog.Strings(), ticks};
   reader.SerialPort().SetDevicePath(display->DevicePath());
   ticks.Watch(test::WaitingAt(reader.SerialPort()));
@@ -148,8 +147,7 @@ TEST_F(Vek7xSimulator, SetupPositionsTheFileDoesNotHoldKeepTheDisplaysValues) {
   };
 
   texts.Clear(); // as after a file load: only the file's positions are the user's
-  texts.ProductIndex = 9;
-  texts.LineWidth = 20;
+  texts.SetProduct(9, 20);
   texts.SetSetupValue(kSetupFont, '2');
   texts.SetSetupValue(kSetupTextFeedback, '0');
   const std::string own = texts.Setup;
@@ -170,7 +168,7 @@ TEST_F(Vek7xSimulator, SetupPositionsTheFileDoesNotHoldKeepTheDisplaysValues) {
 TEST_F(Vek7xSimulator, DisplayThatDoesNotGiveItsSetupGetsNothing) {
   StartDisplay(5, {.nakCommand = 0x81});
   texts.Clear();
-  texts.LineWidth = 20;
+  texts.SetProduct(texts.ProductIndex, 20);
   EXPECT_EQ(Download(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.Errors(), Lines{"error 10 sNotAbleToReadSetup"});
   EXPECT_EQ(CommandCount(0x85) + CommandCount(0x84) + CommandCount(0x87), 0);
@@ -182,7 +180,6 @@ TEST_F(Vek7xSimulator, ReplyWithTheWrongTextNumberEndsTheRead) {
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
   EXPECT_TRUE(Eventually([&] { return display->Log().naks == 1; }));
   EXPECT_EQ(protocol.Errors(), Lines{"error 14 sNotAbleToUploadMsg0"});
-  EXPECT_TRUE(texts.Modified);
 }
 
 TEST_F(Vek7xSimulator, MalformedIdentificationIsAskedAgainUpToItsBound) {
@@ -194,7 +191,7 @@ TEST_F(Vek7xSimulator, MalformedIdentificationIsAskedAgainUpToItsBound) {
     SCOPED_TRACE(c.badReplies);
     protocol.lines.clear();
     StartDisplay(9, {.badIdentifyReplies = c.badReplies});
-    texts.ProductIndex = 5;
+    texts.SetProduct(5, texts.LineWidth);
     ASSERT_TRUE(protocol.OpenLink());
     EXPECT_EQ(protocol.IdentifyDisplay(), c.identified);
     EXPECT_TRUE(Eventually([&] { return display->Log().naks == c.badReplies; }))

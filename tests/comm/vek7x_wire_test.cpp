@@ -32,8 +32,7 @@ protected:
     protocol.SerialPort().SetDevicePath(pty.SlavePath());
     ASSERT_TRUE(protocol.OpenLink());
     protocol.lines.clear();
-    texts.ProductIndex = 9; // VEK-72: 190 texts, alarm flags, clock
-    texts.LineWidth = 20;
+    texts.SetProduct(9, 20); // VEK-72: 190 texts, alarm flags, clock
   }
 
   // The display's answer, waiting on the line before the computer asks.
@@ -216,7 +215,7 @@ TEST_F(Vek7xWire, RefusedSetupIsOnlyToldWhileAWrongByteOrSilenceIsAnError) {
 }
 
 TEST_F(Vek7xWire, TextParametersCarryOneByteForEveryText) {
-  texts.ProductIndex = 45; // VEK-91: texts 0 to 199, alarm flags
+  texts.SetProduct(45, texts.LineWidth); // VEK-91: texts 0 to 199, alarm flags
   texts.SetAlarm(199, true);
   Answer(kAck);
   protocol.WriteTextParameters(failed);
@@ -244,7 +243,7 @@ TEST_F(Vek7xWire, TextParametersAreReadOnlyFromAWellFormedFrame) {
 }
 
 TEST_F(Vek7xWire, ModelWithoutPrintOrAlarmHasNoTextParameters) {
-  texts.ProductIndex = 5; // VEK-70
+  texts.SetProduct(5, texts.LineWidth); // VEK-70
   failed = true;
   protocol.WriteTextParameters(failed);
   protocol.ReadTextParameters(failed);
@@ -348,8 +347,7 @@ TEST(Vek7xReceive, RestOfAReplyIsAwaitedForItsTimeOnTheLine) {
   test::PtyPair pty;
   test::ScriptedUi ui;
   TTdTexts texts{ui, catalog.Strings()};
-  texts.ProductIndex = 9;
-  texts.LineWidth = 20;
+  texts.SetProduct(9, 20);
   const std::string reply = kAck + Frame(0x80, "007" + std::string(40, 'x'));
   DeliveringTicks ticks{pty, reply.substr(reply.size() - 3), reply.size()};
   test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};

@@ -29,11 +29,9 @@ protected:
 };
 
 TEST_F(DetectDisplayDlgTest, IdentifiedModelBecomesTheCollectionsProduct) {
-  texts.ProductIndex = 5;
-  texts.Modified = false;
+  texts.SetProduct(5, texts.LineWidth);
   Detect();
   EXPECT_EQ(texts.ProductIndex, 9);
-  EXPECT_FALSE(texts.Modified);
   EXPECT_EQ(dialog.windowTitle(), Text("sReadDisplayType"));
   const QStringList log = Log();
   EXPECT_EQ(log[1], Text("sInfoReadingProductType"));
@@ -55,7 +53,7 @@ TEST_F(DetectDisplayDlgTest, ReportedNamesAreLookedUpLikeTheCatalogDoes) {
     auto identity = sim.GetIdentity();
     identity.name = c.name;
     sim.SetIdentity(identity);
-    texts.ProductIndex = 5;
+    texts.SetProduct(5, texts.LineWidth);
     Detect();
     EXPECT_EQ(texts.ProductIndex, c.product) << c.name << Log().join('|').toStdString();
   }
@@ -86,7 +84,7 @@ TEST_F(DetectDisplayDlgTest, PortInUseGivesOneErrorLineAndNoClosingLine) {
   TComPort other;
   other.SetDevicePath(sim.DevicePath());
   other.Open();
-  texts.ProductIndex = 5;
+  texts.SetProduct(5, texts.LineWidth);
   Detect();
   EXPECT_EQ(texts.ProductIndex, 5);
   const QString log = Log().join('\n');

@@ -63,19 +63,16 @@ TEST_F(UpDownloadDlgTest, WriteSendsSetupEveryTextAndTheParameters) {
   EXPECT_EQ(Gauge().maximum(), 189);
   EXPECT_EQ(Gauge().value(), 189);
   EXPECT_TRUE(ui.infos.empty());
-  EXPECT_FALSE(texts.Modified);
 }
 
 TEST_F(UpDownloadDlgTest, ReadBringsBackTextsAndModel) {
   FillTexts(4);
   Run(false);
   texts.Clear();
-  texts.ProductIndex = 5; // the read takes over the attached model
-  texts.Modified = false;
+  texts.SetProduct(5, texts.LineWidth); // the read takes over the attached model
   Run(true);
   EXPECT_EQ(Dialog().windowTitle(), Text("sReadingTexts"));
   EXPECT_EQ(texts.ProductIndex, 9) << Log().join('|').toStdString();
-  EXPECT_TRUE(texts.Modified);
   EXPECT_EQ(texts.GetLine(3, 0), "TEXT 3");
   EXPECT_EQ(texts.GetLine(4, 0), "");
   EXPECT_TRUE(Log().contains(Text("sUploadingDone")));
@@ -169,7 +166,7 @@ TEST_F(UpDownloadDlgTest, ReadFromASilentDisplayLeavesTheCollectionAsItWas) {
   faults.silent = true;
   sim.SetFaults(faults);
   FillTexts(2);
-  texts.ProductIndex = 13;
+  texts.SetProduct(13, texts.LineWidth);
   Run(true);
   const QStringList log = Log();
   ASSERT_EQ(log.size(), 6) << log.join('|').toStdString();
@@ -180,7 +177,6 @@ TEST_F(UpDownloadDlgTest, ReadFromASilentDisplayLeavesTheCollectionAsItWas) {
   EXPECT_EQ(texts.GetLine(0, 0), "TEXT 0");
   EXPECT_EQ(texts.GetLine(1, 0), "TEXT 1");
   EXPECT_EQ(texts.ProductIndex, 13);
-  EXPECT_FALSE(texts.Modified);
 }
 
 } // namespace

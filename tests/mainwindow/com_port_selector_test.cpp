@@ -2,6 +2,7 @@
 // plugged in or pulled out while the window is open, and when the chosen one is gone.
 
 #include "form_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "dialogs/up_download_dlg.h"
 #include "language/national_strings.h"
@@ -170,7 +171,7 @@ TEST_F(ComPortSelectorTest, OfTwoAdaptersWithOneIdentityTheChosenOneIsWritten) {
     button->click();
     return true;
   });
-  form->Texts().SetLine(3, 0, "CHOSEN");
+  ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(3, 0, "CHOSEN"); });
   form->findChild<QAction*>("FileSaveToTextdisplay")->trigger();
   ASSERT_TRUE(close.Finished());
 

@@ -1,6 +1,7 @@
 // The digit buttons and their shortcuts, and the alarm and print switches.
 
 #include "text_page_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "mainwindow/digit_buttons.h"
 #include "mainwindow/digit_keys.h"
@@ -128,8 +129,8 @@ TEST_F(DigitButtonsTest, KeypadAndTimeDateRowsAreLaidOutByCode) {
 
 TEST_F(DigitButtonsTest, SwitchesFollowTheRowAndTickingDrawsTheIcon) {
   UseProduct(kVek72P);
-  texts.SetAlarm(3, true);
-  texts.SetPrint(4, true);
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetAlarm(3, true); });
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetPrint(4, true); });
   ClickCell(4, 1);
   EXPECT_TRUE(page->ChkBoxAcousticAlarm().isChecked());
   EXPECT_FALSE(page->ChkBoxPrint().isChecked());
@@ -137,13 +138,13 @@ TEST_F(DigitButtonsTest, SwitchesFollowTheRowAndTickingDrawsTheIcon) {
   EXPECT_FALSE(page->ChkBoxAcousticAlarm().isChecked());
   EXPECT_TRUE(page->ChkBoxPrint().isChecked());
   EXPECT_TRUE(texts.GetAlarm(3));
-  EXPECT_FALSE(texts.Modified);
+  EXPECT_FALSE(document.Unsaved());
 
   ClickCell(13, 1);
   const QImage before = GrabCell(13, TextListModel::kMarksColumn);
   QTest::mouseClick(&page->ChkBoxAcousticAlarm(), Qt::LeftButton);
   EXPECT_TRUE(texts.GetAlarm(12));
-  EXPECT_TRUE(texts.Modified);
+  EXPECT_TRUE(document.Unsaved());
   EXPECT_NE(GrabCell(13, TextListModel::kMarksColumn), before);
 }
 

@@ -2,6 +2,7 @@
 // simulated display that COM1 names.
 
 #include "form_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
@@ -105,11 +106,11 @@ TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
   ASSERT_EQ(ui.infos.size(), 1U);
   EXPECT_EQ(ui.infos[0], catalog.LookupFormat("sComPortGone", {1LL}));
   EXPECT_TRUE(simulator.Log().commands.empty());
-  EXPECT_FALSE(Form().Texts().Modified);
+  EXPECT_FALSE(Form().Document().Unsaved());
 }
 
 TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
-  Form().Texts().SetLine(7, 0, "WRITTEN");
+  ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");
   EXPECT_TRUE(write->Finished());
@@ -126,7 +127,7 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   auto read = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileReadFromTextdisplay");
   EXPECT_TRUE(read->Finished());
-  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_TRUE(Form().Document().Unsaved());
   EXPECT_EQ(Form().Texts().GetLine(7, 0), "WRITTEN");
   EXPECT_EQ(Form().Texts().ProductIndex, 9);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-72");
@@ -142,7 +143,7 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   EXPECT_EQ(Line(7), "");
   EXPECT_EQ(Form().Texts().ProductIndex, productBefore);
   EXPECT_FALSE(Form().Texts().SetupFromDisplay);
-  EXPECT_TRUE(Form().Texts().Modified) << "the texts before the read were never saved";
+  EXPECT_TRUE(Form().Document().Unsaved()) << "the texts before the read were never saved";
   EXPECT_FALSE(undo.isEnabled());
   Trigger("RedoItem");
   EXPECT_EQ(Line(7), "WRITTEN");
@@ -152,17 +153,17 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
 
 TEST_F(DisplayCommandsTest, UndoingAReadOfSavedTextsLeavesThemUnmodified) {
   Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
-  Form().Texts().SetAlarm(4, true); // the window holds a switch the display lacks
+  ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetAlarm(4, true); }); // the window holds a switch the display lacks
   auto read = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileReadFromTextdisplay");
   EXPECT_TRUE(read->Finished());
   EXPECT_EQ(Line(0), "");
-  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_TRUE(Form().Document().Unsaved());
   EXPECT_NE(Caption().find("]* "), std::string::npos) << Caption();
   Trigger("UndoItem");
   EXPECT_EQ(Line(0), "MINE");
   EXPECT_TRUE(Form().Texts().GetAlarm(4));
-  EXPECT_FALSE(Form().Texts().Modified);
+  EXPECT_FALSE(Form().Document().Unsaved());
   EXPECT_EQ(Caption().rfind("[mine.txt] ", 0), 0u) << Caption();
 }
 
@@ -171,8 +172,8 @@ TEST_F(DisplayCommandsTest, UndoingAReadOfSavedTextsLeavesThemUnmodified) {
 class CompareTest : public DisplayCommandsTest {
 protected:
   CompareTest() {
-    Form().Texts().SetLine(7, 0, "Pump 7");
-    Form().Texts().SetAlarm(3, true);
+    ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "Pump 7"); });
+    ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetAlarm(3, true); });
     auto write = CloseWhen("Cancel", "sButtonOk");
     Trigger("FileSaveToTextdisplay");
     EXPECT_TRUE(write->Finished());
@@ -191,7 +192,7 @@ protected:
   void ExpectWindowTextsKept() {
     EXPECT_EQ(Form().Texts().GetLine(7, 0), "Pump 7");
     EXPECT_TRUE(Form().Texts().GetAlarm(3));
-    EXPECT_FALSE(Form().Texts().Modified);
+    EXPECT_FALSE(Form().Document().Unsaved());
   }
 };
 
@@ -354,21 +355,21 @@ TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified)
     EXPECT_FALSE(ui.infos.empty()) << "the failure is reported";
     EXPECT_EQ(Line(0), "MINE");
     EXPECT_EQ(Form().CurrentFileName(), file.string());
-    EXPECT_FALSE(Form().Texts().Modified);
+    EXPECT_FALSE(Form().Document().Unsaved());
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 5);
   }
 }
 
 TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
-  Form().Texts().SetLine(0, 0, "UNSAVED");
+  ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetLine(0, 0, "UNSAVED"); });
   Form().Document().History().StartFresh(true); // unsaved, as after an edit
   ui.answers = {DialogButton::Cancel};
   Trigger("FileReadFromTextdisplay");
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_TRUE(simulator.Log().commands.empty()) << "the display was not asked";
   EXPECT_EQ(Line(0), "UNSAVED");
-  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_TRUE(Form().Document().Unsaved());
 
   ui.answers = {DialogButton::No};
   auto read = CloseWhen("Cancel", "sButtonOk");
@@ -376,7 +377,7 @@ TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
   EXPECT_TRUE(read->Finished());
   EXPECT_EQ(ui.questions.size(), 2u);
   EXPECT_EQ(Line(0), "") << "the display's text 0 is blank";
-  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_TRUE(Form().Document().Unsaved());
 }
 
 TEST_F(DisplayCommandsTest, ReadStoppedAtOnceSaysHowFarAndLeavesTheTextsAsTheyWere) {
@@ -399,7 +400,7 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceSaysHowFarAndLeavesTheTextsAsTheyWe
   EXPECT_EQ(counted, 1) << "the log says how many texts were read: " << log.join('|').toStdString();
   // A stopped read replaces nothing: texts, history and saved state stay as they were.
   EXPECT_EQ(Line(0), "MINE");
-  EXPECT_FALSE(Form().Texts().Modified);
+  EXPECT_FALSE(Form().Document().Unsaved());
   EXPECT_FALSE(Form().History().canUndo());
   EXPECT_TRUE(Form().close());
   EXPECT_TRUE(ui.questions.empty());
@@ -432,37 +433,37 @@ TEST_F(DisplayCommandsTest, ReadFailingPartWayLeavesTheTextsTheFileAndItsSavedSt
 
 TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsAChange) {
   simulator.SetModel(*sim::ModelNamed("VEK-74"));
-  ASSERT_FALSE(Form().Texts().Modified);
+  ASSERT_FALSE(Form().Document().Unsaved());
   auto detect = CloseWhen("Button1", "sOk");
   Trigger("actDetectDisplayType");
   EXPECT_TRUE(detect->Finished());
   EXPECT_EQ(Form().Texts().ProductIndex, 21);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-74");
-  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_TRUE(Form().Document().Unsaved());
   Trigger("UndoItem");
   EXPECT_EQ(Form().Texts().ProductIndex, 9);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-72");
-  EXPECT_FALSE(Form().Texts().Modified);
+  EXPECT_FALSE(Form().Document().Unsaved());
   Trigger("RedoItem");
   EXPECT_EQ(Form().Texts().ProductIndex, 21);
-  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_TRUE(Form().Document().Unsaved());
 
   Form().Document().History().MarkSaved();
   auto again = CloseWhen("Button1", "sOk");
   Trigger("actDetectDisplayType");
   EXPECT_TRUE(again->Finished());
-  EXPECT_FALSE(Form().Texts().Modified) << "the same model again changes nothing";
+  EXPECT_FALSE(Form().Document().Unsaved()) << "the same model again changes nothing";
 }
 
 TEST_F(DisplayCommandsTest, WriteToACompatibleDisplayTakesItsModelAndCountsAsAChange) {
-  Form().Texts().ProductIndex = 21; // VEK-74 texts; the attached VEK-72 takes them
+  ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetProduct(21, Form().Texts().LineWidth); }); // VEK-74 texts; the attached VEK-72 takes them
   Form().AdaptToProduct();
   Form().Document().History().MarkSaved();
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");
   EXPECT_TRUE(write->Finished());
   EXPECT_EQ(Form().Texts().ProductIndex, 9);
-  EXPECT_TRUE(Form().Texts().Modified);
+  EXPECT_TRUE(Form().Document().Unsaved());
 }
 
 TEST_F(DisplayCommandsTest, DetectionStoresTheEditOpenInTheBoxFirst) {

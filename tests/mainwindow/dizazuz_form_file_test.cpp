@@ -1,6 +1,7 @@
 // The main window's file commands and their save question.
 
 #include "form_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "texts/td_texts.h"
 
@@ -17,7 +18,7 @@ protected:
 
   // An unsaved change to the collection.
   void Edit(const std::string& line = "EDITED") {
-    form->Texts().SetLine(0, 0, line);
+    ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(0, 0, line); });
     form->Document().History().StartFresh(true); // unsaved, as after an edit
   }
 
@@ -43,7 +44,7 @@ TEST_F(FileCommandsTest, NewAnsweredNoDiscardsTheChanges) {
       << "the question names the current file: " << ui.questions[0].text;
   EXPECT_EQ(form->Texts().GetLine(0, 0), "");
   EXPECT_EQ(form->Texts().ProductIndex, 5);
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EXPECT_EQ(form->CurrentFileName(), "");
   EXPECT_EQ(Caption().rfind("[] ", 0), 0u) << Caption();
   EXPECT_EQ(ReadFile(dir.Path() / "old.txt").find("EDITED"), std::string::npos);
@@ -55,7 +56,7 @@ TEST_F(FileCommandsTest, CancelInTheSaveQuestionKeepsEverything) {
     ui.answers = {DialogButton::Cancel};
     Trigger(action);
     EXPECT_EQ(form->Texts().GetLine(0, 0), "EDITED") << action;
-    EXPECT_TRUE(form->Texts().Modified) << action;
+    EXPECT_TRUE(form->Document().Unsaved()) << action;
   }
   EXPECT_TRUE(ui.fileRequests.empty()) << "Open asks for no file after Cancel";
 }
@@ -66,7 +67,7 @@ TEST_F(FileCommandsTest, YesWithoutAFileNameAsksForOneAndItsCancelCancelsTheComm
   Trigger("FileOpen1"); // the save dialog is cancelled: no file name queued
   EXPECT_EQ(ui.fileRequests.size(), 1u) << "only the save dialog, never the open dialog";
   EXPECT_EQ(form->Texts().GetLine(0, 0), "EDITED");
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
 }
 
 TEST_F(FileCommandsTest, YesSavesFirstThenTheCommandGoesOn) {
@@ -105,7 +106,7 @@ TEST_F(FileCommandsTest, SaveWithoutAFileNameIsSaveAs) {
   Trigger("FileSave1");
   EXPECT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_NE(ReadFile(file).find("SAVE ME"), std::string::npos);
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EXPECT_EQ(form->CurrentFileName(), file.string());
   EXPECT_EQ(Caption().rfind("[new.txt] ", 0), 0u) << Caption();
 
@@ -119,7 +120,7 @@ TEST_F(FileCommandsTest, SaveAsCancelledChangesNothing) {
   Edit();
   Trigger("FileSaveAs1");
   EXPECT_EQ(form->CurrentFileName(), "");
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   EXPECT_EQ(Caption().rfind("[]* ", 0), 0u);
 }
 
@@ -134,7 +135,7 @@ TEST_F(FileCommandsTest, SaveAsThatFailsNeitherRenamesNorListsTheFile) {
   EXPECT_EQ(form->CurrentFileName(), (dir.Path() / "old.txt").string());
   EXPECT_EQ(Caption().rfind("[old.txt]* ", 0), 0u);
   EXPECT_EQ(form->RecentFiles(), recentBefore);
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
 }
 
 TEST_F(FileCommandsTest, ExitAsksAndFollowsEachAnswer) {

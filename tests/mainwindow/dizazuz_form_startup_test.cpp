@@ -30,7 +30,7 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultsAndShowsFiveDefaultTexts) {
   EXPECT_EQ(store.ReadString("Language"), "English");
   EXPECT_EQ(store.ReadString("ProductType"), "VEK-70");
 
-  TTdTexts& texts = form->Texts();
+  const TTdTexts& texts = form->Texts();
   EXPECT_EQ(texts.ProductIndex, 5);
   EXPECT_EQ(Selector("CBProductType").currentText(), "VEK-70");
   EXPECT_EQ(texts.Count(), 5);
@@ -40,7 +40,7 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultsAndShowsFiveDefaultTexts) {
     EXPECT_EQ(texts.GetLine(i, 1), second) << i;
   }
   EXPECT_EQ(texts.GetLine(5, 0), "");
-  EXPECT_FALSE(texts.Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EXPECT_EQ(form->CurrentFileName(), "");
   EXPECT_EQ(Caption().rfind("[] ", 0), 0u) << Caption();
 

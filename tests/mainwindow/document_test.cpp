@@ -110,7 +110,7 @@ TEST_F(DocumentTest, NoToTheSaveQuestionThenAMissingFileKeepsTheEditUnsaved) {
   ui.fileNames = {(dir.Path() / "gone.txt").string()};
   Key(Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(Now(), before);
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
 
   Key(Qt::Key_Z, Qt::ControlModifier); // the edit itself: back to the saved texts
   EXPECT_FALSE(form->isWindowModified());

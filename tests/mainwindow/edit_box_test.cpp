@@ -33,7 +33,7 @@ TEST_F(EditBoxTest, EnteringAndLeavingWithoutTypingChangesNothing) {
   EnterBox();
   FocusList();
   EXPECT_FALSE(page->BoxEditing());
-  EXPECT_FALSE(texts.Modified);
+  EXPECT_FALSE(document.Unsaved());
   EXPECT_EQ(modifiedSignals, 0);
   EXPECT_EQ(EditLine(0, 0), "Same #1^2");
   EXPECT_EQ(status.back(), std::make_pair(1, QString()));
@@ -64,7 +64,7 @@ TEST_F(EditBoxTest, EnterStoresTheTextAndReturnsToTheList) {
   EXPECT_TRUE(page->BrowseGrid()->hasFocus());
   EXPECT_EQ(EditLine(0, 0), "Hello");
   EXPECT_EQ(EditLine(0, 1), "");
-  EXPECT_TRUE(texts.Modified);
+  EXPECT_TRUE(document.Unsaved());
   EXPECT_EQ(modifiedSignals, 1);
   EXPECT_EQ(page->Memo1().document()->blockCount(), 2);
 }
@@ -124,7 +124,7 @@ TEST_F(EditBoxTest, EscapeAsksOnlyAfterAChangeAndYesRestoresTheStoredText) {
   EXPECT_TRUE(page->BrowseGrid()->hasFocus());
   EXPECT_EQ(BoxText(), "Kept\n");
   EXPECT_EQ(EditLine(0, 0), "Kept");
-  EXPECT_FALSE(texts.Modified);
+  EXPECT_FALSE(document.Unsaved());
 }
 
 TEST_F(EditBoxTest, StoringTrimsTrailingSpacesAndReplacesWhatTheDisplayCannotShow) {

@@ -110,7 +110,7 @@ TEST_F(FindReplaceTest, DigitsAreNeverMatchedAndTheCaseOptionHolds) {
       EXPECT_TRUE(Note().endsWith(c.needle)) << Note().toStdString();
     }
   }
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 }
 
 TEST_F(FindReplaceTest, ReplaceAllChangesNormalCharactersWithinTheLineWidthAndSaysHowMany) {
@@ -125,7 +125,7 @@ TEST_F(FindReplaceTest, ReplaceAllChangesNormalCharactersWithinTheLineWidthAndSa
   EXPECT_EQ(texts.GetEditLine(2, 0), "reservoir #1 full");
   EXPECT_EQ(texts.GetEditLine(3, 0), "^1^2 reservoir");
   EXPECT_EQ(texts.GetEditLine(4, 0), "tank tank tank tank"); // 39 characters would not fit in 20
-  EXPECT_TRUE(texts.Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   EXPECT_EQ(Note().toStdString(), catalog.LookupFormat("sReplacedCount", {3LL, 1LL}));
   EXPECT_EQ(Page().Memo1().toPlainText().section('\n', 0, 0), "reservoir 1 low");
 }
@@ -143,7 +143,7 @@ TEST_F(FindReplaceTest, ReplaceFirstShowsTheMatchThenReplacesItAndMovesOn) {
   EXPECT_EQ(form->Texts().GetLine(0, 0), "Silo 1 low");
   EXPECT_EQ(ShownText(), 2);
   EXPECT_EQ(Selected(), "tank");
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
 }
 
 // A normal "^" cannot be kept in a text file, so a replacement that holds one is refused
@@ -170,7 +170,7 @@ TEST_F(FindReplaceTest, AReplacementTheTextsCannotKeepIsRefusedWithTheHint) {
 
     EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
     EXPECT_EQ(form->Texts().GetEditLine(4, 0), "tank tank tank tank");
-    EXPECT_FALSE(form->Texts().Modified);
+    EXPECT_FALSE(form->Document().Unsaved());
     EXPECT_EQ(ui.beeps, beeps += 3);
   }
 }

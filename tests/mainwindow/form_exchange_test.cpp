@@ -2,6 +2,7 @@
 // texts, driven through the menu's actions with every dialog answered by the scripted UI.
 
 #include "form_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "language/national_strings.h"
 #include "support/file_bytes.h"
@@ -30,7 +31,7 @@ protected:
   void SetUp() override { Start({TextFile("old.txt", {"OLD"}).string()}); }
 
   void Edit() {
-    form->Texts().SetLine(0, 0, "EDITED");
+    ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(0, 0, "EDITED"); });
     form->Document().History().StartFresh(true); // unsaved, as after an edit
   }
 
@@ -68,7 +69,7 @@ TEST_F(FormExchangeTest, ImportAsksTheSaveQuestionThenReplacesTheTexts) {
   EXPECT_TRUE(form->Texts().GetAlarm(3));
   // The texts are no text file yet: a later Save asks for a name, closing asks first.
   EXPECT_EQ(form->CurrentFileName(), "");
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   EXPECT_EQ(Caption().rfind("[]* ", 0), 0U) << Caption();
   EXPECT_EQ(ReadFile(dir.Path() / "old.txt").find("EDITED"), std::string::npos);
 }
@@ -81,7 +82,7 @@ TEST_F(FormExchangeTest, ARefusedImportChangesNothing) {
   EXPECT_EQ(ui.infos[0], "Line 3: text 3 is given a second time.");
   EXPECT_EQ(form->Texts().GetLine(0, 0), "OLD");
   EXPECT_EQ(form->CurrentFileName(), (dir.Path() / "old.txt").string());
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 }
 
 TEST_F(FormExchangeTest, ExportWritesTheCsvAndLeavesTheDocumentAsItWas) {
@@ -92,7 +93,7 @@ TEST_F(FormExchangeTest, ExportWritesTheCsvAndLeavesTheDocumentAsItWas) {
   EXPECT_TRUE(ReadFile(dir.Path() / "out.csv").starts_with("\xEF\xBB\xBFText,Line 1,Line 2"));
   EXPECT_NE(ReadFile(dir.Path() / "out.csv").find("\r\n0,OLD,"), std::string::npos);
   EXPECT_EQ(form->CurrentFileName(), (dir.Path() / "old.txt").string());
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 }
 
 // A spreadsheet sent back by a translator is neither proposed nor replaced without a word.

@@ -3,6 +3,7 @@
 // the window's message seam.
 
 #include "form_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "common/format.h"
 #include "language/national_strings.h"
@@ -39,15 +40,15 @@ TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
 TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
   Start();
   // As a read from a display leaves it: a normal "^" in texts 1 and 12.
-  form->Texts().SetDisplayLine(1, 0, "a^b");
-  form->Texts().SetDisplayLine(12, 1, "^^");
+  ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetDisplayLine(1, 0, "a^b"); });
+  ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetDisplayLine(12, 1, "^^"); });
   form->Document().History().StartFresh(true); // unsaved, as after an edit
   const auto file = dir.Path() / "caret.txt";
   ui.fileNames = {file.string()};
   Trigger("FileSaveAs1");
   EXPECT_EQ(ui.infos, std::vector<std::string>{FormatOrRaw(catalog.Lookup("sCaretNotSaved"),
                                                            {std::string{"001, 012"}})});
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EXPECT_EQ(form->Texts().GetLine(1, 0), "a^b");
   EXPECT_NE(ReadBytes(file).find("\r\nab\r\n"), std::string::npos);
 }

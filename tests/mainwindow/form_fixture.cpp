@@ -64,8 +64,7 @@ std::filesystem::path FormFixture::TextFile(const std::string& name, std::vector
   // in, whatever the test has switched the catalog to.
   EXPECT_EQ(catalog.Open("English", BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   TTdTexts texts(ui, catalog);
-  texts.ProductIndex = product;
-  texts.LineWidth = ProductRecord(product).LineWidth;
+  texts.SetProduct(product, ProductRecord(product).LineWidth);
   for (const auto& line : lines) {
     texts.AddText(line + "\r");
   }

@@ -67,7 +67,7 @@ TEST_F(FormFocusTest, PasteWithNothingPasteableChangesNothing) {
     Key(Qt::Key_Insert, Qt::ShiftModifier);
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Line(0), "FIRST");
-    EXPECT_FALSE(form->Texts().Modified);
+    EXPECT_FALSE(form->Document().Unsaved());
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(FormFocusTest, WheelOverASelectorLeavesItAsItIs) {
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(ReadFile(SettingsFile()), storeBefore);
   EXPECT_EQ(form->Texts().ProductIndex, 9);
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window's reopen list: the menu, the list across restarts, and opening from it.
 
 #include "form_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "texts/td_texts.h"
 
@@ -55,14 +56,14 @@ TEST_F(FormReopenTest, OpenedFilesHeadTheListAcrossARestart) {
 
 TEST_F(FormReopenTest, AnItemAsksTheSaveQuestionBeforeItOpensItsFile) {
   StartWithTwoOpened();
-  form->Texts().SetLine(0, 0, "UNSAVED");
+  ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(0, 0, "UNSAVED"); });
   form->Document().History().StartFresh(true); // unsaved, as after an edit
   ui.answers = {DialogButton::Cancel};
   Item(1).trigger();
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(form->CurrentFileName(), b.string());
   EXPECT_EQ(form->Texts().GetLine(0, 0), "UNSAVED");
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
 
   ui.answers = {DialogButton::No};
   Item(1).trigger();

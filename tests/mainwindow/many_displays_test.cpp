@@ -2,6 +2,7 @@
 // three simulated displays on pseudo-terminals, each port on a paced clock of its own.
 
 #include "form_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "dialogs/many_displays_dlg.h"
 #include "language/national_strings.h"
@@ -50,8 +51,8 @@ protected:
     WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n");
     Start({}, kPorts);
     form->SetManyDisplaysTicks([this](std::size_t row) -> TickSource& { return ticks.at(row); });
-    form->Texts().SetLine(7, 0, "WRITTEN");
-    form->Texts().Modified = false;
+    ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
+    form->Document().Unsaved() = false;
     historyBefore = form->History().count();
   }
 
@@ -102,7 +103,7 @@ protected:
   // The window's texts as they were before the dialog ran, for comparison afterwards.
   void ExpectWindowUnchanged(const TextsContent& before) {
     EXPECT_EQ(form->Texts().Content(), before);
-    EXPECT_FALSE(form->Texts().Modified);
+    EXPECT_FALSE(form->Document().Unsaved());
     EXPECT_EQ(form->History().count(), historyBefore);
   }
 

@@ -1,6 +1,7 @@
 // The window following the collection's model, and the user's change of the model.
 
 #include "text_page_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "common/strings.h"
 #include "mainwindow/product_adaptation.h"
@@ -21,15 +22,10 @@ namespace {
 class ProductAdaptationTest : public TextPageTest {
 protected:
   ProductAdaptationTest()
-      : properties(new PropertiesPage(texts, window.get())), selector(new QComboBox(window.get())),
-        adaptation(texts, ui, *selector, *page, *properties,
-                   [this](std::string_view name) { written = std::string(name); }) {
-    // As in the main window: a confirmed change is a step of the history.
-    QObject::connect(&adaptation, &ProductAdaptation::ProductChangedByUser,
-                     [this](const TextsContent& before) {
-                       history.PushCollection(CollectionChangeKind::Product, before);
-                     });
-  }
+      : properties(new PropertiesPage(document, window.get())),
+        selector(new QComboBox(window.get())),
+        adaptation(document, ui, *selector, *page, *properties,
+                   [this](std::string_view name) { written = std::string(name); }) {}
 
   void Pick(int position) {
     selector->setCurrentIndex(position);
@@ -58,7 +54,7 @@ TEST_F(ProductAdaptationTest, EachModelGetsItsRowsSelectorEntryAndLineWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    texts.ProductIndex = c.product;
+    ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(c.product, texts.LineWidth); });
     adaptation.AdaptToProduct();
     EXPECT_EQ(selector->currentText(), c.shown);
     EXPECT_EQ(texts.ProductIndex, c.product);
@@ -67,11 +63,11 @@ TEST_F(ProductAdaptationTest, EachModelGetsItsRowsSelectorEntryAndLineWidth) {
     EXPECT_EQ(page->BrowseGrid()->CurrentRow(), 0);
     EXPECT_EQ(status.back(), std::make_pair(0, QString::fromLatin1(c.status)));
   }
-  EXPECT_FALSE(texts.Modified);
+  EXPECT_FALSE(document.Unsaved());
 }
 
 TEST_F(ProductAdaptationTest, VekSeventyHasEveryFeatureControlDisabled) {
-  texts.ProductIndex = 5;
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(5, texts.LineWidth); });
   adaptation.AdaptToProduct();
   EXPECT_FALSE(page->ChkBoxAcousticAlarm().isEnabled());
   EXPECT_FALSE(page->ChkBoxPrint().isEnabled());
@@ -80,7 +76,7 @@ TEST_F(ProductAdaptationTest, VekSeventyHasEveryFeatureControlDisabled) {
   EXPECT_EQ(properties->CBAcousticFeedbackText().currentText().toStdString(),
             texts.Catalog().Lookup("sN_A"));
 
-  texts.ProductIndex = 9;
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(9, texts.LineWidth); });
   adaptation.AdaptToProduct();
   EXPECT_TRUE(page->ChkBoxAcousticAlarm().isEnabled());
   EXPECT_FALSE(page->ChkBoxPrint().isEnabled());
@@ -89,7 +85,7 @@ TEST_F(ProductAdaptationTest, VekSeventyHasEveryFeatureControlDisabled) {
 }
 
 TEST_F(ProductAdaptationTest, ConfirmedChangeTakesTheModelAndRemembersIt) {
-  texts.ProductIndex = 5;
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(5, texts.LineWidth); });
   adaptation.AdaptToProduct();
   ui.answers.push_back(DialogButton::Yes);
   Pick(6); // VEK-74P
@@ -100,26 +96,26 @@ TEST_F(ProductAdaptationTest, ConfirmedChangeTakesTheModelAndRemembersIt) {
   EXPECT_EQ(written, "VEK-74P");
   EXPECT_EQ(page->BrowseGrid()->TextModel().rowCount(), 190);
   EXPECT_TRUE(page->ChkBoxPrint().isEnabled());
-  EXPECT_TRUE(texts.Modified);
+  EXPECT_TRUE(document.Unsaved());
 }
 
 // Cancel returns the selector to the collection's model, also when a file or a display
 // changed the model since the last adaptation began.
 TEST_F(ProductAdaptationTest, CancelledChangeLeavesEverythingAsItWas) {
-  texts.ProductIndex = 5;
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(5, texts.LineWidth); });
   adaptation.AdaptToProduct();
-  texts.ProductIndex = 13; // as if a file of a VEK-72P had been opened
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(13, texts.LineWidth); }); // as if a file of a VEK-72P had been opened
   adaptation.AdaptToProduct();
   ui.answers.push_back(DialogButton::Cancel);
   Pick(1);
   EXPECT_EQ(selector->currentText(), "VEK-72P");
   EXPECT_EQ(texts.ProductIndex, 13);
   EXPECT_FALSE(written.has_value());
-  EXPECT_FALSE(texts.Modified);
+  EXPECT_FALSE(document.Unsaved());
 }
 
 TEST_F(ProductAdaptationTest, ProductFromNameSetsTheLineWidthOfTheModelFound) {
-  texts.LineWidth = 0;
+  TTdTexts texts(ui, catalog); // any collection, not only the document's
   EXPECT_EQ(ProductFromName(texts, "vek-91"), 45);
   EXPECT_EQ(texts.LineWidth, 24);
   EXPECT_EQ(ProductFromName(texts, "unknown"), 6);

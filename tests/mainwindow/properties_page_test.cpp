@@ -2,8 +2,9 @@
 // model without a feedback shows its list.
 
 #include "language/national_strings.h"
+#include "support/qt_arranged_texts.h"
 #include "mainwindow/properties_page.h"
-#include "mainwindow/text_history.h"
+#include "document/text_document.h"
 #include "support/scripted_ui.h"
 #include "text_page_fixture.h"
 #include "texts/td_texts.h"
@@ -21,13 +22,6 @@ namespace {
 
 class PropertiesPageTest : public ::testing::Test {
 protected:
-  PropertiesPageTest() {
-    texts.LineWidth = 20;
-    page.SetSetupRecorder([this](int position, char before, char after) {
-      history.PushSetup(position, before, after);
-    });
-  }
-
   // What a user's pick does: the list sends activated only for the user.
   static void Pick(QComboBox& list, int item) {
     list.setCurrentIndex(item);
@@ -39,9 +33,9 @@ protected:
   bool appReady = (EnsureTestApp(), true); // before the page's first widget
   ScriptedUi ui;
   const NationalStringList catalog{};
-  TTdTexts texts{ui, catalog};
-  TextHistory history{texts}; // as in the main window, which marks the texts modified
-  PropertiesPage page{texts};
+  TextDocument document{ui, catalog}; // as in the main window, which keeps the unsaved state
+  const TTdTexts& texts = document.Texts();
+  PropertiesPage page{document};
 };
 
 TEST_F(PropertiesPageTest, ShowsTheSetupAndWritesTheUsersChoice) {
@@ -66,22 +60,22 @@ TEST_F(PropertiesPageTest, ShowsTheSetupAndWritesTheUsersChoice) {
     Pick(c.list, c.item);
     EXPECT_EQ(texts.SetupValue(c.position), c.stored);
   }
-  EXPECT_TRUE(texts.Modified);
+  EXPECT_TRUE(document.Unsaved());
 }
 
 TEST_F(PropertiesPageTest, ProgramSelectionsWriteNothingAndUnknownValuesSelectNothing) {
-  texts.SetSetupValue(kSetupLightLevel, ' ');
-  texts.SetSetupValue(kSetupFont, ':');
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetSetupValue(kSetupLightLevel, ' '); });
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetSetupValue(kSetupFont, ':'); });
   const std::string setup = texts.Setup;
   page.ApplyProduct();
   EXPECT_EQ(page.CBLightLevel().currentIndex(), -1);
   EXPECT_EQ(page.CBTextDisplayFont().currentText(), "10. French CP850");
   EXPECT_EQ(texts.Setup, setup);
-  EXPECT_FALSE(texts.Modified);
+  EXPECT_FALSE(document.Unsaved());
 }
 
 TEST_F(PropertiesPageTest, FeedbackListsTheModelLacksAreGreyedAndNotAvailable) {
-  texts.ProductIndex = 5; // VEK-70: no feedback, no clock
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(5, texts.LineWidth); }); // VEK-70: no feedback, no clock
   page.ApplyProduct();
   for (QComboBox* list : {&page.CBAcousticFeedbackKey(), &page.CBAcousticFeedbackText()}) {
     EXPECT_FALSE(list->isEnabled());
@@ -92,8 +86,8 @@ TEST_F(PropertiesPageTest, FeedbackListsTheModelLacksAreGreyedAndNotAvailable) {
   EXPECT_FALSE(page.ButtonSetClock().isEnabled());
   EXPECT_TRUE(Label("LblRealtimeClock").isEnabled());
 
-  texts.ProductIndex = 9; // VEK-72: both feedbacks and a clock
-  texts.SetSetupValue(kSetupKeyFeedback, '0');
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(9, texts.LineWidth); }); // VEK-72: both feedbacks and a clock
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetSetupValue(kSetupKeyFeedback, '0'); });
   page.ApplyProduct();
   EXPECT_TRUE(page.CBAcousticFeedbackKey().isEnabled());
   EXPECT_FALSE(page.CBAcousticFeedbackKey().isEditable());

@@ -2,6 +2,7 @@
 // commands that act on the current row.
 
 #include "text_page_fixture.h"
+#include "support/qt_arranged_texts.h"
 
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
@@ -72,9 +73,9 @@ TEST_F(TextListTest, AlarmIconAtTheTopAndPrintIconBelowIt) {
         CountPixels(cell, notPlain,
                     QRect(0, iconsSplit, cell.width(), cell.height() - iconsSplit - 1)));
   };
-  texts.SetAlarm(1, true);
-  texts.SetAlarm(2, true);
-  texts.SetPrint(2, true);
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetAlarm(1, true); });
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetAlarm(2, true); });
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetPrint(2, true); });
   page->Reload();
   const auto none = marked(1);
   const auto alarm = marked(2);
@@ -95,7 +96,7 @@ TEST_F(TextListTest, OnlyTheCurrentCellOfTheFocusedListIsFramed) {
 
 TEST_F(TextListTest, DeleteAloneEmptiesTheTextAndKeepsItsSwitches) {
   PutText(2, "Gone\rtoo");
-  texts.SetAlarm(2, true);
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetAlarm(2, true); });
   ClickCell(3, 1);
   Key(*page->BrowseGrid(), Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(EditLine(2, 0), "Gone");
@@ -104,13 +105,13 @@ TEST_F(TextListTest, DeleteAloneEmptiesTheTextAndKeepsItsSwitches) {
   EXPECT_EQ(EditLine(2, 1), "");
   EXPECT_EQ(BoxText(), "\n");
   EXPECT_TRUE(texts.GetAlarm(2));
-  EXPECT_TRUE(texts.Modified);
+  EXPECT_TRUE(document.Unsaved());
 }
 
 TEST_F(TextListTest, CopyAndPasteAWholeTextKeepsKindsButNotSwitches) {
   PutText(0, "Temp ^3^2:^1^0\rTank #A#B");
-  texts.SetAlarm(0, true);
-  texts.SetPrint(5, true);
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetAlarm(0, true); });
+  ArrangeTexts(document, [&](TTdTexts& t) { t.SetPrint(5, true); });
   ClickCell(1, 1);
   Key(*page->BrowseGrid(), Qt::Key_C, Qt::ControlModifier);
   const QMimeData* copied = QApplication::clipboard()->mimeData();

@@ -3,6 +3,7 @@
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
+#include "support/qt_arranged_texts.h"
 #include "support/qt_test_app.h"
 
 #include <QApplication>
@@ -26,13 +27,9 @@ void EnsureTestApp() {
 
 TextPageTest::TextPageTest() {
   EnsureTestApp();
-  texts.LineWidth = 20;
   window = std::make_unique<QWidget>();
   auto* layout = new QHBoxLayout(window.get());
-  page = new TextPage(texts, ui, window.get());
-  page->SetChangeRecorder([this](ChangeKind kind, std::vector<TextChange> changes) {
-    history.PushTexts(kind, std::move(changes));
-  });
+  page = new TextPage(document, ui, window.get());
   // As in the main window: the list on the left, outside the page.
   layout->addWidget(page->BrowseGrid());
   layout->addWidget(page, 1);
@@ -51,16 +48,15 @@ TextPageTest::~TextPageTest() {
 }
 
 void TextPageTest::UseProduct(std::uint8_t productIndex) {
-  texts.ProductIndex = productIndex;
-  texts.LineWidth = ProductRecord(productIndex).LineWidth;
+  ArrangeTexts(document, [productIndex](TTdTexts& arranged) { arranged.SetProduct(productIndex); });
   page->ApplyProduct();
 }
 
 void TextPageTest::PutText(int index, std::string_view editText) {
   TTdTexts scratch(ui, catalog);
-  scratch.LineWidth = texts.LineWidth;
+  scratch.SetProduct(scratch.ProductIndex, texts.LineWidth);
   scratch.AddText(editText);
-  texts.SetText(index, scratch.Items(0).Message);
+  ArrangeTexts(document, [&](TTdTexts& arranged) { arranged.SetText(index, scratch.Items(0).Message); });
   page->Reload();
 }
 

@@ -3,8 +3,8 @@
 // A text page in a window of its own, over a collection and scripted UI services, with
 // the key and mouse helpers the page tests share.
 
+#include "document/text_document.h"
 #include "language/national_strings.h"
-#include "mainwindow/text_history.h"
 #include "mainwindow/text_page.h"
 #include "support/scripted_ui.h"
 #include "texts/td_texts.h"
@@ -58,10 +58,9 @@ protected:
 
   ScriptedUi ui;
   const NationalStringList catalog{};
-  TTdTexts texts{ui, catalog};
-  // The page's changes go into a history as in the main window, which marks the texts
-  // modified.
-  TextHistory history{texts};
+  // The page changes the texts through a document, as in the main window.
+  TextDocument document{ui, catalog};
+  const TTdTexts& texts = document.Texts();
   std::unique_ptr<QWidget> window;
   TextPage* page = nullptr;
   std::vector<std::pair<int, QString>> status;

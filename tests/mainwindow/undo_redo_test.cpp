@@ -150,36 +150,36 @@ TEST_F(UndoRedoTest, EachKindOfChangeIsOneStepUndoneAndRedoneByItsShortcuts) {
   }
   EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
   EXPECT_EQ(form->Texts().GetEditLine(2, 0), "tank full");
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EXPECT_FALSE(Item("UndoItem").isEnabled());
 }
 
 TEST_F(UndoRedoTest, ModifiedFollowsTheHistoryAndTheCloseQuestionAgrees) {
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EditText(1, "A");
   SelectText(0);
   Key(Qt::Key_Delete);
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   Undo();
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   Undo();
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EXPECT_TRUE(form->close()); // nothing to save: no question
   EXPECT_TRUE(ui.questions.empty());
 
   ShowActive();
   Grid().setFocus(Qt::OtherFocusReason);
   RedoY();
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   Key(Qt::Key_S, Qt::ControlModifier); // saved here: this is the new unmodified state
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   EXPECT_NE(ReadFile(file).find("A"), std::string::npos);
   Undo();
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   EXPECT_FALSE(form->close()); // asked, and the default answer cancels
   EXPECT_EQ(ui.questions.size(), 1U);
   RedoY();
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 }
 
 TEST_F(UndoRedoTest, ASetupChoiceIsAStepOfTheSameHistory) {
@@ -196,10 +196,10 @@ TEST_F(UndoRedoTest, ASetupChoiceIsAStepOfTheSameHistory) {
   Undo();
   EXPECT_EQ(form->Texts().SetupValue(kSetupLightLevel), before);
   EXPECT_NE(light.currentIndex(), picked); // the list shows the setup undone
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
   Undo();
   EXPECT_EQ(form->Texts().GetEditLine(1, 0), "Pump");
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   form->GetTextPage().BrowseGrid()->setFocus(Qt::OtherFocusReason);
   RedoY();
   RedoY();
@@ -214,7 +214,7 @@ TEST_F(UndoRedoTest, NewAndOpenStartAFreshHistory) {
   ui.answers.push_back(DialogButton::No);
   Key(Qt::Key_N, Qt::ControlModifier);
   EXPECT_FALSE(Item("UndoItem").isEnabled());
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 
   SelectText(0);
   Key(Qt::Key_Delete);
@@ -225,7 +225,7 @@ TEST_F(UndoRedoTest, NewAndOpenStartAFreshHistory) {
   EXPECT_FALSE(Item("UndoItem").isEnabled());
   Undo();
   EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 }
 
 // Text 150 lies beyond the smaller model: it leaves the list and the saved file, and
@@ -254,7 +254,7 @@ TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut
   ui.answers.push_back(DialogButton::Save); // saving over the file drops text 150: agreed
   Key(Qt::Key_S, Qt::ControlModifier);      // the smaller model's file lacks text 150
   ASSERT_EQ(ReadFile(file).find("Far"), std::string::npos);
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
 
   Grid().setFocus(Qt::OtherFocusReason);
   Undo();
@@ -263,7 +263,7 @@ TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut
   EXPECT_EQ(Grid().model()->rowCount(), 190);
   EXPECT_TRUE(Page().ChkBoxPrint().isEnabled());
   EXPECT_EQ(Texts(), texts);
-  EXPECT_TRUE(form->Texts().Modified) << "the file saved holds the smaller model";
+  EXPECT_TRUE(form->Document().Unsaved()) << "the file saved holds the smaller model";
   SelectText(150);
   EXPECT_TRUE(Page().Memo1().toPlainText().startsWith("Far"));
 
@@ -271,7 +271,7 @@ TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut
   EXPECT_EQ(form->Texts().ProductIndex, 5);
   EXPECT_EQ(selector.currentText(), "VEK-70");
   EXPECT_EQ(Grid().model()->rowCount(), 100); // texts 0 to 99
-  EXPECT_FALSE(form->Texts().Modified);
+  EXPECT_FALSE(form->Document().Unsaved());
   // The steps before the change undo in the larger model again.
   Undo();
   Undo();

@@ -41,8 +41,7 @@ protected:
   // Texts 0 to 189 of a VEK-72P /N, every third one empty.
   fs::path FullFile() {
     TTdTexts texts{m_ui, m_catalog};
-    texts.ProductIndex = kVek72PN;
-    texts.LineWidth = ProductRecord(kVek72PN).LineWidth;
+    texts.SetProduct(kVek72PN, ProductRecord(kVek72PN).LineWidth);
     for (int number = 0; number <= ProductRecord(kVek72PN).MaxTextNumber; ++number) {
       texts.AddText(number % 3 == 2 ? std::string{"\r"}
                                     : Utf8ToCp850("Größe " + std::to_string(number)) + "\rsecond " +

@@ -35,7 +35,7 @@ protected:
 
   // A collection as the window starts one, holding a text the failed imports must keep.
   TTdTexts& Kept() {
-    m_kept.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
+    m_kept.SetProduct(m_kept.ProductIndex, ProductRecord(kDefaultProductIndex).LineWidth);
     m_kept.AddText("kept\rtext");
     return m_kept;
   }
@@ -60,8 +60,7 @@ protected:
 // national letters, both digit kinds, quotes, commas, blanks at the ends, both switches,
 // and every setup value the header holds (font 10 included).
 void FillFullFile(TTdTexts& texts) {
-  texts.ProductIndex = kVek72PN;
-  texts.LineWidth = ProductRecord(kVek72PN).LineWidth;
+  texts.SetProduct(kVek72PN, ProductRecord(kVek72PN).LineWidth);
   texts.SetSetupValue(kSetupFont, ':');
   texts.SetSetupValue(kSetupLightLevel, '2');
   texts.SetSetupValue(kSetupKeyFeedback, '0');
@@ -142,7 +141,6 @@ TEST_F(CsvFileTest, SpreadsheetsSavedCopyImportsWithItsEdits) {
   EXPECT_EQ(texts.GetEditLine(7, 0), "Sieben");
   EXPECT_TRUE(texts.GetAlarm(7));
   EXPECT_EQ(texts.GetEditLine(1, 0), ""); // texts the file leaves out are empty
-  EXPECT_FALSE(texts.Modified);
 }
 
 struct BadCsv {

@@ -23,7 +23,7 @@ class TdTextsTest : public test::CatalogTest {
 protected:
   void SetUp() override {
     CatalogTest::SetUp();
-    m_texts.LineWidth = 20;
+    m_texts.SetProduct(m_texts.ProductIndex, 20);
   }
   const TMessageRecord& Message(int textIndex) const { return m_texts.Items(textIndex).Message; }
 
@@ -118,7 +118,7 @@ TEST_F(TdTextsTest, LinesAreCutToTheLineWidth) {
   EXPECT_EQ(Message(1).Lines[0], std::string(20, 'x'));
   EXPECT_EQ(Message(1).Lines[1], "ab");
 
-  m_texts.LineWidth = 0;
+  m_texts.SetProduct(m_texts.ProductIndex, 0);
   m_texts.AddText("abc\rdef");
   EXPECT_EQ(Message(1).Lines, (std::array<std::string, 2>{"", ""}));
 }
@@ -234,7 +234,7 @@ TEST_F(TdTextsTest, FlagMarksDependOnTheProductAndCaptionsDoNot) {
     std::string marks2;
   } cases[] = {{13, "P", "PA"}, {9, "", "A"}, {7, "P", "P"}, {5, "", ""}};
   for (const auto& c : cases) {
-    m_texts.ProductIndex = static_cast<std::uint8_t>(c.product);
+    m_texts.SetProduct(static_cast<std::uint8_t>(c.product), m_texts.LineWidth);
     EXPECT_EQ(m_texts.GetFlagMarks(1), c.marks1) << c.product;
     EXPECT_EQ(m_texts.GetFlagMarks(2), c.marks2) << c.product;
     EXPECT_EQ(m_texts.GetFlagCaption(1), "\rPrint");
@@ -245,7 +245,7 @@ TEST_F(TdTextsTest, FlagMarksDependOnTheProductAndCaptionsDoNot) {
 
 TEST_F(TdTextsTest, MarksAreFileBytesAndCaptionsAreUtf8) {
   UseLanguage("Umlaut");
-  m_texts.ProductIndex = 13;
+  m_texts.SetProduct(13, m_texts.LineWidth);
   m_texts.SetAlarm(0, true);
   m_texts.SetPrint(0, true);
   EXPECT_EQ(m_texts.GetFlagMarks(0), "\xC4\xD6");
@@ -271,9 +271,7 @@ TEST_F(TdTextsTest, RunsWalkALineKindByKind) {
 }
 
 TEST_F(TdTextsTest, ClearRestoresTheDefaultsButKeepsTheLineWidth) {
-  m_texts.ProductIndex = 13;
-  m_texts.LineWidth = 24;
-  m_texts.Modified = true;
+  m_texts.SetProduct(13, 24);
   m_texts.SetSetupValue(3, 'x');
   m_texts.SetAlarm(4, true);
   m_texts.AddText("a\rb");
@@ -283,7 +281,6 @@ TEST_F(TdTextsTest, ClearRestoresTheDefaultsButKeepsTheLineWidth) {
   EXPECT_EQ(m_texts.ProductIndex, 5);
   EXPECT_EQ(m_texts.LineWidth, 24);
   EXPECT_EQ(m_texts.Count(), 0);
-  EXPECT_FALSE(m_texts.Modified);
   EXPECT_EQ(Message(0).Lines[0], "");
 }
 
@@ -297,7 +294,7 @@ TEST_F(TdTextsTest, EveryStoredCharacterSurvivesTheEditForm) {
       all += c;
     }
   }
-  m_texts.LineWidth = 255;
+  m_texts.SetProduct(m_texts.ProductIndex, 255);
   m_texts.SetLine(0, 0, all);
   m_texts.AddText(m_texts.GetEditLine(0, 0));
   const std::string& back = Message(0).Lines[0];

@@ -39,8 +39,7 @@ protected:
   }
 
   static void Fill(TTdTexts& texts) {
-    texts.ProductIndex = kVek70;
-    texts.LineWidth = 20;
+    texts.SetProduct(kVek70, 20);
     texts.AddText("Pump #1 ^1^2:^3^4\rLevel low");
     texts.AddText("Second");
     texts.SetAlarm(1, true);
@@ -62,7 +61,7 @@ TEST_F(TextDifferencesTest, FindsWhatTheDisplayHoldsOtherwise) {
   const std::vector<DifferenceCase> cases = {
       {"equal", [](TTdTexts&, TTdTexts&) {}, {}},
       {"product",
-       [](TTdTexts&, TTdTexts& d) { d.ProductIndex = kVek72; },
+       [](TTdTexts&, TTdTexts& d) { d.SetProduct(kVek72, d.LineWidth); },
        {{Subject::Product, kNoText, 0}}},
       {"setup position held by files",
        [](TTdTexts&, TTdTexts& d) { d.SetSetupValue(kSetupKeyFeedback, '0'); },
@@ -95,7 +94,7 @@ TEST_F(TextDifferencesTest, FindsWhatTheDisplayHoldsOtherwise) {
        {}},
       {"text the file's model lacks but the display's holds",
        [](TTdTexts&, TTdTexts& d) {
-         d.ProductIndex = kVek72;
+         d.SetProduct(kVek72, d.LineWidth);
          d.SetLine(150, 0, "on the display");
        },
        {{Subject::Product, kNoText, 0}, {Subject::Line, 150, 0}}},
@@ -117,8 +116,7 @@ TEST_F(TextDifferencesTest, ANormalHashEqualsANormalHashHoweverTheFileWritesIt) 
   TTdTexts fromFile{ui, catalog};
   TTdTexts fromDisplay{ui, catalog};
   for (TTdTexts* texts : {&fromFile, &fromDisplay}) {
-    texts->ProductIndex = kVek70;
-    texts->LineWidth = 20;
+    texts->SetProduct(kVek70, 20);
   }
   fromFile.AddText("Room ##5 #1\r");
   fromDisplay.AddText("\r");
@@ -132,7 +130,7 @@ TEST_F(TextDifferencesTest, ANormalHashEqualsANormalHashHoweverTheFileWritesIt) 
 
 TEST_F(TextDifferencesTest, ReportLineNamesTextSubjectAndBothVersions) {
   display.SetLine(0, 0, "Pump 1 12:34");
-  display.ProductIndex = kVek72;
+  display.SetProduct(kVek72, display.LineWidth);
   display.SetAlarm(1, false);
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   ASSERT_EQ(differences.size(), 3u);

@@ -27,12 +27,10 @@ protected:
   void SetUp() override {
     CatalogTest::SetUp();
     fs::create_directory(Folder());
-    m_texts.ProductIndex = 6; // 200 texts, about 10 KB in a file
-    m_texts.LineWidth = 20;
+    m_texts.SetProduct(6, 20); // 200 texts, about 10 KB in a file
     for (int t = 0; t < kMaxTexts; ++t) {
       m_texts.AddText("Text " + std::to_string(t) + "\r#1#2 ^1^2");
     }
-    m_texts.Modified = true;
   }
   fs::path Folder() const { return File("disk"); }
   fs::path Target() const { return Folder() / "texts.txt"; }
@@ -48,7 +46,6 @@ protected:
     const std::string kept = test::ReadBytes(Target());
     EXPECT_TRUE(kept == kPrevious) << "the previous file now holds " << kept.size() << " bytes";
     EXPECT_EQ(test::FolderEntries(Folder()), entries);
-    EXPECT_TRUE(m_texts.Modified);
     EXPECT_EQ(m_ui.busyDepth, 0);
   }
 
@@ -56,7 +53,6 @@ protected:
     m_ui.infos.clear();
     EXPECT_TRUE(m_texts.SaveToFile(Target()));
     EXPECT_TRUE(m_ui.infos.empty());
-    EXPECT_FALSE(m_texts.Modified);
     EXPECT_NE(test::ReadBytes(Target()).find("-- 199 --"), std::string::npos);
   }
 

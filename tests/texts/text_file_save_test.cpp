@@ -62,9 +62,8 @@ class TextFileSaveTest : public test::CatalogTest {
 protected:
   void SetUp() override {
     CatalogTest::SetUp();
-    m_texts.LineWidth = 20;
+    m_texts.SetProduct(m_texts.ProductIndex, 20);
     m_texts.AddText("new");
-    m_texts.Modified = true;
     fs::create_directory(Folder());
   }
   // A folder of its own, so its entries are only what the save leaves.
@@ -74,7 +73,7 @@ protected:
     EXPECT_TRUE(m_texts.SaveToFile(File("reference.txt")));
     return test::ReadBytes(File("reference.txt"));
   }
-  // Saves under a file size limit; the old file and Modified must survive the failure.
+  // Saves under a file size limit; the old file must survive the failure.
   void ExpectFailureUnderLimit(rlim_t limit, const std::string& message) {
     test::WriteBytes(Target(), "old");
     bool saved = true;
@@ -86,7 +85,6 @@ protected:
     EXPECT_EQ(m_ui.infos, std::vector<std::string>{message}) << limit;
     EXPECT_EQ(test::ReadBytes(Target()), "old") << limit;
     EXPECT_EQ(test::FolderEntries(Folder()), std::vector<std::string>{"texts.txt"}) << limit;
-    EXPECT_TRUE(m_texts.Modified);
     EXPECT_EQ(m_ui.busyDepth, 0);
     m_ui.infos.clear();
   }
@@ -96,7 +94,6 @@ protected:
 
 TEST_F(TextFileSaveTest, WriteFailuresKeepThePreviousFileAndSayWhereTheyHappened) {
   const auto size = static_cast<rlim_t>(SavedBytes().size());
-  m_texts.Modified = true;
   m_ui.infos.clear();
   ExpectFailureUnderLimit(10, "Could not save");       // in the header
   ExpectFailureUnderLimit(size / 2, "Could not save"); // in a group before the last
@@ -107,7 +104,6 @@ TEST_F(TextFileSaveTest, ReplacesTheOldFileKeepingItsPermissions) {
   test::WriteBytes(Target(), "old contents");
   ASSERT_EQ(::chmod(Target().c_str(), 0640), 0);
   ASSERT_TRUE(m_texts.SaveToFile(Target()));
-  EXPECT_FALSE(m_texts.Modified);
   EXPECT_EQ(test::ReadBytes(Target()), SavedBytes());
   struct stat status {};
   ASSERT_EQ(::stat(Target().c_str(), &status), 0);
@@ -127,7 +123,6 @@ TEST_F(TextFileSaveTest, FileThatCannotBeCreatedIsAnInvalidName) {
   EXPECT_FALSE(m_texts.SaveToFile(Folder() / "no" / "such" / "folder.txt"));
   EXPECT_FALSE(m_texts.SaveToFile(Folder()));
   EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Invalid file name", "Invalid file name"}));
-  EXPECT_TRUE(m_texts.Modified);
   EXPECT_EQ(m_ui.busyDepth, 0);
 }
 
@@ -145,7 +140,7 @@ TEST_F(TextFileSaveTest, PermissionsDecideAsTheyWouldForAPlainRewrite) {
     return RunUnprivileged([this, &file] {
       test::ScriptedUi ui;
       TTdTexts texts{ui, m_catalog};
-      texts.LineWidth = 20;
+      texts.SetProduct(texts.ProductIndex, 20);
       texts.AddText("new");
       if (texts.SaveToFile(file)) {
         return 0;

@@ -40,7 +40,7 @@ class TextFileTest : public test::CatalogTest {
 protected:
   void SetUp() override {
     CatalogTest::SetUp();
-    m_texts.LineWidth = 20;
+    m_texts.SetProduct(m_texts.ProductIndex, 20);
   }
   const TMessageRecord& Message(int textIndex) const { return m_texts.Items(textIndex).Message; }
   bool Load(std::string_view bytes) {
@@ -74,14 +74,14 @@ TEST_F(TextFileTest, SeparatorsCarryTheMarksTheProductShows) {
   const std::pair<std::uint8_t, std::string> cases[] = {{13, "-- 005 --PA---------"},
                                                         {9, "-- 005 --A----------"}};
   for (const auto& [product, separator] : cases) {
-    m_texts.ProductIndex = product;
+    m_texts.SetProduct(product, m_texts.LineWidth);
     ASSERT_TRUE(m_texts.SaveToFile(File("marks.txt")));
     EXPECT_EQ(Lines(test::ReadBytes(File("marks.txt")))[5 + 3 * 5], separator);
   }
 }
 
 TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
-  m_texts.ProductIndex = 14; // VEK-72P /N: print and alarm marked
+  m_texts.SetProduct(14, m_texts.LineWidth); // VEK-72P /N: print and alarm marked
   m_texts.SetSetupValue(kSetupFont, ':');
   m_texts.SetSetupValue(kSetupLightLevel, '2');
   m_texts.SetSetupValue(kSetupKeyFeedback, '0');
@@ -91,9 +91,7 @@ TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   m_texts.SetPrint(1, true);
   m_texts.SetAlarm(188, true);
   m_texts.SetLine(189, 1, "last");
-  m_texts.Modified = true;
   ASSERT_TRUE(m_texts.SaveToFile(File("round.txt")));
-  EXPECT_FALSE(m_texts.Modified);
 
   TTdTexts loaded{m_ui, m_catalog};
   ASSERT_TRUE(loaded.LoadFromFile(File("round.txt")));
@@ -108,13 +106,12 @@ TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   EXPECT_TRUE(loaded.GetPrint(1));
   EXPECT_FALSE(loaded.GetAlarm(1));
   EXPECT_TRUE(loaded.GetAlarm(188));
-  EXPECT_FALSE(loaded.Modified);
   EXPECT_TRUE(m_ui.infos.empty());
 }
 
 TEST_F(TextFileTest, MarksOutsideAsciiAreWrittenAndReadInTheFileCodePage) {
   UseLanguage("Umlaut");
-  m_texts.ProductIndex = 13;
+  m_texts.SetProduct(13, m_texts.LineWidth);
   m_texts.SetPrint(2, true);
   m_texts.SetAlarm(2, true);
   ASSERT_TRUE(m_texts.SaveToFile(File("umlaut.txt")));
@@ -148,7 +145,7 @@ TEST_F(TextFileTest, HeaderRulesTable) {
       {"DISPLAY FONT =0\r\nLIGHT LEVEL =5\r\nKEY FEEDBACK =\r\n", 5, 17, "54    11"},
   };
   for (const auto& c : cases) {
-    m_texts.LineWidth = 17;
+    m_texts.SetProduct(m_texts.ProductIndex, 17);
     ASSERT_TRUE(Load(c.file)) << c.file;
     EXPECT_EQ(m_texts.ProductIndex, c.product) << c.file;
     EXPECT_EQ(m_texts.LineWidth, c.lineWidth) << c.file;
@@ -161,7 +158,7 @@ TEST_F(TextFileTest, HeaderRulesTable) {
 // text still matches nothing, but the other languages' do.
 TEST_F(TextFileTest, FileOfAnotherLanguageLoadsWhole) {
   UseLanguage("Other");
-  m_texts.ProductIndex = 14; // VEK-72P /N: print and alarm marked
+  m_texts.SetProduct(14, m_texts.LineWidth); // VEK-72P /N: print and alarm marked
   m_texts.SetSetupValue(kSetupFont, '8');
   m_texts.SetPrint(3, true);
   m_texts.SetAlarm(4, true);
@@ -261,7 +258,7 @@ TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
       noisy += static_cast<char>(byte);
     }
   }
-  m_texts.LineWidth = 255;
+  m_texts.SetProduct(m_texts.ProductIndex, 255);
   std::string file = "-- 000 --\r\na\r\r\n";      // CR, then CR LF: an empty line
   file += "-- 001 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
   file += "-- 002 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
@@ -275,14 +272,12 @@ TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
 }
 
 TEST_F(TextFileTest, EmptyFileLoadsAsAnEmptyCollection) {
-  m_texts.ProductIndex = 13;
+  m_texts.SetProduct(13, m_texts.LineWidth);
   m_texts.AddText("x");
-  m_texts.Modified = true;
   ASSERT_TRUE(Load(""));
   EXPECT_EQ(m_texts.ProductIndex, 5);
   EXPECT_EQ(m_texts.Count(), 0);
   EXPECT_EQ(m_texts.GetLine(0, 0), "");
-  EXPECT_FALSE(m_texts.Modified);
 }
 
 TEST_F(TextFileTest, MoreThanTwoHundredTextsKeepTheFirstTwoHundred) {
@@ -373,7 +368,6 @@ TEST_F(TextFileTest, SaveNamesTheTextsThatLoseANormalCaret) {
   EXPECT_EQ(lines[5 + 3 * 7 + 2], "^^");
   EXPECT_EQ(lines[5 + 3 * 9 + 1], "^^1");
   EXPECT_EQ(m_texts.GetLine(2, 0), "a^b#");
-  EXPECT_FALSE(m_texts.Modified);
 }
 
 // The spreadsheet file has the text file's edit form, and loses what it loses: both name it
@@ -391,13 +385,11 @@ TEST_F(TextFileTest, TheSpreadsheetWriterNamesWhatItCannotCarryAsTheTextFileDoes
 
 TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {
   m_texts.AddText("kept");
-  m_texts.Modified = true;
   for (const std::filesystem::path& name : {File("missing.txt"), m_dir.Path()}) {
     m_ui.infos.clear();
     EXPECT_FALSE(m_texts.LoadFromFile(name));
     EXPECT_EQ(m_ui.infos, std::vector<std::string>{"File " + name.string() + " not found"});
     EXPECT_EQ(m_texts.GetLine(0, 0), "kept");
-    EXPECT_FALSE(m_texts.Modified);
   }
   EXPECT_EQ(m_ui.busyDepth, 0);
 }

@@ -53,7 +53,7 @@ class TextSearchInTexts : public test::CatalogTest {
 protected:
   void SetUp() override {
     CatalogTest::SetUp();
-    m_texts.LineWidth = 12;
+    m_texts.SetProduct(m_texts.ProductIndex, 12);
     m_texts.AddText("Tank 1 low\rTank #1"); // 0
     m_texts.AddText("Pump\rtank full");     // 1
     m_texts.AddText("^1^2:^3^4 tank");      // 2

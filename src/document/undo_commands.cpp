@@ -1,4 +1,4 @@
-#include "mainwindow/undo_commands.h"
+#include "document/undo_commands.h"
 
 #include "language/national_strings.h"
 #include "texts/td_texts.h"
@@ -7,19 +7,23 @@
 
 namespace dz {
 
-TextState TextStateOf(const TTdTexts& texts, int textIndex) {
-  return {texts.Items(textIndex).Message, texts.TextFlags.at(static_cast<std::size_t>(textIndex))};
-}
+namespace {
 
 void RestoreTextState(TTdTexts& texts, int textIndex, const TextState& state) {
   texts.SetMessage(textIndex, state.message);
   texts.TextFlags.at(static_cast<std::size_t>(textIndex)) = state.flags;
 }
 
+} // namespace
+
+TextState TextStateOf(const TTdAbstractTexts& texts, int textIndex) {
+  return {texts.Items(textIndex).Message, texts.TextFlags.at(static_cast<std::size_t>(textIndex))};
+}
+
 TextChangeCommand::TextChangeCommand(TTdTexts& texts, ChangeKind kind,
                                      std::vector<TextChange> changes,
-                                     std::function<void(int)> shown)
-    : m_texts(texts), m_kind(kind), m_changes(std::move(changes)), m_shown(std::move(shown)) {
+                                     std::function<void(int)> changed)
+    : m_texts(texts), m_kind(kind), m_changes(std::move(changes)), m_changed(std::move(changed)) {
   if (m_changes.empty()) {
     throw std::invalid_argument("a text change needs at least one text");
   }
@@ -30,19 +34,17 @@ void TextChangeCommand::undo() {
 }
 
 void TextChangeCommand::redo() {
-  if (m_done) {
-    return;
-  }
   Restore(true);
 }
 
 void TextChangeCommand::Restore(bool after) {
-  m_done = after;
   for (const TextChange& change : m_changes) {
     RestoreTextState(m_texts, change.textIndex, after ? change.after : change.before);
   }
-  if (m_shown) {
-    m_shown(TextIndex());
+  if (m_changed) {
+    for (const TextChange& change : m_changes) {
+      m_changed(change.textIndex);
+    }
   }
 }
 
@@ -77,27 +79,22 @@ std::string TextChangeCommand::Name() const {
 }
 
 SetupChangeCommand::SetupChangeCommand(TTdTexts& texts, int position, char before, char after,
-                                       std::function<void()> shown)
+                                       std::function<void()> changed)
     : m_texts(texts), m_position(position), m_before(before), m_after(after),
-      m_shown(std::move(shown)) {}
+      m_changed(std::move(changed)) {}
 
 void SetupChangeCommand::undo() {
-  m_done = false;
   Restore(m_before);
 }
 
 void SetupChangeCommand::redo() {
-  if (m_done) {
-    return;
-  }
-  m_done = true;
   Restore(m_after);
 }
 
 void SetupChangeCommand::Restore(char value) {
   m_texts.SetSetupValue(m_position, value);
-  if (m_shown) {
-    m_shown();
+  if (m_changed) {
+    m_changed();
   }
 }
 
@@ -107,27 +104,22 @@ std::string SetupChangeCommand::Name() const {
 
 CollectionChangeCommand::CollectionChangeCommand(TTdTexts& texts, CollectionChangeKind kind,
                                                  TextsContent before, TextsContent after,
-                                                 std::function<void()> shown)
+                                                 std::function<void()> changed)
     : m_texts(texts), m_kind(kind), m_before(std::move(before)), m_after(std::move(after)),
-      m_shown(std::move(shown)) {}
+      m_changed(std::move(changed)) {}
 
 void CollectionChangeCommand::undo() {
-  m_done = false;
   Restore(m_before);
 }
 
 void CollectionChangeCommand::redo() {
-  if (m_done) {
-    return;
-  }
-  m_done = true;
   Restore(m_after);
 }
 
 void CollectionChangeCommand::Restore(const TextsContent& content) {
   m_texts.SetContent(content);
-  if (m_shown) {
-    m_shown();
+  if (m_changed) {
+    m_changed();
   }
 }
 

@@ -1,0 +1,14 @@
+#include "support/qt_arranged_texts.h"
+
+#include "document/text_document.h"
+#include "texts/td_texts.h"
+
+namespace dz::test {
+
+void ArrangeTexts(TextDocument& document, const std::function<void(TTdTexts&)>& arrange) {
+  const auto arranged = document.Aside();
+  arrange(*arranged);
+  document.Replace(*arranged, document.FileName(), document.Unsaved());
+}
+
+} // namespace dz::test
