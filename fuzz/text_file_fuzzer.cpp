@@ -79,7 +79,8 @@ void RoundTrip(std::string_view bytes) {
   static dz::TTdTexts again{ui2, fixture.catalog};
   ui.infos.clear();
   ui2.infos.clear();
-  texts.SetProduct(texts.ProductIndex, 0); // Clear keeps it, so a run must not inherit the last one's
+  texts.SetProduct(texts.ProductIndex,
+                   0); // Clear keeps it, so a run must not inherit the last one's
   again.SetProduct(again.ProductIndex, 0);
   if (!Load(texts, ui, fixture.dir.File("in.txt"))) {
     return;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # check-layers.sh: fails when a file includes a header of a layer above its own, or when
 # the Qt-free core includes Qt. Each folder may include the folders listed for it.
+# It also holds the document to being the only writer of the window's texts: its headers
+# hand out no collection that can be written, and nothing outside it casts const away.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -44,7 +46,17 @@ for folder in "$root"/src/*/; do
     failures=$((failures + 1))
   fi
 done
+while IFS= read -r hit; do
+  echo "layer: ${hit#"$root"/}: the document hands out a collection that can be written" >&2
+  failures=$((failures + 1))
+done < <(grep -HnE '(^|[^t][[:space:]]|[(,])(TTdTexts|TTdAbstractTexts|TextsContent|TextHistory)[[:space:]]*[&*][[:space:]]*[A-Z][A-Za-z]*\(' \
+  "$root"/src/document/*.h 2>/dev/null || true)
+while IFS= read -r hit; do
+  echo "layer: ${hit#"$root"/}: const cast away outside src/document/" >&2
+  failures=$((failures + 1))
+done < <(grep -rHnE 'const_cast' "$root/src" --include='*.h' --include='*.cpp' |
+  grep -v "^$root/src/document/" || true)
 if ((failures)); then
   exit 1
 fi
-echo "layers: every include points downward"
+echo "layers: every include points downward; only the document writes the texts"

@@ -19,8 +19,7 @@ TextsContent Edited(TextsContent content) {
 
 TextDocument::TextDocument(UiServices& ui, const NationalStringList& catalog, QObject* parent)
     : QObject(parent), m_ui(ui), m_catalog(catalog),
-      m_texts(std::make_unique<TTdTexts>(ui, catalog)),
-      m_history(std::make_unique<TextHistory>()) {
+      m_texts(std::make_unique<TTdTexts>(ui, catalog)), m_history(std::make_unique<TextHistory>()) {
   m_texts->SetProduct(m_texts->ProductIndex, SelectorLineWidth(m_texts->ProductIndex));
   connect(m_history.get(), &TextHistory::UnsavedChanged, this, &TextDocument::UnsavedChanged);
   connect(m_history.get(), &TextHistory::StepsChanged, this, &TextDocument::StepsChanged);
@@ -101,9 +100,9 @@ ReplaceAllResult TextDocument::ReplaceAll(const TextSearch& search, std::string_
     for (const int index : result.changedTexts) {
       changes.push_back({index, TextStateOf(*m_texts, index), TextStateOf(*replaced, index)});
     }
-    m_history->Push(std::make_unique<TextChangeCommand>(
-        *m_texts, ChangeKind::ReplaceAll, std::move(changes),
-        [this](int index) { emit TextChanged(index); }));
+    m_history->Push(
+        std::make_unique<TextChangeCommand>(*m_texts, ChangeKind::ReplaceAll, std::move(changes),
+                                            [this](int index) { emit TextChanged(index); }));
   }
   return result;
 }

@@ -68,8 +68,7 @@ public:
   // The texts are for model `productIndex` from now on.
   bool SetProduct(std::uint8_t productIndex);
   // Every match in texts 0 to `lastText` replaced, as one step however many texts change.
-  ReplaceAllResult ReplaceAll(const TextSearch& search, std::string_view replacement,
-                              int lastText);
+  ReplaceAllResult ReplaceAll(const TextSearch& search, std::string_view replacement, int lastText);
   // Takes what a read from a display brought: the read is the one step of a fresh history,
   // whose undo brings back the texts from before. The file name stays. A read is a step
   // even when it brought what was there.

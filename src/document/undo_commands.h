@@ -68,9 +68,7 @@ public:
   void undo() override;
   void redo() override;
   [[nodiscard]] std::string Name() const override;
-  [[nodiscard]] StepPlace Place() const override {
-    return {StepPlace::Area::Text, TextIndex()};
-  }
+  [[nodiscard]] StepPlace Place() const override { return {StepPlace::Area::Text, TextIndex()}; }
 
   [[nodiscard]] ChangeKind Kind() const { return m_kind; }
   // The text the action names (the first it changed), and how many it changed.

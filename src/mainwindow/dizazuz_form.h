@@ -1,9 +1,9 @@
 #pragma once
 
-// The main window: the one document window of the editor. Its document (text_document.h)
-// owns the text collection, its file and its history for the whole run; the window follows
-// the document's signals and hands the collection, by reference, to its pages and to the
-// display dialogs.
+// The main window: the one document window of the editor. Its document
+// (document/text_document.h) owns the text collection, its file and its history for the
+// whole run and alone changes them; the pages read the texts and change them through the
+// document, and every view follows the document's signals.
 //
 // The window is split by concern over several files: dizazuz_form.cpp (construction,
 // close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
@@ -11,17 +11,19 @@
 // (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
-// detection, clock), form_com_ports.cpp (the COM port selector), form_product.cpp
-// (following the collection's display model), form_many_displays.cpp (several displays at
-// once), form_history.cpp (Undo, Redo),
-// form_interface_texts.cpp (the texts in the catalog's language), form_recent_files.cpp
-// (the reopen list) and form_shell_windows.cpp (preferences and About box).
+// comparing, detection, clock), form_com_ports.cpp (the COM port selector),
+// form_product.cpp (following the collection's display model), form_many_displays.cpp
+// (several displays at once), form_find_commands.cpp (find and replace),
+// form_history.cpp (Undo, Redo, following the document), form_interface_texts.cpp (the
+// texts in the catalog's language), form_recent_files.cpp (the reopen list),
+// form_help_commands.cpp (the user guide) and form_shell_windows.cpp (preferences and
+// About box).
 
 #include "comm/port_names.h"
-#include "mainwindow/form_actions.h"
-#include "mainwindow/reopen_menu.h"
 #include "document/text_document.h"
 #include "document/undo_commands.h"
+#include "mainwindow/form_actions.h"
+#include "mainwindow/reopen_menu.h"
 #include "mainwindow/window_on_demand.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"

@@ -62,9 +62,8 @@ void FillProductSelector(QComboBox& selector) {
   }
 }
 
-ProductAdaptation::ProductAdaptation(TextDocument& document, UiServices& ui,
-                                     QComboBox& selector, TextPage& textPage,
-                                     PropertiesPage& propertiesPage,
+ProductAdaptation::ProductAdaptation(TextDocument& document, UiServices& ui, QComboBox& selector,
+                                     TextPage& textPage, PropertiesPage& propertiesPage,
                                      ProductSettingWriter writeSetting, QObject* parent)
     : QObject(parent), m_document(document), m_ui(ui), m_selector(selector), m_textPage(textPage),
       m_propertiesPage(propertiesPage), m_writeSetting(std::move(writeSetting)) {

@@ -53,8 +53,8 @@ class ProductAdaptation : public QObject {
 
 public:
   // `document` must outlive the binding.
-  ProductAdaptation(TextDocument& document, UiServices& ui, QComboBox& selector,
-                    TextPage& textPage, PropertiesPage& propertiesPage,
+  ProductAdaptation(TextDocument& document, UiServices& ui, QComboBox& selector, TextPage& textPage,
+                    PropertiesPage& propertiesPage,
                     ProductSettingWriter writeSetting = WriteProductSetting,
                     QObject* parent = nullptr);
 

@@ -13,8 +13,8 @@
 // (EditCut, EditCopy, EditPaste). ListFocusChanged tells the window which of its two
 // sets of actions should carry Ctrl+X, Ctrl+C and Ctrl+V, so that one set only does.
 
-#include "mainwindow/text_list_grid.h" // BrowseGrid() is placed by the window
 #include "document/undo_commands.h"
+#include "mainwindow/text_list_grid.h" // BrowseGrid() is placed by the window
 #include "texts/td_message.h"
 
 #include <QPointer>

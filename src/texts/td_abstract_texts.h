@@ -65,8 +65,7 @@ struct TextsContent {
 };
 
 // A value everyone reads as a T and only `Owner` assigns.
-template <typename T, typename Owner>
-class ReadOnlyField {
+template <typename T, typename Owner> class ReadOnlyField {
 public:
   constexpr ReadOnlyField(T value) : m_value(value) {} // NOLINT(google-explicit-constructor)
   ReadOnlyField(const ReadOnlyField&) = default;
@@ -90,10 +89,11 @@ class TTdAbstractTexts {
 public:
   virtual ~TTdAbstractTexts() = default;
 
-  // The model and its line width, read by everyone and changed only by SetProduct, so
-  // that the two never drift apart.
-  ReadOnlyField<std::uint8_t, TTdAbstractTexts> ProductIndex{kDefaultProductIndex}; // ProductTable row
-  ReadOnlyField<std::int32_t, TTdAbstractTexts> LineWidth{0}; // characters per line; Clear keeps it
+  // The model (a row of ProductTable) and its characters per display line, read by
+  // everyone and changed only by SetProduct, so that the two never drift apart. Clear
+  // keeps the line width.
+  ReadOnlyField<std::uint8_t, TTdAbstractTexts> ProductIndex{kDefaultProductIndex};
+  ReadOnlyField<std::int32_t, TTdAbstractTexts> LineWidth{0};
   std::string Setup; // the display's setup string, at most 32 characters
   // Setup holds what a display sent, all 32 positions. Otherwise (after Clear, a file
   // load) only the interpreted positions are the user's, and a write keeps the display's

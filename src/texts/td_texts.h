@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's text collection: the main window owns the one instance, every other part
-// works on it by reference.
+// The program's text collection. The window's texts are one instance that its document
+// (document/text_document.h) owns and alone writes; display runs, files and the command-line
+// tool work on collections of their own.
 
 #include "texts/td_abstract_texts.h"
 

@@ -1,7 +1,7 @@
 // The digit buttons and their shortcuts, and the alarm and print switches.
 
-#include "text_page_fixture.h"
 #include "support/qt_arranged_texts.h"
+#include "text_page_fixture.h"
 
 #include "mainwindow/digit_buttons.h"
 #include "mainwindow/digit_keys.h"

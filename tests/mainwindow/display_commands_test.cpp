@@ -153,7 +153,9 @@ TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
 
 TEST_F(DisplayCommandsTest, UndoingAReadOfSavedTextsLeavesThemUnmodified) {
   Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
-  ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetAlarm(4, true); }); // the window holds a switch the display lacks
+  ArrangeTexts(Form().Document(), [&](TTdTexts& t) {
+    t.SetAlarm(4, true);
+  }); // the window holds a switch the display lacks
   auto read = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileReadFromTextdisplay");
   EXPECT_TRUE(read->Finished());
@@ -177,7 +179,7 @@ protected:
     auto write = CloseWhen("Cancel", "sButtonOk");
     Trigger("FileSaveToTextdisplay");
     EXPECT_TRUE(write->Finished());
-    Form().Document().History().MarkSaved();
+    ArrangeUnsaved(Form().Document(), false);
   }
 
   // Runs the command; the differences window, when it came up.
@@ -363,7 +365,7 @@ TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified)
 
 TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
   ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetLine(0, 0, "UNSAVED"); });
-  Form().Document().History().StartFresh(true); // unsaved, as after an edit
+  ArrangeUnsaved(Form().Document(), true); // unsaved, as after an edit
   ui.answers = {DialogButton::Cancel};
   Trigger("FileReadFromTextdisplay");
   ASSERT_EQ(ui.questions.size(), 1u);
@@ -448,7 +450,7 @@ TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsACha
   EXPECT_EQ(Form().Texts().ProductIndex, 21);
   EXPECT_TRUE(Form().Document().Unsaved());
 
-  Form().Document().History().MarkSaved();
+  ArrangeUnsaved(Form().Document(), false);
   auto again = CloseWhen("Button1", "sOk");
   Trigger("actDetectDisplayType");
   EXPECT_TRUE(again->Finished());
@@ -456,9 +458,11 @@ TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsACha
 }
 
 TEST_F(DisplayCommandsTest, WriteToACompatibleDisplayTakesItsModelAndCountsAsAChange) {
-  ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetProduct(21, Form().Texts().LineWidth); }); // VEK-74 texts; the attached VEK-72 takes them
+  ArrangeTexts(Form().Document(), [&](TTdTexts& t) {
+    t.SetProduct(21, Form().Texts().LineWidth);
+  }); // VEK-74 texts; the attached VEK-72 takes them
   Form().AdaptToProduct();
-  Form().Document().History().MarkSaved();
+  ArrangeUnsaved(Form().Document(), false);
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");
   EXPECT_TRUE(write->Finished());

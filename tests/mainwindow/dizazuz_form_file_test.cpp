@@ -19,7 +19,7 @@ protected:
   // An unsaved change to the collection.
   void Edit(const std::string& line = "EDITED") {
     ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(0, 0, line); });
-    form->Document().History().StartFresh(true); // unsaved, as after an edit
+    ArrangeUnsaved(form->Document(), true); // unsaved, as after an edit
   }
 
   void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }

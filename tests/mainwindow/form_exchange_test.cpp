@@ -32,7 +32,7 @@ protected:
 
   void Edit() {
     ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(0, 0, "EDITED"); });
-    form->Document().History().StartFresh(true); // unsaved, as after an edit
+    ArrangeUnsaved(form->Document(), true); // unsaved, as after an edit
   }
 
   void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }

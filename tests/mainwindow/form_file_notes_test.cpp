@@ -42,7 +42,7 @@ TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
   // As a read from a display leaves it: a normal "^" in texts 1 and 12.
   ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetDisplayLine(1, 0, "a^b"); });
   ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetDisplayLine(12, 1, "^^"); });
-  form->Document().History().StartFresh(true); // unsaved, as after an edit
+  ArrangeUnsaved(form->Document(), true); // unsaved, as after an edit
   const auto file = dir.Path() / "caret.txt";
   ui.fileNames = {file.string()};
   Trigger("FileSaveAs1");

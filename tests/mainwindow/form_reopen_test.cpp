@@ -57,7 +57,7 @@ TEST_F(FormReopenTest, OpenedFilesHeadTheListAcrossARestart) {
 TEST_F(FormReopenTest, AnItemAsksTheSaveQuestionBeforeItOpensItsFile) {
   StartWithTwoOpened();
   ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(0, 0, "UNSAVED"); });
-  form->Document().History().StartFresh(true); // unsaved, as after an edit
+  ArrangeUnsaved(form->Document(), true); // unsaved, as after an edit
   ui.answers = {DialogButton::Cancel};
   Item(1).trigger();
   ASSERT_EQ(ui.questions.size(), 1u);

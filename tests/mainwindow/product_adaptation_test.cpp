@@ -1,7 +1,7 @@
 // The window following the collection's model, and the user's change of the model.
 
-#include "text_page_fixture.h"
 #include "support/qt_arranged_texts.h"
+#include "text_page_fixture.h"
 
 #include "common/strings.h"
 #include "mainwindow/product_adaptation.h"
@@ -104,7 +104,9 @@ TEST_F(ProductAdaptationTest, ConfirmedChangeTakesTheModelAndRemembersIt) {
 TEST_F(ProductAdaptationTest, CancelledChangeLeavesEverythingAsItWas) {
   ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(5, texts.LineWidth); });
   adaptation.AdaptToProduct();
-  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(13, texts.LineWidth); }); // as if a file of a VEK-72P had been opened
+  ArrangeTexts(document, [&](TTdTexts& t) {
+    t.SetProduct(13, texts.LineWidth);
+  }); // as if a file of a VEK-72P had been opened
   adaptation.AdaptToProduct();
   ui.answers.push_back(DialogButton::Cancel);
   Pick(1);

@@ -1,10 +1,10 @@
 // The properties page: the four setup lists, what a user's choice writes, and how a
 // model without a feedback shows its list.
 
-#include "language/national_strings.h"
-#include "support/qt_arranged_texts.h"
-#include "mainwindow/properties_page.h"
 #include "document/text_document.h"
+#include "language/national_strings.h"
+#include "mainwindow/properties_page.h"
+#include "support/qt_arranged_texts.h"
 #include "support/scripted_ui.h"
 #include "text_page_fixture.h"
 #include "texts/td_texts.h"
@@ -75,7 +75,9 @@ TEST_F(PropertiesPageTest, ProgramSelectionsWriteNothingAndUnknownValuesSelectNo
 }
 
 TEST_F(PropertiesPageTest, FeedbackListsTheModelLacksAreGreyedAndNotAvailable) {
-  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(5, texts.LineWidth); }); // VEK-70: no feedback, no clock
+  ArrangeTexts(document, [&](TTdTexts& t) {
+    t.SetProduct(5, texts.LineWidth);
+  }); // VEK-70: no feedback, no clock
   page.ApplyProduct();
   for (QComboBox* list : {&page.CBAcousticFeedbackKey(), &page.CBAcousticFeedbackText()}) {
     EXPECT_FALSE(list->isEnabled());
@@ -86,7 +88,9 @@ TEST_F(PropertiesPageTest, FeedbackListsTheModelLacksAreGreyedAndNotAvailable) {
   EXPECT_FALSE(page.ButtonSetClock().isEnabled());
   EXPECT_TRUE(Label("LblRealtimeClock").isEnabled());
 
-  ArrangeTexts(document, [&](TTdTexts& t) { t.SetProduct(9, texts.LineWidth); }); // VEK-72: both feedbacks and a clock
+  ArrangeTexts(document, [&](TTdTexts& t) {
+    t.SetProduct(9, texts.LineWidth);
+  }); // VEK-72: both feedbacks and a clock
   ArrangeTexts(document, [&](TTdTexts& t) { t.SetSetupValue(kSetupKeyFeedback, '0'); });
   page.ApplyProduct();
   EXPECT_TRUE(page.CBAcousticFeedbackKey().isEnabled());

@@ -1,8 +1,8 @@
 // The list of texts: which cell can be current, what its rows draw, and the whole-text
 // commands that act on the current row.
 
-#include "text_page_fixture.h"
 #include "support/qt_arranged_texts.h"
+#include "text_page_fixture.h"
 
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"

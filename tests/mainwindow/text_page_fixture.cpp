@@ -56,7 +56,8 @@ void TextPageTest::PutText(int index, std::string_view editText) {
   TTdTexts scratch(ui, catalog);
   scratch.SetProduct(scratch.ProductIndex, texts.LineWidth);
   scratch.AddText(editText);
-  ArrangeTexts(document, [&](TTdTexts& arranged) { arranged.SetText(index, scratch.Items(0).Message); });
+  ArrangeTexts(document,
+               [&](TTdTexts& arranged) { arranged.SetText(index, scratch.Items(0).Message); });
   page->Reload();
 }
 

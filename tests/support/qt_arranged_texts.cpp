@@ -11,4 +11,8 @@ void ArrangeTexts(TextDocument& document, const std::function<void(TTdTexts&)>& 
   document.Replace(*arranged, document.FileName(), document.Unsaved());
 }
 
+void ArrangeUnsaved(TextDocument& document, bool unsaved) {
+  document.Replace(*document.Aside(), document.FileName(), unsaved);
+}
+
 } // namespace dz::test

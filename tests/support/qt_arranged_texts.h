@@ -16,5 +16,8 @@ namespace dz::test {
 // The document's texts become what `arrange` makes of a copy of them; file name and
 // unsaved state stay, the history starts afresh.
 void ArrangeTexts(TextDocument& document, const std::function<void(TTdTexts&)>& arrange);
+// The texts as they are, counted as saved (false) or unsaved (true) from now on, with a
+// fresh history.
+void ArrangeUnsaved(TextDocument& document, bool unsaved);
 
 } // namespace dz::test
