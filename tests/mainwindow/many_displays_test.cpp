@@ -52,7 +52,6 @@ protected:
     Start({}, kPorts);
     form->SetManyDisplaysTicks([this](std::size_t row) -> TickSource& { return ticks.at(row); });
     ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
-    form->Document().Unsaved() = false;
     historyBefore = form->History().count();
   }
 
