@@ -8,10 +8,10 @@
 
 namespace dz::cli {
 
-ConsoleVek7x::ConsoleVek7x(int portIndex, TTdTexts& texts, UiServices& ui,
+ConsoleVek7x::ConsoleVek7x(DisplayPort port, TTdTexts& texts, UiServices& ui,
                            const NationalStringList& catalog, TickSource& ticks,
                            ConsoleOutput console)
-    : TVek7x(portIndex, texts, ui, catalog, ticks), m_console(console) {}
+    : TVek7x(std::move(port), texts, ui, catalog, ticks), m_console(console) {}
 
 // A line that ends in a line break (the heading before the texts) leaves the empty line
 // to the progress display in a window; on a terminal the bar has a line of its own.

@@ -23,7 +23,7 @@ struct ConsoleOutput {
 // The console's notification-routing subclass of TVek7x.
 class ConsoleVek7x : public TVek7x {
 public:
-  ConsoleVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+  ConsoleVek7x(DisplayPort port, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
                TickSource& ticks, ConsoleOutput console);
 
 protected:

@@ -42,19 +42,15 @@ ClockTime LocalNow() {
 } // namespace
 
 DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
-                               const PortChoice& port, TTdTexts& texts)
+                               const DisplayPort& port, TTdTexts& texts)
     : m_progress(environment.progressSink != nullptr
                      ? ProgressBar(context.err, *environment.progressSink)
                      : ProgressBar(context.err, environment.progressBar)),
-      m_protocol(port.index, texts, context.ui, context.catalog, environment.ticks,
-                 ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {
-  if (!port.device.empty()) {
-    m_protocol.SerialPort().SetDevicePath(port.device);
-  }
-}
+      m_protocol(port, texts, context.ui, context.catalog, environment.ticks,
+                 ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {}
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const PortChoice& port, const std::filesystem::path& fileName) {
+             const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
   if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
       RefusesTextsLeftOut(context, texts)) {
@@ -70,7 +66,7 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
 // The file is written only from a complete read, so a failed or stopped one never
 // replaces what the file held.
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,
-            const PortChoice& port, const std::filesystem::path& fileName) {
+            const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
   texts.SetProduct(texts.ProductIndex);
   DisplaySession session{context, environment, port, texts};
@@ -84,7 +80,7 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const PortChoice& port, const std::filesystem::path& fileName) {
+              const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts file{context.ui, context.catalog};
   // A file without a product line keeps its texts, as the editor would show them.
   file.LineWidth = ProductRecord(kDefaultProductIndex).LineWidth;
@@ -121,7 +117,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
-              const PortChoice& port) {
+              const DisplayPort& port) {
   TTdTexts texts{context.ui, context.catalog};
   DisplaySession session{context, environment, port, texts};
   ConsoleVek7x& protocol = session.Protocol();
@@ -135,7 +131,7 @@ int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunClock(const CliContext& context, const DisplayEnvironment& environment,
-             const PortChoice& port, bool set) {
+             const DisplayPort& port, bool set) {
   TTdTexts texts{context.ui, context.catalog};
   DisplaySession session{context, environment, port, texts};
   ConsoleVek7x& protocol = session.Protocol();

@@ -24,7 +24,7 @@ class DialogWorker;
 class DialogVek7x : public TVek7x {
 public:
   // `ui` must hand its requests to the window thread (GuiThreadUi).
-  DialogVek7x(DialogWorker& worker, int portIndex, TTdTexts& texts, UiServices& ui,
+  DialogVek7x(DialogWorker& worker, const DisplayPort& port, TTdTexts& texts, UiServices& ui,
               TickSource& ticks);
 
 protected:
@@ -59,9 +59,9 @@ signals:
 
 protected:
   using ProtocolMaker = std::function<std::unique_ptr<TVek7x>(DialogWorker&, TTdTexts&)>;
-  // `texts` is the worker's own collection; `makeProtocol` makes the protocol over it.
-  // `device`, where given, is the device behind the protocol's port, found by the caller.
-  DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol, std::string_view device);
+  // `texts` is the worker's own collection; `makeProtocol` makes the protocol over it, on
+  // the port the caller chose.
+  DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol);
 
   TVek7x& Protocol() { return *m_protocol; }
   // Hands the worker's collection back to the window.

@@ -50,9 +50,9 @@ private:
 // The protocol tells the window which model answered as soon as it knows.
 class PortVek7x final : public TVek7x {
 public:
-  PortVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+  PortVek7x(DisplayPort port, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
             TickSource& ticks, std::function<void(std::uint8_t)> modelFound)
-      : TVek7x(portIndex, texts, ui, catalog, ticks), m_modelFound(std::move(modelFound)) {}
+      : TVek7x(std::move(port), texts, ui, catalog, ticks), m_modelFound(std::move(modelFound)) {}
 
   bool ReadProductType(std::uint8_t& productIndex) override {
     const bool found = TVek7x::ReadProductType(productIndex);
@@ -73,10 +73,10 @@ QString FromUtf8(std::string_view text) {
 } // namespace
 
 ManyDisplaysWorker::ManyDisplaysWorker(int row, ManyDisplaysJob job, const TextsContent& texts,
-                                       const NationalStringList& catalog, int portIndex,
-                                       std::string device, TickSource& ticks)
-    : m_row(row), m_job(job), m_texts(texts), m_catalog(catalog), m_portIndex(portIndex),
-      m_device(std::move(device)), m_ticks(ticks) {}
+                                       const NationalStringList& catalog, DisplayPort port,
+                                       TickSource& ticks)
+    : m_row(row), m_job(job), m_texts(texts), m_catalog(catalog), m_port(std::move(port)),
+      m_ticks(ticks) {}
 
 ManyDisplaysWorker::~ManyDisplaysWorker() {
   requestInterruption();
@@ -105,10 +105,9 @@ PortResult ManyDisplaysWorker::Transfer(QString& why) {
   display.SetProduct(file.ProductIndex);
   const bool write = m_job == ManyDisplaysJob::Write;
   PortVek7x protocol{
-      m_portIndex, write ? file : display, ui, m_catalog, m_ticks, [this](std::uint8_t product) {
+      m_port, write ? file : display, ui, m_catalog, m_ticks, [this](std::uint8_t product) {
         emit ModelFound(m_row, FromUtf8(ProductRecord(product).Name));
       }};
-  protocol.SerialPort().SetDevicePath(m_device);
   protocol.OnInfo = [](std::string_view /*line*/) {};
   protocol.OnProgress = [this](int index, int count) { emit Progress(m_row, index, count); };
   protocol.OnCancelQuery = [this] { return isInterruptionRequested(); };

@@ -7,6 +7,7 @@
 // port's run waits for the user while the others go on. It reports by signals only; the
 // window receives them, queued, on its own thread.
 
+#include "comm/display_port.h"
 #include "comm/td_protocol.h"
 #include "texts/td_abstract_texts.h"
 
@@ -33,8 +34,7 @@ public:
   // `texts` is the window's collection, copied here; `catalog` and `ticks` must outlive
   // the worker and may be shared with other workers.
   ManyDisplaysWorker(int row, ManyDisplaysJob job, const TextsContent& texts,
-                     const NationalStringList& catalog, int portIndex, std::string device,
-                     TickSource& ticks);
+                     const NationalStringList& catalog, DisplayPort port, TickSource& ticks);
   ~ManyDisplaysWorker() override;
   ManyDisplaysWorker(const ManyDisplaysWorker&) = delete;
   ManyDisplaysWorker& operator=(const ManyDisplaysWorker&) = delete;
@@ -57,8 +57,7 @@ private:
   const ManyDisplaysJob m_job;
   const TextsContent m_texts;
   const NationalStringList& m_catalog;
-  const int m_portIndex;
-  const std::string m_device;
+  const DisplayPort m_port;
   TickSource& m_ticks;
 };
 

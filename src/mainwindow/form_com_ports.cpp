@@ -153,7 +153,7 @@ void TDizAzuzForm::StoreComPortChoice() {
   WriteSettingString(setting::kComPortId, m_comPortIdentity);
 }
 
-std::optional<std::string> TDizAzuzForm::ChosenPortDevice() {
+std::optional<DisplayPort> TDizAzuzForm::ChosenPort() {
   const int before = m_comPortIndex;
   RefreshComPorts();
   if (m_comPortMissing) {
@@ -161,12 +161,13 @@ std::optional<std::string> TDizAzuzForm::ChosenPortDevice() {
     return std::nullopt;
   }
   if (m_comPortIndex >= static_cast<int>(m_ports.size())) {
-    return std::string{}; // nothing listed: the port says there is no such device
+    return ComPortNumbered(m_comPortIndex); // nothing listed: the port says there is none
   }
   if (m_comPortIndex != before) {
     StoreComPortChoice(); // the adapter has another number now
   }
-  return m_ports[static_cast<std::size_t>(m_comPortIndex)].device;
+  const ComPortEntry& chosen = m_ports[static_cast<std::size_t>(m_comPortIndex)];
+  return DisplayPort{chosen.name, chosen.device};
 }
 
 } // namespace dz

@@ -1,5 +1,5 @@
 // The main window's commands that talk to the display, each through its modal dialog, on
-// the device of the adapter chosen in the COM port selector.
+// the port chosen in the selector, named in the dialogs as the selector lists it.
 
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
@@ -14,17 +14,17 @@
 
 namespace dz {
 
-std::optional<std::string> TDizAzuzForm::DisplayCommandDevice(const QObject* dialog) {
+std::optional<DisplayPort> TDizAzuzForm::DisplayCommandPort(const QObject* dialog) {
   if (dialog == nullptr) {
     return std::nullopt;
   }
-  return ChosenPortDevice();
+  return ChosenPort();
 }
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
-  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
-  if (!device) {
+  const std::optional<DisplayPort> port = DisplayCommandPort(upDownloadDlg);
+  if (!port) {
     return;
   }
   // The read may replace the texts: unsaved ones are offered for saving first.
@@ -36,7 +36,7 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   // their history and their unsaved state as they were; the dialog's log says how far it
   // got.
   const auto read = m_document->Aside();
-  if (upDownloadDlg->ReadFromDisplay(*read, m_comPortIndex, *device)) {
+  if (upDownloadDlg->ReadFromDisplay(*read, *port)) {
     m_document->TakeRead(*read);
   } // otherwise the user stays on the text they were on
   m_textPage->BrowseGrid()->setFocus();
@@ -44,29 +44,29 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
 
 void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
-  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
-  if (!device) {
+  const std::optional<DisplayPort> port = DisplayCommandPort(upDownloadDlg);
+  if (!port) {
     return;
   }
   m_textPage->StoreBoxText();
   // A write to a compatible display of another model hands its model to the collection:
   // the worker writes from a copy, which the window then takes as one step.
   const auto written = m_document->Aside();
-  upDownloadDlg->WriteToDisplay(*written, m_comPortIndex, *device);
+  upDownloadDlg->WriteToDisplay(*written, *port);
   TakeModel(*written);
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
-  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
-  if (!device) {
+  const std::optional<DisplayPort> port = DisplayCommandPort(upDownloadDlg);
+  if (!port) {
     return;
   }
   // What the box still holds is part of what the user compares.
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui, m_catalog};
   display.SetProduct(Texts().ProductIndex);
-  if (!upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
+  if (!upDownloadDlg->ReadForComparison(display, *port)) {
     return; // the dialog's log and message box have said why
   }
   // The display may have reported another model than the window's.
@@ -89,17 +89,17 @@ void TDizAzuzForm::SelectText(int textIndex) {
 
 void TDizAzuzForm::ButtonSetClockClick() {
   TClockDialog* clockDialog = m_clockDialog.Get();
-  const std::optional<std::string> device = DisplayCommandDevice(clockDialog);
-  if (!device) {
+  const std::optional<DisplayPort> port = DisplayCommandPort(clockDialog);
+  if (!port) {
     return;
   }
-  clockDialog->ShowClock(Texts(), m_comPortIndex, *device);
+  clockDialog->ShowClock(Texts(), *port);
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
   TDlgDetectDisplayType* detectDialog = m_detectDialog.Get();
-  const std::optional<std::string> device = DisplayCommandDevice(detectDialog);
-  if (!device) {
+  const std::optional<DisplayPort> port = DisplayCommandPort(detectDialog);
+  if (!port) {
     return;
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
@@ -107,7 +107,7 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   // The worker works on a copy; the texts take the display's model, as one step of the
   // history, unsaved until saved, as a change in the product selector.
   const auto detected = m_document->Aside();
-  detectDialog->DetectDisplayType(*detected, m_comPortIndex, *device);
+  detectDialog->DetectDisplayType(*detected, *port);
   TakeModel(*detected);
 }
 
