@@ -1,10 +1,10 @@
 #pragma once
 
-// One display command's talk with the display: the port chosen on the command line, named
-// as the user gave it and holding the device or URL it stood for then, and the console
-// protocol object on it. Used by the display commands only.
+// The display commands' jobs: the port chosen on the command line, named as the user gave
+// it and holding the device or URL it stood for then, and the display job on it, whose
+// events the console shows. Used by the display commands only.
 
-#include "cli/console_vek7x.h"
+#include "cli/console_events.h"
 #include "cli/display_commands.h"
 #include "cli/progress_bar.h"
 #include "comm/display_port.h"
@@ -14,15 +14,21 @@
 
 namespace dz::cli {
 
+// The console's side of one display job on the port: its bar and its events.
 class DisplaySession {
 public:
   DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
-                 const DisplayPort& port, TTdTexts& texts);
-  ConsoleVek7x& Protocol() { return m_protocol; }
+                 DisplayPort port);
+  // Runs `kind` on `texts` (see RunDisplayJob).
+  JobResult Run(JobKind kind, TTdTexts& texts, TTdTexts* display = nullptr,
+                const ClockTime& time = {});
 
 private:
+  const CliContext& m_context;
+  const DisplayEnvironment& m_environment;
+  DisplayPort m_port;
   ProgressBar m_progress;
-  ConsoleVek7x m_protocol;
+  ConsoleEvents m_events;
 };
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,

@@ -33,6 +33,7 @@ std::string SameDeviceKey(const DisplayPort& port);
 
 // The first two ports of `ports` that name one device, as their positions; nothing when
 // every port is a device of its own.
-std::optional<std::pair<std::size_t, std::size_t>> FindSameDevice(std::span<const DisplayPort> ports);
+std::optional<std::pair<std::size_t, std::size_t>>
+FindSameDevice(std::span<const DisplayPort> ports);
 
 } // namespace dz

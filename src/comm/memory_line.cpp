@@ -24,8 +24,8 @@ struct MemoryLine::State {
       return;
     }
     std::uint64_t value = 1;
-    const ssize_t done = wanted ? write(event.Get(), &value, sizeof value)
-                                : read(event.Get(), &value, sizeof value);
+    const ssize_t done =
+        wanted ? write(event.Get(), &value, sizeof value) : read(event.Get(), &value, sizeof value);
     signalled = wanted && done == sizeof value;
   }
 

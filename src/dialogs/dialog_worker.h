@@ -1,11 +1,13 @@
 #pragma once
 
-// The worker thread of a window that talks to a display, and the protocol object it runs.
-// Every worker follows one pattern: it works on a collection of its own, a copy of the
-// caller's, and never on the caller's; it reports its lines and its progress by signals,
-// which its window receives on the window thread while the worker waits; and at its end it
-// hands back the collection it worked on, by value, through a signal. The window decides
-// what of it to keep.
+// The worker thread of the read/write and detection windows, and the protocol object it
+// runs. Such a worker works on a collection of its own, a copy of the caller's, and never
+// on the caller's; it reports its lines and its progress by signals, which its window
+// receives on the window thread while the worker waits; and at its end it hands back the
+// collection it worked on, by value, through a signal. The window decides what of it to
+// keep. The clock window keeps one link open across several exchanges and runs them on a
+// thread of its own (clock_link.h); the several-displays window runs one thread per port
+// that only reports (many_displays_worker.h).
 
 #include "comm/vek7x.h"
 #include "texts/td_abstract_texts.h"

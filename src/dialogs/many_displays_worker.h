@@ -14,6 +14,7 @@
 #include <QString>
 #include <QThread>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,10 @@ public:
 
   // Waits for the end of the run; afterwards all the run did is seen by the caller.
   void Join();
+
+  // For the job's events, on the worker thread.
+  void ReportProgress(int index, int count);
+  void ReportModel(std::uint8_t productIndex);
 
 signals:
   void ModelFound(int row, const QString& model);

@@ -17,7 +17,6 @@
 // form_interface_texts.cpp (the texts in the catalog's language), form_recent_files.cpp
 // (the reopen list) and form_shell_windows.cpp (preferences and About box).
 
-#include "comm/display_port.h"
 #include "comm/port_names.h"
 #include "mainwindow/form_actions.h"
 #include "mainwindow/reopen_menu.h"
@@ -203,13 +202,12 @@ private:
   void FillComPortSelector();
   void RefreshComPorts();
   void StoreComPortChoice();
-  // The chosen port under its listed name with its device, checked against the machine's
-  // ports right now; nothing (and the user has been told) when the chosen adapter is not
-  // connected.
-  std::optional<DisplayPort> ChosenPort();
-  // The port for a command that talks to the display through `dialog`: nothing when that
-  // dialog was never handed in or no port can be used.
-  std::optional<DisplayPort> DisplayCommandPort(const QObject* dialog);
+  // The device of the chosen port, checked against the machine's ports right now; nothing
+  // (and the user has been told) when the chosen adapter is not connected.
+  std::optional<std::string> ChosenPortDevice();
+  // The device for a command that talks to the display through `dialog`: nothing when
+  // that dialog was never handed in or no port can be used.
+  std::optional<std::string> DisplayCommandDevice(const QObject* dialog);
   void AddDefaultTexts();
   void LoadInitialContent(std::span<const std::string> arguments);
   void FormClose();

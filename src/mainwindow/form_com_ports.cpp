@@ -153,7 +153,7 @@ void TDizAzuzForm::StoreComPortChoice() {
   WriteSettingString(setting::kComPortId, m_comPortIdentity);
 }
 
-std::optional<DisplayPort> TDizAzuzForm::ChosenPort() {
+std::optional<std::string> TDizAzuzForm::ChosenPortDevice() {
   const int before = m_comPortIndex;
   RefreshComPorts();
   if (m_comPortMissing) {
@@ -161,13 +161,12 @@ std::optional<DisplayPort> TDizAzuzForm::ChosenPort() {
     return std::nullopt;
   }
   if (m_comPortIndex >= static_cast<int>(m_ports.size())) {
-    return ComPortNumbered(m_comPortIndex); // nothing listed: the port says there is none
+    return std::string{}; // nothing listed: the port says there is no such device
   }
   if (m_comPortIndex != before) {
     StoreComPortChoice(); // the adapter has another number now
   }
-  const ComPortEntry& chosen = m_ports[static_cast<std::size_t>(m_comPortIndex)];
-  return DisplayPort{chosen.name, chosen.device};
+  return m_ports[static_cast<std::size_t>(m_comPortIndex)].device;
 }
 
 } // namespace dz

@@ -1,6 +1,7 @@
 // The main window's commands that talk to the display, each through its modal dialog, on
 // the port chosen in the selector, named in the dialogs as the selector lists it.
 
+#include "comm/display_port.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
@@ -14,17 +15,30 @@
 
 namespace dz {
 
-std::optional<DisplayPort> TDizAzuzForm::DisplayCommandPort(const QObject* dialog) {
+namespace {
+
+// The chosen port under the name the selector lists it by (a network port's kept name),
+// with the device found for it now; COMn by its number when nothing is listed.
+DisplayPort PortNamed(const std::vector<ComPortEntry>& ports, int index, std::string device) {
+  if (index >= 0 && index < static_cast<int>(ports.size())) {
+    return DisplayPort{ports[static_cast<std::size_t>(index)].name, std::move(device)};
+  }
+  return DisplayPort{ComPortNumbered(index).name, std::move(device)};
+}
+
+} // namespace
+
+std::optional<std::string> TDizAzuzForm::DisplayCommandDevice(const QObject* dialog) {
   if (dialog == nullptr) {
     return std::nullopt;
   }
-  return ChosenPort();
+  return ChosenPortDevice();
 }
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = DisplayCommandPort(upDownloadDlg);
-  if (!port) {
+  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
+  if (!device) {
     return;
   }
   // The read may replace the texts: unsaved ones are offered for saving first.
@@ -36,7 +50,7 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   // their history and their unsaved state as they were; the dialog's log says how far it
   // got.
   const auto read = m_document->Aside();
-  if (upDownloadDlg->ReadFromDisplay(*read, *port)) {
+  if (upDownloadDlg->ReadFromDisplay(*read, PortNamed(m_ports, m_comPortIndex, *device))) {
     m_document->TakeRead(*read);
   } // otherwise the user stays on the text they were on
   m_textPage->BrowseGrid()->setFocus();
@@ -44,29 +58,29 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
 
 void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = DisplayCommandPort(upDownloadDlg);
-  if (!port) {
+  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
+  if (!device) {
     return;
   }
   m_textPage->StoreBoxText();
   // A write to a compatible display of another model hands its model to the collection:
   // the worker writes from a copy, which the window then takes as one step.
   const auto written = m_document->Aside();
-  upDownloadDlg->WriteToDisplay(*written, *port);
+  upDownloadDlg->WriteToDisplay(*written, PortNamed(m_ports, m_comPortIndex, *device));
   TakeModel(*written);
 }
 
 void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   TUpDownloadDlg* upDownloadDlg = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = DisplayCommandPort(upDownloadDlg);
-  if (!port) {
+  const std::optional<std::string> device = DisplayCommandDevice(upDownloadDlg);
+  if (!device) {
     return;
   }
   // What the box still holds is part of what the user compares.
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui, m_catalog};
   display.SetProduct(Texts().ProductIndex);
-  if (!upDownloadDlg->ReadForComparison(display, *port)) {
+  if (!upDownloadDlg->ReadForComparison(display, PortNamed(m_ports, m_comPortIndex, *device))) {
     return; // the dialog's log and message box have said why
   }
   // The display may have reported another model than the window's.
@@ -89,17 +103,17 @@ void TDizAzuzForm::SelectText(int textIndex) {
 
 void TDizAzuzForm::ButtonSetClockClick() {
   TClockDialog* clockDialog = m_clockDialog.Get();
-  const std::optional<DisplayPort> port = DisplayCommandPort(clockDialog);
-  if (!port) {
+  const std::optional<std::string> device = DisplayCommandDevice(clockDialog);
+  if (!device) {
     return;
   }
-  clockDialog->ShowClock(Texts(), *port);
+  clockDialog->ShowClock(Texts(), PortNamed(m_ports, m_comPortIndex, *device));
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
   TDlgDetectDisplayType* detectDialog = m_detectDialog.Get();
-  const std::optional<DisplayPort> port = DisplayCommandPort(detectDialog);
-  if (!port) {
+  const std::optional<std::string> device = DisplayCommandDevice(detectDialog);
+  if (!device) {
     return;
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
@@ -107,7 +121,7 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   // The worker works on a copy; the texts take the display's model, as one step of the
   // history, unsaved until saved, as a change in the product selector.
   const auto detected = m_document->Aside();
-  detectDialog->DetectDisplayType(*detected, *port);
+  detectDialog->DetectDisplayType(*detected, PortNamed(m_ports, m_comPortIndex, *device));
   TakeModel(*detected);
 }
 

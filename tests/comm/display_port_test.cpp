@@ -35,7 +35,9 @@ TEST(DisplayPortNames, TwoNamesOfOneDeviceAreFoundAndOthersAreNot) {
     std::optional<Same> same;
   } cases[] = {
       {"a COM name and the by-id link to its device",
-       {{"COM1", device.string()}, {"COM2", other.string()}, {byId.filename().string(), byId.string()}},
+       {{"COM1", device.string()},
+        {"COM2", other.string()},
+        {byId.filename().string(), byId.string()}},
        Same{0, 2}},
       {"one URL under its kept name and as written, host in another case",
        {{"Hall 3", "rfc2217://Gateway.local:4001"}, {"x", "RFC2217://gateway.LOCAL:4001"}},
