@@ -26,7 +26,7 @@ struct MemoryLine::State {
     std::uint64_t value = 1;
     const ssize_t done =
         wanted ? write(event.Get(), &value, sizeof value) : read(event.Get(), &value, sizeof value);
-    signalled = wanted && done == sizeof value;
+    signalled = wanted && done == static_cast<ssize_t>(sizeof value);
   }
 
   mutable std::mutex mutex;
