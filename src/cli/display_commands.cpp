@@ -51,8 +51,8 @@ std::optional<std::string> StoredNetworkPort(std::string_view name) {
 }
 
 // The port of PORT, or the exit code of the message given instead.
-std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view port,
-                                     int& exitCode) {
+std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
+                                      int& exitCode) {
   if (const std::optional<int> number = ComNumber(port)) {
     if (*number < 1 || *number > TComPort::kMaxPorts) {
       exitCode =
@@ -67,7 +67,7 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
       exitCode = kExitFailure;
       return std::nullopt;
     }
-    return PortChoice{*number - 1, std::move(*device)};
+    return DisplayPort{std::string{port}, std::move(*device)};
   }
   if (IsNetworkPortName(port)) {
     std::string error;
@@ -75,15 +75,15 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
       exitCode = UsageError(context.err, std::string{port} + ": " + error);
       return std::nullopt;
     }
-    return PortChoice{0, std::string{port}};
+    return DisplayPort{std::string{port}, std::string{port}};
   }
   if (std::optional<std::string> url = StoredNetworkPort(port)) {
-    return PortChoice{0, std::move(*url)};
+    return DisplayPort{std::string{port}, std::move(*url)};
   }
   if (port.find('/') == std::string_view::npos) {
     // A bare name of /dev, /dev/serial/by-id or /dev/serial/by-path.
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
-      return PortChoice{0, std::move(*device)};
+      return DisplayPort{std::string{port}, std::move(*device)};
     }
     exitCode = UsageError(
         context.err, "PORT must be COMn, a device path, a name in /dev/serial/by-id or by-path, "
@@ -92,7 +92,7 @@ std::optional<PortChoice> ChoosePort(const CliContext& context, std::string_view
                          std::string{port});
     return std::nullopt;
   }
-  return PortChoice{0, std::string{port}};
+  return DisplayPort{std::string{port}, std::string{port}};
 }
 
 int RunPorts(const CliContext& context) {
@@ -149,7 +149,7 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
                       run);
   }
   int exitCode = kExitFailure;
-  const std::optional<PortChoice> port = ChoosePort(context, args.ports.front(), exitCode);
+  const std::optional<DisplayPort> port = ChoosePort(context, args.ports.front(), exitCode);
   return port ? run(context, environment, *port) : exitCode;
 }
 
@@ -186,7 +186,7 @@ int WriteCommand(const CliContext& context, const DisplayEnvironment& environmen
                  const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
   return OnPorts(context, environment, args,
-                 [file](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                 [file](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
                    return RunWrite(c, e, p, file);
                  });
 }
@@ -195,7 +195,7 @@ int ReadCommand(const CliContext& context, const DisplayEnvironment& environment
                 const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
   return OnPorts(context, environment, args,
-                 [file](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                 [file](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
                    return RunRead(c, e, p, file);
                  });
 }
@@ -204,7 +204,7 @@ int VerifyCommand(const CliContext& context, const DisplayEnvironment& environme
                   const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
   return OnPorts(context, environment, args,
-                 [file](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                 [file](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
                    return RunVerify(c, e, p, file);
                  });
 }
@@ -218,7 +218,7 @@ int ClockCommand(const CliContext& context, const DisplayEnvironment& environmen
                  const CommandArguments& args) {
   const bool set = args.set;
   return OnPorts(context, environment, args,
-                 [set](const CliContext& c, const DisplayEnvironment& e, const PortChoice& p) {
+                 [set](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
                    return RunClock(c, e, p, set);
                  });
 }

@@ -42,27 +42,29 @@ ClockTime LocalNow() {
 } // namespace
 
 DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
-                               const PortChoice& port, TTdTexts& texts)
-    : m_progress(environment.progressSink != nullptr
+                               DisplayPort port)
+    : m_context(context), m_environment(environment), m_port(std::move(port)),
+      m_progress(environment.progressSink != nullptr
                      ? ProgressBar(context.err, *environment.progressSink)
                      : ProgressBar(context.err, environment.progressBar)),
-      m_protocol(port.index, texts, context.ui, context.catalog, environment.ticks,
-                 ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {
-  if (!port.device.empty()) {
-    m_protocol.SerialPort().SetDevicePath(port.device);
-  }
+      m_events(context.catalog,
+               ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {}
+
+JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
+                              const ClockTime& time) {
+  const JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
+  return RunDisplayJob(place, kind, texts, display, time);
 }
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const PortChoice& port, const std::filesystem::path& fileName) {
+             const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
   if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
       RefusesTextsLeftOut(context, texts)) {
     return kExitFailure;
   }
-  DisplaySession session{context, environment, port, texts};
-  ConsoleVek7x& protocol = session.Protocol();
-  const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.DownloadTexts(); });
+  DisplaySession session{context, environment, port};
+  const TransferOutcome outcome = session.Run(JobKind::Write, texts).outcome;
   return TransferExit(context, outcome,
                       "the display did not get everything from " + fileName.string());
 }
@@ -70,12 +72,11 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
 // The file is written only from a complete read, so a failed or stopped one never
 // replaces what the file held.
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,
-            const PortChoice& port, const std::filesystem::path& fileName) {
+            const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
   texts.SetProduct(texts.ProductIndex);
-  DisplaySession session{context, environment, port, texts};
-  ConsoleVek7x& protocol = session.Protocol();
-  const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
+  DisplaySession session{context, environment, port};
+  const TransferOutcome outcome = session.Run(JobKind::Read, texts).outcome;
   if (outcome != TransferOutcome::Done) {
     return TransferExit(context, outcome, fileName.string() + " was not written");
   }
@@ -84,7 +85,7 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const PortChoice& port, const std::filesystem::path& fileName) {
+              const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts file{context.ui, context.catalog};
   // A file without a product line keeps its texts, as the editor would show them.
   file.SetProduct(file.ProductIndex, ProductRecord(kDefaultProductIndex).LineWidth);
@@ -97,37 +98,30 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
     return kExitFailure;
   }
   TTdTexts display{context.ui, context.catalog};
-  display.SetProduct(file.ProductIndex, display.LineWidth);
   const CliContext infoToErrors{context.ui, context.catalog, context.err, context.err};
-  DisplaySession session{infoToErrors, environment, port, display};
-  ConsoleVek7x& protocol = session.Protocol();
-  const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
-  if (outcome != TransferOutcome::Done) {
+  DisplaySession session{infoToErrors, environment, port};
+  const JobResult result = session.Run(JobKind::Verify, file, &display);
+  if (result.outcome != TransferOutcome::Done) {
     context.err << "dizazuz-cli: the comparison could not be made: "
-                << (outcome == TransferOutcome::Stopped ? "stopped before " : "")
+                << (result.outcome == TransferOutcome::Stopped ? "stopped before " : "")
                 << "the display was not read completely\n";
     return kExitFailure;
   }
-  display.SetProduct(display.ProductIndex);
-  const std::vector<TextDifference> differences = FindDifferences(file, display);
-  for (const TextDifference& difference : differences) {
+  for (const TextDifference& difference : result.differences) {
     context.out << DifferenceReportLine(file, display, difference, context.catalog) << '\n';
   }
   if (!context.out.flush()) {
     context.err << "dizazuz-cli: the output could not be written\n";
     return kExitFailure;
   }
-  return differences.empty() ? kExitSuccess : kExitDifferences;
+  return result.differences.empty() ? kExitSuccess : kExitDifferences;
 }
 
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
-              const PortChoice& port) {
+              const DisplayPort& port) {
   TTdTexts texts{context.ui, context.catalog};
-  DisplaySession session{context, environment, port, texts};
-  ConsoleVek7x& protocol = session.Protocol();
-  const TransferOutcome outcome = protocol.RunOnLink(
-      [&] { return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; });
-  if (outcome != TransferOutcome::Done) {
+  DisplaySession session{context, environment, port};
+  if (session.Run(JobKind::Detect, texts).outcome != TransferOutcome::Done) {
     return kExitFailure;
   }
   context.out << ProductRecord(texts.ProductIndex).Name << '\n';
@@ -135,24 +129,19 @@ int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunClock(const CliContext& context, const DisplayEnvironment& environment,
-             const PortChoice& port, bool set) {
+             const DisplayPort& port, bool set) {
   TTdTexts texts{context.ui, context.catalog};
-  DisplaySession session{context, environment, port, texts};
-  ConsoleVek7x& protocol = session.Protocol();
-  ClockTime time = set ? LocalNow() : ClockTime{};
-  bool failed = true;
-  const TransferOutcome outcome = protocol.RunOnLink([&] {
-    set ? protocol.SetClock(time, failed) : protocol.ReadClock(time, failed);
-    return failed ? TransferOutcome::Failed : TransferOutcome::Done;
-  });
-  if (outcome == TransferOutcome::Done && !set) {
+  DisplaySession session{context, environment, port};
+  const JobResult result = session.Run(set ? JobKind::SetClock : JobKind::ReadClock, texts, nullptr,
+                                       set ? LocalNow() : ClockTime{});
+  if (result.outcome == TransferOutcome::Done && !set) {
     context.out << context.catalog.Lookup("sCurrentTdTime") << ' '
-                << DisplayTimeText(time, context.catalog) << '\n';
+                << DisplayTimeText(result.time, context.catalog) << '\n';
   }
-  if (outcome != TransferOutcome::Done && failed) {
+  if (result.outcome != TransferOutcome::Done && result.clockFailed) {
     context.err << context.catalog.Lookup(set ? "sConnectionError" : "sNoConnection") << '\n';
   }
-  return outcome == TransferOutcome::Done ? kExitSuccess : kExitFailure;
+  return result.outcome == TransferOutcome::Done ? kExitSuccess : kExitFailure;
 }
 
 } // namespace dz::cli

@@ -1,46 +1,48 @@
 #pragma once
 
-// One display command's talk with the display: the port chosen on the command line and
-// the console protocol object on it. Used by the display commands only.
+// The display commands' jobs: the port chosen on the command line, named as the user gave
+// it and holding the device or URL it stood for then, and the display job on it, whose
+// events the console shows. Used by the display commands only.
 
-#include "cli/console_vek7x.h"
+#include "cli/console_events.h"
 #include "cli/display_commands.h"
 #include "cli/progress_bar.h"
+#include "comm/display_port.h"
 
 #include <filesystem>
 #include <string>
 
 namespace dz::cli {
 
-// The port a command talks through: a COM number, or a device path given as it stands.
-struct PortChoice {
-  int index = 0;      // 0 = COM1; for a device path the messages still count from it
-  std::string device; // the device COMn stood for when PORT was read, or the path given
-};
-
+// The console's side of one display job on the port: its bar and its events.
 class DisplaySession {
 public:
   DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
-                 const PortChoice& port, TTdTexts& texts);
-  ConsoleVek7x& Protocol() { return m_protocol; }
+                 DisplayPort port);
+  // Runs `kind` on `texts` (see RunDisplayJob).
+  JobResult Run(JobKind kind, TTdTexts& texts, TTdTexts* display = nullptr,
+                const ClockTime& time = {});
 
 private:
+  const CliContext& m_context;
+  const DisplayEnvironment& m_environment;
+  DisplayPort m_port;
   ProgressBar m_progress;
-  ConsoleVek7x m_protocol;
+  ConsoleEvents m_events;
 };
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const PortChoice& port, const std::filesystem::path& fileName);
+             const DisplayPort& port, const std::filesystem::path& fileName);
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,
-            const PortChoice& port, const std::filesystem::path& fileName);
+            const DisplayPort& port, const std::filesystem::path& fileName);
 // Reads the display into a collection of its own and prints one line per difference
 // from FILE on the output; the protocol's information lines go to the error stream so
 // that the output is the report alone.
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const PortChoice& port, const std::filesystem::path& fileName);
+              const DisplayPort& port, const std::filesystem::path& fileName);
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
-              const PortChoice& port);
+              const DisplayPort& port);
 int RunClock(const CliContext& context, const DisplayEnvironment& environment,
-             const PortChoice& port, bool set);
+             const DisplayPort& port, bool set);
 
 } // namespace dz::cli

@@ -26,7 +26,7 @@ struct PortRun {
   std::istringstream noInput; // questions get the answer of a closed box
   TerminalUi ui;
   PortProgress progress;
-  std::optional<PortChoice> port;
+  std::optional<DisplayPort> port;
   std::string unresolved; // why the port's name led to no port
   int exitCode = kExitFailure;
 };
@@ -54,6 +54,23 @@ int Overall(const std::vector<std::unique_ptr<PortRun>>& runs) {
     }
   }
   return overall;
+}
+
+bool RefusesSameDevice(const CliContext& context,
+                       const std::vector<std::unique_ptr<PortRun>>& runs) {
+  std::vector<DisplayPort> resolved;
+  for (const auto& run : runs) {
+    if (run->port) {
+      resolved.push_back(*run->port);
+    }
+  }
+  const auto same = FindSameDevice(resolved);
+  if (!same) {
+    return false;
+  }
+  context.err << "dizazuz-cli: " << resolved[same->first].name << " and "
+              << resolved[same->second].name << " are the same port\n";
+  return true;
 }
 
 } // namespace
@@ -85,6 +102,9 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
       run->unresolved = why.starts_with(kPrefix) ? why.substr(kPrefix.size()) : why;
     }
     runs.push_back(std::move(run));
+  }
+  if (RefusesSameDevice(context, runs)) {
+    return kExitUsage;
   }
   {
     std::vector<std::jthread> threads;

@@ -4,16 +4,15 @@
 #include "comm/com_port_error.h"
 #include "comm/com_port_line.h"
 #include "comm/com_port_pending.h"
-#include "comm/network_line.h"
 #include "comm/port_names.h"
-#include "comm/serial_device_line.h"
 
 #include <cerrno>
 #include <utility>
 
 namespace dz {
 
-TComPort::TComPort(TickSource& ticks) : m_ticks(ticks) {}
+TComPort::TComPort(TickSource& ticks, LineFactory lines)
+    : m_ticks(ticks), m_lines(std::move(lines)) {}
 
 TComPort::~TComPort() {
   Close();
@@ -28,16 +27,9 @@ void TComPort::Open() {
   if (device.empty()) {
     RaiseOpenError(device, name.empty() ? "port " + std::to_string(m_port + 1) : name, ENOENT);
   }
-  if (IsNetworkPortName(device)) {
-    std::string error;
-    std::optional<NetworkPort> address = ParseNetworkPort(device, error);
-    if (!address) {
-      throw EComPort(std::string(kOpenFailed) + std::to_string(EINVAL) + " (" + device + ": " +
-                     error + ")");
-    }
-    m_line = std::make_unique<NetworkLine>(std::move(*address), m_ticks);
-  } else {
-    m_line = std::make_unique<SerialDeviceLine>(device, name);
+  m_line = m_lines(device, name, m_ticks);
+  if (!m_line) {
+    RaiseOpenError(device, name, ENODEV);
   }
   m_isOpen = true;
   try {

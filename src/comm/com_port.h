@@ -2,7 +2,8 @@
 
 // One serial port: its line settings, opening and closing, byte transfers bounded by the
 // port's timeouts, and the count of received bytes waiting. The bytes travel over a byte
-// line (byte_line.h): a local serial device, or a port on a serial device server named
+// line (byte_line.h) that the port's line factory gives it at every open (line_factory.h):
+// in the program a local serial device, or a port on a serial device server named
 // "rfc2217://HOST:PORT" or "socket://HOST:PORT" (network_port.h); the transfers, their
 // deadlines and their failures are the same for all.
 //
@@ -15,6 +16,7 @@
 // EComPort with a fixed English text, for most followed by the errno value and, for a
 // network port, its address and what went wrong.
 
+#include "comm/line_factory.h"
 #include "platform/tick_source.h"
 
 #include <cstdint>
@@ -139,7 +141,7 @@ class TComPort {
 public:
   static constexpr int kMaxPorts = 20; // COM1 ... COM20
 
-  explicit TComPort(TickSource& ticks = SystemTicks());
+  explicit TComPort(TickSource& ticks = SystemTicks(), LineFactory lines = OpenSystemLine);
   ~TComPort(); // closes the port; never throws
   TComPort(const TComPort&) = delete;
   TComPort& operator=(const TComPort&) = delete;
@@ -246,6 +248,7 @@ private:
   TComTimeouts m_timeouts{*this};
   TFlowControl m_flowControl{*this};
   TickSource& m_ticks;
+  LineFactory m_lines;
 };
 
 } // namespace dz

@@ -12,6 +12,8 @@
 // the collection's model, its length byte counting them (44 for a 20-character model).
 
 #include "comm/com_port.h"
+#include "comm/display_port.h"
+#include "comm/line_factory.h"
 #include "comm/td_protocol.h"
 #include "platform/tick_source.h"
 
@@ -27,12 +29,12 @@ public:
   // up as for a display that does not answer.
   static constexpr int kMaxMalformedIdentifyReplies = 10;
 
-  // `portIndex` 0 is COM1. The port is set up but not opened.
-  TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
-         TickSource& ticks = SystemTicks());
+  // The port is set up but not opened; its line comes from `lines` at every open.
+  TVek7x(DisplayPort port, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+         TickSource& ticks = SystemTicks(), LineFactory lines = OpenSystemLine);
 
-  // The information lines of opening and closing name the device as well when the port
-  // was given one with SerialPort().SetDevicePath.
+  // The information lines of opening and closing name the port as the user did, followed
+  // by the device or URL it stands for where that is another name.
   bool OpenLink() override;
   bool CloseLink() override;
   bool CheckLink() override;
@@ -64,10 +66,11 @@ private:
   enum class IdentifyStep { Identified, Retry, GiveUp };
   IdentifyStep RequestIdentity(std::uint8_t& productIndex, int& missing, int& malformed);
   void ReportIdentity(std::string_view record);
-  [[nodiscard]] std::string PortLabel(std::string_view key) const;
+  [[nodiscard]] std::string PortLabel(std::string_view comKey, std::string_view namedKey) const;
   [[nodiscard]] int WireLineWidth() const;
   [[nodiscard]] int TextParameterCount() const;
 
+  DisplayPort m_port;
   TComPort m_serialPort;
   TickSource& m_ticks;
   bool m_timedOut = false;

@@ -26,25 +26,31 @@ constexpr std::uint64_t kArrivalSlackMs = 2;
 
 } // namespace
 
-TVek7x::TVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
-               TickSource& ticks)
-    : TTdProtocol(texts, ui, catalog), m_serialPort(ticks), m_ticks(ticks) {
+TVek7x::TVek7x(DisplayPort port, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+               TickSource& ticks, LineFactory lines)
+    : TTdProtocol(texts, ui, catalog), m_port(std::move(port)),
+      m_serialPort(ticks, std::move(lines)), m_ticks(ticks) {
   m_serialPort.SetBaudRate(TBaudRate::br1200);
   m_serialPort.SetDataBits(TDataBits::dbEight);
   m_serialPort.SetDiscardNull(false);
   m_serialPort.Parity().SetBits(TParityBits::prEven);
   m_serialPort.Parity().SetCheck(false);
   m_serialPort.Parity().SetReplace(false);
-  m_serialPort.SetPort(portIndex);
+  m_serialPort.SetPort(ComNumberOf(m_port.name).value_or(0) - 1);
+  m_serialPort.SetDevicePath(m_port.target);
   m_serialPort.SetStopBits(TStopBits::sbOneStopBit);
 }
 
-std::string TVek7x::PortLabel(std::string_view key) const {
-  std::string line = FormatOrRaw(Text(key), {m_serialPort.Port() + 1LL});
-  if (!m_serialPort.ExplicitDevice().empty()) {
-    line += " (" + m_serialPort.ExplicitDevice() + ")";
+// A COM name keeps the catalog's words for it; any other name is given as the user gave
+// it, so a network port kept as "Hall 3" is never called COM1.
+std::string TVek7x::PortLabel(std::string_view comKey, std::string_view namedKey) const {
+  const std::string& device = m_serialPort.ExplicitDevice();
+  if (const std::optional<int> number = ComNumberOf(m_port.name)) {
+    std::string line = FormatOrRaw(Text(comKey), {static_cast<long long>(*number)});
+    return device.empty() ? line : line + " (" + device + ")";
   }
-  return line;
+  std::string line = FormatOrRaw(Text(namedKey), {m_port.name});
+  return device.empty() || device == m_port.name ? line : line + " (" + device + ")";
 }
 
 bool TVek7x::OpenLink() {
@@ -58,7 +64,7 @@ bool TVek7x::OpenLink() {
     // A byte of noise from plugging in the adapter would otherwise offset every reply
     // count by one. Only here: between exchanges nothing is thrown away.
     m_serialPort.DiscardInput();
-    DoInfo(PortLabel("sInfoOpeningComX"));
+    DoInfo(PortLabel("sInfoOpeningComX", "sInfoOpeningPort"));
     return true;
   }
   // The port's own words say why (in use, no such device, which group grants access).
@@ -71,7 +77,7 @@ bool TVek7x::OpenLink() {
 }
 
 bool TVek7x::CloseLink() {
-  DoInfo(PortLabel("sInfoClosingComX"));
+  DoInfo(PortLabel("sInfoClosingComX", "sInfoClosingPort"));
   m_serialPort.Close();
   return true;
 }
@@ -80,8 +86,12 @@ bool TVek7x::CheckLink() {
   if (m_serialPort.IsOpen()) {
     return true;
   }
-  ReportError(FormatOrRaw(Text("sComXNotInstalled"), {static_cast<long long>(m_serialPort.Port())}),
-              7);
+  if (ComNumberOf(m_port.name)) {
+    ReportError(
+        FormatOrRaw(Text("sComXNotInstalled"), {static_cast<long long>(m_serialPort.Port())}), 7);
+  } else {
+    ReportError(FormatOrRaw(Text("sPortNotInstalled"), {m_port.name}), 7);
+  }
   return false;
 }
 

@@ -64,11 +64,11 @@ TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QW
 
 TClockDialog::~TClockDialog() = default;
 
-void TClockDialog::ShowClock(TTdTexts& texts, int portIndex, std::string_view device) {
+void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
   m_buttonTransmitWindowTime->setEnabled(true);
-  m_link.Open(texts, portIndex, device);
+  m_link.Open(texts, port);
   Button1Click();
   m_timer1->start();
   exec();

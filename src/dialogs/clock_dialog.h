@@ -42,8 +42,7 @@ public:
   ~TClockDialog() override;
 
   // Returns when the window has been closed. The collection is not changed.
-  // `device`, where given, is the device behind the port, found by the caller.
-  void ShowClock(TTdTexts& texts, int portIndex, std::string_view device = {});
+  void ShowClock(TTdTexts& texts, const DisplayPort& port);
 
   void SetFormats(const ClockFormats& formats) { m_formats = formats; }
 

@@ -83,14 +83,13 @@ void ClockLink::Answer(int session, std::function<void()> answer) {
       Qt::QueuedConnection);
 }
 
-void ClockLink::Open(TTdTexts& texts, int portIndex, std::string_view device) {
+void ClockLink::Open(TTdTexts& texts, const DisplayPort& port) {
   Close();
   ++m_session;
   m_workerUi.Attach();
   m_ticks = std::make_unique<clock_dialog::StoppableTicks>(m_systemTicks);
-  m_protocol = std::make_unique<clock_dialog::ClockVek7x>(portIndex, texts, m_workerUi,
-                                                          texts.Catalog(), *m_ticks);
-  m_protocol->SerialPort().SetDevicePath(std::string{device});
+  m_protocol = std::make_unique<clock_dialog::ClockVek7x>(port, texts, m_workerUi, texts.Catalog(),
+                                                          *m_ticks);
   m_worker = std::make_unique<QObject>();
   m_worker->moveToThread(&m_thread);
   m_thread.start();

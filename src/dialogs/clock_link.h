@@ -7,6 +7,7 @@
 // window thread too, and the exchange waits for them as before.
 
 #include "comm/clock_time.h"
+#include "comm/display_port.h"
 #include "dialogs/gui_thread_ui.h"
 
 #include <QThread>
@@ -35,10 +36,9 @@ public:
   ClockLink(const ClockLink&) = delete;
   ClockLink& operator=(const ClockLink&) = delete;
 
-  // Opens the link to `portIndex` (0 is COM1); a port that does not open says so in a
+  // Opens the link to `port`; a port that does not open says so in a
   // message box, and every later exchange then fails.
-  // `device`, where given, is the device behind the port, found by the caller.
-  void Open(TTdTexts& texts, int portIndex, std::string_view device = {});
+  void Open(TTdTexts& texts, const DisplayPort& port);
   // Reads the display's clock; `done` gets whether it failed and the reading.
   void ReadClock(std::function<void(bool, const ClockTime&)> done);
   // Sets the display's clock; its report is the protocol's own message box, and `done`

@@ -28,14 +28,13 @@ bool TDlgDetectDisplayType::Running() const {
   return HasWorker() && !m_button1->isEnabled();
 }
 
-void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, int portIndex,
-                                              std::string_view device) {
+void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, const DisplayPort& port) {
   setResult(QDialog::Rejected);
   Memo().ClearLines();
   setWindowTitle(QString::fromStdString(texts.Catalog().Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(texts.Catalog().Lookup("sOk")));
   m_button1->setEnabled(false);
-  RunWorker(std::make_unique<TGetDspTypeThread>(texts, portIndex, device, WorkerUi(), Ticks()));
+  RunWorker(std::make_unique<TGetDspTypeThread>(texts, port, WorkerUi(), Ticks()));
   if (const std::optional<TextsContent> result = TakeResult()) {
     texts.SetContent(*result);
   }

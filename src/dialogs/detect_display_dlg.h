@@ -5,6 +5,7 @@
 // and error lines in a log (errors never in message boxes) and offers one button, usable
 // only once the worker has ended; until then the window cannot be closed.
 
+#include "comm/display_port.h"
 #include "dialogs/worker_dialog.h"
 
 #include <string_view>
@@ -24,8 +25,7 @@ public:
 
   // Returns when the user has closed the window. When the display was identified, the
   // collection's product is the model it named; otherwise nothing has changed.
-  // `device`, where given, is the device behind the port, found by the caller.
-  void DetectDisplayType(TTdTexts& texts, int portIndex, std::string_view device = {});
+  void DetectDisplayType(TTdTexts& texts, const DisplayPort& port);
 
   bool Running() const;
 

@@ -5,19 +5,16 @@
 
 namespace dz {
 
-DialogVek7x::DialogVek7x(DialogWorker& worker, int portIndex, TTdTexts& texts, UiServices& ui,
-                         TickSource& ticks)
-    : TVek7x(portIndex, texts, ui, texts.Catalog(), ticks), m_worker(worker) {}
+DialogVek7x::DialogVek7x(DialogWorker& worker, const DisplayPort& port, TTdTexts& texts,
+                         UiServices& ui, TickSource& ticks)
+    : TVek7x(port, texts, ui, texts.Catalog(), ticks), m_worker(worker) {}
 
 void DialogVek7x::DoInfo(std::string_view text) {
   m_worker.ReportInfo(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-DialogWorker::DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol,
-                           std::string_view device)
-    : m_texts(std::make_unique<TTdTexts>(texts)), m_protocol(makeProtocol(*this, *m_texts)) {
-  m_protocol->SerialPort().SetDevicePath(std::string{device});
-}
+DialogWorker::DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol)
+    : m_texts(std::make_unique<TTdTexts>(texts)), m_protocol(makeProtocol(*this, *m_texts)) {}
 
 DialogWorker::~DialogWorker() {
   Join();

@@ -1,11 +1,13 @@
 #pragma once
 
-// The worker thread of a window that talks to a display, and the protocol object it runs.
-// Every worker follows one pattern: it works on a collection of its own, a copy of the
-// caller's, and never on the caller's; it reports its lines and its progress by signals,
-// which its window receives on the window thread while the worker waits; and at its end it
-// hands back the collection it worked on, by value, through a signal. The window decides
-// what of it to keep.
+// The worker thread of the read/write and detection windows, and the protocol object it
+// runs. Such a worker works on a collection of its own, a copy of the caller's, and never
+// on the caller's; it reports its lines and its progress by signals, which its window
+// receives on the window thread while the worker waits; and at its end it hands back the
+// collection it worked on, by value, through a signal. The window decides what of it to
+// keep. The clock window keeps one link open across several exchanges and runs them on a
+// thread of its own (clock_link.h); the several-displays window runs one thread per port
+// that only reports (many_displays_worker.h).
 
 #include "comm/vek7x.h"
 #include "texts/td_abstract_texts.h"
@@ -24,7 +26,7 @@ class DialogWorker;
 class DialogVek7x : public TVek7x {
 public:
   // `ui` must hand its requests to the window thread (GuiThreadUi).
-  DialogVek7x(DialogWorker& worker, int portIndex, TTdTexts& texts, UiServices& ui,
+  DialogVek7x(DialogWorker& worker, const DisplayPort& port, TTdTexts& texts, UiServices& ui,
               TickSource& ticks);
 
 protected:
@@ -59,9 +61,9 @@ signals:
 
 protected:
   using ProtocolMaker = std::function<std::unique_ptr<TVek7x>(DialogWorker&, TTdTexts&)>;
-  // `texts` is the worker's own collection; `makeProtocol` makes the protocol over it.
-  // `device`, where given, is the device behind the protocol's port, found by the caller.
-  DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol, std::string_view device);
+  // `texts` is the worker's own collection; `makeProtocol` makes the protocol over it, on
+  // the port the caller chose.
+  DialogWorker(const TTdTexts& texts, const ProtocolMaker& makeProtocol);
 
   TVek7x& Protocol() { return *m_protocol; }
   // Hands the worker's collection back to the window.

@@ -41,14 +41,11 @@ protected:
 
 } // namespace
 
-TGetDspTypeThread::TGetDspTypeThread(const TTdTexts& texts, int portIndex, std::string_view device,
-                                     UiServices& ui, TickSource& ticks)
-    : DialogWorker(
-          texts,
-          [&](DialogWorker& worker, TTdTexts& own) {
-            return std::make_unique<DetectVek7x>(worker, portIndex, own, ui, ticks);
-          },
-          device) {}
+TGetDspTypeThread::TGetDspTypeThread(const TTdTexts& texts, const DisplayPort& port, UiServices& ui,
+                                     TickSource& ticks)
+    : DialogWorker(texts, [&](DialogWorker& worker, TTdTexts& own) {
+        return std::make_unique<DetectVek7x>(worker, port, own, ui, ticks);
+      }) {}
 
 void TGetDspTypeThread::Work() {
   // The protocol is the one the constructor made. Its collection keeps its model unless

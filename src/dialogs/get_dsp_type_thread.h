@@ -3,6 +3,7 @@
 // The worker of the detection dialog: opens the link, identifies the display, closes the
 // link, and hands back its collection with the model the display named.
 
+#include "comm/display_port.h"
 #include "dialogs/dialog_worker.h"
 
 #include <string_view>
@@ -18,7 +19,7 @@ class TGetDspTypeThread : public DialogWorker {
 
 public:
   // Works on a copy of `texts`.
-  TGetDspTypeThread(const TTdTexts& texts, int portIndex, std::string_view device, UiServices& ui,
+  TGetDspTypeThread(const TTdTexts& texts, const DisplayPort& port, UiServices& ui,
                     TickSource& ticks);
 
 protected:

@@ -120,17 +120,31 @@ void ManyDisplaysDlg::StartClick() {
     return;
   }
   m_workers.clear();
+  // A port checked under a second name is refused at once: two workers on one device
+  // would garble each other's talk.
+  std::vector<DisplayPort> checked;
   for (int row = 0; row < m_table->rowCount(); ++row) {
     if (m_table->item(row, kPortColumn)->checkState() != Qt::Checked) {
       continue;
     }
     const auto index = static_cast<std::size_t>(row);
+    const DisplayPort port{m_ports[index].name, m_ports[index].device};
+    checked.push_back(port);
+    if (const auto same = FindSameDevice(checked)) {
+      checked.pop_back();
+      m_table->item(row, kModelColumn)->setText({});
+      m_table->item(row, kResultColumn)
+          ->setText(CatalogText(m_catalog, "sManySamePort", {checked[same->first].name}));
+      BarAt(*m_table, row).setRange(0, 1);
+      BarAt(*m_table, row).setValue(0);
+      continue;
+    }
     m_table->item(row, kModelColumn)->setText({});
     m_table->item(row, kResultColumn)->setText(CatalogText(m_catalog, "sManyRunning"));
     BarAt(*m_table, row).setRange(0, 1);
     BarAt(*m_table, row).setValue(0);
-    auto worker = std::make_unique<ManyDisplaysWorker>(row, m_job, m_texts, m_catalog, row,
-                                                       m_ports[index].device, m_ticks(index));
+    auto worker =
+        std::make_unique<ManyDisplaysWorker>(row, m_job, m_texts, m_catalog, port, m_ticks(index));
     connect(worker.get(), &ManyDisplaysWorker::ModelFound, this, &ManyDisplaysDlg::ShowModel);
     connect(worker.get(), &ManyDisplaysWorker::Progress, this, &ManyDisplaysDlg::ShowProgress);
     connect(worker.get(), &ManyDisplaysWorker::Ended, this, &ManyDisplaysDlg::ShowEnded);

@@ -1,11 +1,10 @@
 #include "dialogs/many_displays_worker.h"
 
-#include "comm/vek7x.h"
+#include "comm/display_job.h"
 #include "dialogs/worker_end.h"
 #include "platform/ui_services.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
-#include "texts/text_differences.h"
 
 #include <algorithm>
 
@@ -47,25 +46,6 @@ private:
   std::string m_first;
 };
 
-// The protocol tells the window which model answered as soon as it knows.
-class PortVek7x final : public TVek7x {
-public:
-  PortVek7x(int portIndex, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
-            TickSource& ticks, std::function<void(std::uint8_t)> modelFound)
-      : TVek7x(portIndex, texts, ui, catalog, ticks), m_modelFound(std::move(modelFound)) {}
-
-  bool ReadProductType(std::uint8_t& productIndex) override {
-    const bool found = TVek7x::ReadProductType(productIndex);
-    if (found) {
-      m_modelFound(productIndex);
-    }
-    return found;
-  }
-
-private:
-  std::function<void(std::uint8_t)> m_modelFound;
-};
-
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -73,10 +53,10 @@ QString FromUtf8(std::string_view text) {
 } // namespace
 
 ManyDisplaysWorker::ManyDisplaysWorker(int row, ManyDisplaysJob job, const TextsContent& texts,
-                                       const NationalStringList& catalog, int portIndex,
-                                       std::string device, TickSource& ticks)
-    : m_row(row), m_job(job), m_texts(texts), m_catalog(catalog), m_portIndex(portIndex),
-      m_device(std::move(device)), m_ticks(ticks) {}
+                                       const NationalStringList& catalog, DisplayPort port,
+                                       TickSource& ticks)
+    : m_row(row), m_job(job), m_texts(texts), m_catalog(catalog), m_port(std::move(port)),
+      m_ticks(ticks) {}
 
 ManyDisplaysWorker::~ManyDisplaysWorker() {
   requestInterruption();
@@ -95,37 +75,55 @@ void ManyDisplaysWorker::run() {
   MarkWorkerEnd(this);
 }
 
+namespace {
+
+// The job's events become the window's signals; lines are not shown, and errors are only
+// noted, the first as the reason the port failed.
+class PortEvents final : public JobEvents {
+public:
+  PortEvents(ManyDisplaysWorker& worker, NoteUi& ui) : m_worker(worker), m_ui(ui) {}
+  void Info(std::string_view /*line*/) override {}
+  void Error(std::string_view text, int /*code*/) override { m_ui.Note(text); }
+  void Progress(int index, int count) override { m_worker.ReportProgress(index, count); }
+  bool StopRequested() override { return m_worker.isInterruptionRequested(); }
+  void ModelFound(std::uint8_t productIndex) override { m_worker.ReportModel(productIndex); }
+
+private:
+  ManyDisplaysWorker& m_worker;
+  NoteUi& m_ui;
+};
+
+} // namespace
+
+void ManyDisplaysWorker::ReportProgress(int index, int count) {
+  emit Progress(m_row, index, count);
+}
+
+void ManyDisplaysWorker::ReportModel(std::uint8_t productIndex) {
+  emit ModelFound(m_row, FromUtf8(ProductRecord(productIndex).Name));
+}
+
 PortResult ManyDisplaysWorker::Transfer(QString& why) {
   NoteUi ui;
   TTdTexts file{ui, m_catalog};
   file.SetContent(m_texts);
-  // A comparison reads into a collection apart from the window's copy, for the model the
-  // window has; a write sends the copy itself.
+  // A comparison reads into a collection apart from the window's copy; a write sends the
+  // copy itself.
   TTdTexts display{ui, m_catalog};
-  display.SetProduct(file.ProductIndex);
   const bool write = m_job == ManyDisplaysJob::Write;
-  PortVek7x protocol{
-      m_portIndex, write ? file : display, ui, m_catalog, m_ticks, [this](std::uint8_t product) {
-        emit ModelFound(m_row, FromUtf8(ProductRecord(product).Name));
-      }};
-  protocol.SerialPort().SetDevicePath(m_device);
-  protocol.OnInfo = [](std::string_view /*line*/) {};
-  protocol.OnProgress = [this](int index, int count) { emit Progress(m_row, index, count); };
-  protocol.OnCancelQuery = [this] { return isInterruptionRequested(); };
-  protocol.OnError = [&ui](std::string_view text, int /*code*/) { ui.Note(text); };
-  const TransferOutcome outcome = protocol.RunOnLink(
-      [&protocol, write] { return write ? protocol.DownloadTexts() : protocol.UploadTexts(); });
-  if (outcome != TransferOutcome::Done) {
+  PortEvents events{*this, ui};
+  const JobResult result =
+      RunDisplayJob(JobPlace{m_port, ui, m_catalog, m_ticks, events},
+                    write ? JobKind::Write : JobKind::Verify, file, write ? nullptr : &display);
+  if (result.outcome != TransferOutcome::Done) {
     why = FromUtf8(ui.First());
-    return outcome == TransferOutcome::Stopped ? PortResult::Stopped : PortResult::Failed;
+    return result.outcome == TransferOutcome::Stopped ? PortResult::Stopped : PortResult::Failed;
   }
   if (write) {
     return PortResult::Ok;
   }
-  display.SetProduct(display.ProductIndex); // the display may be of another model
-  const std::size_t differences = FindDifferences(file, display).size();
-  why = QString::number(differences);
-  return differences == 0 ? PortResult::Ok : PortResult::Differs;
+  why = QString::number(result.differences.size());
+  return result.differences.empty() ? PortResult::Ok : PortResult::Differs;
 }
 
 } // namespace dz

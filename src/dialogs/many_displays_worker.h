@@ -7,12 +7,14 @@
 // port's run waits for the user while the others go on. It reports by signals only; the
 // window receives them, queued, on its own thread.
 
+#include "comm/display_port.h"
 #include "comm/td_protocol.h"
 #include "texts/td_abstract_texts.h"
 
 #include <QString>
 #include <QThread>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,14 +35,17 @@ public:
   // `texts` is the window's collection, copied here; `catalog` and `ticks` must outlive
   // the worker and may be shared with other workers.
   ManyDisplaysWorker(int row, ManyDisplaysJob job, const TextsContent& texts,
-                     const NationalStringList& catalog, int portIndex, std::string device,
-                     TickSource& ticks);
+                     const NationalStringList& catalog, DisplayPort port, TickSource& ticks);
   ~ManyDisplaysWorker() override;
   ManyDisplaysWorker(const ManyDisplaysWorker&) = delete;
   ManyDisplaysWorker& operator=(const ManyDisplaysWorker&) = delete;
 
   // Waits for the end of the run; afterwards all the run did is seen by the caller.
   void Join();
+
+  // For the job's events, on the worker thread.
+  void ReportProgress(int index, int count);
+  void ReportModel(std::uint8_t productIndex);
 
 signals:
   void ModelFound(int row, const QString& model);
@@ -57,8 +62,7 @@ private:
   const ManyDisplaysJob m_job;
   const TextsContent m_texts;
   const NationalStringList& m_catalog;
-  const int m_portIndex;
-  const std::string m_device;
+  const DisplayPort m_port;
   TickSource& m_ticks;
 };
 

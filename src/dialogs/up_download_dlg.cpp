@@ -36,23 +36,22 @@ TUpDownloadDlg::~TUpDownloadDlg() {
   ReleaseWorker(); // its hand-offs reach the gauge
 }
 
-bool TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
-  RunTransfer(TransferDirection::Upload, texts, "sReadingTexts", portIndex, device);
+bool TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, const DisplayPort& port) {
+  RunTransfer(TransferDirection::Upload, texts, "sReadingTexts", port);
   return m_lastOutcome == TransferOutcome::Done;
 }
 
-void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device) {
-  RunTransfer(TransferDirection::Download, texts, "sWritingTexts", portIndex, device);
+void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, const DisplayPort& port) {
+  RunTransfer(TransferDirection::Download, texts, "sWritingTexts", port);
 }
 
-bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, int portIndex, std::string_view device) {
-  RunTransfer(TransferDirection::Upload, into, "sComparingTexts", portIndex, device);
+bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, const DisplayPort& port) {
+  RunTransfer(TransferDirection::Upload, into, "sComparingTexts", port);
   return m_lastOutcome == TransferOutcome::Done;
 }
 
 void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
-                                 std::string_view captionKey, int portIndex,
-                                 std::string_view device) {
+                                 std::string_view captionKey, const DisplayPort& port) {
   Memo().ClearLines();
   setWindowTitle(CatalogText(m_catalog, captionKey));
   m_cancel->setText(CatalogText(m_catalog, "sButtonCancel"));
@@ -63,8 +62,8 @@ void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
   m_running = true;
   m_lastOutcome = TransferOutcome::Failed;
   // The done state is the only way out of the window: the worker has ended when it returns.
-  const auto ended = RunWorker(
-      std::make_unique<TUploadThread>(direction, texts, portIndex, device, WorkerUi(), Ticks()));
+  const auto ended =
+      RunWorker(std::make_unique<TUploadThread>(direction, texts, port, WorkerUi(), Ticks()));
   m_lastOutcome = static_cast<const TUploadThread&>(*ended).Outcome();
   if (const std::optional<TextsContent> result = TakeResult()) {
     texts.SetContent(*result);

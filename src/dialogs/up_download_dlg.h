@@ -9,6 +9,7 @@
 // ("sButtonOk"). While running or stopping, the button, Escape and the window's close box
 // only ask the transfer to stop.
 
+#include "comm/display_port.h"
 #include "comm/td_protocol.h"
 #include "dialogs/worker_dialog.h"
 
@@ -36,13 +37,12 @@ public:
   // of its own: only a complete read replaces `texts`, which then hold what was read, the
   // attached model and the modified mark, and the result is true. A read that failed or
   // was stopped leaves them as they were. A write may leave the attached display's model
-  // in the collection. `device`, where given, is the device behind the port, found by the
-  // caller.
-  bool ReadFromDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
-  void WriteToDisplay(TTdTexts& texts, int portIndex, std::string_view device = {});
+  // in the collection. Messages name `port` as the user chose it.
+  bool ReadFromDisplay(TTdTexts& texts, const DisplayPort& port);
+  void WriteToDisplay(TTdTexts& texts, const DisplayPort& port);
   // A read into a collection the caller keeps apart from the window's, to compare it with
   // them; true when the display was read completely.
-  bool ReadForComparison(TTdTexts& into, int portIndex, std::string_view device = {});
+  bool ReadForComparison(TTdTexts& into, const DisplayPort& port);
 
   bool Running() const { return m_running; }
 
@@ -53,7 +53,7 @@ protected:
 
 private:
   void RunTransfer(TransferDirection direction, TTdTexts& texts, std::string_view captionKey,
-                   int portIndex, std::string_view device);
+                   const DisplayPort& port);
   void CancelClick();
   void WorkerDone() override; // the transfer is done
 

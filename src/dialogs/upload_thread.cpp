@@ -30,14 +30,12 @@ protected:
 
 } // namespace
 
-TUploadThread::TUploadThread(TransferDirection direction, const TTdTexts& texts, int portIndex,
-                             std::string_view device, UiServices& ui, TickSource& ticks)
-    : DialogWorker(
-          texts,
-          [&](DialogWorker& worker, TTdTexts& own) {
-            return std::make_unique<TransferVek7x>(worker, portIndex, own, ui, ticks);
-          },
-          device),
+TUploadThread::TUploadThread(TransferDirection direction, const TTdTexts& texts,
+                             const DisplayPort& port, UiServices& ui, TickSource& ticks)
+    : DialogWorker(texts,
+                   [&](DialogWorker& worker, TTdTexts& own) {
+                     return std::make_unique<TransferVek7x>(worker, port, own, ui, ticks);
+                   }),
       m_direction(direction) {}
 
 void TUploadThread::Work() {

@@ -20,8 +20,8 @@ class TUploadThread : public DialogWorker {
 public:
   // Works on a copy of `texts`. `ui` must hand its requests to the window thread
   // (GuiThreadUi).
-  TUploadThread(TransferDirection direction, const TTdTexts& texts, int portIndex,
-                std::string_view device, UiServices& ui, TickSource& ticks);
+  TUploadThread(TransferDirection direction, const TTdTexts& texts, const DisplayPort& port,
+                UiServices& ui, TickSource& ticks);
 
   // How the run ended; read it only once the worker has ended.
   TransferOutcome Outcome() const { return m_outcome; }

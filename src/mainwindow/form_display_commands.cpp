@@ -1,6 +1,7 @@
 // The main window's commands that talk to the display, each through its modal dialog, on
-// the device of the adapter chosen in the COM port selector.
+// the port chosen in the selector, named in the dialogs as the selector lists it.
 
+#include "comm/display_port.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
@@ -13,6 +14,19 @@
 #include "texts/td_texts.h"
 
 namespace dz {
+
+namespace {
+
+// The chosen port under the name the selector lists it by (a network port's kept name),
+// with the device found for it now; COMn by its number when nothing is listed.
+DisplayPort PortNamed(const std::vector<ComPortEntry>& ports, int index, std::string device) {
+  if (index >= 0 && index < static_cast<int>(ports.size())) {
+    return DisplayPort{ports[static_cast<std::size_t>(index)].name, std::move(device)};
+  }
+  return DisplayPort{ComPortNumbered(index).name, std::move(device)};
+}
+
+} // namespace
 
 std::optional<std::string> TDizAzuzForm::DisplayCommandDevice(const QObject* dialog) {
   if (dialog == nullptr) {
@@ -36,7 +50,7 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   // their history and their unsaved state as they were; the dialog's log says how far it
   // got.
   const auto read = m_document->Aside();
-  if (upDownloadDlg->ReadFromDisplay(*read, m_comPortIndex, *device)) {
+  if (upDownloadDlg->ReadFromDisplay(*read, PortNamed(m_ports, m_comPortIndex, *device))) {
     m_document->TakeRead(*read);
   } // otherwise the user stays on the text they were on
   m_textPage->BrowseGrid()->setFocus();
@@ -52,7 +66,7 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   // A write to a compatible display of another model hands its model to the collection:
   // the worker writes from a copy, which the window then takes as one step.
   const auto written = m_document->Aside();
-  upDownloadDlg->WriteToDisplay(*written, m_comPortIndex, *device);
+  upDownloadDlg->WriteToDisplay(*written, PortNamed(m_ports, m_comPortIndex, *device));
   m_document->TakeModel(*written);
 }
 
@@ -66,7 +80,7 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   m_textPage->StoreBoxText();
   TTdTexts display{m_ui, m_catalog};
   display.SetProduct(Texts().ProductIndex);
-  if (!upDownloadDlg->ReadForComparison(display, m_comPortIndex, *device)) {
+  if (!upDownloadDlg->ReadForComparison(display, PortNamed(m_ports, m_comPortIndex, *device))) {
     return; // the dialog's log and message box have said why
   }
   // The display may have reported another model than the window's.
@@ -93,7 +107,7 @@ void TDizAzuzForm::ButtonSetClockClick() {
   if (!device) {
     return;
   }
-  clockDialog->ShowClock(*m_document->Aside(), m_comPortIndex, *device); // the texts stay
+  clockDialog->ShowClock(*m_document->Aside(), PortNamed(m_ports, m_comPortIndex, *device)); // the texts stay
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
@@ -107,7 +121,7 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   // The worker works on a copy; the texts take the display's model, as one step of the
   // history, unsaved until saved, as a change in the product selector.
   const auto detected = m_document->Aside();
-  detectDialog->DetectDisplayType(*detected, m_comPortIndex, *device);
+  detectDialog->DetectDisplayType(*detected, PortNamed(m_ports, m_comPortIndex, *device));
   m_document->TakeModel(*detected);
 }
 

@@ -151,13 +151,34 @@ TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {
   StartDisplay(9);
   ASSERT_EQ(RunOnDisplay("detect", {}), kExitSuccess) << err.str();
   const std::string expected =
-      FormatOrRaw(Text("sInfoOpeningComX"), {1LL}) + " (" + display->DevicePath() + ")\n" +
+      FormatOrRaw(Text("sInfoOpeningPort"), {display->DevicePath()}) + "\n" +
       Text("sInfoReadingProductType") + "\n" + Text("sInfoFound") + "\n" +
       FormatOrRaw(Text("sInfoProductType"), {std::string{"VEK-72"}}) + "\n";
   EXPECT_EQ(out.str().substr(0, expected.size()), expected);
-  EXPECT_TRUE(out.str().ends_with(FormatOrRaw(Text("sInfoClosingComX"), {1LL}) + " (" +
-                                  display->DevicePath() + ")\nVEK-72\n"))
+  EXPECT_TRUE(out.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {display->DevicePath()}) +
+                                  "\nVEK-72\n"))
       << out.str();
+}
+
+// A stable by-id name is named as given, never as a COM number; the same device under a
+// second name in one run is refused before either is opened.
+TEST_F(DisplayCommands, AByIdPortIsNamedAsGivenAndASecondNameForItIsRefused) {
+  StartDisplay(9);
+  const fs::path byId = dir.Path() / "serial" / "by-id" / "usb-Sim_Display_A1-if00-port0";
+  fs::create_directories(byId.parent_path());
+  fs::create_symlink(display->DevicePath(), byId);
+  ASSERT_EQ(Run("detect", {"--port", byId.string()}), kExitSuccess) << err.str();
+  EXPECT_TRUE(out.str().starts_with(FormatOrRaw(Text("sInfoOpeningPort"), {byId.string()}) + "\n"))
+      << out.str();
+  EXPECT_TRUE(
+      out.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {byId.string()}) + "\nVEK-72\n"))
+      << out.str();
+
+  const std::size_t heard = display->Log().commands.size();
+  EXPECT_EQ(Run("detect", {"--port", display->DevicePath(), "--port", byId.string()}), kExitUsage);
+  EXPECT_EQ(err.str(), "dizazuz-cli: " + display->DevicePath() + " and " + byId.string() +
+                           " are the same port\n");
+  EXPECT_EQ(display->Log().commands.size(), heard);
 }
 
 TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) {

@@ -113,8 +113,8 @@ TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
   EXPECT_NE(write->Err().find("stopped"), std::string::npos) << write->Err();
   EXPECT_NE(write->Out().find(catalog.Lookup("sDownloadingDone")), std::string::npos)
       << write->Out();
-  EXPECT_TRUE(write->Out().ends_with(FormatOrRaw(catalog.Lookup("sInfoClosingComX"), {1LL}) + " (" +
-                                     device + ")\n"))
+  EXPECT_TRUE(
+      write->Out().ends_with(FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {device}) + "\n"))
       << write->Out();
 }
 

@@ -4,6 +4,7 @@
 // address and exit status 1.
 
 #include "comm/network_port_list.h"
+#include "common/format.h"
 #include "language/national_strings.h"
 #include "platform/settings_store.h"
 #include "support/child_process.h"
@@ -120,6 +121,36 @@ TEST_F(NetworkProcesses, KeptNetworkPortsAreListedAndTakenByName) {
   auto detect = Cli({"detect", "--port", "Hall 3"});
   EXPECT_EQ(detect->Wait(), 0) << detect->Err();
   EXPECT_TRUE(detect->Out().ends_with("\nVEK-72\n")) << detect->Out();
+}
+
+// A kept network port is named by its name, with its URL, and never as COM1; its name and
+// its URL in one run are one port twice, refused before either is opened.
+TEST_F(NetworkProcesses, AKeptNetworkPortIsNamedByItsNameAndItsUrlIsTheSamePort) {
+  StartServer("VEK-72");
+  const std::string url = server->Rfc2217Url();
+  {
+    TnRegistry store;
+    const std::vector<NetworkPortEntry> kept{{"Hall 3", url}};
+    WriteNetworkPorts(store, kept);
+  }
+  NationalStringList catalog;
+  ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  auto detect = Cli({"detect", "--port", "Hall 3"});
+  EXPECT_EQ(detect->Wait(), 0) << detect->Err();
+  const std::string named = "Hall 3";
+  EXPECT_TRUE(detect->Out().starts_with(FormatOrRaw(catalog.Lookup("sInfoOpeningPort"), {named}) +
+                                        " (" + url + ")\n"))
+      << detect->Out();
+  EXPECT_NE(detect->Out().find(FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {named}) + " (" +
+                               url + ")\n"),
+            std::string::npos)
+      << detect->Out();
+  EXPECT_EQ(detect->Out().find("COM"), std::string::npos) << detect->Out();
+
+  auto twice = Cli({"detect", "--port", "Hall 3", "--port", url});
+  EXPECT_EQ(twice->Wait(), 2);
+  EXPECT_NE(twice->Err().find("Hall 3 and " + url + " are the same port"), std::string::npos)
+      << twice->Err();
 }
 
 // Every fault names the address; a read that fails leaves no file behind.

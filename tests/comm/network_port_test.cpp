@@ -223,7 +223,8 @@ protected:
 
   // A protocol on the network port, its clock paced by the port's input.
   std::unique_ptr<test::RecordingVek7x> Link(TTdTexts& collection) {
-    auto link = std::make_unique<test::RecordingVek7x>(0, collection, ui, catalog.Strings(), ticks);
+    auto link = std::make_unique<test::RecordingVek7x>(ComPortNumbered(0), collection, ui,
+                                                       catalog.Strings(), ticks);
     link->SerialPort().SetDevicePath(Url());
     ticks.Watch(test::WaitingAt(link->SerialPort()));
     return link;

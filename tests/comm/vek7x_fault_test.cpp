@@ -35,7 +35,7 @@ protected:
   test::FakeTicks ticks;
   test::ScriptedUi ui;
   TTdTexts texts{ui, catalog.Strings()};
-  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
+  test::RecordingVek7x protocol{ComPortNumbered(0), texts, ui, catalog.Strings(), ticks};
 };
 
 TEST_F(FloodedLine, EveryProcedureEndsWithAReportAndTheCollectionKept) {

@@ -35,7 +35,8 @@ public:
          {"sComXNotInstalled", "sInfoOpeningComX", "sInfoClosingComX", "sNotAbleToDownloadMsg"}) {
       out << key << '=' << key << " %d\r\n";
     }
-    for (const char* key : {"sInfoProductType", "sInfoVersion", "sInfoDocDate", "sInfoDocNo"}) {
+    for (const char* key : {"sInfoProductType", "sInfoVersion", "sInfoDocDate", "sInfoDocNo",
+                            "sInfoOpeningPort", "sInfoClosingPort", "sPortNotInstalled"}) {
       out << key << '=' << key << " %s\r\n";
     }
     out.close();

@@ -73,7 +73,7 @@ protected:
   test::PacedTicks ticks;
   test::ScriptedUi ui;
   TTdTexts texts{ui, catalog.Strings()};
-  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
+  test::RecordingVek7x protocol{ComPortNumbered(0), texts, ui, catalog.Strings(), ticks};
   std::unique_ptr<sim::DisplaySimulator> display;
 };
 
@@ -88,7 +88,7 @@ TEST_P(RoundTrip, TextsWrittenAreReadBackWithSetupAndFlags) {
 
   TTdTexts readBack{ui, catalog.Strings()};
   readBack.SetProduct(readBack.ProductIndex, row.LineWidth);
-  test::RecordingVek7x reader{0, readBack, ui, catalog.Strings(), ticks};
+  test::RecordingVek7x reader{ComPortNumbered(0), readBack, ui, catalog.Strings(), ticks};
   reader.SerialPort().SetDevicePath(display->DevicePath());
   ticks.Watch(test::WaitingAt(reader.SerialPort()));
   ASSERT_EQ(reader.RunOnLink([&] { return reader.UploadTexts(); }), TransferOutcome::Done)

@@ -1,9 +1,11 @@
-// The display commands byte for byte: the test plays the display on the master side of a
-// pseudo-terminal, with each answer laid on the line before the command runs, and the
-// protocol's clock is fake, so deadlines and retry pauses cost no real time.
+// The display commands byte for byte: the test plays the display on the far side of an
+// in-memory line, with each answer laid on the line before the command runs, and the
+// protocol's clock is fake, so deadlines and retry pauses cost no real time. The reply
+// pacing test below keeps a pseudo-terminal, as the simulator tests do, for the real path.
 
 #include "vek7x_fixture.h"
 
+#include "comm/memory_line.h"
 #include "support/pty_pair.h"
 #include "support/scripted_ui.h"
 #include "texts/td_texts.h"
@@ -29,30 +31,27 @@ class Vek7xWire : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(catalog.Opened());
-    protocol.SerialPort().SetDevicePath(pty.SlavePath());
     ASSERT_TRUE(protocol.OpenLink());
     protocol.lines.clear();
     texts.SetProduct(9, 20); // VEK-72: 190 texts, alarm flags, clock
   }
 
   // The display's answer, waiting on the line before the computer asks.
-  void Answer(const std::string& bytes) {
-    pty.Send(bytes);
-    ASSERT_TRUE(pty.WaitForSlaveInput(bytes.size()));
-  }
+  void Answer(const std::string& bytes) { line.Send(bytes); }
   // Exactly what the computer sent.
   std::string Sent(std::size_t expected) {
-    std::string bytes = pty.Receive(expected);
-    bytes += pty.Receive(1, std::chrono::milliseconds(20));
+    std::string bytes = line.Receive(expected);
+    bytes += line.Receive(1, std::chrono::milliseconds(20));
     return bytes;
   }
 
   test::KeyCatalog catalog;
-  test::PtyPair pty;
+  MemoryLine line;
   test::FakeTicks ticks;
   test::ScriptedUi ui;
   TTdTexts texts{ui, catalog.Strings()};
-  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
+  test::RecordingVek7x protocol{
+      DisplayPort{"COM1", "memory"}, texts, ui, catalog.Strings(), ticks, line.Factory()};
   bool failed = false;
 };
 
@@ -312,7 +311,7 @@ TEST_F(Vek7xWire, DeadlineAcrossTheTickWrapStillWaitsItsFullLength) {
 }
 
 TEST_F(Vek7xWire, UnpluggedAdapterRaisesOutOfTheCommand) {
-  pty.Hangup();
+  line.Hangup();
   EXPECT_THROW(protocol.WriteText(0, failed), EComPort);
 }
 
@@ -350,7 +349,7 @@ TEST(Vek7xReceive, RestOfAReplyIsAwaitedForItsTimeOnTheLine) {
   texts.SetProduct(9, 20);
   const std::string reply = kAck + Frame(0x80, "007" + std::string(40, 'x'));
   DeliveringTicks ticks{pty, reply.substr(reply.size() - 3), reply.size()};
-  test::RecordingVek7x protocol{0, texts, ui, catalog.Strings(), ticks};
+  test::RecordingVek7x protocol{ComPortNumbered(0), texts, ui, catalog.Strings(), ticks};
   protocol.SerialPort().SetDevicePath(pty.SlavePath());
   ASSERT_TRUE(protocol.OpenLink());
   pty.Send(reply.substr(0, reply.size() - 3));
@@ -366,7 +365,7 @@ TEST(Vek7xLink, ClosedPortIsReportedWithItsIndexAndOpenFailureWithTheReason) {
   test::ScriptedUi ui;
   TTdTexts texts{ui, catalog.Strings()};
   test::FakeTicks ticks;
-  test::RecordingVek7x protocol{2, texts, ui, catalog.Strings(), ticks};
+  test::RecordingVek7x protocol{ComPortNumbered(2), texts, ui, catalog.Strings(), ticks};
   protocol.SerialPort().SetDevicePath("/nonexistent/tty");
   EXPECT_FALSE(protocol.CheckLink());
   EXPECT_FALSE(protocol.OpenLink());

@@ -90,7 +90,7 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
       return true;
     }
   });
-  dialog.ShowClock(texts, 0);
+  dialog.ShowClock(texts, ComPortNumbered(0));
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(seenAtOpen, shownAtOpen);
   EXPECT_EQ(sim.Clock(), (sim::ClockValue{24, 3, 5, 14, 27, 2}));
@@ -119,7 +119,7 @@ TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
     Button("OKBtn").click();
     return true;
   });
-  dialog.ShowClock(texts, 0);
+  dialog.ShowClock(texts, ComPortNumbered(0));
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(shown, Text("sNoConnection"));
   ASSERT_EQ(ui.infos.size(), 3u);
@@ -156,7 +156,7 @@ TEST_F(ClockDialogTest, SilentDisplayNeverFreezesTheWindow) {
     }
     return false;
   });
-  dialog.ShowClock(texts, 0);
+  dialog.ShowClock(texts, ComPortNumbered(0));
   EXPECT_TRUE(driver.Finished());
   EXPECT_GT(stepsWhileReading, 1);
   EXPECT_TRUE(ui.infos.empty());
@@ -183,7 +183,7 @@ TEST_F(ClockLinkTest, CloseEndsAReadQueuedBehindOneWaitingForASilentDisplay) {
   QObject window; // as in the clock window, the link goes before the window it answers
   ClockLink link(window, ui, frozen);
   int answers = 0;
-  link.Open(texts, 0);
+  link.Open(texts, ComPortNumbered(0));
   link.ReadClock([&](bool, const ClockTime&) { ++answers; });
   link.ReadClock([&](bool, const ClockTime&) { ++answers; });
   link.Close();

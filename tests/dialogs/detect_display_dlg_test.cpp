@@ -21,7 +21,7 @@ protected:
 
   void Detect() {
     auto driver = ClickWhenCaption(Button(), Text("sOk"));
-    dialog.DetectDisplayType(texts, 0);
+    dialog.DetectDisplayType(texts, ComPortNumbered(0));
     EXPECT_TRUE(driver->Finished());
   }
 

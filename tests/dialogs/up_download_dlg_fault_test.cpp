@@ -26,7 +26,8 @@ protected:
   void RunToTheEnd(bool read) {
     ui.infos.clear();
     auto driver = ClickWhenCaption(Button(), Text("sButtonOk"));
-    read ? static_cast<void>(dialog->ReadFromDisplay(texts, 0)) : dialog->WriteToDisplay(texts, 0);
+    read ? static_cast<void>(dialog->ReadFromDisplay(texts, ComPortNumbered(0)))
+         : dialog->WriteToDisplay(texts, ComPortNumbered(0));
     EXPECT_TRUE(driver->Finished()) << "the dialog did not end";
     EXPECT_FALSE(dialog->Running());
     EXPECT_EQ(Button().text(), Text("sButtonOk"));

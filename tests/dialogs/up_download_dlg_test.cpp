@@ -28,8 +28,8 @@ protected:
   // Runs a write (or a read) and closes the window once it is done.
   void Run(bool read) {
     auto driver = ClickWhenCaption(Button(), Text("sButtonOk"));
-    read ? static_cast<void>(Dialog().ReadFromDisplay(texts, 0))
-         : Dialog().WriteToDisplay(texts, 0);
+    read ? static_cast<void>(Dialog().ReadFromDisplay(texts, ComPortNumbered(0)))
+         : Dialog().WriteToDisplay(texts, ComPortNumbered(0));
     EXPECT_TRUE(driver->Finished());
     EXPECT_FALSE(Dialog().Running());
   }
@@ -130,7 +130,7 @@ TEST_F(UpDownloadDlgTest, WindowTornDownUnderARunningTransferEndsItWithoutDeadlo
       Dialog().done(QDialog::Rejected); // as when the program quits under the dialog
     }
   });
-  Dialog().WriteToDisplay(texts, 0); // returns only once the worker has ended
+  Dialog().WriteToDisplay(texts, ComPortNumbered(0)); // returns only once the worker has ended
   EXPECT_EQ(CommandsSent(sim::command::kWriteText), 3) << "stopped after the current text";
   EXPECT_EQ(CommandsSent(sim::command::kWriteTextParameters), 1);
   dialogPtr.reset();

@@ -150,6 +150,19 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
   EXPECT_EQ(unchecked.results[0], Text("sManyOk"));
 }
 
+// COM2 stands for COM1's device: its row is refused at once, and the others are written.
+TEST_F(ManyDisplaysTest, ASecondNameForOnePortIsRefusedWhileTheOthersAreWritten) {
+  const ScopedEnv sameAsCom1{"DIZAZUZ_COM2", simulators[0].DevicePath().c_str()};
+  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+  const QString ok = Text("sManyOk");
+  const QString same =
+      QString::fromStdString(catalog.LookupFormat("sManySamePort", {std::string{"COM1"}}));
+  EXPECT_EQ(shown.results, QStringList({ok, same, ok}));
+  EXPECT_EQ(Held(0, 7), "WRITTEN");
+  EXPECT_NE(Held(1, 7), "WRITTEN");
+  EXPECT_EQ(Held(2, 7), "WRITTEN");
+}
+
 TEST_F(ManyDisplaysTest, CompareNamesTheDisplayThatDiffers) {
   RunDialog("FileSaveToManyTextdisplays");
   sim::DisplayMemory changed = simulators[2].Memory();

@@ -4,6 +4,7 @@
 
 #include "form_fixture.h"
 
+#include "common/format.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -44,7 +46,7 @@ protected:
     Start({}, 2);
     upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
     form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
-                            new TDlgDetectDisplayType(ui, form.get(), ticks));
+                            detectDlg = new TDlgDetectDisplayType(ui, form.get(), ticks));
   }
   QComboBox& Selector() { return *form->findChild<QComboBox*>("CBComPort"); }
 
@@ -52,6 +54,7 @@ protected:
   sim::DisplaySimulator simulator{Vek72AtItsRate()};
   std::unique_ptr<Ser2netServer> server;
   TUpDownloadDlg* upDownloadDlg = nullptr;
+  TDlgDetectDisplayType* detectDlg = nullptr;
 };
 
 TEST_F(NetworkPortWindowTest, ANetworkPortChosenInTheSelectorReadsTheDisplayAndIsRemembered) {
@@ -91,6 +94,40 @@ TEST_F(NetworkPortWindowTest, ANetworkPortChosenInTheSelectorReadsTheDisplayAndI
   form.reset();
   StartWindow();
   EXPECT_EQ(Selector().currentIndex(), 2);
+}
+
+// The dialogs name a network port as the user keeps it: never by the number of its place
+// in the selector.
+TEST_F(NetworkPortWindowTest, TheDetectionLogNamesANetworkPortByItsKeptName) {
+  const std::string url = server->Rfc2217Url();
+  WriteSettings("\"ComPort\"=dword:00000002\n\"ComPortId\"=\"net:" + url +
+                "\"\n\"ProductType\"=\"VEK-72\"\n\"NetworkPorts\"=dword:00000001\n"
+                "\"NetworkPortName1\"=\"Hall 3\"\n\"NetworkPortUrl1\"=\"" +
+                url + "\"\n");
+  StartWindow();
+  ShowActive();
+  ASSERT_EQ(Selector().currentIndex(), 2);
+
+  const QString ok = QString::fromStdString(catalog.Lookup("sOk"));
+  ModalDriver closeWhenDone([ok] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* button = modal ? modal->findChild<QPushButton*>("Button1") : nullptr;
+    if (button == nullptr || !button->isEnabled() || button->text() != ok) {
+      return false;
+    }
+    button->click();
+    return true;
+  });
+  form->findChild<QAction*>("actDetectDisplayType")->trigger();
+  ASSERT_TRUE(closeWhenDone.Finished());
+  const QString log = detectDlg->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+  const QString opening = QString::fromStdString(
+      FormatOrRaw(catalog.Lookup("sInfoOpeningPort"), {std::string{"Hall 3"}}) + " (" + url + ")");
+  const QString closing = QString::fromStdString(
+      FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {std::string{"Hall 3"}}) + " (" + url + ")");
+  EXPECT_TRUE(log.contains(opening)) << log.toStdString();
+  EXPECT_TRUE(log.contains(closing)) << log.toStdString();
+  EXPECT_FALSE(log.contains("COM")) << log.toStdString();
 }
 
 } // namespace

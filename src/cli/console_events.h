@@ -1,0 +1,45 @@
+#pragma once
+
+// A display job's events as the command-line tool shows them: information lines to
+// standard output as the catalog words them, errors to standard error, progress as a bar,
+// and the stop request from a flag that Ctrl-C raises.
+
+#include "comm/display_job.h"
+
+#include <atomic>
+#include <iosfwd>
+
+namespace dz {
+class NationalStringList;
+}
+
+namespace dz::cli {
+
+class ProgressBar;
+
+struct ConsoleOutput {
+  std::ostream& out;
+  std::ostream& err;
+  ProgressBar& progress;
+  const std::atomic<bool>& stopRequested;
+};
+
+class ConsoleEvents final : public JobEvents {
+public:
+  ConsoleEvents(const NationalStringList& catalog, ConsoleOutput console)
+      : m_catalog(catalog), m_console(console) {}
+
+  void Info(std::string_view text) override;
+  void Progress(int index, int count) override;
+  bool StopRequested() override;
+  // The clock's success report comes this way too; it goes to standard output.
+  void Error(std::string_view text, int code) override;
+
+private:
+  void WriteLine(std::ostream& stream, std::string_view text);
+
+  const NationalStringList& m_catalog;
+  ConsoleOutput m_console;
+};
+
+} // namespace dz::cli

@@ -1,0 +1,75 @@
+#include "comm/display_job.h"
+
+#include "comm/vek7x.h"
+#include "texts/td_texts.h"
+
+namespace dz {
+
+namespace {
+
+// The protocol with every notification routed to the job's events.
+class JobVek7x final : public TVek7x {
+public:
+  JobVek7x(const JobPlace& place, TTdTexts& texts)
+      : TVek7x(place.port, texts, place.ui, place.catalog, place.ticks, place.lines),
+        m_events(place.events) {}
+
+  bool ReadProductType(std::uint8_t& productIndex) override {
+    const bool found = TVek7x::ReadProductType(productIndex);
+    if (found) {
+      m_events.ModelFound(productIndex);
+    }
+    return found;
+  }
+
+protected:
+  void DoInfo(std::string_view text) override { m_events.Info(text); }
+  void DoProgress(int index, int count) override { m_events.Progress(index, count); }
+  bool DoCancelQuery() override { return m_events.StopRequested(); }
+  void DoError(std::string_view text, int code) override { m_events.Error(text, code); }
+
+private:
+  JobEvents& m_events;
+};
+
+TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
+  return protocol.RunOnLink([&] {
+    switch (kind) {
+    case JobKind::Detect:
+      return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed;
+    case JobKind::Read:
+    case JobKind::Verify:
+      return protocol.UploadTexts();
+    case JobKind::Write:
+      return protocol.DownloadTexts();
+    case JobKind::ReadClock:
+      protocol.ReadClock(result.time, result.clockFailed);
+      break;
+    case JobKind::SetClock:
+      result.time = setTo;
+      protocol.SetClock(result.time, result.clockFailed);
+      break;
+    }
+    return result.clockFailed ? TransferOutcome::Failed : TransferOutcome::Done;
+  });
+}
+
+} // namespace
+
+JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TTdTexts* display,
+                        const ClockTime& time) {
+  JobResult result;
+  const bool verify = kind == JobKind::Verify && display != nullptr;
+  if (verify) {
+    display->SetProduct(texts.ProductIndex);
+  }
+  JobVek7x protocol{place, verify ? *display : texts};
+  result.outcome = Run(protocol, kind, time, result);
+  if (verify && result.outcome == TransferOutcome::Done) {
+    display->SetProduct(display->ProductIndex); // the display may be of another model
+    result.differences = FindDifferences(texts, *display);
+  }
+  return result;
+}
+
+} // namespace dz

@@ -1,0 +1,77 @@
+#pragma once
+
+// One job on one display, the same for the command-line tool and the windows: open the
+// port, detect the model, read, write, verify (a read compared with the texts) or the
+// clock, close the port. The job reports as it goes through a sink of events, on the
+// thread that runs it; questions go to the message services given with the port, which
+// a window hands to its own thread. Nothing here knows where the events end up.
+
+#include "comm/clock_time.h"
+#include "comm/display_port.h"
+#include "comm/line_factory.h"
+#include "comm/td_protocol.h"
+#include "platform/tick_source.h"
+#include "texts/text_differences.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace dz {
+
+class NationalStringList;
+class TTdTexts;
+class UiServices;
+
+class JobEvents {
+public:
+  JobEvents() = default;
+  virtual ~JobEvents() = default;
+  JobEvents(const JobEvents&) = delete;
+  JobEvents& operator=(const JobEvents&) = delete;
+
+  virtual void Info(std::string_view line) = 0;
+  // A failure, or the clock's report that it was set (kClockSetReport); `code` as the
+  // protocol numbers its reports.
+  virtual void Error(std::string_view text, int code) = 0;
+  virtual void Progress(int index, int count) = 0;
+  // Asked between two texts: true ends the run as stopped.
+  virtual bool StopRequested() = 0;
+  // The model the display named, as soon as it is known.
+  virtual void ModelFound(std::uint8_t /*productIndex*/) {}
+};
+
+// The code with which setting the clock reports success through Error.
+inline constexpr int kClockSetReport = 16;
+
+enum class JobKind { Detect, Read, Write, Verify, ReadClock, SetClock };
+
+// Where a job runs and who hears it; everything must outlive the run.
+struct JobPlace {
+  DisplayPort port;
+  UiServices& ui;
+  const NationalStringList& catalog;
+  TickSource& ticks;
+  JobEvents& events;
+  LineFactory lines = OpenSystemLine;
+};
+
+struct JobResult {
+  TransferOutcome outcome = TransferOutcome::Failed;
+  // The clock: whether an exchange failed (a port that did not open counts), and the
+  // time read.
+  bool clockFailed = true;
+  ClockTime time{};
+  // Verify: where the display differs from the texts, once it was read completely.
+  std::vector<TextDifference> differences;
+};
+
+// Runs `kind` on `texts`: Detect and Read leave the display's model in them, Read the
+// display's texts too (only a complete read counts: the caller keeps a copy aside);
+// Write sends them and may leave the display's model. Verify reads into `display`, made
+// for the texts' model, and compares once the read is complete; the display may name
+// another model, which `display` then has. SetClock sets `time`.
+JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts,
+                        TTdTexts* display = nullptr, const ClockTime& time = {});
+
+} // namespace dz

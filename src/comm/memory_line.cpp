@@ -1,0 +1,140 @@
+#include "comm/memory_line.h"
+
+#include "platform/unique_fd.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <sys/eventfd.h>
+
+namespace dz {
+
+// Shared by the line and the ends opened on it, so that either may go first.
+struct MemoryLine::State {
+  State() : event(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+  // The event descriptor is readable exactly while the port has something to look at:
+  // bytes, or the news that the line has gone.
+  void UpdateEvent() {
+    const bool wanted = !toPort.empty() || gone;
+    if (wanted == signalled) {
+      return;
+    }
+    std::uint64_t value = 1;
+    const ssize_t done =
+        wanted ? write(event.Get(), &value, sizeof value) : read(event.Get(), &value, sizeof value);
+    signalled = wanted && done == static_cast<ssize_t>(sizeof value);
+  }
+
+  mutable std::mutex mutex;
+  std::condition_variable arrived; // the port wrote
+  std::string toPort;
+  std::string fromPort;
+  bool gone = false;
+  bool signalled = false;
+  UniqueFd event;
+};
+
+namespace {
+
+class MemoryLineEnd : public ByteLine {
+public:
+  explicit MemoryLineEnd(std::shared_ptr<MemoryLine::State> state) : m_state(std::move(state)) {}
+
+  void ApplySettings(const TComPort& /*port*/) override {}
+
+  ssize_t ReadSome(char* dest, std::size_t size) override {
+    const std::scoped_lock lock{m_state->mutex};
+    if (m_state->toPort.empty()) {
+      if (m_state->gone) {
+        return 0;
+      }
+      errno = EAGAIN;
+      return -1;
+    }
+    const std::size_t count = std::min(size, m_state->toPort.size());
+    std::memcpy(dest, m_state->toPort.data(), count);
+    m_state->toPort.erase(0, count);
+    m_state->UpdateEvent();
+    return static_cast<ssize_t>(count);
+  }
+
+  ssize_t WriteSome(const char* data, std::size_t size) override {
+    const std::scoped_lock lock{m_state->mutex};
+    if (m_state->gone) {
+      errno = EIO;
+      return -1;
+    }
+    m_state->fromPort.append(data, size);
+    m_state->arrived.notify_all();
+    return static_cast<ssize_t>(size);
+  }
+
+  int InputWaiting() override {
+    const std::scoped_lock lock{m_state->mutex};
+    return static_cast<int>(std::min<std::size_t>(m_state->toPort.size(), INT32_MAX));
+  }
+  int OutputQueued() override { return 0; }
+
+  void DiscardInput() override {
+    const std::scoped_lock lock{m_state->mutex};
+    m_state->toPort.clear();
+    m_state->UpdateEvent();
+  }
+
+  bool Gone() override {
+    const std::scoped_lock lock{m_state->mutex};
+    return m_state->gone;
+  }
+  [[nodiscard]] int WaitFd() const override { return m_state->event.Get(); }
+  [[nodiscard]] std::string Detail(int /*code*/) const override { return {}; }
+
+private:
+  std::shared_ptr<MemoryLine::State> m_state;
+};
+
+} // namespace
+
+MemoryLine::MemoryLine() : m_state(std::make_shared<State>()) {}
+
+MemoryLine::~MemoryLine() {
+  Hangup();
+}
+
+LineFactory MemoryLine::Factory() const {
+  return [state = m_state](const std::string& /*device*/, const std::string& /*name*/,
+                           TickSource& /*ticks*/) -> std::unique_ptr<ByteLine> {
+    return std::make_unique<MemoryLineEnd>(state);
+  };
+}
+
+void MemoryLine::Send(std::string_view bytes) {
+  const std::scoped_lock lock{m_state->mutex};
+  m_state->toPort.append(bytes);
+  m_state->UpdateEvent();
+}
+
+std::string MemoryLine::Receive(std::size_t count, std::chrono::milliseconds patience) {
+  std::unique_lock lock{m_state->mutex};
+  m_state->arrived.wait_for(lock, patience, [&] { return m_state->fromPort.size() >= count; });
+  const std::size_t taken = std::min(count, m_state->fromPort.size());
+  std::string bytes = m_state->fromPort.substr(0, taken);
+  m_state->fromPort.erase(0, taken);
+  return bytes;
+}
+
+std::size_t MemoryLine::WaitingAtPort() const {
+  const std::scoped_lock lock{m_state->mutex};
+  return m_state->toPort.size();
+}
+
+void MemoryLine::Hangup() {
+  const std::scoped_lock lock{m_state->mutex};
+  m_state->gone = true;
+  m_state->UpdateEvent();
+}
+
+} // namespace dz
