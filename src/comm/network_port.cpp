@@ -42,7 +42,26 @@ bool IsAddress6Char(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.';
 }
 
+constexpr std::size_t kShownHead = 48;
+constexpr std::size_t kShownTail = 16;
+
 } // namespace
+
+std::string ShortenedForMessage(std::string_view text) {
+  if (text.size() <= kShownHead + kShownTail + 3) {
+    return std::string(text);
+  }
+  return std::string(text.substr(0, kShownHead)) + "..." +
+         std::string(text.substr(text.size() - kShownTail));
+}
+
+std::string NetworkPort::ShownUrl() const {
+  return ShortenedForMessage(url);
+}
+
+std::string NetworkPort::ShownHost() const {
+  return ShortenedForMessage(host);
+}
 
 bool IsNetworkPortName(std::string_view name) {
   return SchemeOf(name) != nullptr;

@@ -113,11 +113,14 @@ TEST_F(NetworkOpenFault, RefusedUnknownAndSilentAddressesSayWhat) {
                 ": connection refused; is the serial device server running, and is this its "
                 "port?)");
 
-  // A label longer than DNS allows: the resolver gives up without asking any server.
-  const std::string unknown = "socket://" + std::string(64, 'x') + ".invalid:4001";
-  const std::string message = OpenFailure(unknown);
-  EXPECT_NE(message.find("(" + unknown + ": the host " + std::string(64, 'x') +
-                         ".invalid is not known ("),
+  // A label longer than DNS allows: the resolver gives up without asking any server. It
+  // answers on a thread of its own, in real time; the long name is shortened.
+  const std::string host = std::string(64, 'x') + ".invalid";
+  const std::string unknown = "socket://" + host + ":4001";
+  test::PacedTicks paced;
+  const std::string message = OpenFailure(unknown, paced);
+  EXPECT_NE(message.find("(" + ShortenedForMessage(unknown) + ": the host " +
+                         ShortenedForMessage(host) + " is not known ("),
             std::string::npos)
       << message;
 
