@@ -244,12 +244,16 @@ void NetworkLine::Pump(TTimeout* deadline) {
     const ssize_t got = ::recv(m_socket.Get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
     if (got > 0) {
       const auto size = static_cast<std::size_t>(got);
+      const std::size_t before = m_received.size();
       taken += size;
       if (m_rfc2217) {
         m_rfc2217->Receive(chunk.data(), size);
         Flush(); // answers to the server's negotiation
       } else {
         m_received.append(chunk.data(), size);
+      }
+      if (m_received.size() != before) {
+        LineAnswered();
       }
       if (deadline != nullptr && deadline->Expired()) {
         break;
@@ -332,6 +336,13 @@ void NetworkLine::NoteSent(std::size_t count) {
   const std::uint64_t us = std::uint64_t{count} * m_byteUs + m_lineCarryUs;
   m_lineCarryUs = static_cast<unsigned>(us % 1000);
   m_lineClear = (busy ? m_lineClear : now) + static_cast<std::uint32_t>(us / 1000);
+}
+
+// The display answers only what it has received: whatever was sent before its answer has
+// left the server's line, however fast the server took it.
+void NetworkLine::LineAnswered() {
+  m_lineClear = m_ticks.Now();
+  m_lineCarryUs = 0;
 }
 
 std::size_t NetworkLine::LineBacklog() {

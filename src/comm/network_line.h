@@ -76,6 +76,7 @@ private:
   [[noreturn]] void RaiseGoneAtOnce() const;
   void RaiseOnOtherSettings() const;
   void NoteSent(std::size_t count);
+  void LineAnswered();
   [[nodiscard]] std::size_t LineBacklog();
 
   NetworkPort m_port;

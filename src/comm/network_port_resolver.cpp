@@ -87,8 +87,7 @@ private:
 class ThreadResolver : public NameResolver {
 public:
   // An address written as numbers needs no name server: it is taken at once.
-  std::unique_ptr<NameLookup> Lookup(const std::string& host,
-                                     const std::string& service) override {
+  std::unique_ptr<NameLookup> Lookup(const std::string& host, const std::string& service) override {
     ResolvedName numeric = Resolve(host, service, AI_NUMERICHOST);
     if (numeric.error != EAI_NONAME) {
       return std::make_unique<NumericLookup>(std::move(numeric));

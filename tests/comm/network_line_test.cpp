@@ -5,6 +5,7 @@
 // name with two addresses cost no real network.
 
 #include "comm/com_port.h"
+#include "comm/com_port_line.h"
 #include "comm/network_line.h"
 #include "comm/network_port.h"
 #include "comm/network_port_resolver.h"
@@ -156,8 +157,8 @@ std::string Repeated(std::string_view piece, std::size_t times) {
 TEST(NetworkLineStormTest, ANegotiationStormEndsWithinTheDeadlineInBoundedMemory) {
   std::string unknownOptions;
   for (int option = 100; option < 200; ++option) {
-    unknownOptions += {'\xff', '\xfb', static_cast<char>(option), '\xff', '\xfd',
-                       static_cast<char>(option)};
+    unknownOptions +=
+        {'\xff', '\xfb', static_cast<char>(option), '\xff', '\xfd', static_cast<char>(option)};
   }
   const struct {
     const char* name;
@@ -165,10 +166,8 @@ TEST(NetworkLineStormTest, ANegotiationStormEndsWithinTheDeadlineInBoundedMemory
     bool broken; // the open fails, naming the server
   } storms[] = {
       {"WILL and DO of options the client refuses", unknownOptions, true},
-      {"binary transmission switched on and off", Repeated("\xff\xfb\x00\xff\xfc\x00", 500),
-       true},
-      {"NOPs and the COM port option agreed again", Repeated("\xff\xf1\xff\xfd\x2c", 800),
-       false},
+      {"binary transmission switched on and off", Repeated("\xff\xfb\x00\xff\xfc\x00", 500), true},
+      {"NOPs and the COM port option agreed again", Repeated("\xff\xf1\xff\xfd\x2c", 800), false},
   };
   for (const auto& storm : storms) {
     SCOPED_TRACE(storm.name);
@@ -249,7 +248,8 @@ private:
           return;
         }
         const auto command = static_cast<unsigned char>(pending[3]);
-        const std::string reply = "\xff\xfa\x2c" + std::string(1, static_cast<char>(command + 100)) +
+        const std::string reply = "\xff\xfa\x2c" +
+                                  std::string(1, static_cast<char>(command + 100)) +
                                   answer(command, pending.substr(4, end - 4)) + "\xff\xf0";
         ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         pending.erase(0, end + 2);
@@ -383,12 +383,13 @@ TEST(NetworkLineDeadlineTest, TheSecondAddressIsTriedWhenTheFirstSwallowsTheConn
     queued.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     const SocketAddress address = AddressOf(swallowingPort);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
-    connect(queued.back().Get(), reinterpret_cast<const sockaddr*>(&address.address),
-            address.size);
+    connect(queued.back().Get(), reinterpret_cast<const sockaddr*>(&address.address), address.size);
   }
   const test::TcpPeer good{""};
-  Answering resolver{ResolvedName{
-      .error = 0, .systemError = 0, .addresses = {AddressOf(swallowingPort), AddressOf(good.Port())}}};
+  Answering resolver{
+      ResolvedName{.error = 0,
+                   .systemError = 0,
+                   .addresses = {AddressOf(swallowingPort), AddressOf(good.Port())}}};
   test::PacedTicks ticks;
   const std::uint32_t start = ticks.Peek();
   NetworkLine line{PortOf("socket://display.example:4001"), ticks, resolver};
@@ -459,6 +460,59 @@ TEST(NetworkLineMessageTest, ClosesAndResetsSayWhatHappened) {
   }
   EXPECT_EQ(message, "Unable to read com status: 5 (" + later.Url("socket") +
                          ": the server reset the connection)");
+}
+
+// Answers with an ACK once `count` bytes have come, then takes whatever else comes.
+Server::Behaviour AnsweringAfter(std::size_t count) {
+  return [count](int client, const std::atomic<bool>& stop) {
+    std::size_t got = 0;
+    bool answered = false;
+    while (!stop) {
+      pollfd ready{client, POLLIN, 0};
+      char chunk[512];
+      if (poll(&ready, 1, 20) != 1) {
+        continue;
+      }
+      const ssize_t size = ::recv(client, chunk, sizeof chunk, 0);
+      if (size <= 0) {
+        return;
+      }
+      got += static_cast<std::size_t>(size);
+      if (!answered && got >= count) {
+        answered = ::send(client, "\x06", 1, MSG_NOSIGNAL) == 1;
+      }
+    }
+  };
+}
+
+// A write is paced by the display's line at the port's rate, not by the socket: a frame
+// goes at once, a long write takes its line time beyond what a server buffers, and the
+// display's answer shows that what went before has left the line.
+TEST(NetworkLinePacingTest, WritesFollowTheLineTimeAndAnAnswerClearsTheLine) {
+  const Server server{AnsweringAfter(200)};
+  test::FakeTicks ticks;
+  TComPort port{ticks};
+  port.SetBaudRate(TBaudRate::br1200);
+  port.Parity().SetBits(TParityBits::prEven);
+  port.SetDevicePath(server.Url("socket"));
+  ASSERT_NO_THROW(port.Open());
+
+  std::uint32_t start = ticks.Peek();
+  ASSERT_EQ(port.Write(std::string(200, 'f'), true), 200);
+  EXPECT_LE(ticks.Peek() - start, 1U) << "a frame waits for nothing";
+  for (int i = 0; i < 400 && port.BytesAvailable() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(port.BytesAvailable(), 1);
+  start = ticks.Peek();
+  ASSERT_EQ(port.Write(std::string(200, 'g'), true), 200);
+  EXPECT_LE(ticks.Peek() - start, 1U) << "the answer cleared the line";
+
+  start = ticks.Peek();
+  ASSERT_EQ(port.Write(std::string(2000, 'h'), true), 2000);
+  const std::uint64_t elapsed = ticks.Peek() - start;
+  EXPECT_GE(elapsed, LineTimeMs(port, 2200 - 256) - 20); // whole bytes and milliseconds
+  EXPECT_LE(elapsed, LineTimeMs(port, 2200) + 10);
 }
 
 } // namespace
