@@ -32,8 +32,8 @@ void TComPort::Open() {
     std::string error;
     std::optional<NetworkPort> address = ParseNetworkPort(device, error);
     if (!address) {
-      throw EComPort(std::string(kOpenFailed) + std::to_string(EINVAL) + " (" + device + ": " +
-                     error + ")");
+      throw EComPort(std::string(kOpenFailed) + std::to_string(EINVAL) + " (" +
+                     ShortenedForMessage(device) + ": " + error + ")");
     }
     m_line = std::make_unique<NetworkLine>(std::move(*address), m_ticks);
   } else {

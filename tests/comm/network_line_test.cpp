@@ -366,10 +366,12 @@ TEST(NetworkLineDeadlineTest, ALookupThatNeverAnswersIsGivenUpAtTheDeadline) {
   EXPECT_LE(ticks.Peek() - start, NetworkLine::kConnectMs + 2);
 
   Answering unknown{ResolvedName{.error = EAI_NONAME, .systemError = 0, .addresses = {}}};
-  const std::string longHost(70000, 'h');
-  const std::string message = ConnectFailure("rfc2217://" + longHost + ":4001", ticks, unknown);
+  const std::string longest(253, 'h');
+  const std::string message = ConnectFailure("rfc2217://" + longest + ":4001", ticks, unknown);
   EXPECT_NE(message.find(": the host hhhh"), std::string::npos) << message;
   EXPECT_LT(message.size(), 300U) << message;
+  const std::string typedByMistake = OpenFailure("socket://" + std::string(70000, 'h'), ticks);
+  EXPECT_LT(typedByMistake.size(), 300U) << typedByMistake;
 }
 
 // An address that swallows the connection attempt uses up only its share of the deadline:

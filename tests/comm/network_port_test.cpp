@@ -62,6 +62,9 @@ TEST(NetworkPortNameTest, SchemesHostsAndPortsAreParsed) {
       EXPECT_FALSE(error.empty());
     }
   }
+  std::string error;
+  EXPECT_TRUE(ParseNetworkPort("socket://" + std::string(253, 'h') + ":1", error));
+  EXPECT_FALSE(ParseNetworkPort("socket://" + std::string(254, 'h') + ":1", error));
   EXPECT_TRUE(IsNetworkPortName("Rfc2217://x"));
   EXPECT_FALSE(IsNetworkPortName("/dev/ttyUSB0"));
 }
