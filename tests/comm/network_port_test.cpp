@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace dz {
 namespace {
@@ -230,6 +231,11 @@ protected:
 
   // A protocol on the network port, its clock paced by the port's input.
   std::unique_ptr<test::RecordingVek7x> Link(TTdTexts& collection) {
+    // ser2net lets the device go a moment after a client leaves; a client back at once
+    // finds the port busy and is reset, as one would be on a real server.
+    if (m_links++ > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
     auto link = std::make_unique<test::RecordingVek7x>(0, collection, ui, catalog.Strings(), ticks);
     link->SerialPort().SetDevicePath(Url());
     ticks.Watch(test::WaitingAt(link->SerialPort()));
@@ -244,6 +250,9 @@ protected:
   TTdTexts texts{ui, catalog.Strings()};
   std::unique_ptr<sim::DisplaySimulator> display;
   std::unique_ptr<test::Ser2netServer> server;
+
+private:
+  int m_links = 0;
 };
 
 TEST_P(OverSer2net, TheDisplayIsNamedItsTextsRoundTripAndItsClockIsSet) {
