@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# ser2net_bench.sh [BIN_DIR]: times the paced write of a 190-text display (VEK-72) through
+# ser2net_bench.sh [BIN_DIR]: times the write of a 190-text display (VEK-72) through
 # dizazuz-cli on the simulator's pseudo-terminal directly, then through Debian's ser2net on
 # 127.0.0.1 over RFC 2217 and over raw TCP, and prints each network time as a ratio to the
-# direct one (goal: at most 1.05). The simulator answers at 1200 baud and only while its
-# line is set to 1200 baud. Needs ser2net (scripts/setup.sh --tests). Nothing leaves the
-# loopback interface. BIN_DIR defaults to build/bin.
+# direct one. Twice: against a paced simulator, which takes the bytes at 1200 baud as a
+# display does (goal: at most 1.05), and against an unpaced one, whose line is as fast as
+# the machine, where the client's own waits show (goal: at most 1.2). The simulators answer
+# only while their line is set to 1200 baud. Needs ser2net (scripts/setup.sh --tests).
+# Nothing leaves the loopback interface. BIN_DIR defaults to build/bin.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,16 +27,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$bin/dizazuz-sim" --model VEK-72 --pace --line-rate 1200 >"$work/sim.out" 2>"$work/sim.err" &
-pids+=($!)
-for _ in $(seq 50); do
-  [[ -s $work/sim.out ]] && break
-  sleep 0.1
-done
-device=$(head -n 1 "$work/sim.out")
-[[ -n $device ]] || { cat "$work/sim.err" >&2; exit 1; }
+# Starts a simulator with the options given; sets the variable NAME_device to its device.
+start_sim() {
+  local name=$1
+  shift
+  "$bin/dizazuz-sim" --model VEK-72 "$@" --line-rate 1200 >"$work/$name.out" 2>"$work/$name.err" &
+  pids+=($!)
+  for _ in $(seq 50); do
+    [[ -s $work/$name.out ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/$name.out ]] || { cat "$work/$name.err" >&2; exit 1; }
+  printf -v "${name}_device" '%s' "$(head -n 1 "$work/$name.out")"
+}
+start_sim paced --pace
+start_sim unpaced
 
-# Two TCP ports on the loopback interface that nothing answers on.
+# A TCP port on the loopback interface that nothing answers on.
 free_port() {
   local port
   while true; do
@@ -45,18 +54,26 @@ free_port() {
     fi
   done
 }
-rfc_port=$(free_port)
-raw_port=$(free_port)
-while [[ $raw_port == "$rfc_port" ]]; do raw_port=$(free_port); done
+ports=()
+while ((${#ports[@]} < 4)); do
+  port=$(free_port)
+  [[ " ${ports[*]} " == *" $port "* ]] || ports+=("$port")
+done
 cat >"$work/ser2net.yaml" <<YAML
 %YAML 1.1
 ---
-connection: &rfc2217
-  accepter: telnet(rfc2217),tcp,127.0.0.1,$rfc_port
-  connector: serialdev,$device,9600n81,local
-connection: &raw
-  accepter: tcp,127.0.0.1,$raw_port
-  connector: serialdev,$device,1200e81,local
+connection: &paced-rfc2217
+  accepter: telnet(rfc2217),tcp,127.0.0.1,${ports[0]}
+  connector: serialdev,$paced_device,9600n81,local
+connection: &paced-raw
+  accepter: tcp,127.0.0.1,${ports[1]}
+  connector: serialdev,$paced_device,1200e81,local
+connection: &unpaced-rfc2217
+  accepter: telnet(rfc2217),tcp,127.0.0.1,${ports[2]}
+  connector: serialdev,$unpaced_device,9600n81,local
+connection: &unpaced-raw
+  accepter: tcp,127.0.0.1,${ports[3]}
+  connector: serialdev,$unpaced_device,1200e81,local
 YAML
 "$ser2net" -n -u -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
 pids+=($!)
@@ -74,15 +91,23 @@ timed() {
 }
 
 cli=("$bin/dizazuz-cli" --language English)
-"${cli[@]}" read "$work/texts.txt" --port "$device" >/dev/null
-direct_s=$(timed direct "${cli[@]}" write "$work/texts.txt" --port "$device")
-sleep 0.5 # ser2net opens the device only for a connection; the direct write has let it go
-rfc_s=$(timed rfc2217 "${cli[@]}" write "$work/texts.txt" --port "rfc2217://127.0.0.1:$rfc_port")
-sleep 0.5
-raw_s=$(timed raw "${cli[@]}" write "$work/texts.txt" --port "socket://127.0.0.1:$raw_port")
+"${cli[@]}" read "$work/texts.txt" --port "$paced_device" >/dev/null
 
-awk -v direct="$direct_s" -v rfc="$rfc_s" -v raw="$raw_s" 'BEGIN {
-  printf "direct pty        %7.1f s\n", direct
-  printf "rfc2217://        %7.1f s   ratio %.3f\n", rfc, rfc / direct
-  printf "socket://         %7.1f s   ratio %.3f\n", raw, raw / direct
-}'
+# Writes through the device and both of its ser2net ports; prints the three times.
+run() {
+  local kind=$1 device=$2 rfc_port=$3 raw_port=$4 direct rfc raw
+  direct=$(timed "$kind-direct" "${cli[@]}" write "$work/texts.txt" --port "$device")
+  sleep 0.5 # ser2net opens the device only for a connection; the direct write has let it go
+  rfc=$(timed "$kind-rfc2217" "${cli[@]}" write "$work/texts.txt" --port "rfc2217://127.0.0.1:$rfc_port")
+  sleep 0.5
+  raw=$(timed "$kind-raw" "${cli[@]}" write "$work/texts.txt" --port "socket://127.0.0.1:$raw_port")
+  sleep 0.5
+  awk -v kind="$kind" -v direct="$direct" -v rfc="$rfc" -v raw="$raw" 'BEGIN {
+    printf "%-8s direct pty  %7.1f s\n", kind, direct
+    printf "%-8s rfc2217://  %7.1f s   ratio %.3f\n", kind, rfc, rfc / direct
+    printf "%-8s socket://   %7.1f s   ratio %.3f\n", kind, raw, raw / direct
+  }'
+}
+
+run unpaced "$unpaced_device" "${ports[2]}" "${ports[3]}"
+run paced "$paced_device" "${ports[0]}" "${ports[1]}"

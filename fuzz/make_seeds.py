@@ -142,6 +142,34 @@ for selector, (name, product, number, answer) in REPLIES.items():
     put("display_reply", name, bytes([selector, product, number]) + answer)
 put("display_reply", "flood", bytes([0, 9, 7]) + bytes(range(256)) * 8)
 
+# ---- network line (what a serial device server sends) ----------------------------------
+IAC, SB, SE, WILL, WONT, DO, DONT = 255, 250, 240, 251, 252, 253, 254
+
+
+def neg(command, option):
+    return bytes([IAC, command, option])
+
+
+def com_port(command, value):
+    return bytes([IAC, SB, 44, command]) + value.replace(b"\xff", b"\xff\xff") + bytes([IAC, SE])
+
+
+SER2NET = (neg(DO, 44) + neg(WILL, 0) + neg(DO, 0) + neg(WILL, 3) + neg(DO, 3) +
+           com_port(101, struct.pack(">I", 1200)) + com_port(102, b"\x08") + com_port(103, b"\x03") +
+           com_port(104, b"\x01"))
+# first byte: bit 0 raw TCP, bit 1 the server closes after its bytes
+put("network_line", "ser2net-answers", b"\x00" + SER2NET + b"\x06\x02\x14\x83VEK-72\xff\xff\x03")
+put("network_line", "ser2net-then-close", b"\x02" + SER2NET + b"\x06")
+put("network_line", "other-settings", b"\x00" + neg(DO, 44) + com_port(101, struct.pack(">I", 9600)) +
+    com_port(102, b"\x07") + com_port(103, b"\x01") + com_port(104, b"\x02"))
+put("network_line", "refuses-com-port", b"\x00" + neg(DONT, 44) + neg(WONT, 44))
+put("network_line", "storm", b"\x00" + b"".join(neg(WILL, o) + neg(DO, o) for o in range(100, 140)) * 4)
+put("network_line", "binary-flapping", b"\x00" + (neg(WILL, 0) + neg(WONT, 0)) * 40)
+put("network_line", "long-subnegotiation", b"\x00" + neg(DO, 44) + bytes([IAC, SB, 44, 106]) + b"x" * 20000)
+put("network_line", "broken-command", b"\x00" + neg(DO, 44) + bytes([IAC, SB, 44, 101, IAC, 1]))
+put("network_line", "raw-data", b"\x01" + bytes(range(256)) * 4)
+put("network_line", "raw-then-close", b"\x03" + b"\x06\x02\x05\x81\x03")
+
 # ---- clipboard ----------------------------------------------------------------------
 OWN = ('<html><head><meta charset="utf-8"></head><body><!--StartFragment-->'
        '<span style="font-family:\'Courier New\',monospace; white-space:pre">Tank '

@@ -19,8 +19,8 @@ std::unique_ptr<ByteLine> OpenSystemLine(const std::string& device, const std::s
   std::string error;
   std::optional<NetworkPort> address = ParseNetworkPort(device, error);
   if (!address) {
-    throw EComPort(std::string(kOpenFailed) + std::to_string(EINVAL) + " (" + device + ": " +
-                   error + ")");
+    throw EComPort(std::string(kOpenFailed) + std::to_string(EINVAL) + " (" +
+                   ShortenedForMessage(device) + ": " + error + ")");
   }
   return std::make_unique<NetworkLine>(std::move(*address), ticks);
 }

@@ -2,7 +2,7 @@
 
 #include "comm/com_port.h"
 #include "comm/com_port_error.h"
-#include "common/timeout.h"
+#include "comm/com_port_line.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <system_error>
 
@@ -24,8 +23,11 @@ namespace {
 constexpr std::size_t kMaxReceived = std::size_t{64} * 1024;
 // WriteSome takes no more while this much waits for the socket.
 constexpr std::size_t kMaxToServer = 4096;
-
-using AddressList = std::unique_ptr<addrinfo, void (*)(addrinfo*)>;
+// What a device server holds for its serial line is not known; ser2net and the usual
+// boxes take more than one of the display's frames. A write waits for the line only
+// beyond this, so that a long write takes its line time as on a local port while a frame
+// followed by the display's answer costs no more than the answer's wait.
+constexpr std::size_t kServerBufferBytes = 256;
 
 // Milliseconds to sleep towards `deadline`, a wait of at most `limit` in all: never the
 // wrapped difference of a deadline passed a moment ago.
@@ -34,14 +36,16 @@ std::uint32_t SleepTowards(const TTimeout& deadline, TickCounter& ticks, std::ui
 }
 
 [[noreturn]] void RaiseConnectError(const NetworkPort& port, int code, const std::string& why) {
-  throw EComPort(std::string(kOpenFailed) + std::to_string(code) + " (" + port.url + ": " + why +
-                 ")");
+  throw EComPort(std::string(kOpenFailed) + std::to_string(code) + " (" + port.ShownUrl() + ": " +
+                 why + ")");
 }
 
 std::string ConnectFailure(int code) {
   switch (code) {
   case ECONNREFUSED:
     return "connection refused; is the serial device server running, and is this its port?";
+  case ECONNRESET:
+    return "the server reset the connection";
   case ETIMEDOUT:
     return "no answer within " + std::to_string(NetworkLine::kConnectMs / 1000) +
            " seconds; check the address and the network";
@@ -52,9 +56,21 @@ std::string ConnectFailure(int code) {
 
 } // namespace
 
-NetworkLine::NetworkLine(NetworkPort port, TickSource& ticks)
-    : m_port(std::move(port)), m_ticks(ticks) {
-  Connect();
+NetworkLine::NetworkLine(NetworkPort port, TickSource& ticks, NameResolver& resolver)
+    : m_port(std::move(port)), m_ticks(ticks), m_opening(std::in_place, ticks, kConnectMs) {
+  Connect(resolver);
+  StartConversation();
+}
+
+NetworkLine::NetworkLine(NetworkPort port, UniqueFd connected, TickSource& ticks)
+    : m_port(std::move(port)), m_ticks(ticks), m_opening(std::in_place, ticks, kConnectMs),
+      m_socket(std::move(connected)) {
+  StartConversation();
+}
+
+NetworkLine::~NetworkLine() = default;
+
+void NetworkLine::StartConversation() {
   if (m_port.kind == NetworkPort::Kind::Rfc2217) {
     m_rfc2217 = std::make_unique<Rfc2217Codec>(m_toServer, m_received);
     m_rfc2217->Start();
@@ -62,48 +78,45 @@ NetworkLine::NetworkLine(NetworkPort port, TickSource& ticks)
   }
 }
 
-NetworkLine::~NetworkLine() = default;
+std::uint32_t NetworkLine::OpenTimeLeft() {
+  if (!m_opening || m_opening->Expired()) {
+    return 0;
+  }
+  return m_opening->Deadline() - m_ticks.Now();
+}
 
-void NetworkLine::Connect() {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  const int resolved = getaddrinfo(m_port.host.c_str(), m_port.service.c_str(), &hints, &found);
-  const AddressList addresses{found, &freeaddrinfo};
-  if (resolved != 0) {
-    const int code = resolved == EAI_SYSTEM ? errno : EHOSTUNREACH;
+ResolvedName NetworkLine::Resolve(NameResolver& resolver) {
+  const std::unique_ptr<NameLookup> lookup = resolver.Lookup(m_port.host, m_port.service);
+  std::optional<ResolvedName> name;
+  while (!(name = lookup->Answer())) {
+    if (m_opening->Expired()) {
+      RaiseConnectError(m_port, ETIMEDOUT,
+                        "the name " + m_port.ShownHost() + " was not looked up within " +
+                            std::to_string(kConnectMs / 1000) +
+                            " seconds; check the name and the name server");
+    }
+    m_ticks.SleepUntilReadable(lookup->ReadyFd(), SleepTowards(*m_opening, m_ticks, kConnectMs));
+  }
+  if (name->error != 0 || name->addresses.empty()) {
+    const int code = name->error == EAI_SYSTEM ? name->systemError : EHOSTUNREACH;
+    const char* why = name->error != 0 ? gai_strerror(name->error) : "it has no address";
     RaiseConnectError(m_port, code,
-                      "the host " + m_port.host + " is not known (" + gai_strerror(resolved) +
+                      "the host " + m_port.ShownHost() + " is not known (" + why +
                           "); check its name");
   }
-  TTimeout deadline{m_ticks, kConnectMs};
+  return std::move(*name);
+}
+
+// Every address gets an equal share of what is left of the open's time, so that one that
+// swallows the attempt leaves time for the next.
+void NetworkLine::Connect(NameResolver& resolver) {
+  const ResolvedName name = Resolve(resolver);
   int failure = ECONNREFUSED;
-  for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
-    UniqueFd socket{::socket(address->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                             address->ai_protocol)};
-    if (!socket.Valid()) {
-      failure = errno;
-      continue;
-    }
-    if (connect(socket.Get(), address->ai_addr, address->ai_addrlen) != 0 && errno != EINPROGRESS) {
-      failure = errno;
-      continue;
-    }
-    while (true) {
-      pollfd ready{socket.Get(), POLLOUT, 0};
-      if (poll(&ready, 1, 0) == 1) {
-        socklen_t size = sizeof failure;
-        getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &failure, &size);
-        break;
-      }
-      if (deadline.Expired()) {
-        RaiseConnectError(m_port, ETIMEDOUT, ConnectFailure(ETIMEDOUT));
-      }
-      m_ticks.SleepUntilWritable(socket.Get(), SleepTowards(deadline, m_ticks, kConnectMs));
-    }
-    if (failure == 0) {
+  const std::size_t count = name.addresses.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto share = static_cast<std::uint32_t>(OpenTimeLeft() / (count - i));
+    UniqueFd socket = TryAddress(name.addresses[i], share, failure);
+    if (socket.Valid()) {
       // Requests and answers are a few bytes each: none may wait for more to fill a packet.
       const int on = 1;
       setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -114,54 +127,136 @@ void NetworkLine::Connect() {
   RaiseConnectError(m_port, failure, ConnectFailure(failure));
 }
 
+UniqueFd NetworkLine::TryAddress(const SocketAddress& address, std::uint32_t shareMs,
+                                 int& failure) {
+  UniqueFd socket{
+      ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol)};
+  if (!socket.Valid()) {
+    failure = errno;
+    return {};
+  }
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
+  const auto* target = reinterpret_cast<const sockaddr*>(&address.address);
+  if (connect(socket.Get(), target, address.size) != 0 && errno != EINPROGRESS) {
+    failure = errno;
+    return {};
+  }
+  TTimeout share{m_ticks, shareMs};
+  while (true) {
+    pollfd ready{socket.Get(), POLLOUT, 0};
+    if (poll(&ready, 1, 0) == 1) {
+      int error = 0;
+      socklen_t size = sizeof error;
+      getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &size);
+      if (error == 0) {
+        return socket;
+      }
+      failure = error;
+      return {};
+    }
+    if (share.Expired()) {
+      failure = ETIMEDOUT;
+      return {};
+    }
+    m_ticks.SleepUntilWritable(socket.Get(), SleepTowards(share, m_ticks, shareMs));
+  }
+}
+
 void NetworkLine::ApplySettings(const TComPort& port) {
+  m_byteUs = ByteTimeUs(port);
   if (!m_rfc2217) {
-    return; // a raw port is set up on the server
+    Pump(); // a raw port is set up on the server; a busy one may have closed at once
+    RaiseOnFault();
+    m_opening.reset();
+    return;
   }
   WaitUntil([this] { return m_rfc2217->ComPortAnswered(); }, kOptionMs);
   if (!m_rfc2217->ComPortAnswered()) {
-    throw EComPort(std::string(kSetStateFailed) + std::to_string(EPROTO) + " (" + m_port.url +
+    throw EComPort(std::string(kSetStateFailed) + std::to_string(EPROTO) + " (" +
+                   m_port.ShownUrl() +
                    ": the server does not take up RFC 2217 (the COM port option); for a plain "
                    "TCP port of the server use socket://)");
   }
   m_rfc2217->RequestSettings(port);
   Flush();
   WaitUntil([this] { return m_rfc2217->SettingsAcknowledged(); }, kAnswerMs);
+  RaiseOnOtherSettings();
+  m_opening.reset();
+}
+
+void NetworkLine::RaiseOnOtherSettings() const {
+  const std::string set = m_rfc2217->SettingsDifference();
+  if (!set.empty()) {
+    throw EComPort(std::string(kSetStateFailed) + std::to_string(EINVAL) + " (" +
+                   m_port.ShownUrl() + ": the server set its line to " + set + ", not to the " +
+                   m_rfc2217->SettingsAsked() + " asked for)");
+  }
 }
 
 template <typename Done> void NetworkLine::WaitUntil(Done done, std::uint32_t ms) {
-  TTimeout deadline{m_ticks, ms};
+  const std::uint32_t limit = m_opening ? std::min(ms, OpenTimeLeft()) : ms;
+  TTimeout deadline{m_ticks, limit};
   while (true) {
-    Pump();
+    Pump(&deadline);
     RaiseOnFault();
     if (done() || deadline.Expired()) {
       return;
     }
-    m_ticks.SleepUntilReadable(m_socket.Get(), SleepTowards(deadline, m_ticks, ms));
+    m_ticks.SleepUntilReadable(m_socket.Get(), SleepTowards(deadline, m_ticks, limit));
   }
 }
 
 void NetworkLine::RaiseOnFault() {
   if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
-    throw EComPort(std::string(kSetStateFailed) + std::to_string(EPROTO) + " (" + m_port.url +
-                   ": " + m_rfc2217->Fault() + ")");
+    throw EComPort(std::string(kSetStateFailed) + std::to_string(EPROTO) + " (" +
+                   m_port.ShownUrl() + ": " + m_rfc2217->Fault() + ")");
   }
   if (m_closed || m_error != 0) {
+    // Before the server has said anything of RFC 2217, an end of the connection is most
+    // likely a server that serves one client per port and has one already.
+    if (m_opening && (!m_rfc2217 || !m_rfc2217->ComPortAnswered())) {
+      RaiseGoneAtOnce();
+    }
     const int code = m_error != 0 ? m_error : EIO;
     RaiseComError(kSetStateFailed, code, Detail(code));
   }
 }
 
-void NetworkLine::Pump() {
+void NetworkLine::RaiseGoneAtOnce() const {
+  const bool reset = m_error == ECONNRESET;
+  const int code = m_error != 0 && !reset ? m_error : EBUSY;
+  throw EComPort(std::string(kOpenFailed) + std::to_string(code) + " (" + m_port.ShownUrl() +
+                 ": the server " + (reset ? "reset" : "closed") +
+                 " the connection at once; it may be busy with another client of this port)");
+}
+
+bool NetworkLine::Healthy() const {
+  return !m_closed && m_error == 0 && (!m_rfc2217 || m_rfc2217->Fault().empty());
+}
+
+// A bounded amount of work per wake-up, whatever the server sends: the bytes taken in are
+// counted whether they are data or telnet commands, answers go out as they arise rather
+// than piling up, and a fault in the conversation ends the reading at once.
+void NetworkLine::Pump(TTimeout* deadline) {
   std::array<char, 4096> chunk{};
-  while (!m_closed && m_error == 0 && m_received.size() < kMaxReceived) {
+  std::size_t taken = 0;
+  while (Healthy() && m_received.size() < kMaxReceived && taken < kMaxBytesPerWake) {
     const ssize_t got = ::recv(m_socket.Get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
     if (got > 0) {
       const auto size = static_cast<std::size_t>(got);
+      const std::size_t before = m_received.size();
+      taken += size;
       if (m_rfc2217) {
         m_rfc2217->Receive(chunk.data(), size);
+        Flush(); // answers to the server's negotiation
       } else {
         m_received.append(chunk.data(), size);
+      }
+      if (m_received.size() != before) {
+        LineAnswered();
+      }
+      if (deadline != nullptr && deadline->Expired()) {
+        break;
       }
     } else if (got == 0) {
       m_closed = true;
@@ -172,7 +267,7 @@ void NetworkLine::Pump() {
       break;
     }
   }
-  Flush(); // answers to the server's negotiation
+  Flush();
 }
 
 void NetworkLine::Flush() {
@@ -229,8 +324,33 @@ ssize_t NetworkLine::WriteSome(const char* data, std::size_t size) {
   } else {
     m_toServer.append(data, count);
   }
+  NoteSent(count);
   Flush();
   return static_cast<ssize_t>(count);
+}
+
+// The server's serial line takes the data at the port's rate, one byte after another.
+void NetworkLine::NoteSent(std::size_t count) {
+  const std::uint32_t now = m_ticks.Now();
+  const bool busy = static_cast<std::int32_t>(m_lineClear - now) > 0;
+  const std::uint64_t us = std::uint64_t{count} * m_byteUs + m_lineCarryUs;
+  m_lineCarryUs = static_cast<unsigned>(us % 1000);
+  m_lineClear = (busy ? m_lineClear : now) + static_cast<std::uint32_t>(us / 1000);
+}
+
+// The display answers only what it has received: whatever was sent before its answer has
+// left the server's line, however fast the server took it.
+void NetworkLine::LineAnswered() {
+  m_lineClear = m_ticks.Now();
+  m_lineCarryUs = 0;
+}
+
+std::size_t NetworkLine::LineBacklog() {
+  const auto ahead = static_cast<std::int32_t>(m_lineClear - m_ticks.Now());
+  if (ahead <= 0 || m_byteUs == 0) {
+    return 0;
+  }
+  return static_cast<std::size_t>(std::uint64_t(ahead) * 1000 / m_byteUs);
 }
 
 int NetworkLine::InputWaiting() {
@@ -240,11 +360,9 @@ int NetworkLine::InputWaiting() {
 
 int NetworkLine::OutputQueued() {
   Flush();
-  int unsent = 0;
-  if (ioctl(m_socket.Get(), TIOCOUTQ, &unsent) != 0) {
-    unsent = 0;
-  }
-  return static_cast<int>(m_toServer.size()) + unsent;
+  const std::size_t backlog = LineBacklog();
+  const std::size_t held = backlog > kServerBufferBytes ? backlog - kServerBufferBytes : 0;
+  return static_cast<int>(m_toServer.size() + held);
 }
 
 void NetworkLine::DiscardInput() {
@@ -254,19 +372,21 @@ void NetworkLine::DiscardInput() {
 
 bool NetworkLine::Gone() {
   Pump();
-  return m_closed || m_error != 0 || (m_rfc2217 && !m_rfc2217->Fault().empty());
+  return !Healthy();
 }
 
 std::string NetworkLine::Detail(int code) const {
   std::string why;
   if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
     why = m_rfc2217->Fault();
+  } else if (m_error == ECONNRESET || (m_error == 0 && code == ECONNRESET)) {
+    why = "the server reset the connection";
   } else if (m_closed && m_error == 0) {
     why = "the server closed the connection";
   } else {
     why = "the connection was lost: " + std::generic_category().message(code);
   }
-  return " (" + m_port.url + ": " + why + ")";
+  return " (" + m_port.ShownUrl() + ": " + why + ")";
 }
 
 } // namespace dz

@@ -42,7 +42,28 @@ bool IsAddress6Char(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.';
 }
 
+// The longest name the domain name system can carry.
+constexpr std::size_t kMaxHostName = 253;
+constexpr std::size_t kShownHead = 48;
+constexpr std::size_t kShownTail = 16;
+
 } // namespace
+
+std::string ShortenedForMessage(std::string_view text) {
+  if (text.size() <= kShownHead + kShownTail + 3) {
+    return std::string(text);
+  }
+  return std::string(text.substr(0, kShownHead)) + "..." +
+         std::string(text.substr(text.size() - kShownTail));
+}
+
+std::string NetworkPort::ShownUrl() const {
+  return ShortenedForMessage(url);
+}
+
+std::string NetworkPort::ShownHost() const {
+  return ShortenedForMessage(host);
+}
 
 bool IsNetworkPortName(std::string_view name) {
   return SchemeOf(name) != nullptr;
@@ -75,6 +96,10 @@ std::optional<NetworkPort> ParseNetworkPort(std::string_view name, std::string& 
     host = rest.substr(0, std::min(rest.find(':'), rest.size()));
     if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostChar)) {
       error = "the host must be a name or an address, as in rfc2217://192.168.1.20:4001";
+      return std::nullopt;
+    }
+    if (host.size() > kMaxHostName) {
+      error = "a host name has at most " + std::to_string(kMaxHostName) + " characters";
       return std::nullopt;
     }
     rest.remove_prefix(host.size());

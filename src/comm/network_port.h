@@ -15,8 +15,15 @@ struct NetworkPort {
   Kind kind = Kind::Raw;
   std::string host;    // without brackets
   std::string service; // the port number as written
-  std::string url;     // the name as given, for messages
+  std::string url;     // the name as given
+  // The name and the host as messages show them: shortened where they are too long to read.
+  [[nodiscard]] std::string ShownUrl() const;
+  [[nodiscard]] std::string ShownHost() const;
 };
+
+// `text` as a message shows it: its start and end around "..." when it is longer than a
+// line can hold (a host name may be up to 253 characters, and one typed by mistake longer).
+std::string ShortenedForMessage(std::string_view text);
 
 // Whether `name` is meant as a network port (it starts with one of the two schemes, in any
 // letter case), valid or not.

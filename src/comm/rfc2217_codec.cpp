@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <libtelnet.h>
+#include <string>
+#include <string_view>
 
 namespace dz {
 namespace {
@@ -56,6 +58,47 @@ unsigned char StopSizeValue(TStopBits bits) {
   return 1;
 }
 
+// Answers to the server's option negotiation beyond this, for one option, end the
+// conversation: a sound server settles each option in one or two exchanges.
+constexpr unsigned char kMaxAnswersPerOption = 8;
+
+unsigned ValueOf(std::string_view bytes) {
+  unsigned value = 0;
+  for (const char byte : bytes) {
+    value = (value << 8U) | static_cast<unsigned char>(byte);
+  }
+  return value;
+}
+
+std::string ParityWord(unsigned value) {
+  constexpr std::array<const char*, 5> kWords{"no", "odd", "even", "mark", "space"};
+  if (value >= 1 && value <= kWords.size()) {
+    return std::string(kWords.at(value - 1)) + " parity";
+  }
+  return "parity " + std::to_string(value);
+}
+
+std::string StopWord(unsigned value) {
+  switch (value) {
+  case 1:
+    return "1 stop bit";
+  case 2:
+    return "2 stop bits";
+  case 3:
+    return "1.5 stop bits";
+  default:
+    return "stop size " + std::to_string(value);
+  }
+}
+
+// "1200 baud, 8 data bits, even parity, 1 stop bit" from the values by request command.
+template <typename Values> std::string Worded(const Values& values) {
+  return std::to_string(ValueOf(values.at(kSetBaudRate))) + " baud, " +
+         std::to_string(ValueOf(values.at(kSetDataSize))) + " data bits, " +
+         ParityWord(ValueOf(values.at(kSetParity))) + ", " +
+         StopWord(ValueOf(values.at(kSetStopSize)));
+}
+
 unsigned char FlowValue(const TFlowControl& flow) {
   if (flow.OutCtsFlow() || flow.ControlRts() == TRtsFlowControl::rtsHandshake) {
     return kHardwareFlowControl;
@@ -84,7 +127,12 @@ void Rfc2217Codec::Start() {
 }
 
 void Rfc2217Codec::Receive(const char* bytes, std::size_t size) {
+  if (!m_fault.empty()) {
+    return; // nothing the server says now changes anything
+  }
+  m_receiving = true;
   telnet_recv(m_telnet.get(), bytes, size);
+  m_receiving = false;
 }
 
 void Rfc2217Codec::SendData(const char* bytes, std::size_t size) {
@@ -93,6 +141,8 @@ void Rfc2217Codec::SendData(const char* bytes, std::size_t size) {
 
 void Rfc2217Codec::RequestSettings(const TComPort& port) {
   m_awaiting.fill(0);
+  m_asked.fill({});
+  m_answered.fill({});
   const unsigned rate = BitsPerSecond(port.BaudRate());
   const std::array<char, 4> rateBytes{
       static_cast<char>(rate >> 24U), static_cast<char>((rate >> 16U) & 0xFFU),
@@ -117,6 +167,22 @@ void Rfc2217Codec::RequestSettings(const TComPort& port) {
   }
 }
 
+std::string Rfc2217Codec::SettingsDifference() const {
+  bool differs = false;
+  std::array<std::string, kFramingCommands> set = m_asked;
+  for (std::size_t command = kSetBaudRate; command < kFramingCommands; ++command) {
+    if (!m_answered.at(command).empty()) {
+      differs = differs || ValueOf(m_answered.at(command)) != ValueOf(m_asked.at(command));
+      set.at(command) = m_answered.at(command);
+    }
+  }
+  return differs ? Worded(set) : std::string{};
+}
+
+std::string Rfc2217Codec::SettingsAsked() const {
+  return Worded(m_asked);
+}
+
 bool Rfc2217Codec::SettingsAcknowledged() const {
   return std::all_of(m_awaiting.begin(), m_awaiting.end(), [](int due) { return due == 0; });
 }
@@ -126,6 +192,35 @@ void Rfc2217Codec::Request(unsigned char command, std::string_view value) {
   body += value;
   telnet_subnegotiation(m_telnet.get(), kComPortOption, body.data(), body.size());
   ++m_awaiting.at(command);
+  if (command < kFramingCommands) {
+    m_asked.at(command) = std::string(value);
+  }
+}
+
+// libtelnet answers the server's WILL, WONT, DO and DONT itself, each answer one send of
+// three bytes; those made while taking in the server's bytes are the answers.
+void Rfc2217Codec::CountAnswer(const telnet_event_t& event) {
+  if (!m_receiving || event.data.size != 3) {
+    return;
+  }
+  const std::string_view bytes{event.data.buffer, 3};
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  if (byte(0) != TELNET_IAC || byte(1) < TELNET_WILL) {
+    return;
+  }
+  unsigned char& answers = m_answersSent.at(byte(2));
+  if (++answers > kMaxAnswersPerOption) {
+    m_fault = "the server keeps negotiating telnet option " + std::to_string(byte(2)) +
+              " (more than " + std::to_string(kMaxAnswersPerOption) +
+              " answers asked for); the server is broken";
+  }
+}
+
+void Rfc2217Codec::NoteAnswer(std::size_t command, std::string_view value) {
+  if (command < kFramingCommands && m_awaiting.at(command) > 0 &&
+      value.size() == m_asked.at(command).size()) {
+    m_answered.at(command) = std::string(value);
+  }
 }
 
 void Rfc2217Codec::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
@@ -133,12 +228,18 @@ void Rfc2217Codec::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* se
 }
 
 void Rfc2217Codec::Handle(const telnet_event_t& event) {
+  if (!m_fault.empty()) {
+    return; // the rest of a chunk that ended the conversation
+  }
   switch (event.type) {
   case TELNET_EV_DATA:
     m_received.append(event.data.buffer, event.data.size);
     break;
   case TELNET_EV_SEND:
-    m_toServer.append(event.data.buffer, event.data.size);
+    CountAnswer(event);
+    if (m_fault.empty()) {
+      m_toServer.append(event.data.buffer, event.data.size);
+    }
     break;
   case TELNET_EV_DO:
     m_comPortAnswered = m_comPortAnswered || event.neg.telopt == kComPortOption;
@@ -155,6 +256,7 @@ void Rfc2217Codec::Handle(const telnet_event_t& event) {
       const std::size_t answer = static_cast<unsigned char>(event.sub.buffer[0]);
       if (answer > kServerOffset && answer - kServerOffset < kCommands &&
           m_awaiting.at(answer - kServerOffset) > 0) {
+        NoteAnswer(answer - kServerOffset, {event.sub.buffer + 1, event.sub.size - 1});
         --m_awaiting.at(answer - kServerOffset);
       }
     }

@@ -4,7 +4,12 @@
 // out with IAC doubled and comes in with the telnet commands taken out; the server's
 // option negotiation is answered (binary transmission, suppress-go-ahead and the COM port
 // option are accepted, every other option refused); the line settings go out as COM port
-// requests whose answers are counted. No I/O happens here: the caller moves the bytes.
+// requests whose answers are counted and compared with what was asked. No I/O happens
+// here: the caller moves the bytes.
+//
+// A server that keeps provoking answers to its negotiation is broken: after a handful per
+// option the conversation ends with a fault, and nothing more is appended to either
+// string, so that what this side holds stays bounded whatever the server sends.
 
 #include <array>
 #include <memory>
@@ -35,6 +40,12 @@ public:
   [[nodiscard]] bool ComPortAnswered() const { return m_comPortAnswered; }
   // Whether every request since the last RequestSettings has had its answer.
   [[nodiscard]] bool SettingsAcknowledged() const;
+  // What the server set where its answers to the rate and framing requests differ from
+  // what was asked ("9600 baud, 7 data bits, no parity, 2 stop bits"); empty when every
+  // answer that came agrees.
+  [[nodiscard]] std::string SettingsDifference() const;
+  // The rate and framing of the last RequestSettings, worded as SettingsDifference does.
+  [[nodiscard]] std::string SettingsAsked() const;
   // Why the conversation cannot go on; empty while it can.
   [[nodiscard]] const std::string& Fault() const { return m_fault; }
 
@@ -43,11 +54,20 @@ private:
   void Handle(const telnet_event_t& event);
   void Request(unsigned char command, std::string_view value);
 
+  void CountAnswer(const telnet_event_t& event);
+  void NoteAnswer(std::size_t command, std::string_view value);
+
   static constexpr std::size_t kCommands = 13;
+  // Rate, data size, parity and stop size: the requests whose answers must match.
+  static constexpr std::size_t kFramingCommands = 5;
   std::string& m_toServer;
   std::string& m_received;
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> m_telnet;
-  std::array<int, kCommands> m_awaiting{}; // answers still due, by request command
+  std::array<int, kCommands> m_awaiting{};                // answers still due, by request command
+  std::array<std::string, kFramingCommands> m_asked{};    // by request command
+  std::array<std::string, kFramingCommands> m_answered{}; // the server's values
+  std::array<unsigned char, 256> m_answersSent{};         // negotiation answers, by option
+  bool m_receiving = false;                               // inside Receive
   bool m_comPortAnswered = false;
   std::string m_fault;
 };

@@ -3,6 +3,7 @@
 // ser2net opens its RFC 2217 line at 9600; and the faults, each a message naming the
 // address and exit status 1.
 
+#include "comm/network_port.h"
 #include "comm/network_port_list.h"
 #include "common/format.h"
 #include "language/national_strings.h"
@@ -172,7 +173,8 @@ TEST_F(NetworkProcesses, FaultsNameTheAddressAndExitOne) {
     const fs::path target = dir.Path() / "never.txt";
     auto read = Cli({"read", target.string(), "--port", fault.url});
     EXPECT_EQ(read->Wait(), 1);
-    EXPECT_NE(read->Err().find("(" + fault.url + ": "), std::string::npos) << read->Err();
+    EXPECT_NE(read->Err().find("(" + ShortenedForMessage(fault.url) + ": "), std::string::npos)
+        << read->Err();
     EXPECT_NE(read->Err().find(fault.reason), std::string::npos) << read->Err();
     EXPECT_FALSE(fs::exists(target));
   }

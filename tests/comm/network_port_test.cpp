@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace dz {
 namespace {
@@ -62,6 +63,9 @@ TEST(NetworkPortNameTest, SchemesHostsAndPortsAreParsed) {
       EXPECT_FALSE(error.empty());
     }
   }
+  std::string error;
+  EXPECT_TRUE(ParseNetworkPort("socket://" + std::string(253, 'h') + ":1", error));
+  EXPECT_FALSE(ParseNetworkPort("socket://" + std::string(254, 'h') + ":1", error));
   EXPECT_TRUE(IsNetworkPortName("Rfc2217://x"));
   EXPECT_FALSE(IsNetworkPortName("/dev/ttyUSB0"));
 }
@@ -113,11 +117,14 @@ TEST_F(NetworkOpenFault, RefusedUnknownAndSilentAddressesSayWhat) {
                 ": connection refused; is the serial device server running, and is this its "
                 "port?)");
 
-  // A label longer than DNS allows: the resolver gives up without asking any server.
-  const std::string unknown = "socket://" + std::string(64, 'x') + ".invalid:4001";
-  const std::string message = OpenFailure(unknown);
-  EXPECT_NE(message.find("(" + unknown + ": the host " + std::string(64, 'x') +
-                         ".invalid is not known ("),
+  // A label longer than DNS allows: the resolver gives up without asking any server. It
+  // answers on a thread of its own, in real time; the long name is shortened.
+  const std::string host = std::string(64, 'x') + ".invalid";
+  const std::string unknown = "socket://" + host + ":4001";
+  test::PacedTicks paced;
+  const std::string message = OpenFailure(unknown, paced);
+  EXPECT_NE(message.find("(" + ShortenedForMessage(unknown) + ": the host " +
+                         ShortenedForMessage(host) + " is not known ("),
             std::string::npos)
       << message;
 
@@ -223,6 +230,11 @@ protected:
 
   // A protocol on the network port, its clock paced by the port's input.
   std::unique_ptr<test::RecordingVek7x> Link(TTdTexts& collection) {
+    // ser2net lets the device go a moment after a client leaves; a client back at once
+    // finds the port busy and is reset, as one would be on a real server.
+    if (m_links++ > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
     auto link = std::make_unique<test::RecordingVek7x>(ComPortNumbered(0), collection, ui,
                                                        catalog.Strings(), ticks);
     link->SerialPort().SetDevicePath(Url());
@@ -238,6 +250,9 @@ protected:
   TTdTexts texts{ui, catalog.Strings()};
   std::unique_ptr<sim::DisplaySimulator> display;
   std::unique_ptr<test::Ser2netServer> server;
+
+private:
+  int m_links = 0;
 };
 
 TEST_P(OverSer2net, TheDisplayIsNamedItsTextsRoundTripAndItsClockIsSet) {
