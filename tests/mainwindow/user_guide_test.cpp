@@ -6,6 +6,7 @@
 #include "widgets/user_guide_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -89,6 +90,27 @@ TEST_F(UserGuideTest, TheGermanInterfaceOpensTheGermanGuide) {
             BinDir().parent_path() / "docs" / "user-guide.de.md");
   EXPECT_TRUE(browser.toPlainText().startsWith(QStringLiteral("DIZAZUZ Benutzerhandbuch")));
   EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("Übersetzer")));
+  EXPECT_FALSE(guide->findChild<QLabel*>("GuideNotice")->isVisible());
+}
+
+// French and Spanish have no guide of their own yet: the English one, with one line saying so
+// in the interface's language.
+TEST_F(UserGuideTest, FrenchAndSpanishShowTheEnglishGuideAndSaySo) {
+  for (const auto& [language, notice] :
+       {std::pair{"French", "Ce guide n'est pas encore traduit en français"},
+        std::pair{"Spanish", "Esta guía aún no está traducida al español"}}) {
+    StartIn(language);
+    ASSERT_EQ(catalog.Language(), language);
+    PressF1();
+    UserGuideWindow* guide = Guide();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(std::filesystem::path(guide->Browser().source().toLocalFile().toStdString()),
+              BinDir().parent_path() / "docs" / "user-guide.md");
+    const auto* line = guide->findChild<QLabel*>("GuideNotice");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().startsWith(QString::fromUtf8(notice))) << line->text().toStdString();
+    form.reset();
+  }
 }
 
 } // namespace
