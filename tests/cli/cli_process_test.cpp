@@ -227,12 +227,13 @@ TEST_F(CliProcessTest, SeparatorComesFromTheOptionOrTheSettings) {
     return csv.substr(0, csv.find('\r'));
   };
   const std::string none = "/nonexistent/settings.reg";
-  EXPECT_EQ(header({"convert"}, none), "\xEF\xBB\xBFText,Line 1,Line 2");
-  EXPECT_EQ(header({"convert"}, File("settings.reg")), "\xEF\xBB\xBFText;Line 1;Line 2");
+  EXPECT_EQ(header({"convert"}, none), "\xEF\xBB\xBFText,Line 1,Line 2,Alarm,Print");
+  EXPECT_EQ(header({"convert"}, File("settings.reg")),
+            "\xEF\xBB\xBFText;Line 1;Line 2;Alarm;Print");
   EXPECT_EQ(header({"convert", "--separator", "tab"}, File("settings.reg")),
-            "\xEF\xBB\xBFText\tLine 1\tLine 2");
+            "\xEF\xBB\xBFText\tLine 1\tLine 2\tAlarm\tPrint");
   EXPECT_EQ(header({"convert", "--separator=comma"}, File("settings.reg")),
-            "\xEF\xBB\xBFText,Line 1,Line 2");
+            "\xEF\xBB\xBFText,Line 1,Line 2,Alarm,Print");
 
   const ProcessResult wrong =
       RunCli(m_dir, {"convert", "--separator", "pipe", File("in.txt").string(), "x.csv"});

@@ -522,8 +522,6 @@ TEST_P(ShippedCatalog, MarkTextsAreDistinctUpperCaseLetters) {
 TEST(ShippedLanguages, AreListedUnderTheirOwnNamesAndKeepTheirSectionNames) {
   NationalStringList catalog;
   ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
-  EXPECT_EQ(catalog.GetLanguages(),
-            (std::vector<std::string>{"English", "German", "French", "Spanish"}));
   std::vector<std::string> own;
   for (const std::string& language : catalog.GetLanguages()) {
     own.push_back(catalog.OwnName(language));
@@ -550,7 +548,8 @@ TEST(ShippedCatalogFile, EveryLineEndsInCrLfAndEverySectionIsALanguage) {
 
   NationalStringList catalog;
   ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
-  EXPECT_EQ(catalog.GetLanguages(), (std::vector<std::string>{"English", "German"}));
+  EXPECT_EQ(catalog.GetLanguages(),
+            (std::vector<std::string>{"English", "German", "French", "Spanish"}));
 }
 
 // A text file is data, not a sentence: it must not depend on the language it was saved in.

@@ -91,6 +91,16 @@ TEST_F(UserGuideTest, TheGermanInterfaceOpensTheGermanGuide) {
   EXPECT_TRUE(browser.toPlainText().startsWith(QStringLiteral("DIZAZUZ Benutzerhandbuch")));
   EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("Übersetzer")));
   EXPECT_FALSE(guide->findChild<QLabel*>("GuideNotice")->isVisible());
+  // Its table of the time/date buttons names them by the letters the German buttons show.
+  const std::string markdown = ReadFile(BinDir().parent_path() / "docs" / "user-guide.de.md");
+  for (const auto& [key, tens] :
+       {std::pair{"sYear", 9}, std::pair{"sMonth", 7}, std::pair{"sDay", 5}, std::pair{"sHour", 3},
+        std::pair{"sMin", 1}}) {
+    for (const int code : {tens, tens - 1}) {
+      const std::string row = "| " + catalog.Lookup(key) + " | " + std::to_string(code) + " |";
+      EXPECT_NE(markdown.find(row), std::string::npos) << row;
+    }
+  }
 }
 
 // French and Spanish have no guide of their own yet: the English one, with one line saying so

@@ -290,8 +290,9 @@ TEST_F(CsvFileTest, ExportsWithTheChosenSeparatorAndImportsItBack) {
   }
   // A cell holding the separator is quoted; a comma then needs no quotes.
   ASSERT_TRUE(SaveCsvFile(m_kept, File("b.csv"), m_ui, m_catalog, CsvSeparator::Semicolon));
-  EXPECT_NE(test::ReadBytes(File("b.csv")).find("\r\n3;\"Élan; çà, ñ\";3,x;0;0\r\n"),
-            std::string::npos);
+  const std::string csv = test::ReadBytes(File("b.csv"));
+  EXPECT_NE(csv.find("\r\n3;\"Élan; çà, ñ\";;0;0\r\n"), std::string::npos);
+  EXPECT_NE(csv.find("\r\n1;Temp #1#2.#3 ^0^1:^2^3;1,x;0;0\r\n"), std::string::npos);
 }
 
 TEST_F(CsvFileTest, EveryFaultIsNamedInOneMessageInFileOrder) {
