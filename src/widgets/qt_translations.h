@@ -15,8 +15,8 @@ namespace dz {
 class NationalStringList;
 
 // Installs Qt's translation for the catalog's language in the running application, in
-// place of the one installed before; removes it for a language Qt has none for (English).
-// Returns whether Qt's words now come from a translation.
+// place of the one installed before; removes it for a language Qt has none for, which then
+// keeps Qt's English. Returns whether Qt's words now come from a translation.
 bool FollowInterfaceLanguage(const NationalStringList& catalog);
 
 } // namespace dz
