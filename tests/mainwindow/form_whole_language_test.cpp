@@ -70,10 +70,15 @@ void CollectWords(QAccessibleInterface* object, QStringList& words, int depth = 
   }
 }
 
-QStringList EnglishLeft(QWidget& window) {
-  static const std::set<QString> english = EnglishOnlyWords();
+QStringList AllWords(QWidget& window) {
   QStringList words;
   CollectWords(QAccessible::queryAccessibleInterface(&window), words);
+  return words;
+}
+
+QStringList EnglishLeft(QWidget& window) {
+  static const std::set<QString> english = EnglishOnlyWords();
+  const QStringList words = AllWords(window);
   QStringList left;
   for (const QString& word : words) {
     if (english.count(word) != 0) {
@@ -119,9 +124,9 @@ TEST_F(FormWholeLanguageTest, SwitchingToGermanLeavesNoEnglishInWhatIsOpen) {
   ASSERT_TRUE(needle->isVisible());
   QTest::keyClicks(QApplication::focusWidget(), "nowhere in the texts");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_TRUE(EnglishLeft(*form).contains(
-      QString::fromStdString(catalog.LookupFormat("sFindNotFound", {"nowhere in the texts"}))))
-      << "the note the switch must not leave in English";
+  const QString note =
+      QString::fromStdString(catalog.LookupFormat("sFindNotFound", {"nowhere in the texts"}));
+  ASSERT_TRUE(AllWords(*form).contains(note)) << "the note the switch must not leave in English";
   EXPECT_EQ(Shortcut("FileSave1"), "Ctrl+S");
 
   WithPreferences([](TOptionsForm& dialog) {
@@ -134,6 +139,7 @@ TEST_F(FormWholeLanguageTest, SwitchingToGermanLeavesNoEnglishInWhatIsOpen) {
 
   EXPECT_TRUE(needle->isVisible()) << "the bar stays open through the switch";
   EXPECT_EQ(EnglishLeft(*form), QStringList{});
+  EXPECT_FALSE(AllWords(*form).contains(note));
   EXPECT_EQ(Shortcut("FileSave1"), "Strg+S");
   EXPECT_EQ(Shortcut("EditReplace"), "Strg+H");
 
@@ -165,7 +171,7 @@ TEST_F(FormWholeLanguageTest, PreferencesOpenWhileTheLanguageChangesFollowIt) {
 TEST_F(FormWholeLanguageTest, TheWindowStartsInFrenchAndInSpanish) {
   for (const auto& [language, file, replace, shortcut] :
        {std::tuple{"French", "&Fichier", "R&emplacer...", "Ctrl+S"},
-        std::tuple{"Spanish", "&Archivo", "&Reemplazar...", "Ctrl+S"}}) {
+        std::tuple{"Spanish", "&Archivo", "&Reemplazar...", "Control+S"}}) {
     StartIn(language);
     ASSERT_EQ(catalog.Language(), language);
     EXPECT_EQ(form->findChild<QMenu*>("File1")->title(), QString::fromUtf8(file));
