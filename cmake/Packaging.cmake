@@ -1,6 +1,7 @@
 # A Debian package of what cmake/Install.cmake installs: `cpack -G DEB` in the build folder.
-# The shared-library dependencies are computed by dpkg-shlibdeps; the X11 platform plugin
-# and the fonts are loaded at run time, so they are named here.
+# The shared-library dependencies are computed by dpkg-shlibdeps; the X11 platform plugin,
+# Qt's own translations (file dialogs, key names) and the fonts are loaded at run time, so
+# they are named here.
 set(CPACK_PACKAGE_NAME "dizazuz")
 set(CPACK_PACKAGE_VENDOR "MorviskControls")
 set(CPACK_PACKAGE_CONTACT "DIZAZUZ maintainers <dizazuz@morviskcontrols.invalid>")
@@ -19,7 +20,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
 
 include(CPack)

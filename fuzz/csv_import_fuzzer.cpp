@@ -1,6 +1,7 @@
 // The spreadsheet (CSV) import on arbitrary bytes. Whatever the bytes, the import either
 // refuses them with one message and leaves the collection exactly as it was, or takes
-// them; and what it took exports to a file that imports again to the very same export.
+// them; and what it took exports, with any separator, to a file that imports again to the
+// very same export.
 
 #include "fuzz_files.h"
 #include "language/national_strings.h"
@@ -80,6 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (dz::TextsToCsv(fixture.again) != exported) {
     Finding("exporting what was imported from an export changes it");
+  }
+  // The other separators carry the same texts.
+  for (const dz::CsvSeparator separator : {dz::CsvSeparator::Semicolon, dz::CsvSeparator::Tab}) {
+    if (const auto again = dz::CsvToTexts(dz::TextsToCsv(fixture.texts, separator), fixture.again,
+                                          fixture.catalog)) {
+      Finding("an export with another separator does not import: " + *again);
+    }
+    if (dz::TextsToCsv(fixture.again) != exported) {
+      Finding("an export with another separator imports to other texts");
+    }
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 # palette-screenshots.sh [BINDIR] [OUTDIR]: photographs the real main window at scale 1
 # and 2, in the light palette and in GNOME's dark one (Adwaita:dark through Qt's gtk3
 # platform theme), with texts that hold variable and time/date digits and full-length
-# lines, so that a look shows whether any digit is hard to read or any text is cut. Runs under its own Xvfb; needs the packages that `scripts/setup.sh --tests`
+# lines, so that a look shows whether any digit is hard to read or any text is cut; and the
+# window in French and in Spanish. Runs under its own Xvfb; needs the packages that `scripts/setup.sh --tests`
 # installs. BINDIR defaults to build-release/bin, OUTDIR to docs/readability.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,10 +40,12 @@ Product,VEK-72,
 EOF
 "$bin/dizazuz-cli" convert "$work/sample.csv" "$work/sample.txt" >/dev/null
 
-shoot() { # NAME SCALE THEME(light|dark)
-  local name=$1 scale=$2 theme=$3
+shoot() { # NAME SCALE THEME(light|dark) [LANGUAGE]
+  local name=$1 scale=$2 theme=$3 language=${4:-English}
   local home="$work/home-$name"
   mkdir -p "$home"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"Language"="%s"\r\n' \
+    "$language" >"$home/DIZAZUZ32.reg"
   local -a env=(HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_SCALE_FACTOR="$scale"
     DIZAZUZ_SETTINGS="$home/DIZAZUZ32.reg" QT_QPA_PLATFORM=xcb)
   if [ "$theme" = dark ]; then
@@ -75,3 +78,6 @@ shoot light-scale1 1 light
 shoot dark-scale1 1 dark
 shoot light-scale2 2 light
 shoot dark-scale2 2 dark
+# The languages whose words are longest: a cut caption shows here first.
+shoot french-light-scale1 1 light French
+shoot spanish-light-scale1 1 light Spanish

@@ -18,7 +18,8 @@ int Info(const CliContext& context, const DisplayEnvironment& /*environment*/,
 
 int Convert(const CliContext& context, const DisplayEnvironment& /*environment*/,
             const CommandArguments& args) {
-  return RunConvert(context, args.files[0], args.files[1]);
+  return RunConvert(context, args.files[0], args.files[1],
+                    args.separator.value_or(SavedCsvSeparator()));
 }
 
 const std::array<CommandEntry, 8> kCommands{{
@@ -32,6 +33,7 @@ const std::array<CommandEntry, 8> kCommands{{
      .summary = "load IN and save it as OUT",
      .files = 2,
      .dropExtraTexts = true,
+     .separator = true,
      .run = Convert},
     {.name = "write",
      .usage = "FILE --port PORT...",
@@ -94,7 +96,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kOptions{
 
 constexpr std::string_view kNotes =
     "A FILE named *.csv is a spreadsheet file (convert texts.txt texts.csv exports, the\n"
-    "other way imports); any other name is a text file.\n"
+    "other way imports); any other name is a text file. An import finds the separator\n"
+    "from the header line; convert writes commas between the cells, or what\n"
+    "--separator comma|semicolon|tab or else the window's Preferences choose.\n"
     "PORT is COMn, a device path (a /dev/serial/by-path path names one USB socket), a\n"
     "name in /dev/serial/by-id, or a port on a serial device server: rfc2217://HOST:PORT,\n"
     "socket://HOST:PORT (an IPv6 address in brackets), or the name of a network port kept\n"
@@ -220,7 +224,16 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       parsed.set = true;
     } else if (arg == "--drop-extra-texts" && entry.dropExtraTexts) {
       parsed.dropExtraTexts = true;
+    } else if (std::optional<std::string> separator =
+                   entry.separator ? OptionValue("--separator", args, i) : std::nullopt) {
+      parsed.separator = SeparatorNamed(*separator);
+      if (!parsed.separator) {
+        return "--separator takes comma, semicolon or tab, not " + *separator;
+      }
     } else if (arg.starts_with("-")) {
+      if (arg == "--separator" && entry.separator) {
+        return "--separator needs comma, semicolon or tab";
+      }
       return arg == "--port" && entry.port ? "--port needs a PORT"
                                            : "unknown option " + arg + " for " + name;
     } else if (parsed.files.size() < entry.files) {

@@ -5,6 +5,7 @@
 // table, so a new command or option is one entry here.
 
 #include "cli/cli_context.h"
+#include "texts/csv_separator.h"
 
 #include <optional>
 #include <span>
@@ -23,6 +24,7 @@ struct CommandArguments {
   bool allPorts = false;          // --all-ports: every port "ports" lists
   bool set = false;               // clock --set
   bool dropExtraTexts = false;
+  std::optional<CsvSeparator> separator; // --separator: between a spreadsheet file's cells
 };
 
 using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,
@@ -37,6 +39,7 @@ struct CommandEntry {
   bool manyPorts = false;   // takes --port more than once and --all-ports
   bool set = false;         // takes --set
   bool dropExtraTexts = false;
+  bool separator = false; // takes --separator
   bool stoppable = false; // Ctrl-C asks a transfer to stop rather than ending the tool
   CommandHandler run = nullptr;
 };

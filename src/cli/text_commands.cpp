@@ -80,7 +80,7 @@ bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& text
 }
 
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
-               const std::filesystem::path& output) {
+               const std::filesystem::path& output, CsvSeparator separator) {
   if (IsSameFile(output, input)) {
     context.err << "dizazuz-cli: "
                 << context.catalog.LookupFormat("sOutputIsInput", {output.string()}) << '\n';
@@ -88,7 +88,7 @@ int RunConvert(const CliContext& context, const std::filesystem::path& input,
   }
   TTdTexts texts{context.ui, context.catalog};
   if (!Load(texts, input, context) || RefusesTextsLeftOut(context, texts) ||
-      !SaveTextsFile(texts, output, context.ui, context.catalog)) {
+      !SaveTextsFile(texts, output, context.ui, context.catalog, separator)) {
     return kExitFailure;
   }
   return kExitSuccess;

@@ -3,6 +3,7 @@
 // The commands that work on text files alone.
 
 #include "cli/cli_context.h"
+#include "texts/csv_separator.h"
 
 #include <filesystem>
 
@@ -15,9 +16,10 @@ namespace dz::cli {
 // Loads `fileName` and prints its product, setup and every text that holds something.
 int RunInfo(const CliContext& context, const std::filesystem::path& fileName);
 
-// Loads `input` and saves it as `output`, each in the format its name asks for.
+// Loads `input` and saves it as `output`, each in the format its name asks for; a
+// spreadsheet file gets `separator` between its cells.
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
-               const std::filesystem::path& output);
+               const std::filesystem::path& output, CsvSeparator separator);
 
 // Whether a command must stop because `texts` hold texts its writer has no place for;
 // then says which, and how to leave them out anyway. With --drop-extra-texts, never.

@@ -17,6 +17,7 @@ NationalStringList NationalStrings;
 namespace {
 
 constexpr std::string_view kAvailableKey = "sAvailable";
+constexpr std::string_view kOwnNameKey = "sLanguageName";
 
 // The names as the user reads them, each once, in file order.
 std::vector<std::string> LanguageNames(const ProfileData& data) {
@@ -29,6 +30,16 @@ std::vector<std::string> LanguageNames(const ProfileData& data) {
     }
   }
   return names;
+}
+
+// Each of LanguageNames as its own section names it.
+std::vector<std::string> OwnNames(const ProfileData& data, const std::vector<std::string>& names) {
+  std::vector<std::string> own;
+  for (const std::string& name : names) {
+    const std::string given = data.ReadString(Utf8ToCp1252(name), kOwnNameKey).value_or("");
+    own.push_back(given.empty() ? name : Cp1252ToUtf8(given));
+  }
+  return own;
 }
 
 template <typename TextMap>
@@ -63,6 +74,7 @@ CatalogStatus NationalStringList::Open(std::string_view language,
   m_fileName = fileName;
   m_language = language;
   m_languages = LanguageNames(*data);
+  m_ownNames = OwnNames(*data, m_languages);
   m_texts = SectionTexts<TextMap>(*data, section);
   m_otherLanguages = std::move(others);
   return CatalogStatus::Ok;
@@ -97,6 +109,15 @@ std::vector<std::string> NationalStringList::LookupEveryLanguage(std::string_vie
   return texts;
 }
 
+std::string NationalStringList::OwnName(std::string_view language) const {
+  for (std::size_t i = 0; i < m_languages.size(); ++i) {
+    if (CaseInsensitiveEqual{}(m_languages[i], language)) {
+      return m_ownNames[i];
+    }
+  }
+  return std::string{language};
+}
+
 std::vector<std::string> NationalStringList::GetLanguages() const {
   return m_languages;
 }
@@ -105,6 +126,7 @@ void NationalStringList::Dispose() {
   m_fileName.clear();
   m_language.clear();
   m_languages.clear();
+  m_ownNames.clear();
   m_texts.clear();
   m_otherLanguages.clear();
 }

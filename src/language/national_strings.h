@@ -44,6 +44,11 @@ public:
   // not (a name repeated in the file is listed once).
   std::vector<std::string> GetLanguages() const;
 
+  // The name a section gives its language in that language ("Deutsch" for "German"), as a
+  // list of languages shows it; the section name when the section gives none. The section
+  // name stays what the settings store and the command line use.
+  std::string OwnName(std::string_view language) const;
+
   const std::string& Language() const { return m_language; }
   const std::filesystem::path& FileName() const { return m_fileName; }
 
@@ -57,6 +62,7 @@ private:
   std::filesystem::path m_fileName;
   std::string m_language;
   std::vector<std::string> m_languages;  // UTF-8
+  std::vector<std::string> m_ownNames;   // UTF-8, one for each of m_languages
   TextMap m_texts;                       // key -> UTF-8 text, first occurrence only
   std::vector<TextMap> m_otherLanguages; // the other sections, in file order
 };

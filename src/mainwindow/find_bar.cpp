@@ -4,6 +4,7 @@
 #include "widgets/catalog_text.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,6 +106,13 @@ QString FindBar::Replacement() const {
 }
 bool FindBar::MatchCase() const {
   return m_matchCase->isChecked();
+}
+
+void FindBar::changeEvent(QEvent* event) {
+  QToolBar::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) {
+    ApplyTexts();
+  }
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event) {

@@ -40,6 +40,8 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Rewords the bar when the interface language changes while it is open.
+  void changeEvent(QEvent* event) override;
 
 private:
   const NationalStringList& m_catalog;

@@ -91,7 +91,7 @@ void TDizAzuzForm::FileExport1Execute() {
   m_textPage->StoreBoxText();
   if (const auto chosen = AskExportFileName("sCsvFilter", "csv")) {
     BusyCursor busy(m_ui);
-    SaveCsvFile(Texts(), *chosen, m_ui, m_catalog);
+    SaveCsvFile(Texts(), *chosen, m_ui, m_catalog, SavedCsvSeparator());
   }
 }
 

@@ -26,7 +26,10 @@ void TDizAzuzForm::HelpUserGuide1Execute() {
   if (window == nullptr) {
     window = std::make_unique<UserGuideWindow>(this).release();
   }
-  window->ShowGuide(*guide, CatalogText(m_catalog, "sUserGuideCaption"));
+  window->ShowGuide(*guide, CatalogText(m_catalog, "sUserGuideCaption"),
+                    GuideIsInLanguage(*guide, m_language)
+                        ? QString()
+                        : CatalogText(m_catalog, "sGuideNotTranslated"));
 }
 
 } // namespace dz

@@ -3,6 +3,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/interface_texts.h"
+#include "widgets/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,6 +13,11 @@
 namespace dz {
 
 void TDizAzuzForm::ApplyInterfaceTexts() {
+  // Qt's words follow too; the switch of its translator also tells the open bars and
+  // dialogs, which reword themselves.
+  FollowInterfaceLanguage(m_catalog);
+  // A note of the last command was worded in the language before; it would stay so.
+  SetStatusPanel(2, QString());
   const InterfaceTexts texts = ApplyInterfaceTextBindings(*this, m_catalog);
   if (m_buttonCaptionSink) {
     for (std::size_t kind = 0; kind < kDialogButtonKinds; ++kind) {

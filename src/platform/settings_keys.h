@@ -27,6 +27,9 @@ inline constexpr std::string_view kNetworkPorts = "NetworkPorts";
 inline constexpr std::string_view kNetworkPortName = "NetworkPortName";
 inline constexpr std::string_view kNetworkPortUrl = "NetworkPortUrl";
 
+// The separator of exported spreadsheet files: "comma" (the default), "semicolon" or "tab".
+inline constexpr std::string_view kCsvSeparator = "CsvSeparator";
+
 inline constexpr std::string_view kLanguage = "Language";
 inline constexpr std::string_view kDefaultLanguage = "English";
 

@@ -11,13 +11,13 @@
 namespace dz {
 namespace {
 
-void AppendRow(std::string& csv, std::initializer_list<std::string_view> fields) {
+void AppendRow(std::string& csv, std::initializer_list<std::string_view> fields, char separator) {
   bool first = true;
   for (const std::string_view field : fields) {
     if (!first) {
-      csv += ',';
+      csv += separator;
     }
-    csv += CsvField(field);
+    csv += CsvField(field, separator);
     first = false;
   }
   csv += csv::kRowEnd;
@@ -43,33 +43,34 @@ std::string_view Switch(bool on) {
 
 } // namespace
 
-std::string TextsToCsv(const TTdAbstractTexts& texts) {
+std::string TextsToCsv(const TTdAbstractTexts& texts, CsvSeparator separatorChoice) {
+  const char separator = SeparatorCharacter(separatorChoice);
   const TProductRecord& product = ProductRecord(texts.ProductIndex);
   std::string csv{csv::kByteOrderMark};
-  std::string header = std::string{csv::kColumnNames[csv::kText]} + ',' +
-                       std::string{csv::kColumnNames[csv::kLine1]} + ',' +
+  std::string header = std::string{csv::kColumnNames[csv::kText]} + separator +
+                       std::string{csv::kColumnNames[csv::kLine1]} + separator +
                        std::string{csv::kColumnNames[csv::kLine2]};
   for (const auto& [column, present] :
        {std::pair{csv::kAlarm, product.HasAlarm}, std::pair{csv::kPrint, product.HasPrint}}) {
     if (present) {
-      (header += ',') += csv::kColumnNames[column];
+      (header += separator) += csv::kColumnNames[column];
     }
   }
   (csv += header) += csv::kRowEnd;
   for (std::size_t setting = 0; setting < csv::kSettingCount; ++setting) {
-    AppendRow(csv, {csv::kSettingNames[setting], SettingValue(texts, setting)});
+    AppendRow(csv, {csv::kSettingNames[setting], SettingValue(texts, setting)}, separator);
   }
   for (int textIndex = 0; textIndex <= product.MaxTextNumber; ++textIndex) {
     csv += std::to_string(textIndex);
     for (int line = 0; line < static_cast<int>(kLinesPerText); ++line) {
-      csv += ',';
-      csv += CsvField(Cp850ToUtf8(texts.GetEditLine(textIndex, line)));
+      csv += separator;
+      csv += CsvField(Cp850ToUtf8(texts.GetEditLine(textIndex, line)), separator);
     }
     if (product.HasAlarm) {
-      (csv += ',') += Switch(texts.GetAlarm(textIndex));
+      (csv += separator) += Switch(texts.GetAlarm(textIndex));
     }
     if (product.HasPrint) {
-      (csv += ',') += Switch(texts.GetPrint(textIndex));
+      (csv += separator) += Switch(texts.GetPrint(textIndex));
     }
     csv += csv::kRowEnd;
   }

@@ -45,12 +45,12 @@ Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes,
 }
 
 Failure WriteCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
-                     const NationalStringList& catalog) {
+                     const NationalStringList& catalog, CsvSeparator separator) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
     return catalog.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
   }
-  if (!writer.Write(TextsToCsv(texts)) || !writer.Commit()) {
+  if (!writer.Write(TextsToCsv(texts, separator)) || !writer.Commit()) {
     return catalog.Lookup("sFileWriteError");
   }
   return std::nullopt;
@@ -80,11 +80,11 @@ bool LoadCsvFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName,
 }
 
 bool SaveCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
-                 UiServices& ui, const NationalStringList& catalog) {
+                 UiServices& ui, const NationalStringList& catalog, CsvSeparator separator) {
   Failure failure;
   {
     const BusyCursor busy{ui};
-    failure = WriteCsvFile(texts, fileName, catalog);
+    failure = WriteCsvFile(texts, fileName, catalog, separator);
   }
   if (failure) {
     return Finish(failure, ui);

@@ -2,6 +2,7 @@
 #include "common/utf8_check.h"
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
+#include "texts/csv_faults.h"
 #include "texts/csv_layout.h"
 #include "texts/csv_rows.h"
 #include "texts/csv_texts.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -132,19 +134,32 @@ struct SettingRow {
 
 class CsvImporter {
 public:
-  explicit CsvImporter(const NationalStringList& catalog) : m_catalog(catalog) {}
+  explicit CsvImporter(const NationalStringList& catalog)
+      : m_catalog(catalog), m_faults(kMaxCsvFaultsListed) {}
 
+  // Reads one row; false once the header was refused, as no later row can be understood.
   bool OnRow(int line, std::span<const std::string> fields) {
-    m_failure = m_columns.empty() ? ReadHeader(line, fields) : ReadRow(line, fields);
-    return !m_failure;
+    if (!m_columns.empty()) {
+      ReadRow(line, fields);
+      return true;
+    }
+    if (!ReadHeader(fields)) {
+      AddHeaderFault(line);
+      return false;
+    }
+    return true;
   }
 
-  [[nodiscard]] Failure Finish() const {
-    if (m_failure) {
-      return m_failure;
-    }
+  void AddSyntaxFault(const CsvSyntaxError& error);
+
+  // The faults only the whole file shows: no header, and texts that do not fit the model
+  // that the file may name after them.
+  void Finish() {
     if (m_columns.empty()) {
-      return HeaderFailure(1);
+      if (m_faults.Empty()) {
+        AddHeaderFault(1);
+      }
+      return;
     }
     const TProductRecord& product = ProductRecord(m_product);
     for (std::size_t number = 0; number < m_texts.size(); ++number) {
@@ -153,18 +168,24 @@ public:
         continue;
       }
       if (static_cast<int>(number) > product.MaxTextNumber) {
-        return BadNumber(text->line, std::to_string(number));
+        AddBadNumber(text->line, std::to_string(number));
+        continue;
       }
       for (std::size_t line = 0; line < kLinesPerText; ++line) {
         if (DisplayWidth(text->lines[line]) > static_cast<std::size_t>(product.LineWidth)) {
-          return m_catalog.LookupFormat("sCsvLineTooLong",
-                                        {text->line, static_cast<long long>(line + 1),
-                                         static_cast<long long>(number), product.LineWidth,
-                                         std::string{product.Name}});
+          Add(text->line, [&] {
+            return m_catalog.LookupFormat("sCsvLineTooLong",
+                                          {text->line, static_cast<long long>(line + 1),
+                                           static_cast<long long>(number), product.LineWidth,
+                                           std::string{product.Name}});
+          });
         }
       }
     }
-    return std::nullopt;
+  }
+
+  [[nodiscard]] Failure Refusal() const {
+    return m_faults.Empty() ? Failure{} : Failure{m_faults.Message(m_catalog)};
   }
 
   void Apply(TTdAbstractTexts& texts) const {
@@ -184,21 +205,27 @@ public:
   }
 
 private:
-  [[nodiscard]] std::string HeaderFailure(int line) const {
-    return m_catalog.LookupFormat("sCsvHeader", {line});
+  void Add(int line, const std::function<std::string()>& message) { m_faults.Add(line, message); }
+
+  void AddHeaderFault(int line) {
+    Add(line, [&] { return m_catalog.LookupFormat("sCsvHeader", {line}); });
   }
 
-  [[nodiscard]] Failure BadNumber(int line, const std::string& value) const {
-    const TProductRecord& product = ProductRecord(m_product);
-    return m_catalog.LookupFormat("sCsvBadTextNumber",
-                                  {line, value, std::string{product.Name}, product.MaxTextNumber});
+  void AddBadNumber(int line, const std::string& value) {
+    Add(line, [&] {
+      const TProductRecord& product = ProductRecord(m_product);
+      return m_catalog.LookupFormat(
+          "sCsvBadTextNumber", {line, value, std::string{product.Name}, product.MaxTextNumber});
+    });
   }
 
-  [[nodiscard]] Failure BadValue(int line, std::string_view value, std::string_view name) const {
-    return m_catalog.LookupFormat("sCsvBadValue", {line, std::string{value}, std::string{name}});
+  void AddBadValue(int line, std::string_view value, std::string_view name) {
+    Add(line, [&] {
+      return m_catalog.LookupFormat("sCsvBadValue", {line, std::string{value}, std::string{name}});
+    });
   }
 
-  Failure ReadHeader(int line, std::span<const std::string> names) {
+  bool ReadHeader(std::span<const std::string> names) {
     std::vector<std::optional<std::size_t>> columns;
     std::array<bool, csv::kColumnCount> seen{};
     for (const std::string& name : names) {
@@ -208,20 +235,20 @@ private:
       }
       const auto column = IndexOfName(csv::kColumnNames, name);
       if (!column || seen[*column]) {
-        return HeaderFailure(line);
+        return false;
       }
       seen[*column] = true;
       columns.push_back(column);
     }
     if (!seen[csv::kText] || !seen[csv::kLine1] || !seen[csv::kLine2]) {
-      return HeaderFailure(line);
+      return false;
     }
     // Unnamed columns past the last named one are padding that spreadsheets add.
     while (!columns.back()) {
       columns.pop_back();
     }
     m_columns = std::move(columns);
-    return std::nullopt;
+    return true;
   }
 
   [[nodiscard]] std::string Cell(std::span<const std::string> fields, std::size_t column) const {
@@ -233,95 +260,107 @@ private:
     return {};
   }
 
-  Failure ReadRow(int line, std::span<const std::string> fields) {
+  void ReadRow(int line, std::span<const std::string> fields) {
     const bool empty = std::all_of(fields.begin(), fields.end(),
                                    [](const std::string& f) { return Trimmed(f).empty(); });
     if (empty) {
-      return std::nullopt;
+      return;
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const bool named = i < m_columns.size() && m_columns[i];
       if (!named && !Trimmed(fields[i]).empty()) {
-        return m_catalog.LookupFormat("sCsvTooManyColumns", {line});
+        Add(line, [&] { return m_catalog.LookupFormat("sCsvTooManyColumns", {line}); });
+        return;
       }
     }
     const std::string key = Trimmed(Cell(fields, csv::kText));
     if (const auto setting = IndexOfName(csv::kSettingNames, key)) {
-      return ReadSetting(line, *setting, Trimmed(Cell(fields, csv::kLine1)));
+      ReadSetting(line, *setting, Trimmed(Cell(fields, csv::kLine1)));
+      return;
     }
-    return ReadText(line, key, fields);
+    ReadText(line, key, fields);
   }
 
-  Failure ReadSetting(int line, std::size_t setting, const std::string& value) {
+  void ReadSetting(int line, std::size_t setting, const std::string& value) {
     if (m_settingLines[setting] != 0) {
-      return m_catalog.LookupFormat("sCsvSettingTwice",
-                                    {line, std::string{csv::kSettingNames[setting]}});
+      Add(line, [&] {
+        return m_catalog.LookupFormat("sCsvSettingTwice",
+                                      {line, std::string{csv::kSettingNames[setting]}});
+      });
+      return;
     }
     m_settingLines[setting] = line;
     if (setting == csv::kProduct) {
       const std::uint8_t product = FindProduct(value);
       if (value.empty() ||
           UpperCaseAscii(RemoveSpaces(value)) != RemoveSpaces(ProductRecord(product).Name)) {
-        return BadValue(line, value, csv::kSettingNames[setting]);
+        AddBadValue(line, value, csv::kSettingNames[setting]);
+        return;
       }
       m_product = product;
-      return std::nullopt;
+      return;
     }
     if (value.empty()) {
-      return std::nullopt; // the default stays
+      return; // the default stays
     }
     if (setting == csv::kFont && value == csv::kFontTenName) {
       m_setup[setting] = csv::kFontTenValue;
-      return std::nullopt;
+      return;
     }
     if (value.size() != 1 || csv::kSetupAllowed[setting].find(value[0]) == std::string_view::npos ||
         (setting == csv::kFont && value[0] == csv::kFontTenValue)) {
-      return BadValue(line, value, csv::kSettingNames[setting]);
+      AddBadValue(line, value, csv::kSettingNames[setting]);
+      return;
     }
     m_setup[setting] = value[0];
-    return std::nullopt;
   }
 
-  Failure ReadSwitch(int line, std::span<const std::string> fields, std::size_t column,
-                     bool& on) const {
+  bool ReadSwitch(int line, std::span<const std::string> fields, std::size_t column, bool& on) {
     const std::string value = Trimmed(Cell(fields, column));
     if (value.empty() || value == csv::kOff || value == csv::kOn) {
       on = value == csv::kOn;
-      return std::nullopt;
+      return true;
     }
-    return BadValue(line, value, csv::kColumnNames[column]);
+    AddBadValue(line, value, csv::kColumnNames[column]);
+    return false;
   }
 
-  Failure ReadText(int line, const std::string& key, std::span<const std::string> fields) {
+  // Every cell of the row is checked, so that one import names all of its faults.
+  void ReadText(int line, const std::string& key, std::span<const std::string> fields) {
     const bool digits =
         !key.empty() && key.size() <= 3 &&
         std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int number = digits ? std::stoi(key) : kMaxTexts;
     if (number >= kMaxTexts) {
-      return BadNumber(line, key);
+      AddBadNumber(line, key);
+      return;
     }
     std::optional<TextRow>& text = m_texts[static_cast<std::size_t>(number)];
     if (text) {
-      return m_catalog.LookupFormat("sCsvTextTwice", {line, number});
+      Add(line, [&] { return m_catalog.LookupFormat("sCsvTextTwice", {line, number}); });
+      return;
     }
     TextRow row;
     row.line = line;
+    bool ok = true;
     for (std::size_t i = 0; i < kLinesPerText; ++i) {
       auto edit = EditLine(Cell(fields, csv::kLine1 + i));
       if (const CellFault* fault = std::get_if<CellFault>(&edit)) {
-        return m_catalog.LookupFormat(
-            fault->key, {line, std::string{csv::kColumnNames[csv::kLine1 + i]}, fault->characters});
+        Add(line, [&] {
+          return m_catalog.LookupFormat(
+              fault->key,
+              {line, std::string{csv::kColumnNames[csv::kLine1 + i]}, fault->characters});
+        });
+        ok = false;
+      } else {
+        row.lines[i] = std::move(std::get<std::string>(edit));
       }
-      row.lines[i] = std::move(std::get<std::string>(edit));
     }
-    if (Failure failure = ReadSwitch(line, fields, csv::kAlarm, row.alarm)) {
-      return failure;
+    ok = ReadSwitch(line, fields, csv::kAlarm, row.alarm) && ok;
+    ok = ReadSwitch(line, fields, csv::kPrint, row.print) && ok;
+    if (ok) {
+      text = std::move(row);
     }
-    if (Failure failure = ReadSwitch(line, fields, csv::kPrint, row.print)) {
-      return failure;
-    }
-    text = std::move(row);
-    return std::nullopt;
   }
 
   const NationalStringList& m_catalog;
@@ -330,19 +369,21 @@ private:
   std::array<int, csv::kSettingCount> m_settingLines{};
   std::array<std::optional<char>, csv::kSettingCount> m_setup;
   std::uint8_t m_product = kDefaultProductIndex;
-  Failure m_failure;
+  CsvFaults m_faults;
 };
 
-std::string SyntaxFailure(const CsvSyntaxError& error, const NationalStringList& catalog) {
-  switch (error.kind) {
-  case CsvSyntaxError::Kind::StrayQuote:
-    return catalog.LookupFormat("sCsvStrayQuote", {error.line});
-  case CsvSyntaxError::Kind::UnclosedQuote:
-    return catalog.LookupFormat("sCsvUnclosedQuote", {error.line});
-  case CsvSyntaxError::Kind::OutOfMemory:
-    break;
-  }
-  return catalog.Lookup("sFileReadError");
+void CsvImporter::AddSyntaxFault(const CsvSyntaxError& error) {
+  Add(error.line, [&] {
+    switch (error.kind) {
+    case CsvSyntaxError::Kind::StrayQuote:
+      return m_catalog.LookupFormat("sCsvStrayQuote", {error.line});
+    case CsvSyntaxError::Kind::UnclosedQuote:
+      return m_catalog.LookupFormat("sCsvUnclosedQuote", {error.line});
+    case CsvSyntaxError::Kind::OutOfMemory:
+      break;
+    }
+    return m_catalog.Lookup("sFileReadError");
+  });
 }
 
 } // namespace
@@ -356,14 +397,17 @@ std::optional<std::string> CsvToTexts(std::string_view bytes, TTdAbstractTexts& 
     return catalog.LookupFormat("sCsvNotUtf8", {CsvLineOfOffset(bytes, *invalid)});
   }
   CsvImporter importer{catalog};
+  const char separator = SeparatorCharacter(SeparatorOfHeader(bytes));
   const auto syntax =
-      ReadCsvRows(bytes, [&importer](int line, std::span<const std::string> fields) {
+      ReadCsvRows(bytes, separator, [&importer](int line, std::span<const std::string> fields) {
         return importer.OnRow(line, fields);
       });
   if (syntax) {
-    return SyntaxFailure(*syntax, catalog);
+    importer.AddSyntaxFault(*syntax);
+  } else {
+    importer.Finish();
   }
-  if (Failure failure = importer.Finish()) {
+  if (Failure failure = importer.Refusal()) {
     return failure;
   }
   importer.Apply(texts);

@@ -102,12 +102,14 @@ int CsvLineOfOffset(std::string_view bytes, std::size_t offset) {
   return line;
 }
 
-std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, const CsvRowSink& sink) {
+std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, char separator,
+                                          const CsvRowSink& sink) {
   Parser parser;
   if (!parser.Ok()) {
     return CsvSyntaxError{CsvSyntaxError::Kind::OutOfMemory, 1};
   }
   csv_set_space_func(parser.Get(), NeverSpace);
+  csv_set_delim(parser.Get(), static_cast<unsigned char>(separator));
   RowCollector collector{sink};
   int line = 0;
   // Fed one physical line at a time, so that each row knows where it began.
@@ -132,8 +134,9 @@ std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, const CsvRowSi
   return std::nullopt;
 }
 
-std::string CsvField(std::string_view field) {
-  const bool quote = field.find_first_of(",\"\r\n") != std::string_view::npos ||
+std::string CsvField(std::string_view field, char separator) {
+  const bool quote = field.find_first_of("\"\r\n") != std::string_view::npos ||
+                     field.find(separator) != std::string_view::npos ||
                      (!field.empty() && (field.front() == ' ' || field.back() == ' ' ||
                                          field.front() == '\t' || field.back() == '\t'));
   if (!quote) {

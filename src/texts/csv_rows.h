@@ -28,12 +28,13 @@ using CsvRowSink = std::function<bool(int line, std::span<const std::string> fie
 // spreadsheets end theirs.
 int CsvLineOfOffset(std::string_view bytes, std::size_t offset);
 
-// Reads every row of `bytes` (without a byte-order mark) into `sink`. Empty lines between
-// rows are no rows.
-std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, const CsvRowSink& sink);
+// Reads every row of `bytes` (without a byte-order mark), its cells split at `separator`,
+// into `sink`. Empty lines between rows are no rows.
+std::optional<CsvSyntaxError> ReadCsvRows(std::string_view bytes, char separator,
+                                          const CsvRowSink& sink);
 
-// `field` as RFC 4180 writes it: quoted, with doubled quotes, when it holds a comma, a
-// quote, a line break or blanks at its ends; as it is otherwise.
-std::string CsvField(std::string_view field);
+// `field` as RFC 4180 writes it: quoted, with doubled quotes, when it holds the separator,
+// a quote, a line break or blanks at its ends; as it is otherwise.
+std::string CsvField(std::string_view field, char separator);
 
 } // namespace dz

@@ -18,9 +18,10 @@ bool LoadTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileNam
 }
 
 bool SaveTextsFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
-                   const NationalStringList& catalog) {
-  return FormatOfFile(fileName) == TextsFileFormat::Csv ? SaveCsvFile(texts, fileName, ui, catalog)
-                                                        : texts.SaveToFile(fileName);
+                   const NationalStringList& catalog, CsvSeparator separator) {
+  return FormatOfFile(fileName) == TextsFileFormat::Csv
+             ? SaveCsvFile(texts, fileName, ui, catalog, separator)
+             : texts.SaveToFile(fileName);
 }
 
 } // namespace dz

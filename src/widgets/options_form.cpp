@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,22 +65,21 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   groupLayout->addWidget(m_chkBoxAutoLoad, 1, 0, 1, 2);
   groupLayout->setColumnStretch(1, 1);
 
-  // The catalog has no words for these: they stay in English, like the rest of the
-  // network port support (URLs, server messages).
-  auto* portGroup = new QGroupBox(QStringLiteral("Network ports (serial device servers)"), this);
-  portGroup->setObjectName(QStringLiteral("GroupNetworkPorts"));
-  m_networkPorts = new QTableWidget(0, 2, portGroup);
+  m_portGroup = new QGroupBox(this);
+  m_portGroup->setObjectName(QStringLiteral("GroupNetworkPorts"));
+  m_networkPorts = new QTableWidget(0, 2, m_portGroup);
   m_networkPorts->setObjectName(QStringLiteral("NetworkPorts"));
-  m_networkPorts->setAccessibleName(portGroup->title());
-  m_networkPorts->setHorizontalHeaderLabels(
-      {QStringLiteral("Name"), QStringLiteral("URL (rfc2217://HOST:PORT or socket://HOST:PORT)")});
+  m_networkPorts->setHorizontalHeaderItem(0, new QTableWidgetItem);
+  m_networkPorts->setHorizontalHeaderItem(1, new QTableWidgetItem);
+  // The URL's forms are a line of their own: in the column's header they were cut off.
+  m_portHint = new QLabel(m_portGroup);
+  m_portHint->setObjectName(QStringLiteral("LblNetworkPortHint"));
+  m_portHint->setWordWrap(true);
   m_networkPorts->horizontalHeader()->setStretchLastSection(true);
   m_networkPorts->verticalHeader()->setVisible(false);
   m_networkPorts->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_buttonAddPort = MakeButton("ButtonAddNetworkPort", portGroup);
-  m_buttonAddPort->setText(QStringLiteral("&Add"));
-  m_buttonRemovePort = MakeButton("ButtonRemoveNetworkPort", portGroup);
-  m_buttonRemovePort->setText(QStringLiteral("&Remove"));
+  m_buttonAddPort = MakeButton("ButtonAddNetworkPort", m_portGroup);
+  m_buttonRemovePort = MakeButton("ButtonRemoveNetworkPort", m_portGroup);
   connect(m_buttonAddPort, &QPushButton::clicked, this, [this] {
     const int row = m_networkPorts->rowCount();
     m_networkPorts->insertRow(row);
@@ -97,9 +97,12 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   portButtons->addWidget(m_buttonAddPort);
   portButtons->addWidget(m_buttonRemovePort);
   portButtons->addStretch(1);
-  auto* portLayout = new QHBoxLayout(portGroup);
-  portLayout->addWidget(m_networkPorts, 1);
-  portLayout->addLayout(portButtons);
+  auto* portTable = new QHBoxLayout;
+  portTable->addWidget(m_networkPorts, 1);
+  portTable->addLayout(portButtons);
+  auto* portLayout = new QVBoxLayout(m_portGroup);
+  portLayout->addLayout(portTable, 1);
+  portLayout->addWidget(m_portHint);
 
   m_buttonOk = MakeButton("ButtonOk", this);
   m_buttonOk->setDefault(true);
@@ -116,7 +119,7 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
-  layout->addWidget(portGroup, 1);
+  layout->addWidget(m_portGroup, 1);
   layout->addLayout(buttons);
 }
 
@@ -125,8 +128,8 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
   if (exec() != QDialog::Accepted) {
     return false;
   }
-  PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(), m_cbLanguage->currentText().toStdString(),
-                          m_acceptedPorts};
+  PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(),
+                          m_cbLanguage->currentData().toString().toStdString(), m_acceptedPorts};
   if (m_catalog.Open(chosen.language, m_catalog.FileName()) != CatalogStatus::Ok) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
     // still holds the language it had, so the window stays usable in it.
@@ -157,15 +160,15 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
       continue;
     }
     std::string error;
+    const long long shownRow = row + 1;
     if (port.name.empty()) {
-      error = "it needs a name, which the port selector shows";
+      error = m_catalog.LookupFormat("sNetworkPortNoName", {shownRow});
     } else if (!ParseNetworkPort(port.url, error)) {
-      error = "\"" + port.url + "\" is not a network port: " + error;
+      error = m_catalog.LookupFormat("sNetworkPortBadUrl", {shownRow, port.url, error});
     }
     if (!error.empty()) {
       const DialogButton ok[] = {DialogButton::Ok};
-      m_ui.Ask("Network port in row " + std::to_string(row + 1) + ": " + error + ".", ok,
-               MessageIcon::Warning);
+      m_ui.Ask(error, ok, MessageIcon::Warning);
       m_networkPorts->setCurrentCell(row, port.name.empty() ? 0 : 1);
       return std::nullopt;
     }
@@ -173,7 +176,7 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
   }
   if (ports.size() > static_cast<std::size_t>(kMaxNetworkPorts)) {
     const DialogButton ok[] = {DialogButton::Ok};
-    m_ui.Ask("At most " + std::to_string(kMaxNetworkPorts) + " network ports can be kept.", ok,
+    m_ui.Ask(m_catalog.LookupFormat("sNetworkPortsTooMany", {kMaxNetworkPorts}), ok,
              MessageIcon::Warning);
     return std::nullopt;
   }
@@ -190,16 +193,24 @@ void TOptionsForm::Preset(const PreferenceChoice& choice) {
   }
   m_chkBoxAutoLoad->setChecked(choice.autoLoadLastUsedFile);
   m_cbLanguage->clear();
+  // Each language under its own name, so that a user finds theirs whatever the window shows.
   for (const std::string& language : m_catalog.GetLanguages()) {
-    m_cbLanguage->addItem(Utf8(language));
+    m_cbLanguage->addItem(Utf8(m_catalog.OwnName(language)), Utf8(language));
   }
   m_cbLanguage->setCurrentIndex(
-      m_cbLanguage->findText(Utf8(choice.language), Qt::MatchFixedString));
+      m_cbLanguage->findData(Utf8(choice.language), Qt::UserRole, Qt::MatchFixedString));
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
   FormShow();
   QDialog::showEvent(event);
+}
+
+void TOptionsForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) {
+    FormShow();
+  }
 }
 
 void TOptionsForm::FormShow() {
@@ -209,6 +220,14 @@ void TOptionsForm::FormShow() {
   m_buttonOk->setText(Utf8(m_catalog.Lookup("sOk")));
   m_buttonCancel->setText(Utf8(m_catalog.Lookup("sCancel")));
   m_buttonHelp->setText(Utf8(m_catalog.Lookup("sHelp")));
+  m_portGroup->setTitle(Utf8(m_catalog.Lookup("sNetworkPorts")));
+  m_networkPorts->setAccessibleName(m_portGroup->title());
+  m_networkPorts->horizontalHeaderItem(0)->setText(Utf8(m_catalog.Lookup("sNetworkPortName")));
+  m_networkPorts->horizontalHeaderItem(1)->setText(Utf8(m_catalog.Lookup("sNetworkPortUrl")));
+  m_portHint->setText(Utf8(m_catalog.Lookup("sNetworkPortHint")));
+  m_networkPorts->horizontalHeaderItem(1)->setToolTip(m_portHint->text());
+  m_buttonAddPort->setText(Utf8(m_catalog.Lookup("sNetworkPortAdd")));
+  m_buttonRemovePort->setText(Utf8(m_catalog.Lookup("sNetworkPortRemove")));
 }
 
 } // namespace dz

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -46,6 +47,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  // Rewords the dialog when the interface language changes while it is open.
+  void changeEvent(QEvent* event) override;
 
 private:
   void Preset(const PreferenceChoice& choice);
@@ -59,7 +62,9 @@ private:
   QLabel* m_lblLanguage;
   QComboBox* m_cbLanguage;
   QCheckBox* m_chkBoxAutoLoad;
+  QGroupBox* m_portGroup;
   QTableWidget* m_networkPorts;
+  QLabel* m_portHint;
   QPushButton* m_buttonAddPort;
   QPushButton* m_buttonRemovePort;
   std::vector<NetworkPortEntry> m_acceptedPorts;

@@ -61,4 +61,11 @@ std::optional<std::filesystem::path> FindUserGuide(std::span<const std::filesyst
   return std::nullopt;
 }
 
+bool GuideIsInLanguage(const std::filesystem::path& guide, std::string_view language) {
+  const std::string_view code = CodeOf(language);
+  return code.empty()
+             ? guide.filename() == std::string(kGuideName) + ".md"
+             : guide.filename() == std::string(kGuideName) + "." + std::string(code) + ".md";
+}
+
 } // namespace dz

@@ -21,4 +21,8 @@ std::vector<std::filesystem::path> UserGuideFolders();
 std::optional<std::filesystem::path> FindUserGuide(std::span<const std::filesystem::path> folders,
                                                    std::string_view language);
 
+// Whether `guide` (as FindUserGuide gave it) is written in `language`: the English guide
+// stands in for a language that has no translation yet, and the window says so.
+bool GuideIsInLanguage(const std::filesystem::path& guide, std::string_view language);
+
 } // namespace dz

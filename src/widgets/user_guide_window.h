@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+class QLabel;
 class QTextBrowser;
 
 namespace dz {
@@ -18,12 +19,14 @@ public:
   explicit UserGuideWindow(QWidget* parent = nullptr);
 
   // Shows `file` from its start (pictures and links relative to its folder) and brings the
-  // window to the front.
-  void ShowGuide(const std::filesystem::path& file, const QString& title);
+  // window to the front. A `notice` stands in one line above the guide; none when empty.
+  void ShowGuide(const std::filesystem::path& file, const QString& title,
+                 const QString& notice = {});
 
   const QTextBrowser& Browser() const { return *m_browser; }
 
 private:
+  QLabel* m_notice;
   QTextBrowser* m_browser;
 };
 

@@ -212,6 +212,39 @@ TEST_F(CliProcessTest, CsvNamesPickTheSpreadsheetFormat) {
   EXPECT_EQ(test::ReadBytes(File("back.txt")), test::ReadBytes(File("out.txt")));
 }
 
+TEST_F(CliProcessTest, SeparatorComesFromTheOptionOrTheSettings) {
+  test::WriteBytes(File("settings.reg"),
+                   "REGEDIT4\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MorviskControls\\DIZAZUZ32\\CurrentVersion]\r\n"
+                   "\"CsvSeparator\"=\"semicolon\"\r\n");
+  test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
+  const auto header = [this](std::vector<std::string> args, const fs::path& settings) {
+    args.push_back(File("in.txt").string());
+    args.push_back(File("out.csv").string());
+    const ProcessResult result = RunCli(m_dir, args, settings);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string csv = test::ReadBytes(File("out.csv"));
+    return csv.substr(0, csv.find('\r'));
+  };
+  const std::string none = "/nonexistent/settings.reg";
+  EXPECT_EQ(header({"convert"}, none), "\xEF\xBB\xBFText,Line 1,Line 2,Alarm,Print");
+  EXPECT_EQ(header({"convert"}, File("settings.reg")),
+            "\xEF\xBB\xBFText;Line 1;Line 2;Alarm;Print");
+  EXPECT_EQ(header({"convert", "--separator", "tab"}, File("settings.reg")),
+            "\xEF\xBB\xBFText\tLine 1\tLine 2\tAlarm\tPrint");
+  EXPECT_EQ(header({"convert", "--separator=comma"}, File("settings.reg")),
+            "\xEF\xBB\xBFText,Line 1,Line 2,Alarm,Print");
+
+  const ProcessResult wrong =
+      RunCli(m_dir, {"convert", "--separator", "pipe", File("in.txt").string(), "x.csv"});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("--separator takes comma, semicolon or tab, not pipe"),
+            std::string::npos)
+      << wrong.err;
+  EXPECT_NE(RunCli(m_dir, {"--help"}).out.find("--separator comma|semicolon|tab"),
+            std::string::npos);
+}
+
 TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
   const fs::path missing = File("missing.txt");
   ProcessResult result = RunCli(m_dir, {"info", missing.string()});

@@ -96,6 +96,11 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sUndoReplace", "d"},
     {"sUndoReplaceAll", "d"},
     {"sUndoProduct", "s"},
+    {"sCsvFaults", "d"},
+    {"sCsvMoreFaults", "d"},
+    {"sNetworkPortNoName", "d"},
+    {"sNetworkPortBadUrl", "dss"},
+    {"sNetworkPortsTooMany", "d"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -393,6 +398,22 @@ const std::vector<std::string> kAllKeys = {
     "sTextsLeftOut",
     "sTextsNotLoaded",
     "sCharactersNotKept",
+    // The language itself, and the words of Qt's that follow it.
+    "sLanguageName",
+    "sLocaleName",
+    "sGuideNotTranslated",
+    "sCsvFaults",
+    "sCsvMoreFaults",
+    // Network ports in the preferences.
+    "sNetworkPorts",
+    "sNetworkPortName",
+    "sNetworkPortUrl",
+    "sNetworkPortHint",
+    "sNetworkPortAdd",
+    "sNetworkPortRemove",
+    "sNetworkPortNoName",
+    "sNetworkPortBadUrl",
+    "sNetworkPortsTooMany",
 };
 
 std::string ShippedBytes() {
@@ -506,7 +527,20 @@ TEST_P(ShippedCatalog, MarkTextsAreDistinctUpperCaseLetters) {
   EXPECT_NE(print, alarm);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShippedCatalog, testing::Values("English", "German"));
+TEST(ShippedLanguages, AreListedUnderTheirOwnNamesAndKeepTheirSectionNames) {
+  NationalStringList catalog;
+  ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  std::vector<std::string> own;
+  for (const std::string& language : catalog.GetLanguages()) {
+    own.push_back(catalog.OwnName(language));
+  }
+  EXPECT_EQ(own, (std::vector<std::string>{"English", "Deutsch", "Français", "Español"}));
+  EXPECT_EQ(catalog.OwnName("german"), "Deutsch");
+  EXPECT_EQ(catalog.OwnName("Klingon"), "Klingon");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedCatalog,
+                         testing::Values("English", "German", "French", "Spanish"));
 
 TEST(ShippedCatalogFile, EveryLineEndsInCrLfAndEverySectionIsALanguage) {
   const std::string bytes = ShippedBytes();
@@ -522,7 +556,8 @@ TEST(ShippedCatalogFile, EveryLineEndsInCrLfAndEverySectionIsALanguage) {
 
   NationalStringList catalog;
   ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
-  EXPECT_EQ(catalog.GetLanguages(), (std::vector<std::string>{"English", "German"}));
+  EXPECT_EQ(catalog.GetLanguages(),
+            (std::vector<std::string>{"English", "German", "French", "Spanish"}));
 }
 
 // A text file is data, not a sentence: it must not depend on the language it was saved in.

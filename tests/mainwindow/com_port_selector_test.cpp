@@ -102,7 +102,7 @@ TEST_F(ComPortSelectorTest, TheMissingAdapterItemSpeaksANewLanguageAtOnce) {
     if (dialog == nullptr) {
       return false;
     }
-    dialog->findChild<QComboBox*>("CBLanguage")->setCurrentText("German");
+    dialog->findChild<QComboBox*>("CBLanguage")->setCurrentText("Deutsch");
     dialog->findChild<QPushButton*>("ButtonOk")->click();
     return true;
   });

@@ -42,7 +42,9 @@ protected:
       if (dialog == nullptr) {
         return false;
       }
-      dialog->findChild<QComboBox*>("CBLanguage")->setCurrentText(language);
+      // The list shows each language under its own name; the section name is its data.
+      auto* languages = dialog->findChild<QComboBox*>("CBLanguage");
+      languages->setCurrentIndex(languages->findData(QString::fromLatin1(language)));
       dialog->findChild<QCheckBox*>("ChkBoxAutoLoadLastUsedFile")->setChecked(autoLoad);
       dialog->findChild<QPushButton*>(button)->click();
       return true;

@@ -6,6 +6,7 @@
 #include "widgets/user_guide_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -89,6 +90,37 @@ TEST_F(UserGuideTest, TheGermanInterfaceOpensTheGermanGuide) {
             BinDir().parent_path() / "docs" / "user-guide.de.md");
   EXPECT_TRUE(browser.toPlainText().startsWith(QStringLiteral("DIZAZUZ Benutzerhandbuch")));
   EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("Übersetzer")));
+  EXPECT_FALSE(guide->findChild<QLabel*>("GuideNotice")->isVisible());
+  // Its table of the time/date buttons names them by the letters the German buttons show.
+  const std::string markdown = ReadFile(BinDir().parent_path() / "docs" / "user-guide.de.md");
+  for (const auto& [key, tens] :
+       {std::pair{"sYear", 9}, std::pair{"sMonth", 7}, std::pair{"sDay", 5}, std::pair{"sHour", 3},
+        std::pair{"sMin", 1}}) {
+    for (const int code : {tens, tens - 1}) {
+      const std::string row = "| " + catalog.Lookup(key) + " | " + std::to_string(code) + " |";
+      EXPECT_NE(markdown.find(row), std::string::npos) << row;
+    }
+  }
+}
+
+// French and Spanish have no guide of their own yet: the English one, with one line saying so
+// in the interface's language.
+TEST_F(UserGuideTest, FrenchAndSpanishShowTheEnglishGuideAndSaySo) {
+  for (const auto& [language, notice] :
+       {std::pair{"French", "Ce guide n'est pas encore traduit en français"},
+        std::pair{"Spanish", "Esta guía aún no está traducida al español"}}) {
+    StartIn(language);
+    ASSERT_EQ(catalog.Language(), language);
+    PressF1();
+    UserGuideWindow* guide = Guide();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(std::filesystem::path(guide->Browser().source().toLocalFile().toStdString()),
+              BinDir().parent_path() / "docs" / "user-guide.md");
+    const auto* line = guide->findChild<QLabel*>("GuideNotice");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().startsWith(QString::fromUtf8(notice))) << line->text().toStdString();
+    form.reset();
+  }
 }
 
 } // namespace

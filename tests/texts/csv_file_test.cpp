@@ -2,6 +2,7 @@
 // and the input that must be refused without touching the collection.
 
 #include "texts/csv_file.h"
+#include "texts/csv_texts.h"
 
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
@@ -241,13 +242,89 @@ INSTANTIATE_TEST_SUITE_P(
                "Line 5: \"100\" is not a text number of the VEK-70 (0 to 99)."},
         BadCsv{"NotUtf8AfterCrOnlyLineEnds", "Text,Line 1,Line 2\r0,ok,\r1,gr\xF6\xDF,\r",
                "Line 3 is not UTF-8 text. Save the file from the spreadsheet as \"CSV UTF-8\"."},
-        BadCsv{"NoHeader", Row("0,a,b"),
-               "Line 1 must name the columns: Text, Line 1, Line 2 and, where the model has them, "
-               "Alarm and Print, each once."},
-        BadCsv{"Empty", "",
-               "Line 1 must name the columns: Text, Line 1, Line 2 and, where the model has them, "
-               "Alarm and Print, each once."}),
+        BadCsv{
+            "NoHeader", Row("0,a,b"),
+            "Line 1 must name the columns, separated by commas, semicolons or tabs: Text, Line 1, "
+            "Line 2 and, where the model has them, "
+            "Alarm and Print, each once."},
+        BadCsv{
+            "Empty", "",
+            "Line 1 must name the columns, separated by commas, semicolons or tabs: Text, Line 1, "
+            "Line 2 and, where the model has them, "
+            "Alarm and Print, each once."}),
     [](const ::testing::TestParamInfo<BadCsv>& param) { return param.param.name; });
+
+TEST_F(CsvFileTest, SemicolonsAndTabsAreFoundFromTheHeader) {
+  // A German spreadsheet's "CSV UTF-8": a byte-order mark, semicolons, commas inside cells.
+  const std::string semicolons = std::string{kBom} + "Text;Line 1;Line 2;Alarm;Print\r\n"
+                                                     "Product;VEK-72P /N\r\n"
+                                                     "0;Druck, hoch;\"zwei;drei\";1;0\r\n";
+  // Tab-separated, with a comma in the header's quoted name and in a cell.
+  const std::string tabs = "\"Text\"\tLine 1\tLine 2\tAlarm\tPrint\n"
+                           "Product\tVEK-72P /N\n"
+                           "0\tDruck, hoch\tzwei;drei\t1\t0\n";
+  for (const std::string& csv : {semicolons, tabs}) {
+    TTdTexts& texts = Kept();
+    ASSERT_EQ(Import(texts, csv), std::nullopt) << csv;
+    EXPECT_EQ(texts.ProductIndex, kVek72PN);
+    EXPECT_EQ(texts.GetEditLine(0, 0), "Druck, hoch");
+    EXPECT_EQ(texts.GetEditLine(0, 1), "zwei;drei");
+    EXPECT_TRUE(texts.GetAlarm(0));
+    EXPECT_FALSE(texts.GetPrint(0));
+  }
+}
+
+TEST_F(CsvFileTest, ExportsWithTheChosenSeparatorAndImportsItBack) {
+  FillFullFile(m_kept);
+  for (const auto& [separator, header] :
+       {std::pair{CsvSeparator::Semicolon, "Text;Line 1;Line 2;Alarm;Print\r\n"},
+        std::pair{CsvSeparator::Tab, "Text\tLine 1\tLine 2\tAlarm\tPrint\r\n"}}) {
+    ASSERT_TRUE(SaveCsvFile(m_kept, File("a.csv"), m_ui, m_catalog, separator));
+    const std::string csv = test::ReadBytes(File("a.csv"));
+    EXPECT_TRUE(csv.starts_with(std::string{kBom} + header)) << csv;
+    TTdTexts imported{m_ui, m_catalog};
+    ASSERT_EQ(Import(imported, csv), std::nullopt);
+    EXPECT_EQ(TextsToCsv(imported), TextsToCsv(m_kept));
+  }
+  // A cell holding the separator is quoted; a comma then needs no quotes.
+  ASSERT_TRUE(SaveCsvFile(m_kept, File("b.csv"), m_ui, m_catalog, CsvSeparator::Semicolon));
+  const std::string csv = test::ReadBytes(File("b.csv"));
+  EXPECT_NE(csv.find("\r\n3;\"Élan; çà, ñ\";;0;0\r\n"), std::string::npos);
+  EXPECT_NE(csv.find("\r\n1;Temp #1#2.#3 ^0^1:^2^3;1,x;0;0\r\n"), std::string::npos);
+}
+
+TEST_F(CsvFileTest, EveryFaultIsNamedInOneMessageInFileOrder) {
+  // The product comes last, so the text too long for it is only known at the end; still it
+  // is listed in its place between the others.
+  TTdTexts& texts = Kept();
+  const std::optional<std::string> message =
+      Import(texts, kHeader + Row("0,Room #a,") + Row("1,123456789012345678901,") + Row("2,ok,") +
+                        Row("3,,at ^") + Row("Product,VEK-70"));
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(*message,
+            "The file was not imported; it has 3 faults:\n"
+            "Line 2, column Line 1: \"#a\" is no digit mark. A \"#\" takes 0 to 9 or A to F (a "
+            "variable digit), a \"^\" takes 0 to 9 (a time/date digit); write \"##\" for a \"#\" "
+            "the display shows as it is.\n"
+            "Line 3: line 1 of text 1 is longer than the 20 characters of the VEK-70.\n"
+            "Line 5, column Line 2: the \"^\" at the end of the line marks no digit. Write \"##\" "
+            "for a \"#\" the display shows as it is; a \"^\" of its own cannot be kept.");
+  EXPECT_EQ(texts.GetLine(0, 0), "kept");
+}
+
+TEST_F(CsvFileTest, AFileOfFaultsListsTheFirstAndCountsTheRest) {
+  std::string csv = kHeader;
+  for (int row = 0; row < 25; ++row) {
+    csv += Row("x" + std::to_string(row) + ",a,b");
+  }
+  const std::optional<std::string> message = Import(Kept(), csv);
+  ASSERT_TRUE(message.has_value());
+  EXPECT_TRUE(message->starts_with("The file was not imported; it has 25 faults:\nLine 2: \"x0\""))
+      << *message;
+  EXPECT_NE(message->find("\nLine 11: \"x9\""), std::string::npos);
+  EXPECT_EQ(message->find("x10"), std::string::npos);
+  EXPECT_TRUE(message->ends_with("\n… and 15 more.")) << *message;
+}
 
 TEST_F(CsvFileTest, FilesOverTheLimitAreRefusedUnread) {
   TTdTexts& texts = Kept();

@@ -25,12 +25,14 @@ struct WithApplication {
   WithApplication() { test::QtApp(); }
 };
 
-// English and German as the catalog offers them, and a section it refuses (no
-// "sAvailable").
+// English and German as the catalog offers them, German under its own name, and a section
+// it refuses (no "sAvailable") that gives no name of its own.
 constexpr const char* kCatalog =
     "[English]\nsAvailable=Yes\nsOptionsForm=Preferences\nsLanguage=Language\n"
     "sAutoLoadLastUsed=Open last file at start\nsOk=OK\nsCancel=Cancel\nsHelp=Help\n"
-    "[German]\nsAvailable=Ja\nsOptionsForm=Einstellungen\nsLanguage=Sprache\nsOk=Gut\n"
+    "sNetworkPortBadUrl=Network port in row %d: \"%s\" is not a network port: %s.\n"
+    "[German]\nsAvailable=Ja\nsLanguageName=Deutsch\nsOptionsForm=Einstellungen\nsLanguage="
+    "Sprache\nsOk=Gut\n"
     "[Klingon]\nsOk=Qapla\n";
 
 class OptionsFormTest : public ::testing::Test, WithApplication {
@@ -61,7 +63,7 @@ protected:
   QString m_shownTitle;
 };
 
-TEST_F(OptionsFormTest, ListsLanguagesInFileOrderAndPreselectsIgnoringCase) {
+TEST_F(OptionsFormTest, ListsLanguagesByTheirOwnNamesInFileOrderAndPreselectsIgnoringCase) {
   PreferenceChoice choice{true, "english", {}};
   QStringList listed;
   Execute(choice, [&] {
@@ -75,14 +77,14 @@ TEST_F(OptionsFormTest, ListsLanguagesInFileOrderAndPreselectsIgnoringCase) {
     EXPECT_EQ(Control<QPushButton>("ButtonHelp")->text(), "Help");
     Control<QPushButton>("ButtonCancel")->click();
   });
-  EXPECT_EQ(listed, (QStringList{"English", "German", "Klingon"}));
+  EXPECT_EQ(listed, (QStringList{"English", "Deutsch", "Klingon"}));
   EXPECT_EQ(m_shownTitle, "Preferences");
 }
 
 TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
   PreferenceChoice choice{false, "English", {}};
   const bool accepted = Execute(choice, [&] {
-    Control<QComboBox>("CBLanguage")->setCurrentText("German");
+    Control<QComboBox>("CBLanguage")->setCurrentText("Deutsch");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
     Control<QPushButton>("ButtonOk")->click();
   });
@@ -112,7 +114,7 @@ TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
 TEST_F(OptionsFormTest, CancelChangesNothing) {
   PreferenceChoice choice{false, "English", {}};
   const bool accepted = Execute(choice, [&] {
-    Control<QComboBox>("CBLanguage")->setCurrentText("German");
+    Control<QComboBox>("CBLanguage")->setCurrentText("Deutsch");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
     Control<QPushButton>("ButtonCancel")->click();
   });
