@@ -1,6 +1,7 @@
 #include "cli/display_session.h"
 
 #include "cli/clock_text.h"
+#include "cli/port_result.h"
 #include "cli/text_commands.h"
 #include "language/national_strings.h"
 #include "texts/difference_text.h"
@@ -8,12 +9,36 @@
 #include "texts/td_texts.h"
 #include "texts/texts_file_format.h"
 
+#include <array>
 #include <ctime>
 #include <ostream>
 
 namespace dz::cli {
 
 namespace {
+
+int TextsHoldingSomething(const TTdTexts& texts) {
+  int count = 0;
+  for (int textIndex = 0; textIndex < kMaxTexts; ++textIndex) {
+    const TMessageRecord& message = texts.Items(textIndex).Message;
+    count += message.Lines[0].empty() && message.Lines[1].empty() ? 0 : 1;
+  }
+  return count;
+}
+
+// What the run's result shows of a transfer of `texts` with `fileName`.
+void NoteTransfer(const CliContext& context, const TTdTexts& texts,
+                  const std::filesystem::path& fileName, TransferOutcome outcome) {
+  if (context.result == nullptr) {
+    return;
+  }
+  context.result->file = fileName.string();
+  context.result->stopped = outcome == TransferOutcome::Stopped;
+  if (outcome == TransferOutcome::Done) {
+    context.result->model = ProductRecord(texts.ProductIndex).Name;
+    context.result->texts = TextsHoldingSomething(texts);
+  }
+}
 
 // The exit code of a transfer; a stop or failure says what did not happen.
 int TransferExit(const CliContext& context, TransferOutcome outcome, std::string_view undone) {
@@ -37,6 +62,25 @@ ClockTime LocalNow() {
                    .minute = local.tm_min,
                    .second = local.tm_sec,
                    .dayOfWeek = local.tm_wday == 0 ? 7 : local.tm_wday};
+}
+
+void AddResultLine(const CliContext& context, std::string line) {
+  if (context.result != nullptr) {
+    context.result->lines.push_back(std::move(line));
+  }
+}
+
+void AddDifference(const CliContext& context, const TextDifference& difference, std::string line) {
+  if (context.result == nullptr) {
+    return;
+  }
+  constexpr std::array<std::string_view, 5> kKinds{"product", "setup", "line", "print", "alarm"};
+  context.result->differences.push_back(
+      DifferenceItem{.kind = std::string{kKinds.at(static_cast<std::size_t>(difference.subject))},
+                     .text = difference.textIndex,
+                     .detail = difference.detail,
+                     .description = line});
+  context.result->lines.push_back(std::move(line));
 }
 
 } // namespace
@@ -63,6 +107,7 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
   DisplaySession session{context, environment, port, texts};
   ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.DownloadTexts(); });
+  NoteTransfer(context, texts, fileName, outcome);
   return TransferExit(context, outcome,
                       "the display did not get everything from " + fileName.string());
 }
@@ -76,11 +121,16 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
   DisplaySession session{context, environment, port, texts};
   ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
+  NoteTransfer(context, texts, fileName, outcome);
   if (outcome != TransferOutcome::Done) {
     return TransferExit(context, outcome, fileName.string() + " was not written");
   }
   texts.SetProduct(texts.ProductIndex);
-  return SaveTextsFile(texts, fileName, context.ui, context.catalog) ? kExitSuccess : kExitFailure;
+  if (!SaveTextsFile(texts, fileName, context.ui, context.catalog)) {
+    return kExitFailure;
+  }
+  AddResultLine(context, context.catalog.LookupFormat("sTextsSavedAs", {fileName.string()}));
+  return kExitSuccess;
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
@@ -103,19 +153,20 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
   if (outcome != TransferOutcome::Done) {
+    NoteTransfer(context, file, fileName, outcome);
     context.err << "dizazuz-cli: the comparison could not be made: "
                 << (outcome == TransferOutcome::Stopped ? "stopped before " : "")
                 << "the display was not read completely\n";
     return kExitFailure;
   }
   display.LineWidth = ProductRecord(display.ProductIndex).LineWidth;
+  NoteTransfer(context, file, fileName, outcome);
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   for (const TextDifference& difference : differences) {
-    context.out << DifferenceReportLine(file, display, difference, context.catalog) << '\n';
+    AddDifference(context, difference, DifferenceReportLine(file, display, difference, context.catalog));
   }
-  if (!context.out.flush()) {
-    context.err << "dizazuz-cli: the output could not be written\n";
-    return kExitFailure;
+  if (context.result != nullptr) {
+    context.result->model = ProductRecord(display.ProductIndex).Name;
   }
   return differences.empty() ? kExitSuccess : kExitDifferences;
 }
@@ -130,7 +181,11 @@ int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
   if (outcome != TransferOutcome::Done) {
     return kExitFailure;
   }
-  context.out << ProductRecord(texts.ProductIndex).Name << '\n';
+  const std::string model{ProductRecord(texts.ProductIndex).Name};
+  if (context.result != nullptr) {
+    context.result->model = model;
+  }
+  AddResultLine(context, model);
   return kExitSuccess;
 }
 
@@ -145,9 +200,14 @@ int RunClock(const CliContext& context, const DisplayEnvironment& environment,
     set ? protocol.SetClock(time, failed) : protocol.ReadClock(time, failed);
     return failed ? TransferOutcome::Failed : TransferOutcome::Done;
   });
-  if (outcome == TransferOutcome::Done && !set) {
-    context.out << context.catalog.Lookup("sCurrentTdTime") << ' '
-                << DisplayTimeText(time, context.catalog) << '\n';
+  if (outcome == TransferOutcome::Done) {
+    if (context.result != nullptr) {
+      context.result->clock = time;
+      context.result->clockSet = set;
+    }
+    const std::string shown = DisplayTimeText(time, context.catalog);
+    AddResultLine(context, set ? context.catalog.LookupFormat("sClockSetTo", {shown})
+                               : context.catalog.Lookup("sCurrentTdTime") + ' ' + shown);
   }
   if (outcome != TransferOutcome::Done && failed) {
     context.err << context.catalog.Lookup(set ? "sConnectionError" : "sNoConnection") << '\n';
