@@ -32,9 +32,9 @@ struct CliContext {
   // A display command run on one port fills in what it came to here, for the report on
   // the output; its information lines go to `out`, which is then the error stream.
   PortResult* result = nullptr;
-  std::string_view command;         // the command's name, as the report and record give it
+  std::string_view command{};       // the command's name, as the report and record give it
   bool json = false;                // --json: results as JSON on the output
-  std::string record;               // --record FILE: the transfer record; empty for none
+  std::string record{};             // --record FILE: the transfer record; empty for none
   FirstErrorLine* errors = nullptr; // keeps the first line of `err`, where the tool set one
 };
 

@@ -117,7 +117,7 @@ constexpr std::string_view kNotes =
     "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
     "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
     "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify found\n"
-    "differences (and no port failed).\n
+    "differences (and no port failed).\n"
     "Results go to standard output; information lines and progress to standard error.\n"
     "\"dizazuz-cli COMMAND --help\" or \"dizazuz-cli help COMMAND\" explains one command.\n"
     "\n"
@@ -143,19 +143,19 @@ struct OptionHelp {
 };
 
 const std::array<OptionHelp, 7> kCommandOptions{{
-    {"--port PORT", "the port of the display (see PORT below); give it once for each display",
+    {"--port PORT", "a display's port (see PORT); once for each display",
      [](const CommandEntry& e) { return e.port && e.manyPorts; }},
-    {"--port PORT", "the port of the display (see PORT below)",
+    {"--port PORT", "the display's port (see PORT)",
      [](const CommandEntry& e) { return e.port && !e.manyPorts; }},
-    {"--all-ports", "every port that \"dizazuz-cli ports\" lists, at the same time",
+    {"--all-ports", "every port \"dizazuz-cli ports\" lists, at once",
      [](const CommandEntry& e) { return e.manyPorts; }},
-    {"--set", "set the display's clock from this computer's, rather than read it",
+    {"--set", "set the display's clock from this computer's",
      [](const CommandEntry& e) { return e.set; }},
-    {"--drop-extra-texts", "leave out the texts there is no place for, rather than stop",
+    {"--drop-extra-texts", "leave out the texts there is no place for",
      [](const CommandEntry& e) { return e.dropExtraTexts; }},
-    {"--json", "print the results as JSON on standard output (keys in the main help)",
+    {"--json", "print the results as JSON (keys: see --help)",
      [](const CommandEntry& e) { return e.json; }},
-    {"--record FILE", "append one JSON line per port to the transfer record FILE",
+    {"--record FILE", "append a JSON line per port to the record FILE",
      [](const CommandEntry& e) { return e.record; }},
 }};
 
@@ -207,8 +207,12 @@ std::string BuildUsage() {
     AppendRow(text, first, entry.summary, column);
   }
   text += "\nCommand options (each command's --help names its own):\n";
+  std::string_view previous;
   for (const OptionHelp& option : kCommandOptions) {
-    AppendRow(text, option.option, option.summary, column);
+    if (option.option != previous) { // --port's two wordings: the first says it all here
+      AppendRow(text, option.option, option.summary, column);
+    }
+    previous = option.option;
   }
   AppendRow(text, kHelpOption, "print the command's help and exit", column);
   return text += '\n' + std::string{kNotes};

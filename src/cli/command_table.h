@@ -23,9 +23,9 @@ struct CommandArguments {
   bool allPorts = false;          // --all-ports: every port "ports" lists
   bool set = false;               // clock --set
   bool dropExtraTexts = false;
-  bool json = false;          // --json: results for machines on the output
-  std::string record;         // --record FILE: the transfer record to append to
-  bool help = false;          // --help or -h: the command's help, nothing run
+  bool json = false;  // --json: results for machines on the output
+  std::string record; // --record FILE: the transfer record to append to
+  bool help = false;  // --help or -h: the command's help, nothing run
 };
 
 using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,

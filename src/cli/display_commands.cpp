@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <ostream>
 
@@ -190,8 +190,8 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
   }
   ReportResult(context.out, result, context.json);
   if (!context.record.empty()) {
-    const std::string failure = RecordResult(context.record, result, start,
-                                             std::chrono::steady_clock::now() - started);
+    const std::string failure =
+        RecordResult(context.record, result, start, std::chrono::steady_clock::now() - started);
     if (!failure.empty()) {
       context.err << "dizazuz-cli: the transfer record " << failure << '\n';
       return exitCode == kExitSuccess ? kExitFailure : exitCode;

@@ -163,7 +163,8 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   NoteTransfer(context, file, fileName, outcome);
   const std::vector<TextDifference> differences = FindDifferences(file, display);
   for (const TextDifference& difference : differences) {
-    AddDifference(context, difference, DifferenceReportLine(file, display, difference, context.catalog));
+    AddDifference(context, difference,
+                  DifferenceReportLine(file, display, difference, context.catalog));
   }
   if (context.result != nullptr) {
     context.result->model = ProductRecord(display.ProductIndex).Name;

@@ -98,8 +98,7 @@ void ReportPortResult(std::ostream& out, const PortResult& result, bool json) {
   }
   const std::string word = ResultWord(result);
   out << result.port << ": " << (word == "stopped" ? "failed" : word);
-  if (result.exitCode != 0 && result.exitCode != kExitDifferencesCode &&
-      !result.message.empty()) {
+  if (result.exitCode != 0 && result.exitCode != kExitDifferencesCode && !result.message.empty()) {
     out << ": " << result.message;
   }
   out << '\n';

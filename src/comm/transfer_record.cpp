@@ -13,8 +13,7 @@ namespace dz {
 
 std::string UtcIsoTime(std::chrono::system_clock::time_point when) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(when);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when - seconds).count();
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when - seconds).count();
   const std::time_t time = std::chrono::system_clock::to_time_t(seconds);
   std::tm utc{};
   gmtime_r(&time, &utc);

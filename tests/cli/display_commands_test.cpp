@@ -107,8 +107,8 @@ TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
   StartDisplay(9);
   const fs::path saved = SavedFile(9);
   ASSERT_EQ(RunOnDisplay("write", {saved.string()}), kExitSuccess) << err.str();
-  EXPECT_EQ(err.str(), "");
-  EXPECT_NE(out.str().find(Text("sDownloadingDone")), std::string::npos) << out.str();
+  EXPECT_EQ(out.str(), "") << "a write has no result but its exit status";
+  EXPECT_NE(err.str().find(Text("sDownloadingDone")), std::string::npos) << err.str();
 
   const fs::path readBack = dir.Path() / "read.txt";
   ASSERT_EQ(RunOnDisplay("read", {readBack.string()}), kExitSuccess) << err.str();
@@ -140,7 +140,10 @@ TEST_F(DisplayCommands, ReadNamesTheTextsWhoseCaretTheFileCannotKeep) {
 
   const fs::path file = dir.Path() / "read.txt";
   ASSERT_EQ(RunOnDisplay("read", {file.string()}), kExitSuccess) << err.str();
-  EXPECT_EQ(err.str(), FormatOrRaw(Text("sCaretNotSaved"), {std::string{"003"}}) + "\n");
+  EXPECT_NE(err.str().find(FormatOrRaw(Text("sCaretNotSaved"), {std::string{"003"}}) + "\n"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), FormatOrRaw(Text("sTextsSavedAs"), {file.string()}) + "\n");
   EXPECT_NE(test::ReadBytes(file).find("\r\nPump ##1\r\n"), std::string::npos);
 
   ASSERT_EQ(RunOnDisplay("write", {file.string()}), kExitSuccess) << err.str();
@@ -148,17 +151,18 @@ TEST_F(DisplayCommands, ReadNamesTheTextsWhoseCaretTheFileCannotKeep) {
   EXPECT_EQ(display->Memory().texts[3][0], FitToWidth(20, "ab"));
 }
 
-TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {
+TEST_F(DisplayCommands, InformationLinesGoToTheErrorStreamAndTheResultToTheOutput) {
   StartDisplay(9);
   ASSERT_EQ(RunOnDisplay("detect", {}), kExitSuccess) << err.str();
   const std::string expected =
       FormatOrRaw(Text("sInfoOpeningComX"), {1LL}) + " (" + display->DevicePath() + ")\n" +
       Text("sInfoReadingProductType") + "\n" + Text("sInfoFound") + "\n" +
       FormatOrRaw(Text("sInfoProductType"), {std::string{"VEK-72"}}) + "\n";
-  EXPECT_EQ(out.str().substr(0, expected.size()), expected);
-  EXPECT_TRUE(out.str().ends_with(FormatOrRaw(Text("sInfoClosingComX"), {1LL}) + " (" +
-                                  display->DevicePath() + ")\nVEK-72\n"))
-      << out.str();
+  EXPECT_EQ(err.str().substr(0, expected.size()), expected);
+  EXPECT_TRUE(err.str().ends_with(FormatOrRaw(Text("sInfoClosingComX"), {1LL}) + " (" +
+                                  display->DevicePath() + ")\n"))
+      << err.str();
+  EXPECT_EQ(out.str(), "VEK-72\n");
 }
 
 TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) {
@@ -167,7 +171,7 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   stop = true;
   EXPECT_EQ(RunOnDisplay("write", {saved.string()}), kExitFailure);
   EXPECT_NE(err.str().find("stopped"), std::string::npos) << err.str();
-  EXPECT_NE(out.str().find(Text("sDownloadingDone")), std::string::npos);
+  EXPECT_NE(err.str().find(Text("sDownloadingDone")), std::string::npos);
   const auto commands = display->Log().commands;
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x84), 0);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x87), 1);
@@ -331,7 +335,9 @@ TEST_F(DisplayCommands, WrongCommandLinesAreUsageErrors) {
 TEST_F(DisplayCommands, ClockIsSetFromThisComputerAndReadBack) {
   StartDisplay(9);
   ASSERT_EQ(RunOnDisplay("clock", {"--set"}), kExitSuccess) << err.str();
-  EXPECT_NE(out.str().find(Text("sTimeDownloaded")), std::string::npos);
+  EXPECT_NE(err.str().find(Text("sTimeDownloaded")), std::string::npos);
+  EXPECT_TRUE(out.str().starts_with(Text("sClockSetTo").substr(0, Text("sClockSetTo").find('%'))))
+      << out.str();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -72,7 +72,7 @@ TEST_F(NetworkProcesses, DetectAndClockWorkOverBothKindsOfUrl) {
     SCOPED_TRACE(url);
     auto detect = Cli({"detect", "--port", url});
     EXPECT_EQ(detect->Wait(), 0) << detect->Err();
-    EXPECT_TRUE(detect->Out().ends_with("\nVEK-74P /K\n")) << detect->Out();
+    EXPECT_TRUE(("\n" + detect->Out()).ends_with("\nVEK-74P /K\n")) << detect->Out();
     auto set = Cli({"clock", "--port", url, "--set"});
     EXPECT_EQ(set->Wait(), 0) << set->Err();
   }
@@ -119,7 +119,7 @@ TEST_F(NetworkProcesses, KeptNetworkPortsAreListedAndTakenByName) {
       << ports->Out();
   auto detect = Cli({"detect", "--port", "Hall 3"});
   EXPECT_EQ(detect->Wait(), 0) << detect->Err();
-  EXPECT_TRUE(detect->Out().ends_with("\nVEK-72\n")) << detect->Out();
+  EXPECT_TRUE(("\n" + detect->Out()).ends_with("\nVEK-72\n")) << detect->Out();
 }
 
 // Every fault names the address; a read that fails leaves no file behind.

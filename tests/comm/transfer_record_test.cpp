@@ -12,20 +12,20 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(TransferRecord, OneLineOfJsonWithTheRunsFacts) {
-  const TransferRecord record{.start = std::chrono::sys_days{std::chrono::year{2026} /
-                                                             std::chrono::December / 16} +
-                                       5h + 40min + 1s + 250ms,
-                              .duration = 12.3456s,
-                              .command = "write",
-                              .port = "COM3",
-                              .device = "/dev/ttyUSB2\xff",
-                              .model = "VEK-72",
-                              .file = "texts.txt",
-                              .sha256 = std::string(64, 'a'),
-                              .texts = 17,
-                              .clock = {},
-                              .result = "failed",
-                              .message = "The serial port could not be opened."};
+  const TransferRecord record{
+      .start = std::chrono::sys_days{std::chrono::year{2026} / std::chrono::December / 16} + 5h +
+               40min + 1s + 250ms,
+      .duration = 12.3456s,
+      .command = "write",
+      .port = "COM3",
+      .device = "/dev/ttyUSB2\xff",
+      .model = "VEK-72",
+      .file = "texts.txt",
+      .sha256 = std::string(64, 'a'),
+      .texts = 17,
+      .clock = {},
+      .result = "failed",
+      .message = "The serial port could not be opened."};
   const std::string line = TransferRecordLine(record);
   EXPECT_EQ(line.find('\n'), std::string::npos);
   const nlohmann::json json = nlohmann::json::parse(line);
