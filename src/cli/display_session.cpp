@@ -88,8 +88,8 @@ void AddDifference(const CliContext& context, const TextDifference& difference, 
 DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
                                const PortChoice& port, TTdTexts& texts)
     : m_progress(environment.progressSink != nullptr
-                     ? ProgressBar(context.err, *environment.progressSink)
-                     : ProgressBar(context.err, environment.progressBar)),
+                     ? ProgressBar(context.out, *environment.progressSink)
+                     : ProgressBar(context.out, environment.progressBar)),
       m_protocol(port.index, texts, context.ui, context.catalog, environment.ticks,
                  ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {
   if (!port.device.empty()) {
@@ -148,8 +148,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   }
   TTdTexts display{context.ui, context.catalog};
   display.ProductIndex = file.ProductIndex;
-  const CliContext infoToErrors{context.ui, context.catalog, context.err, context.err};
-  DisplaySession session{infoToErrors, environment, port, display};
+  DisplaySession session{context, environment, port, display};
   ConsoleVek7x& protocol = session.Protocol();
   const TransferOutcome outcome = protocol.RunOnLink([&] { return protocol.UploadTexts(); });
   if (outcome != TransferOutcome::Done) {

@@ -34,9 +34,9 @@ Answer Run(std::vector<std::string> args) {
 std::vector<std::string> OptionsOf(const cli::CommandEntry& entry) {
   std::vector<std::string> options{"--help"};
   const std::pair<bool, const char*> flags[] = {
-      {entry.port, "--port"},  {entry.manyPorts, "--all-ports"},
-      {entry.set, "--set"},    {entry.dropExtraTexts, "--drop-extra-texts"},
-      {entry.json, "--json"},  {entry.record, "--record FILE"},
+      {entry.port, "--port"}, {entry.manyPorts, "--all-ports"},
+      {entry.set, "--set"},   {entry.dropExtraTexts, "--drop-extra-texts"},
+      {entry.json, "--json"}, {entry.record, "--record FILE"},
   };
   for (const auto& [takes, option] : flags) {
     if (takes) {
@@ -87,8 +87,8 @@ TEST(CommandHelp, TheMainHelpListsEveryCommandOptionForTheManualPage) {
 }
 
 TEST(CommandHelp, AnUnknownLanguageIsAUsageErrorThatNamesTheLanguages) {
-  test::Child cli{{(test::BinDir() / "dizazuz-cli").string(), "--language", "Deutsch", "info",
-                   "any.txt"}};
+  test::Child cli{
+      {(test::BinDir() / "dizazuz-cli").string(), "--language", "Deutsch", "info", "any.txt"}};
   EXPECT_EQ(cli.Wait(), 2);
   EXPECT_NE(cli.Err().find("unknown language Deutsch"), std::string::npos) << cli.Err();
   EXPECT_NE(cli.Err().find("English, German"), std::string::npos) << cli.Err();

@@ -125,8 +125,8 @@ TEST_F(JsonProcesses, AWriteToThreeDisplaysOneFailingGivesALineEachAndARecordLin
   EXPECT_NE(write->Err().find(catalog.Lookup("sDownloadingDone")), std::string::npos);
 
   const std::string sha = FileSha256(file).value_or("?");
-  std::vector<std::string> lines = Parse("lines", test::ReadBytes(record),
-                                         "command,port,model,file,sha256,texts,result");
+  std::vector<std::string> lines =
+      Parse("lines", test::ReadBytes(record), "command,port,model,file,sha256,texts,result");
   std::sort(lines.begin(), lines.end());
   const std::string written = " model=VEK-72 file=" + file.string() + " sha256=" + sha;
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -198,8 +198,8 @@ TEST_F(JsonProcesses, ProgressGoesToStandardErrorOnlyForOnePortInAPipe) {
 
   auto read = Cli({"read", (dir.Path() / "back.txt").string(), "--port", device});
   EXPECT_EQ(read->Wait(std::chrono::seconds(90)), 0) << read->Err();
-  EXPECT_EQ(read->Out(), catalog.LookupFormat("sTextsSavedAs", {(dir.Path() / "back.txt").string()}) +
-                             "\n");
+  EXPECT_EQ(read->Out(),
+            catalog.LookupFormat("sTextsSavedAs", {(dir.Path() / "back.txt").string()}) + "\n");
 }
 
 } // namespace
