@@ -298,6 +298,12 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
                                                  std::span<const std::string> args,
                                                  CommandArguments& parsed) {
   const std::string name{entry.name};
+  // Help wins over whatever else is wrong: it is how a user finds out what is right.
+  if (std::ranges::any_of(args,
+                          [](const std::string& arg) { return arg == "--help" || arg == "-h"; })) {
+    parsed.help = true;
+    return std::nullopt;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (std::optional<std::string> port =
@@ -317,9 +323,6 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-      return std::nullopt; // the rest is not looked at: help is all that is asked
     } else if (arg.starts_with("-")) {
       if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");

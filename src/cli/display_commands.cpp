@@ -189,6 +189,10 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
     result.message = errors->First();
   }
   ReportResult(context.out, result, context.json);
+  if (!context.out) {
+    context.err << "dizazuz-cli: the output could not be written\n";
+    exitCode = kExitFailure;
+  }
   if (!context.record.empty()) {
     const std::string failure =
         RecordResult(context.record, result, start, std::chrono::steady_clock::now() - started);

@@ -22,7 +22,7 @@ struct Answer {
   std::string err;
 };
 
-Answer Run(std::vector<std::string> args) {
+Answer RunTool(std::vector<std::string> args) {
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
@@ -52,7 +52,7 @@ TEST(CommandHelp, EveryCommandExplainsItsOwnOptionsThreeWays) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {name, "--help"}, {name, "-h"}, {"help", name}, {name, "FILE", "--port", "X", "-h"}}) {
       SCOPED_TRACE(args[0] + " " + args[1]);
-      const Answer answer = Run(args);
+      const Answer answer = RunTool(args);
       EXPECT_EQ(answer.exitCode, 0) << answer.err;
       EXPECT_EQ(answer.err, "");
       EXPECT_TRUE(answer.out.starts_with("usage: dizazuz-cli [--language NAME] " + name))
@@ -63,17 +63,17 @@ TEST(CommandHelp, EveryCommandExplainsItsOwnOptionsThreeWays) {
     }
   }
   // Only what the command takes.
-  EXPECT_EQ(Run({"write", "--help"}).out.find("--set"), std::string::npos);
-  EXPECT_EQ(Run({"info", "--help"}).out.find("--port"), std::string::npos);
+  EXPECT_EQ(RunTool({"write", "--help"}).out.find("--set"), std::string::npos);
+  EXPECT_EQ(RunTool({"info", "--help"}).out.find("--port"), std::string::npos);
 }
 
 TEST(CommandHelp, WrongHelpRequestsAreUsageErrors) {
-  EXPECT_EQ(Run({"help", "nosuch"}).exitCode, 2);
-  EXPECT_EQ(Run({"help", "write", "read"}).exitCode, 2);
-  const Answer helpAlone = Run({"help"});
+  EXPECT_EQ(RunTool({"help", "nosuch"}).exitCode, 2);
+  EXPECT_EQ(RunTool({"help", "write", "read"}).exitCode, 2);
+  const Answer helpAlone = RunTool({"help"});
   EXPECT_EQ(helpAlone.exitCode, 0);
   EXPECT_EQ(helpAlone.out, cli::UsageText());
-  const Answer unknown = Run({"write", "--bogus"});
+  const Answer unknown = RunTool({"write", "--bogus"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.err.find("dizazuz-cli write --help"), std::string::npos) << unknown.err;
 }

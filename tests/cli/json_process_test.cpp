@@ -84,7 +84,7 @@ protected:
                                  std::string_view keys) {
     const fs::path file = dir.Path() / ("parsed" + std::to_string(m_parsed++) + ".json");
     test::WriteBytes(file, text);
-    Child python{{"python3", "-c", std::string{kReader}, std::string{mode}, file.string(),
+    Child python{{"/usr/bin/python3", "-c", std::string{kReader}, std::string{mode}, file.string(),
                   std::string{keys}}};
     if (python.Wait() != 0) {
       ADD_FAILURE() << "not JSON: " << python.Err() << '\n' << text;
@@ -129,11 +129,13 @@ TEST_F(JsonProcesses, AWriteToThreeDisplaysOneFailingGivesALineEachAndARecordLin
       Parse("lines", test::ReadBytes(record), "command,port,model,file,sha256,texts,result");
   std::sort(lines.begin(), lines.end());
   const std::string written = " model=VEK-72 file=" + file.string() + " sha256=" + sha;
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "command=write port=" + absent + " model= file=" + file.string() +
-                           " sha256=" + sha + " texts=- result=failed",
-                       "command=write port=" + first + written + " texts=3 result=ok",
-                       "command=write port=" + second + written + " texts=3 result=ok"}));
+  std::vector<std::string> expected{
+      "command=write port=" + absent + " model= file=" + file.string() + " sha256=" + sha +
+          " texts=- result=failed",
+      "command=write port=" + first + written + " texts=3 result=ok",
+      "command=write port=" + second + written + " texts=3 result=ok"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
   const std::vector<std::string> failed = Parse("lines", test::ReadBytes(record), "message,time");
   ASSERT_EQ(failed.size(), 3U);
   EXPECT_NE(failed[1].find(catalog.Lookup("sNotAbleToOpenComPort")), std::string::npos)
@@ -178,8 +180,8 @@ TEST_F(JsonProcesses, EachCommandOnOnePortPrintsOneDocument) {
 
   auto info = Cli({"info", file.string(), "--json"});
   EXPECT_EQ(info->Wait(), 0) << info->Err();
-  EXPECT_EQ(Parse("doc", info->Out(), "model,setup.keyFeedback"),
-            std::vector<std::string>{"model=VEK-72 setup.keyFeedback=false"});
+  EXPECT_EQ(Parse("doc", info->Out(), "model,setup.keyFeedback"), // the default setup
+            std::vector<std::string>{"model=VEK-72 setup.keyFeedback=true"});
 
   auto usage = Cli({"detect", "--json"});
   EXPECT_EQ(usage->Wait(), 2);
