@@ -201,11 +201,14 @@ int RunClock(const CliContext& context, const DisplayEnvironment& environment,
     return failed ? TransferOutcome::Failed : TransferOutcome::Done;
   });
   if (outcome == TransferOutcome::Done) {
+    // The display keeps the year's last two digits, as a reading gives them.
+    ClockTime kept = time;
+    kept.year %= 100;
     if (context.result != nullptr) {
-      context.result->clock = time;
+      context.result->clock = kept;
       context.result->clockSet = set;
     }
-    const std::string shown = DisplayTimeText(time, context.catalog);
+    const std::string shown = DisplayTimeText(kept, context.catalog);
     AddResultLine(context, set ? context.catalog.LookupFormat("sClockSetTo", {shown})
                                : context.catalog.Lookup("sCurrentTdTime") + ' ' + shown);
   }

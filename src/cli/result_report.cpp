@@ -72,8 +72,8 @@ std::string ResultWord(const PortResult& result) {
 }
 
 std::string IsoClock(const ClockTime& time) {
-  return ZeroPaddedNumber(time.year, 4) + '-' + ZeroPaddedNumber(time.month, 2) + '-' +
-         ZeroPaddedNumber(time.day, 2) + 'T' + ZeroPaddedNumber(time.hour, 2) + ':' +
+  return ZeroPaddedNumber(FullYearOfDisplay(time.year), 4) + '-' + ZeroPaddedNumber(time.month, 2) +
+         '-' + ZeroPaddedNumber(time.day, 2) + 'T' + ZeroPaddedNumber(time.hour, 2) + ':' +
          ZeroPaddedNumber(time.minute, 2) + ':' + ZeroPaddedNumber(time.second, 2);
 }
 

@@ -40,7 +40,8 @@ std::string PortJson(const ComPortEntry& entry);
 // "info" with --json: the file's model, setup and texts as one document (no line break).
 std::string InfoJson(const TTdTexts& texts, const std::string& file);
 
-// The clock as JSON and the record give it: YYYY-MM-DDTHH:MM:SS.
+// The display's clock (a two-digit year) as JSON and the record give it:
+// YYYY-MM-DDTHH:MM:SS.
 std::string IsoClock(const ClockTime& time);
 
 } // namespace dz::cli

@@ -369,7 +369,7 @@ TEST(ClockText, TwoYearDigitsAndImpossibleReadings) {
       "Date/Time error : 2024-13-1 25:61:00");
 }
 
-TEST(ProgressBar, DrawsInPlaceOnlyWhenEnabled) {
+TEST(ProgressBar, DrawsInPlaceOnATerminalAndALineAQuarterOtherwise) {
   std::ostringstream terminal;
   cli::ProgressBar bar{terminal, true};
   bar.Show(5, 10, "5 of 10");
@@ -378,10 +378,12 @@ TEST(ProgressBar, DrawsInPlaceOnlyWhenEnabled) {
                                 std::string(40, ' ') + "\r");
 
   std::ostringstream pipe;
-  cli::ProgressBar silent{pipe, false};
-  silent.Show(5, 10, "5 of 10");
-  silent.Clear();
-  EXPECT_EQ(pipe.str(), "");
+  cli::ProgressBar lines{pipe, false};
+  for (int index = 0; index <= 10; ++index) {
+    lines.Show(index, 10, std::to_string(index) + " of 10");
+  }
+  lines.Clear();
+  EXPECT_EQ(pipe.str(), "0 of 10\n3 of 10\n5 of 10\n8 of 10\n10 of 10\n");
 }
 
 } // namespace

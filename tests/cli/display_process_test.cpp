@@ -108,7 +108,7 @@ TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
   ASSERT_TRUE(texts.SaveToFile(saved));
 
   auto write = Cli({"write", saved.string(), "--port", device});
-  ASSERT_TRUE(write->WaitForOutput(catalog.Lookup("sWritingTexts"), std::chrono::seconds(20)))
+  ASSERT_TRUE(write->WaitForError(catalog.Lookup("sWritingTexts"), std::chrono::seconds(20)))
       << write->Err();
   write->Signal(SIGINT);
   EXPECT_EQ(write->Wait(), 1);

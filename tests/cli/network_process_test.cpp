@@ -156,7 +156,7 @@ TEST_F(NetworkProcesses, AConnectionDroppedMidReadEndsItWithTheAddress) {
   const fs::path target = dir.Path() / "never.txt";
   const std::string url = server->RawUrl();
   auto read = Cli({"read", target.string(), "--port", url});
-  ASSERT_TRUE(read->WaitForOutput("Reading", std::chrono::seconds(20))) << read->Err();
+  ASSERT_TRUE(read->WaitForError("Reading", std::chrono::seconds(20))) << read->Err();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   server->Kill();
   EXPECT_EQ(read->Wait(), 1);
