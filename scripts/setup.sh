@@ -7,7 +7,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config dpkg-dev file help2man
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libcsv-dev libtelnet-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libcsv-dev libtelnet-dev nettle-dev
+  nlohmann-json3-dev
   fonts-liberation fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then

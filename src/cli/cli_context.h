@@ -4,6 +4,8 @@
 // chosen language before a command runs.
 
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 namespace dz {
 class NationalStringList;
@@ -11,6 +13,9 @@ class UiServices;
 } // namespace dz
 
 namespace dz::cli {
+
+class FirstErrorLine;
+struct PortResult;
 
 // Exit codes of the tool.
 inline constexpr int kExitSuccess = 0;
@@ -24,6 +29,13 @@ struct CliContext {
   std::ostream& out;                 // what the command reports: information lines, listings
   std::ostream& err;                 // usage errors
   bool dropExtraTexts = false;       // texts a writer has no place for may be left out
+  // A display command run on one port fills in what it came to here, for the report on
+  // the output; its information lines go to `out`, which is then the error stream.
+  PortResult* result = nullptr;
+  std::string_view command{};       // the command's name, as the report and record give it
+  bool json = false;                // --json: results as JSON on the output
+  std::string record{};             // --record FILE: the transfer record; empty for none
+  FirstErrorLine* errors = nullptr; // keeps the first line of `err`, where the tool set one
 };
 
 } // namespace dz::cli

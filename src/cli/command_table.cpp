@@ -27,6 +27,7 @@ const std::array<CommandEntry, 8> kCommands{{
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
      .files = 1,
+     .json = true,
      .run = Info},
     {.name = "convert",
      .usage = "IN OUT",
@@ -43,6 +44,8 @@ const std::array<CommandEntry, 8> kCommands{{
      .manyPorts = true,
      .dropExtraTexts = true,
      .stoppable = true,
+     .json = true,
+     .record = true,
      .run = WriteCommand},
     {.name = "read",
      .usage = "FILE --port PORT",
@@ -50,6 +53,8 @@ const std::array<CommandEntry, 8> kCommands{{
      .files = 1,
      .port = true,
      .stoppable = true,
+     .json = true,
+     .record = true,
      .run = ReadCommand},
     {.name = "verify",
      .usage = "FILE --port PORT...",
@@ -59,12 +64,16 @@ const std::array<CommandEntry, 8> kCommands{{
      .manyPorts = true,
      .dropExtraTexts = true,
      .stoppable = true,
+     .json = true,
+     .record = true,
      .run = VerifyCommand},
     {.name = "detect",
      .usage = "--port PORT...",
      .summary = "print the model of the attached displays",
      .port = true,
      .manyPorts = true,
+     .json = true,
+     .record = true,
      .run = DetectCommand},
     {.name = "clock",
      .usage = "--port PORT [--set]",
@@ -73,11 +82,14 @@ const std::array<CommandEntry, 8> kCommands{{
      .port = true,
      .manyPorts = true,
      .set = true,
+     .json = true,
+     .record = true,
      .run = ClockCommand},
     {.name = "ports",
      .usage = "",
      .summary = "list the serial ports COMn and their devices, then the\n"
                 "network ports kept in the window's Preferences",
+     .json = true,
      .run = PortsCommand},
 }};
 
@@ -109,7 +121,49 @@ constexpr std::string_view kNotes =
     "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
     "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
     "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify found\n"
-    "differences (and no port failed).\n";
+    "differences (and no port failed).\n"
+    "Results go to standard output; information lines and progress to standard error.\n"
+    "\"dizazuz-cli COMMAND --help\" or \"dizazuz-cli help COMMAND\" explains one command.\n"
+    "\n"
+    "JSON output (--json): one JSON document for one result, one JSON line per port or\n"
+    "listed port for several; the keys are English in every language:\n"
+    "  info     file, model, setup {font, lightLevel, keyFeedback, textFeedback},\n"
+    "           texts [{number, lines [2], alarm, print}]\n"
+    "  ports    name, device, adapter, byId, byPath\n"
+    "  others   command, port (as named), device (what it stands for), model, file,\n"
+    "           texts, clock (YYYY-MM-DDTHH:MM:SS), set, differences [{kind, text,\n"
+    "           detail, description}], result (ok, differs, failed, stopped), and for a\n"
+    "           failure error {code (failed, stopped, usage), message}\n"
+    "A usage error with --json gives {\"error\": {\"code\": \"usage\", \"message\"}}.\n"
+    "Transfer record (--record FILE): one JSON line appended per port and run, with the\n"
+    "keys above (not differences) and time (UTC, ISO 8601), seconds (the duration) and\n"
+    "sha256 (of the file's bytes); lines of runs at the same time never mix.\n";
+
+// Each option a command may take: which entries take it, and what it means.
+struct OptionHelp {
+  std::string_view option;
+  std::string_view summary;
+  bool (*takes)(const CommandEntry&);
+};
+
+const std::array<OptionHelp, 7> kCommandOptions{{
+    {"--port PORT", "a display's port (see PORT); once for each display",
+     [](const CommandEntry& e) { return e.port && e.manyPorts; }},
+    {"--port PORT", "the display's port (see PORT)",
+     [](const CommandEntry& e) { return e.port && !e.manyPorts; }},
+    {"--all-ports", "every port \"dizazuz-cli ports\" lists, at once",
+     [](const CommandEntry& e) { return e.manyPorts; }},
+    {"--set", "set the display's clock from this computer's",
+     [](const CommandEntry& e) { return e.set; }},
+    {"--drop-extra-texts", "leave out the texts there is no place for",
+     [](const CommandEntry& e) { return e.dropExtraTexts; }},
+    {"--json", "print the results as JSON (keys: see --help)",
+     [](const CommandEntry& e) { return e.json; }},
+    {"--record FILE", "append a JSON line per port to the record FILE",
+     [](const CommandEntry& e) { return e.record; }},
+}};
+
+constexpr std::string_view kHelpOption = "-h, --help";
 
 // The first column's width: the longest "name usage" and a gap.
 std::size_t UsageColumn() {
@@ -119,6 +173,9 @@ std::size_t UsageColumn() {
   }
   for (const auto& [option, summary] : kOptions) {
     width = std::max(width, option.size());
+  }
+  for (const OptionHelp& option : kCommandOptions) {
+    width = std::max(width, option.option.size());
   }
   return width + 4;
 }
@@ -153,7 +210,16 @@ std::string BuildUsage() {
                                   : std::string{entry.name} + ' ' + std::string{entry.usage};
     AppendRow(text, first, entry.summary, column);
   }
-  return text += kNotes;
+  text += "\nCommand options (each command's --help names its own):\n";
+  std::string_view previous;
+  for (const OptionHelp& option : kCommandOptions) {
+    if (option.option != previous) { // --port's two wordings: the first says it all here
+      AppendRow(text, option.option, option.summary, column);
+    }
+    previous = option.option;
+  }
+  AppendRow(text, kHelpOption, "print the command's help and exit", column);
+  return text += '\n' + std::string{kNotes};
 }
 
 // The value of `option` at `i` ("--port X" or "--port=X"), moving `i` past it.
@@ -209,10 +275,39 @@ const std::string& UsageText() {
   return text;
 }
 
+std::string CommandHelp(const CommandEntry& entry) {
+  const std::size_t column = UsageColumn();
+  std::string text = "usage: dizazuz-cli [--language NAME] " + std::string{entry.name};
+  if (!entry.usage.empty()) {
+    text += ' ' + std::string{entry.usage};
+  }
+  text += " [OPTIONS]\n";
+  std::string meaning;
+  for (const char c : entry.summary) {
+    meaning += c == '\n' ? ' ' : c;
+  }
+  text += meaning + "\n\nOptions:\n";
+  for (const OptionHelp& option : kCommandOptions) {
+    if (option.takes(entry)) {
+      AppendRow(text, option.option, option.summary, column);
+    }
+  }
+  AppendRow(text, kHelpOption, "print this help and exit", column);
+  AppendRow(text, "--language NAME", "(before the command) the catalog language of messages",
+            column);
+  return text + "\n\"dizazuz-cli --help\" explains PORT, FILE and the exit statuses.\n";
+}
+
 std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
                                                  std::span<const std::string> args,
                                                  CommandArguments& parsed) {
   const std::string name{entry.name};
+  // Help wins over whatever else is wrong: it is how a user finds out what is right.
+  if (std::ranges::any_of(args,
+                          [](const std::string& arg) { return arg == "--help" || arg == "-h"; })) {
+    parsed.help = true;
+    return std::nullopt;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (std::optional<std::string> port =
@@ -230,12 +325,23 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       if (!parsed.separator) {
         return "--separator takes comma, semicolon or tab, not " + *separator;
       }
+    } else if (arg == "--json" && entry.json) {
+      parsed.json = true;
+    } else if (std::optional<std::string> record =
+                   entry.record ? OptionValue("--record", args, i) : std::nullopt) {
+      if (record->empty()) {
+        return "--record needs a FILE";
+      }
+      parsed.record = std::move(*record);
     } else if (arg.starts_with("-")) {
       if (arg == "--separator" && entry.separator) {
         return "--separator needs comma, semicolon or tab";
       }
-      return arg == "--port" && entry.port ? "--port needs a PORT"
-                                           : "unknown option " + arg + " for " + name;
+      if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
+        return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");
+      }
+      return "unknown option " + arg + " for " + name + "; \"dizazuz-cli " + name +
+             " --help\" lists its options";
     } else if (parsed.files.size() < entry.files) {
       parsed.files.push_back(arg);
     } else {

@@ -25,6 +25,9 @@ struct CommandArguments {
   bool set = false;               // clock --set
   bool dropExtraTexts = false;
   std::optional<CsvSeparator> separator; // --separator: between a spreadsheet file's cells
+  bool json = false;  // --json: results for machines on the output
+  std::string record; // --record FILE: the transfer record to append to
+  bool help = false;  // --help or -h: the command's help, nothing run
 };
 
 using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,
@@ -41,6 +44,8 @@ struct CommandEntry {
   bool dropExtraTexts = false;
   bool separator = false; // takes --separator
   bool stoppable = false; // Ctrl-C asks a transfer to stop rather than ending the tool
+  bool json = false;      // takes --json
+  bool record = false;    // takes --record FILE
   CommandHandler run = nullptr;
 };
 
@@ -49,6 +54,9 @@ const CommandEntry* FindCommand(std::string_view name);
 
 // The whole usage text, generated from the table.
 const std::string& UsageText();
+
+// One command's help: its usage line, what it does and each option it takes.
+std::string CommandHelp(const CommandEntry& entry);
 
 // Checks `args` (those after the command's name) against `entry`; the reason when they
 // cannot be used.

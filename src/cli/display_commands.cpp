@@ -2,8 +2,11 @@
 
 #include "cli/command_table.h"
 #include "cli/display_session.h"
+#include "cli/first_error_line.h"
 #include "cli/interrupt_flag.h"
 #include "cli/multi_port_run.h"
+#include "cli/port_result.h"
+#include "cli/result_report.h"
 #include "comm/com_port.h"
 #include "comm/network_port.h"
 #include "comm/network_port_list.h"
@@ -15,6 +18,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <ostream>
 
@@ -103,6 +107,10 @@ int RunPorts(const CliContext& context) {
   // Columns: the name, the device, what the adapter says it is, its stable by-id name, its
   // socket's by-path name; empty columns at the end are left off.
   for (const ComPortEntry& entry : entries) {
+    if (context.json) {
+      context.out << PortJson(entry) << '\n';
+      continue;
+    }
     std::vector<std::string> columns{entry.name, entry.device.empty() ? "-" : entry.device,
                                      entry.adapter, entry.byId, entry.byPath};
     for (std::size_t i = 2; i + 1 < columns.size(); ++i) {
@@ -141,16 +149,59 @@ std::vector<std::string> AllPortNames() {
   return names;
 }
 
-// The command's one port and `run` on it; the several ports each on a thread of its own.
+// The command's one port and `run` on it, then its result on the output and in the
+// record; the several ports each on a thread of its own.
 int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
             const CommandArguments& args, const PortJob& run) {
   if (args.allPorts || args.ports.size() > 1) {
     return RunOnPorts(context, environment, args.allPorts ? AllPortNames() : args.ports, ChoosePort,
                       run);
   }
+  // Where the tool keeps no first error line (a test's own streams), one is kept here.
+  std::optional<FirstErrorLine> ownLines;
+  std::optional<std::ostream> ownErr;
+  FirstErrorLine* errors = context.errors;
+  std::ostream* err = &context.err;
+  if (errors == nullptr) {
+    errors = &ownLines.emplace(context.err);
+    err = &ownErr.emplace(errors);
+  }
+  PortResult result{.command = std::string{context.command}, .port = args.ports.front()};
+  const auto start = std::chrono::system_clock::now();
+  const auto started = std::chrono::steady_clock::now();
   int exitCode = kExitFailure;
   const std::optional<DisplayPort> port = ChoosePort(context, args.ports.front(), exitCode);
-  return port ? run(context, environment, *port) : exitCode;
+  if (!port && exitCode == kExitUsage) {
+    if (context.json) {
+      context.out << ErrorJson("usage", errors->First()) << std::flush;
+    }
+    return exitCode;
+  }
+  if (port) {
+    result.device = port->target;
+    CliContext own{context.ui, context.catalog, errors->Target(), *err, context.dropExtraTexts};
+    own.result = &result;
+    own.command = context.command;
+    exitCode = run(own, environment, *port);
+  }
+  result.exitCode = exitCode;
+  if (exitCode != kExitSuccess && exitCode != kExitDifferences) {
+    result.message = errors->First();
+  }
+  ReportResult(context.out, result, context.json);
+  if (!context.out) {
+    context.err << "dizazuz-cli: the output could not be written\n";
+    exitCode = kExitFailure;
+  }
+  if (!context.record.empty()) {
+    const std::string failure =
+        RecordResult(context.record, result, start, std::chrono::steady_clock::now() - started);
+    if (!failure.empty()) {
+      context.err << "dizazuz-cli: the transfer record " << failure << '\n';
+      return exitCode == kExitSuccess ? kExitFailure : exitCode;
+    }
+  }
+  return exitCode;
 }
 
 } // namespace
@@ -164,7 +215,9 @@ int RunCommand(const CliContext& context, const CommandEntry& entry, const Comma
   }
   const DisplayEnvironment environment{SystemTicks(), interrupt ? interrupt->Raised() : never,
                                        ::isatty(STDERR_FILENO) == 1};
-  return entry.run(context, environment, args);
+  CliContext named = context;
+  named.command = entry.name;
+  return entry.run(named, environment, args);
 }
 
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
@@ -179,6 +232,11 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
   }
   CliContext withOptions = context;
   withOptions.dropExtraTexts = context.dropExtraTexts || parsed.dropExtraTexts;
+  withOptions.command = entry->name;
+  withOptions.json = context.json || parsed.json;
+  if (!parsed.record.empty()) {
+    withOptions.record = parsed.record;
+  }
   return entry->run(withOptions, environment, parsed);
 }
 

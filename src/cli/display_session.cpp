@@ -1,6 +1,7 @@
 #include "cli/display_session.h"
 
 #include "cli/clock_text.h"
+#include "cli/port_result.h"
 #include "cli/text_commands.h"
 #include "language/national_strings.h"
 #include "texts/difference_text.h"
@@ -8,12 +9,36 @@
 #include "texts/td_texts.h"
 #include "texts/texts_file_format.h"
 
+#include <array>
 #include <ctime>
 #include <ostream>
 
 namespace dz::cli {
 
 namespace {
+
+int TextsHoldingSomething(const TTdTexts& texts) {
+  int count = 0;
+  for (int textIndex = 0; textIndex < kMaxTexts; ++textIndex) {
+    const TMessageRecord& message = texts.Items(textIndex).Message;
+    count += message.Lines[0].empty() && message.Lines[1].empty() ? 0 : 1;
+  }
+  return count;
+}
+
+// What the run's result shows of a transfer of `texts` with `fileName`.
+void NoteTransfer(const CliContext& context, const TTdTexts& texts,
+                  const std::filesystem::path& fileName, TransferOutcome outcome) {
+  if (context.result == nullptr) {
+    return;
+  }
+  context.result->file = fileName.string();
+  context.result->stopped = outcome == TransferOutcome::Stopped;
+  if (outcome == TransferOutcome::Done) {
+    context.result->model = ProductRecord(texts.ProductIndex).Name;
+    context.result->texts = TextsHoldingSomething(texts);
+  }
+}
 
 // The exit code of a transfer; a stop or failure says what did not happen.
 int TransferExit(const CliContext& context, TransferOutcome outcome, std::string_view undone) {
@@ -39,14 +64,33 @@ ClockTime LocalNow() {
                    .dayOfWeek = local.tm_wday == 0 ? 7 : local.tm_wday};
 }
 
+void AddResultLine(const CliContext& context, std::string line) {
+  if (context.result != nullptr) {
+    context.result->lines.push_back(std::move(line));
+  }
+}
+
+void AddDifference(const CliContext& context, const TextDifference& difference, std::string line) {
+  if (context.result == nullptr) {
+    return;
+  }
+  constexpr std::array<std::string_view, 5> kKinds{"product", "setup", "line", "print", "alarm"};
+  context.result->differences.push_back(
+      DifferenceItem{.kind = std::string{kKinds.at(static_cast<std::size_t>(difference.subject))},
+                     .text = difference.textIndex,
+                     .detail = difference.detail,
+                     .description = line});
+  context.result->lines.push_back(std::move(line));
+}
+
 } // namespace
 
 DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
                                DisplayPort port)
     : m_context(context), m_environment(environment), m_port(std::move(port)),
       m_progress(environment.progressSink != nullptr
-                     ? ProgressBar(context.err, *environment.progressSink)
-                     : ProgressBar(context.err, environment.progressBar)),
+                     ? ProgressBar(context.out, *environment.progressSink)
+                     : ProgressBar(context.out, environment.progressBar)),
       m_events(context.catalog,
                ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {}
 
@@ -65,6 +109,7 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
   }
   DisplaySession session{context, environment, port};
   const TransferOutcome outcome = session.Run(JobKind::Write, texts).outcome;
+  NoteTransfer(context, texts, fileName, outcome);
   return TransferExit(context, outcome,
                       "the display did not get everything from " + fileName.string());
 }
@@ -77,11 +122,16 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
   texts.SetProduct(texts.ProductIndex);
   DisplaySession session{context, environment, port};
   const TransferOutcome outcome = session.Run(JobKind::Read, texts).outcome;
+  NoteTransfer(context, texts, fileName, outcome);
   if (outcome != TransferOutcome::Done) {
     return TransferExit(context, outcome, fileName.string() + " was not written");
   }
   texts.SetProduct(texts.ProductIndex);
-  return SaveTextsFile(texts, fileName, context.ui, context.catalog) ? kExitSuccess : kExitFailure;
+  if (!SaveTextsFile(texts, fileName, context.ui, context.catalog)) {
+    return kExitFailure;
+  }
+  AddResultLine(context, context.catalog.LookupFormat("sTextsSavedAs", {fileName.string()}));
+  return kExitSuccess;
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
@@ -98,9 +148,9 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
     return kExitFailure;
   }
   TTdTexts display{context.ui, context.catalog};
-  const CliContext infoToErrors{context.ui, context.catalog, context.err, context.err};
-  DisplaySession session{infoToErrors, environment, port};
+  DisplaySession session{context, environment, port};
   const JobResult result = session.Run(JobKind::Verify, file, &display);
+  NoteTransfer(context, file, fileName, result.outcome);
   if (result.outcome != TransferOutcome::Done) {
     context.err << "dizazuz-cli: the comparison could not be made: "
                 << (result.outcome == TransferOutcome::Stopped ? "stopped before " : "")
@@ -108,11 +158,11 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
     return kExitFailure;
   }
   for (const TextDifference& difference : result.differences) {
-    context.out << DifferenceReportLine(file, display, difference, context.catalog) << '\n';
+    AddDifference(context, difference,
+                  DifferenceReportLine(file, display, difference, context.catalog));
   }
-  if (!context.out.flush()) {
-    context.err << "dizazuz-cli: the output could not be written\n";
-    return kExitFailure;
+  if (context.result != nullptr) {
+    context.result->model = ProductRecord(display.ProductIndex).Name;
   }
   return result.differences.empty() ? kExitSuccess : kExitDifferences;
 }
@@ -124,7 +174,11 @@ int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
   if (session.Run(JobKind::Detect, texts).outcome != TransferOutcome::Done) {
     return kExitFailure;
   }
-  context.out << ProductRecord(texts.ProductIndex).Name << '\n';
+  const std::string model{ProductRecord(texts.ProductIndex).Name};
+  if (context.result != nullptr) {
+    context.result->model = model;
+  }
+  AddResultLine(context, model);
   return kExitSuccess;
 }
 
@@ -132,11 +186,20 @@ int RunClock(const CliContext& context, const DisplayEnvironment& environment,
              const DisplayPort& port, bool set) {
   TTdTexts texts{context.ui, context.catalog};
   DisplaySession session{context, environment, port};
-  const JobResult result = session.Run(set ? JobKind::SetClock : JobKind::ReadClock, texts, nullptr,
-                                       set ? LocalNow() : ClockTime{});
-  if (result.outcome == TransferOutcome::Done && !set) {
-    context.out << context.catalog.Lookup("sCurrentTdTime") << ' '
-                << DisplayTimeText(result.time, context.catalog) << '\n';
+  const ClockTime time = set ? LocalNow() : ClockTime{};
+  const JobResult result =
+      session.Run(set ? JobKind::SetClock : JobKind::ReadClock, texts, nullptr, time);
+  if (result.outcome == TransferOutcome::Done) {
+    // The display keeps the year's last two digits, as a reading gives them.
+    ClockTime kept = set ? time : result.time;
+    kept.year %= 100;
+    if (context.result != nullptr) {
+      context.result->clock = kept;
+      context.result->clockSet = set;
+    }
+    const std::string shown = DisplayTimeText(kept, context.catalog);
+    AddResultLine(context, set ? context.catalog.LookupFormat("sClockSetTo", {shown})
+                               : context.catalog.Lookup("sCurrentTdTime") + ' ' + shown);
   }
   if (result.outcome != TransferOutcome::Done && result.clockFailed) {
     context.err << context.catalog.Lookup(set ? "sConnectionError" : "sNoConnection") << '\n';

@@ -1,8 +1,11 @@
 #include "cli/multi_port_run.h"
 
 #include "cli/port_board.h"
+#include "cli/port_result.h"
+#include "cli/result_report.h"
 #include "cli/terminal_ui.h"
 
+#include <chrono>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -29,18 +32,30 @@ struct PortRun {
   std::optional<DisplayPort> port;
   std::string unresolved; // why the port's name led to no port
   int exitCode = kExitFailure;
+  PortResult result;
+  std::chrono::system_clock::time_point start;
+  std::chrono::duration<double> duration{};
 };
 
-std::string SummaryLine(std::string_view name, const PortRun& run) {
-  std::string line{name};
-  if (run.exitCode == kExitSuccess) {
-    return line + ": ok";
+// The port's result on the output and in the record; false when the record failed.
+bool ReportPort(const CliContext& context, std::string_view name, PortRun& run) {
+  PortResult& result = run.result;
+  result.command = std::string{context.command};
+  result.port = name;
+  result.device = run.port ? run.port->device : std::string{};
+  result.exitCode = run.exitCode;
+  if (run.exitCode != kExitSuccess && run.exitCode != kExitDifferences) {
+    result.message = run.port ? run.errBuffer.FirstLine() : run.unresolved;
   }
-  if (run.exitCode == kExitDifferences) {
-    return line + ": differs";
+  ReportPortResult(context.out, result, context.json);
+  if (context.record.empty()) {
+    return true;
   }
-  const std::string& why = run.port ? run.errBuffer.FirstLine() : run.unresolved;
-  return line + ": failed" + (why.empty() ? std::string{} : ": " + why);
+  const std::string failure = RecordResult(context.record, result, run.start, run.duration);
+  if (!failure.empty()) {
+    context.err << "dizazuz-cli: " << name << ": the transfer record " << failure << '\n';
+  }
+  return failure.empty();
 }
 
 int Overall(const std::vector<std::unique_ptr<PortRun>>& runs) {
@@ -87,6 +102,7 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
   PortBoard board{context.out, context.err, environment.progressBar, ports};
   for (std::size_t row = 0; row < ports.size(); ++row) {
     auto run = std::make_unique<PortRun>(board, row, context.catalog);
+    run->start = std::chrono::system_clock::now();
     std::ostringstream said;
     const CliContext resolving{run->ui, context.catalog, said, said, context.dropExtraTexts};
     int exitCode = kExitFailure;
@@ -113,20 +129,28 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
         continue;
       }
       threads.emplace_back([&context, &environment, &job, &run = *run] {
-        const CliContext own{run.ui, context.catalog, run.out, run.err, context.dropExtraTexts};
+        CliContext own{run.ui, context.catalog, run.out, run.err, context.dropExtraTexts};
+        own.result = &run.result;
+        own.command = context.command;
         const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested, false,
                                                 &run.progress};
+        run.start = std::chrono::system_clock::now();
+        const auto started = std::chrono::steady_clock::now();
         run.exitCode = job(own, ownEnvironment, *run.port);
+        run.duration = std::chrono::steady_clock::now() - started;
         run.out.flush();
       });
     }
   } // every thread joined
   board.Finish();
+  int overall = Overall(runs);
   for (std::size_t row = 0; row < runs.size(); ++row) {
-    context.out << SummaryLine(ports[row], *runs[row]) << '\n';
+    if (!ReportPort(context, ports[row], *runs[row]) && overall == kExitSuccess) {
+      overall = kExitFailure;
+    }
   }
   context.out.flush();
-  return Overall(runs);
+  return overall;
 }
 
 } // namespace dz::cli

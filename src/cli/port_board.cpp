@@ -12,10 +12,11 @@ PortBoard::PortBoard(std::ostream& out, std::ostream& err, bool terminal,
   }
 }
 
-void PortBoard::Line(std::size_t row, bool toErr, std::string_view text) {
+void PortBoard::Line(std::size_t row, bool /*toErr*/, std::string_view text) {
   const std::lock_guard lock{m_mutex};
   EraseBars();
-  (toErr ? m_err : m_out) << m_rows[row].name << ": " << text << '\n' << std::flush;
+  // Information lines go with the errors: the output holds the results alone.
+  m_err << m_rows[row].name << ": " << text << '\n' << std::flush;
   DrawBars();
 }
 

@@ -27,6 +27,11 @@ void ProgressBar::Show(int index, int count, std::string_view label) {
     return;
   }
   if (!m_enabled) {
+    const int quarter = count > 0 ? std::clamp(index * 4 / count, 0, 4) : 4;
+    if (quarter != m_quarter) {
+      m_quarter = quarter;
+      m_out << label << '\n' << std::flush;
+    }
     return;
   }
   std::string line = BarText(index, count) + ' ';

@@ -1,7 +1,8 @@
 #pragma once
 
 // A one-line progress bar that redraws itself in place on a terminal. When the stream is
-// no terminal it stays silent, so logs and pipes get only the information lines.
+// no terminal it prints a plain line at every quarter, as several ports' progress does,
+// so that a log shows the run is alive without filling up.
 
 #include <iosfwd>
 #include <string>
@@ -33,6 +34,7 @@ private:
   bool m_enabled;
   ProgressSink* m_sink = nullptr;
   std::size_t m_drawn = 0; // characters on the line now
+  int m_quarter = -1;      // the last quarter printed as a plain line
 };
 
 // "[#####     ]": `index` of `count` as a bar.

@@ -1,5 +1,7 @@
 #include "cli/text_commands.h"
 
+#include "cli/first_error_line.h"
+#include "cli/result_report.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "platform/same_file.h"
@@ -55,10 +57,18 @@ bool Load(TTdTexts& texts, const std::filesystem::path& fileName, const CliConte
 int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
   if (!Load(texts, fileName, context)) {
+    if (context.json) {
+      context.out << ErrorJson("failed", context.errors != nullptr ? context.errors->First() : "")
+                  << std::flush;
+    }
     return kExitFailure;
   }
-  PrintSetup(context.out, texts, context.catalog);
-  PrintTexts(context.out, texts, context.catalog);
+  if (context.json) {
+    context.out << InfoJson(texts, fileName.string()) << '\n';
+  } else {
+    PrintSetup(context.out, texts, context.catalog);
+    PrintTexts(context.out, texts, context.catalog);
+  }
   if (!context.out.flush()) {
     context.err << "dizazuz-cli: the output could not be written\n";
     return kExitFailure;

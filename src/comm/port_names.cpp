@@ -28,6 +28,19 @@ bool Exists(const fs::path& path) {
   return fs::exists(path, error);
 }
 
+// The scanned device each COM number stands for: the present devices in order, on the
+// numbers that no variable takes, so that a variable never hides a device of this machine.
+std::vector<std::optional<std::size_t>> DeviceSlots(std::size_t deviceCount) {
+  std::vector<std::optional<std::size_t>> slots(static_cast<std::size_t>(TComPort::kMaxPorts));
+  std::size_t next = 0;
+  for (int number = 1; number <= TComPort::kMaxPorts && next < deviceCount; ++number) {
+    if (!FromEnvironment(number)) {
+      slots[static_cast<std::size_t>(number - 1)] = next++;
+    }
+  }
+  return slots;
+}
+
 } // namespace
 
 ComPortNames::ComPortNames(PortRoots roots) : m_roots(std::move(roots)) {}
@@ -40,14 +53,17 @@ std::optional<std::string> ComPortNames::DeviceOf(int number) const {
     return device;
   }
   const std::vector<SerialDevice> devices = ScanSerialDevices(m_roots);
-  if (static_cast<std::size_t>(number) > devices.size()) {
+  const std::optional<std::size_t> slot =
+      DeviceSlots(devices.size())[static_cast<std::size_t>(number - 1)];
+  if (!slot) {
     return std::nullopt;
   }
-  return devices[static_cast<std::size_t>(number - 1)].path;
+  return devices[*slot].path;
 }
 
 std::vector<ComPortEntry> ComPortNames::List() const {
   const std::vector<SerialDevice> devices = ScanSerialDevices(m_roots);
+  const std::vector<std::optional<std::size_t>> slots = DeviceSlots(devices.size());
   std::vector<ComPortEntry> entries;
   int highest = 0;
   for (int number = 1; number <= TComPort::kMaxPorts; ++number) {
@@ -60,8 +76,8 @@ std::vector<ComPortEntry> ComPortNames::List() const {
       entry.description = *device;
       entry.identity = present ? "path:" + *device : "";
       entry.device = std::move(*device);
-    } else if (index < devices.size()) {
-      const SerialDevice& found = devices[index];
+    } else if (slots[index]) {
+      const SerialDevice& found = devices[*slots[index]];
       present = true;
       entry.device = found.path;
       entry.byId = found.byId;

@@ -20,6 +20,7 @@ constexpr std::string_view kOption = "--export-pdf";
 constexpr std::string_view kWithEmptyTexts = "--with-empty-texts";
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
+constexpr int kUsage = 2; // as the command-line tool's usage errors
 
 } // namespace
 
@@ -35,7 +36,7 @@ std::optional<int> RunPdfExportOption(std::span<const std::string> arguments,
   const bool withEmpty = arguments.size() == 4 && arguments[3] == kWithEmptyTexts;
   if (arguments.size() != 3 && !withEmpty) {
     err << "dizazuz: usage: dizazuz --export-pdf OUT.pdf FILE [--with-empty-texts]\n";
-    return kFailure;
+    return kUsage;
   }
   // Messages go to standard error; there is nobody to answer a question.
   UnattendedUi ui([&err](std::string_view text) { err << text << '\n'; });

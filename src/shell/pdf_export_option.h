@@ -2,8 +2,8 @@
 
 // `dizazuz --export-pdf OUT.pdf FILE [--with-empty-texts]`: writes FILE's texts as the
 // printed pages to OUT.pdf without showing a window, and ends the program: exit code 0 on
-// success, 1 with the message on standard error otherwise. Kept apart from the program's
-// other options so that it needs nothing of the window.
+// success, 2 on a wrong command line, 1 with the message on standard error otherwise. Kept
+// apart from the program's other options so that it needs nothing of the window.
 
 #include <iosfwd>
 #include <optional>

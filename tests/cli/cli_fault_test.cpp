@@ -207,7 +207,7 @@ TEST_F(CliFaults, LineThatDisappearsMidTransferEndsTheToolInOrder) {
     auto cli = Cli({command, file.string(), "--port", device});
     const std::string heading =
         m_catalog.Lookup(command == "write" ? "sWritingTexts" : "sReadingTexts");
-    ASSERT_TRUE(cli->WaitForOutput(heading, 30s)) << cli->Out() << cli->Err();
+    ASSERT_TRUE(cli->WaitForError(heading, 30s)) << cli->Out() << cli->Err();
     std::this_thread::sleep_for(1s); // a few texts on their way
     m_display->Signal(SIGKILL);
     EXPECT_EQ(m_display->Wait(), -1);

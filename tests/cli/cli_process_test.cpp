@@ -277,8 +277,10 @@ TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {
                   File("settings.reg"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
   result = RunCli(m_dir, {"--language=Vulcan", "info", File("in.txt").string()});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("Vulcan"), std::string::npos) << result.err;
+  EXPECT_EQ(result.exitCode, 2) << "a language asked for on the command line is a usage error";
+  EXPECT_NE(result.err.find("unknown language Vulcan; the languages are: English"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST_F(CliProcessTest, WrongCommandLinesAreUsageErrors) {

@@ -106,8 +106,8 @@ TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
   StartDisplay(9);
   const fs::path saved = SavedFile(9);
   ASSERT_EQ(RunOnDisplay("write", {saved.string()}), kExitSuccess) << err.str();
-  EXPECT_EQ(err.str(), "");
-  EXPECT_NE(out.str().find(Text("sDownloadingDone")), std::string::npos) << out.str();
+  EXPECT_EQ(out.str(), "") << "a write has no result but its exit status";
+  EXPECT_NE(err.str().find(Text("sDownloadingDone")), std::string::npos) << err.str();
 
   const fs::path readBack = dir.Path() / "read.txt";
   ASSERT_EQ(RunOnDisplay("read", {readBack.string()}), kExitSuccess) << err.str();
@@ -139,7 +139,10 @@ TEST_F(DisplayCommands, ReadNamesTheTextsWhoseCaretTheFileCannotKeep) {
 
   const fs::path file = dir.Path() / "read.txt";
   ASSERT_EQ(RunOnDisplay("read", {file.string()}), kExitSuccess) << err.str();
-  EXPECT_EQ(err.str(), FormatOrRaw(Text("sCaretNotSaved"), {std::string{"003"}}) + "\n");
+  EXPECT_NE(err.str().find(FormatOrRaw(Text("sCaretNotSaved"), {std::string{"003"}}) + "\n"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), FormatOrRaw(Text("sTextsSavedAs"), {file.string()}) + "\n");
   EXPECT_NE(test::ReadBytes(file).find("\r\nPump ##1\r\n"), std::string::npos);
 
   ASSERT_EQ(RunOnDisplay("write", {file.string()}), kExitSuccess) << err.str();
@@ -147,17 +150,18 @@ TEST_F(DisplayCommands, ReadNamesTheTextsWhoseCaretTheFileCannotKeep) {
   EXPECT_EQ(display->Memory().texts[3][0], FitToWidth(20, "ab"));
 }
 
-TEST_F(DisplayCommands, InformationLinesGoToOutputAsTheCatalogWordsThem) {
+TEST_F(DisplayCommands, InformationLinesGoToTheErrorStreamAndTheResultToTheOutput) {
   StartDisplay(9);
   ASSERT_EQ(RunOnDisplay("detect", {}), kExitSuccess) << err.str();
   const std::string expected =
       FormatOrRaw(Text("sInfoOpeningPort"), {display->DevicePath()}) + "\n" +
       Text("sInfoReadingProductType") + "\n" + Text("sInfoFound") + "\n" +
       FormatOrRaw(Text("sInfoProductType"), {std::string{"VEK-72"}}) + "\n";
-  EXPECT_EQ(out.str().substr(0, expected.size()), expected);
-  EXPECT_TRUE(out.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {display->DevicePath()}) +
-                                  "\nVEK-72\n"))
-      << out.str();
+  EXPECT_EQ(err.str().substr(0, expected.size()), expected);
+  EXPECT_TRUE(err.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {display->DevicePath()}) +
+                                  "\n"))
+      << err.str();
+  EXPECT_EQ(out.str(), "VEK-72\n");
 }
 
 // A stable by-id name is named as given, never as a COM number; the same device under a
@@ -168,11 +172,11 @@ TEST_F(DisplayCommands, AByIdPortIsNamedAsGivenAndASecondNameForItIsRefused) {
   fs::create_directories(byId.parent_path());
   fs::create_symlink(display->DevicePath(), byId);
   ASSERT_EQ(Run("detect", {"--port", byId.string()}), kExitSuccess) << err.str();
-  EXPECT_TRUE(out.str().starts_with(FormatOrRaw(Text("sInfoOpeningPort"), {byId.string()}) + "\n"))
-      << out.str();
-  EXPECT_TRUE(
-      out.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {byId.string()}) + "\nVEK-72\n"))
-      << out.str();
+  EXPECT_TRUE(err.str().starts_with(FormatOrRaw(Text("sInfoOpeningPort"), {byId.string()}) + "\n"))
+      << err.str();
+  EXPECT_TRUE(err.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {byId.string()}) + "\n"))
+      << err.str();
+  EXPECT_EQ(out.str(), "VEK-72\n");
 
   const std::size_t heard = display->Log().commands.size();
   EXPECT_EQ(Run("detect", {"--port", display->DevicePath(), "--port", byId.string()}), kExitUsage);
@@ -187,7 +191,7 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   stop = true;
   EXPECT_EQ(RunOnDisplay("write", {saved.string()}), kExitFailure);
   EXPECT_NE(err.str().find("stopped"), std::string::npos) << err.str();
-  EXPECT_NE(out.str().find(Text("sDownloadingDone")), std::string::npos);
+  EXPECT_NE(err.str().find(Text("sDownloadingDone")), std::string::npos);
   const auto commands = display->Log().commands;
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x84), 0);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x87), 1);
@@ -351,7 +355,9 @@ TEST_F(DisplayCommands, WrongCommandLinesAreUsageErrors) {
 TEST_F(DisplayCommands, ClockIsSetFromThisComputerAndReadBack) {
   StartDisplay(9);
   ASSERT_EQ(RunOnDisplay("clock", {"--set"}), kExitSuccess) << err.str();
-  EXPECT_NE(out.str().find(Text("sTimeDownloaded")), std::string::npos);
+  EXPECT_NE(err.str().find(Text("sTimeDownloaded")), std::string::npos);
+  EXPECT_TRUE(out.str().starts_with(Text("sClockSetTo").substr(0, Text("sClockSetTo").find('%'))))
+      << out.str();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -383,7 +389,7 @@ TEST(ClockText, TwoYearDigitsAndImpossibleReadings) {
       "Date/Time error : 2024-13-1 25:61:00");
 }
 
-TEST(ProgressBar, DrawsInPlaceOnlyWhenEnabled) {
+TEST(ProgressBar, DrawsInPlaceOnATerminalAndALineAQuarterOtherwise) {
   std::ostringstream terminal;
   cli::ProgressBar bar{terminal, true};
   bar.Show(5, 10, "5 of 10");
@@ -392,10 +398,12 @@ TEST(ProgressBar, DrawsInPlaceOnlyWhenEnabled) {
                                 std::string(40, ' ') + "\r");
 
   std::ostringstream pipe;
-  cli::ProgressBar silent{pipe, false};
-  silent.Show(5, 10, "5 of 10");
-  silent.Clear();
-  EXPECT_EQ(pipe.str(), "");
+  cli::ProgressBar lines{pipe, false};
+  for (int index = 0; index <= 10; ++index) {
+    lines.Show(index, 10, std::to_string(index) + " of 10");
+  }
+  lines.Clear();
+  EXPECT_EQ(pipe.str(), "0 of 10\n3 of 10\n5 of 10\n8 of 10\n10 of 10\n");
 }
 
 } // namespace

@@ -70,8 +70,7 @@ TEST_F(DisplayProcesses, DetectNamesTheModel) {
   const std::string device = StartDisplay({"--model", "VEK-74P /K"});
   auto cli = Cli({"detect", "--port", device});
   EXPECT_EQ(cli->Wait(), 0) << cli->Err();
-  EXPECT_TRUE(cli->Out().ends_with("\nVEK-74P /K\n")) << cli->Out();
-  EXPECT_EQ(cli->Err(), "");
+  EXPECT_EQ(cli->Out(), "VEK-74P /K\n");
 }
 
 TEST_F(DisplayProcesses, ClockIsSetAndReadThroughACommandName) {
@@ -82,7 +81,9 @@ TEST_F(DisplayProcesses, ClockIsSetAndReadThroughACommandName) {
   ASSERT_EQ(setenv("DIZAZUZ_COM7", comPort.c_str(), 1), 0);
   auto set = Cli({"clock", "--port", "com7", "--set"});
   EXPECT_EQ(set->Wait(), 0) << set->Err();
-  EXPECT_NE(set->Out().find(catalog.Lookup("sTimeDownloaded")), std::string::npos) << set->Out();
+  EXPECT_NE(set->Err().find(catalog.Lookup("sTimeDownloaded")), std::string::npos) << set->Err();
+  const std::string setTo = catalog.Lookup("sClockSetTo");
+  EXPECT_TRUE(set->Out().starts_with(setTo.substr(0, setTo.find("%s")) + "20")) << set->Out();
 
   auto read = Cli({"clock", "--port", "COM7"});
   EXPECT_EQ(read->Wait(), 0) << read->Err();
@@ -106,16 +107,17 @@ TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
   ASSERT_TRUE(texts.SaveToFile(saved));
 
   auto write = Cli({"write", saved.string(), "--port", device});
-  ASSERT_TRUE(write->WaitForOutput(catalog.Lookup("sWritingTexts"), std::chrono::seconds(20)))
+  ASSERT_TRUE(write->WaitForError(catalog.Lookup("sWritingTexts"), std::chrono::seconds(20)))
       << write->Err();
   write->Signal(SIGINT);
   EXPECT_EQ(write->Wait(), 1);
   EXPECT_NE(write->Err().find("stopped"), std::string::npos) << write->Err();
-  EXPECT_NE(write->Out().find(catalog.Lookup("sDownloadingDone")), std::string::npos)
-      << write->Out();
-  EXPECT_TRUE(
-      write->Out().ends_with(FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {device}) + "\n"))
-      << write->Out();
+  EXPECT_NE(write->Err().find(catalog.Lookup("sDownloadingDone")), std::string::npos)
+      << write->Err();
+  EXPECT_NE(write->Err().find(FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {device}) + "\n"),
+            std::string::npos)
+      << write->Err();
+  EXPECT_EQ(write->Out(), "");
 }
 
 TEST_F(DisplayProcesses, FaultsEndWithAMessageAndExitOne) {

@@ -171,8 +171,8 @@ TEST_F(ManyPorts, CtrlCStopsEveryDisplayAndTheSummarySaysWhichAreNotWhole) {
                                        StartDisplay({"--pace"})};
   auto write = Cli({"write", file.string()}, ports);
   for (const std::string& port : ports) {
-    ASSERT_TRUE(write->WaitForOutput(port + ": " + catalog.Lookup("sWritingTexts"),
-                                     std::chrono::seconds(20)))
+    ASSERT_TRUE(write->WaitForError(port + ": " + catalog.Lookup("sWritingTexts"),
+                                    std::chrono::seconds(20)))
         << write->Out() << write->Err();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -74,7 +74,7 @@ TEST_F(NetworkProcesses, DetectAndClockWorkOverBothKindsOfUrl) {
     SCOPED_TRACE(url);
     auto detect = Cli({"detect", "--port", url});
     EXPECT_EQ(detect->Wait(), 0) << detect->Err();
-    EXPECT_TRUE(detect->Out().ends_with("\nVEK-74P /K\n")) << detect->Out();
+    EXPECT_TRUE(("\n" + detect->Out()).ends_with("\nVEK-74P /K\n")) << detect->Out();
     auto set = Cli({"clock", "--port", url, "--set"});
     EXPECT_EQ(set->Wait(), 0) << set->Err();
   }
@@ -121,7 +121,7 @@ TEST_F(NetworkProcesses, KeptNetworkPortsAreListedAndTakenByName) {
       << ports->Out();
   auto detect = Cli({"detect", "--port", "Hall 3"});
   EXPECT_EQ(detect->Wait(), 0) << detect->Err();
-  EXPECT_TRUE(detect->Out().ends_with("\nVEK-72\n")) << detect->Out();
+  EXPECT_TRUE(("\n" + detect->Out()).ends_with("\nVEK-72\n")) << detect->Out();
 }
 
 // A kept network port is named by its name, with its URL, and never as COM1; its name and
@@ -189,7 +189,7 @@ TEST_F(NetworkProcesses, AConnectionDroppedMidReadEndsItWithTheAddress) {
   const fs::path target = dir.Path() / "never.txt";
   const std::string url = server->RawUrl();
   auto read = Cli({"read", target.string(), "--port", url});
-  ASSERT_TRUE(read->WaitForOutput("Reading", std::chrono::seconds(20))) << read->Err();
+  ASSERT_TRUE(read->WaitForError("Reading", std::chrono::seconds(20))) << read->Err();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   server->Kill();
   EXPECT_EQ(read->Wait(), 1);

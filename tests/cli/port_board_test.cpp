@@ -29,8 +29,10 @@ TEST(PortBoard, PlainLinesAreWholeAndLedByTheirPort) {
           << "unfinished";
     EXPECT_EQ(secondErr.FirstLine(), "no answer");
   }
-  EXPECT_EQ(out.str(), "COM1: Opening COM1\nCOM1: unfinished\n");
-  EXPECT_EQ(err.str(), "/dev/ttyUSB1: dizazuz-cli: no answer\n/dev/ttyUSB1: second line\n");
+  // Every port's lines are words for people: the output keeps the results alone.
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "/dev/ttyUSB1: dizazuz-cli: no answer\n/dev/ttyUSB1: second line\n"
+                       "COM1: Opening COM1\nCOM1: unfinished\n");
 
   // Progress without a terminal: a line at each quarter, not at each step.
   err.str("");
@@ -71,7 +73,8 @@ TEST(PortBoard, PortsWritingAtOnceNeverTearALine) {
       });
     }
   }
-  std::istringstream lines{out.str()};
+  EXPECT_EQ(out.str(), "");
+  std::istringstream lines{err.str()};
   int count = 0;
   for (std::string line; std::getline(lines, line); ++count) {
     const std::string port = line.substr(0, 1);

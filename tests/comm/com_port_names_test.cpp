@@ -198,9 +198,23 @@ TEST_F(ComPortNamesTest, TheEnvironmentNamesADeviceForItsNumber) {
   EXPECT_EQ(Names().DeviceOf(1), machine.Device("ttyUSB0"));
   EXPECT_EQ(Names().DeviceOf(2), pty.SlavePath());
   const std::vector<ComPortEntry> entries = Names().List();
-  ASSERT_EQ(entries.size(), 2U);
+  ASSERT_EQ(entries.size(), 3U) << "the adapter that COM2 would name moves on to COM3";
   EXPECT_EQ(entries[1].device, pty.SlavePath());
   EXPECT_EQ(entries[1].description, pty.SlavePath());
+  EXPECT_EQ(entries[2].device, machine.Device("ttyUSB1"));
+  EXPECT_EQ(Names().DeviceOf(3), machine.Device("ttyUSB1"));
+}
+
+TEST_F(ComPortNamesTest, AVariableMovesTheLocalDevicesOnRatherThanHidingThem) {
+  machine.OnBoard("ttyS0", 4);
+  PtyPair pty;
+  environment.Set("DIZAZUZ_COM1", pty.SlavePath());
+  const std::vector<ComPortEntry> entries = Names().List();
+  ASSERT_EQ(entries.size(), 2U);
+  EXPECT_EQ(entries[0].device, pty.SlavePath());
+  EXPECT_EQ(entries[1].name, "COM2");
+  EXPECT_EQ(entries[1].device, machine.Device("ttyS0"));
+  EXPECT_EQ(Names().DeviceOf(2), machine.Device("ttyS0"));
 }
 
 TEST_F(ComPortNamesTest, ListsEveryNumberUpToTheHighestPresentOne) {

@@ -29,6 +29,8 @@ constexpr long long kInteger = 7;
 // ('s' a string, 'd' an integer).
 const std::map<std::string, std::string> kFormatKeys = {
     {"sFileNotFound", "s"},
+    {"sClockSetTo", "s"},
+    {"sTextsSavedAs", "s"},
     {"sSaveOrCancel", "s"},
     {"sAttachedDisplayType", "sss"},
     {"sComXNotInstalled", "d"},
@@ -266,6 +268,8 @@ const std::vector<std::string> kAllKeys = {
     "sInfoUploadParam",
     "sInfoVersion",
     "sInvalidFileName",
+    "sClockSetTo",
+    "sTextsSavedAs",
     "sLabelLightLevel",
     "sLanguage",
     "sLblRealTimeClock",

@@ -123,7 +123,7 @@ TEST_F(PdfExportOptionTest, FailuresExitOneWithTheReason) {
       << m_err;
   EXPECT_FALSE(fs::exists(File("settings.reg"))) << "an export writes no settings";
 
-  EXPECT_EQ(Export({File("out.pdf").string()}), 1);
+  EXPECT_EQ(Export({File("out.pdf").string()}), 2);
   EXPECT_NE(m_err.find("usage: dizazuz --export-pdf OUT.pdf FILE"), std::string::npos) << m_err;
 }
 

@@ -62,6 +62,16 @@ bool Child::WaitForOutput(std::string_view text, std::chrono::milliseconds patie
   return m_outText.find(text) != std::string::npos;
 }
 
+bool Child::WaitForError(std::string_view text, std::chrono::milliseconds patience) {
+  const auto until = Clock::now() + patience;
+  while (m_errText.find(text) == std::string::npos && Clock::now() < until) {
+    if (!Pump(std::chrono::milliseconds(20))) {
+      break;
+    }
+  }
+  return m_errText.find(text) != std::string::npos;
+}
+
 void Child::Signal(int signal) const {
   ::kill(m_pid, signal);
 }

@@ -24,6 +24,8 @@ public:
 
   // Reads standard output until it holds `text` or `patience` has passed.
   bool WaitForOutput(std::string_view text, std::chrono::milliseconds patience);
+  // The same for standard error, where a tool's information lines and progress go.
+  bool WaitForError(std::string_view text, std::chrono::milliseconds patience);
 
   void Signal(int signal) const;
 

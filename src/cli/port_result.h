@@ -1,0 +1,38 @@
+#pragma once
+
+// What a display command came to on one port, for the report on the output (words for
+// people or JSON) and for the transfer record. The command fills it in as it runs; the
+// run around it adds the port's names, the time and why it failed.
+
+#include "comm/clock_time.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dz::cli {
+
+struct DifferenceItem {
+  std::string kind{};        // product, setup, line, print, alarm
+  int text = -1;             // the text's number; -1 for the product and the setup
+  int detail = 0;            // the line (0, 1) or the setup's position
+  std::string description{}; // as the interface language words it
+};
+
+struct PortResult {
+  std::string command{};
+  std::string port{};   // as the user named it
+  std::string device{}; // what the name stood for
+  std::string model{};  // as the display reported it
+  std::string file{};
+  std::optional<int> texts{}; // texts holding something that were written, read or compared
+  std::optional<ClockTime> clock{};
+  bool clockSet = false;
+  std::vector<DifferenceItem> differences{};
+  std::vector<std::string> lines{}; // the result as people read it, one line each
+  int exitCode = 1;
+  bool stopped = false;
+  std::string message{}; // why it did not succeed
+};
+
+} // namespace dz::cli

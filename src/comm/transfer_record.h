@@ -1,0 +1,37 @@
+#pragma once
+
+// The transfer record: one JSON line per port and run, appended to a file that an auditor
+// keeps, so that it shows which display got which file, when, and with what result.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dz {
+
+struct TransferRecord {
+  std::chrono::system_clock::time_point start;
+  std::chrono::duration<double> duration{};
+  std::string command;      // write, read, verify, detect, clock
+  std::string port;         // as the user named it
+  std::string device;       // what that name stood for when the run began; empty when nothing
+  std::string model;        // as the display reported it; empty when it did not
+  std::string file;         // the file written, read into or compared; empty for none
+  std::string sha256;       // of the file's bytes (after a read: the bytes saved)
+  std::optional<int> texts; // texts written, read or compared
+  std::string clock;        // the time read or set (YYYY-MM-DDTHH:MM:SS)
+  std::string result;       // ok, differs, failed, stopped
+  std::string message;      // why, when it did not succeed
+};
+
+// The record as one line of JSON (no line break); its keys are English in every language.
+std::string TransferRecordLine(const TransferRecord& record);
+
+// `when` in UTC as ISO 8601 with milliseconds, "2026-12-16T05:40:00.250Z".
+std::string UtcIsoTime(std::chrono::system_clock::time_point when);
+
+// Appends the record's line; an empty string on success, else why it was not appended.
+std::string AppendTransferRecord(const std::filesystem::path& file, const TransferRecord& record);
+
+} // namespace dz

@@ -1,0 +1,38 @@
+#include "platform/file_sha256.h"
+
+#include <nettle/sha2.h>
+
+#include <array>
+#include <fstream>
+
+namespace dz {
+
+std::optional<std::string> FileSha256(const std::filesystem::path& file) {
+  std::ifstream in{file, std::ios::binary};
+  if (!in) {
+    return std::nullopt;
+  }
+  sha256_ctx context{};
+  sha256_init(&context);
+  std::array<char, 64 * 1024> buffer{};
+  while (in) {
+    in.read(buffer.data(), buffer.size());
+    const auto got = static_cast<std::size_t>(in.gcount());
+    // nettle takes bytes as uint8_t; the buffer's chars are the same bytes.
+    sha256_update(&context, got, reinterpret_cast<const std::uint8_t*>(buffer.data()));
+  }
+  if (in.bad()) {
+    return std::nullopt;
+  }
+  std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+  sha256_digest(&context, digest.size(), digest.data());
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string hex;
+  for (const std::uint8_t byte : digest) {
+    hex += kHex[byte >> 4U];
+    hex += kHex[byte & 0xFU];
+  }
+  return hex;
+}
+
+} // namespace dz
