@@ -72,9 +72,13 @@ TEST_F(NetworkProcesses, DetectAndClockWorkOverBothKindsOfUrl) {
   StartServer("VEK-74P /K");
   for (const std::string& url : {server->Rfc2217Url(), server->RawUrl()}) {
     SCOPED_TRACE(url);
+    // ser2net lets the device go a moment after a client leaves; one back at once finds
+    // the port busy.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto detect = Cli({"detect", "--port", url});
     EXPECT_EQ(detect->Wait(), 0) << detect->Err();
     EXPECT_TRUE(("\n" + detect->Out()).ends_with("\nVEK-74P /K\n")) << detect->Out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto set = Cli({"clock", "--port", url, "--set"});
     EXPECT_EQ(set->Wait(), 0) << set->Err();
   }
