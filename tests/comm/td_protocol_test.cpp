@@ -95,7 +95,7 @@ protected:
   TTdTexts texts{ui, catalog};
   ScriptedProtocol protocol{texts, ui, catalog};
 
-  void Select(std::uint8_t productIndex) { texts.ProductIndex = productIndex; }
+  void Select(std::uint8_t productIndex) { texts.SetProduct(productIndex, texts.LineWidth); }
 };
 
 // The lines a download or upload logs for texts first..last of a model with `maxText`.
