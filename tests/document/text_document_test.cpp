@@ -20,7 +20,7 @@ namespace dz::test {
 namespace {
 
 class TextDocumentTest : public ::testing::Test {
-protected:
+public: // the table of cases names the spies
   TextDocumentTest() {
     const auto start = document.Aside();
     start->Clear();
@@ -93,7 +93,7 @@ TEST_F(TextDocumentTest, EveryChangeIsOneStepAnnouncedAlikeByTheChangeItsUndoAnd
     EXPECT_NE(after, before);
     EXPECT_EQ(Steps(), stepsBefore + 1);
     EXPECT_TRUE(document.Unsaved());
-    ASSERT_EQ(spy.count(), 1 + (std::string(c.name) == "replace all" ? 1 : 0));
+    ASSERT_EQ(spy.count(), 1); // replace all: only text 0 still holds "tank"
     if (c.textIndex >= 0) {
       EXPECT_EQ(spy.first().first().toInt(), c.textIndex);
     }
