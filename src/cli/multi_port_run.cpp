@@ -42,7 +42,7 @@ bool ReportPort(const CliContext& context, std::string_view name, PortRun& run) 
   PortResult& result = run.result;
   result.command = std::string{context.command};
   result.port = name;
-  result.device = run.port ? run.port->device : std::string{};
+  result.device = run.port ? run.port->target : std::string{};
   result.exitCode = run.exitCode;
   if (run.exitCode != kExitSuccess && run.exitCode != kExitDifferences) {
     result.message = run.port ? run.errBuffer.FirstLine() : run.unresolved;
