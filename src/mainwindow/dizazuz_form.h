@@ -161,6 +161,10 @@ public:
   void HelpAbout1Execute();
   // Shows the user guide in the interface language, or says where it belongs.
   void HelpUserGuide1Execute();
+  // Lists every key combination of the window (form_help_commands.cpp).
+  void HelpKeyboardShortcuts1Execute();
+  // Asks for a text number and shows that text (form_go_to_text.cpp).
+  void EditGoToTextExecute();
 
   TTdTexts& Texts() { return m_document->Texts(); }
   const TTdTexts& Texts() const { return m_document->Texts(); }
