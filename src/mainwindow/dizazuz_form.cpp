@@ -59,6 +59,7 @@ void TDizAzuzForm::showEvent(QShowEvent* event) {
   if (!m_shownOnce) {
     m_shownOnce = true;
     resize(std::max(width(), sizeHint().width()), height());
+    RestoreWindowPlace();
   }
   QMainWindow::showEvent(event);
 }
@@ -69,6 +70,7 @@ void TDizAzuzForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  StoreWindowPlace();
   FormClose();
   event->accept();
 }

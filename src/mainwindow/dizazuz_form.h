@@ -200,6 +200,9 @@ private:
   bool RefusedReplacement(const std::optional<std::string>& replacement);
 
   void ReadSettings();
+  // The window's size and the list's width as the user left them (form_window_place.cpp).
+  void RestoreWindowPlace();
+  void StoreWindowPlace() const;
   // The COM port selector (form_com_ports.cpp).
   void SelectComPort();
   void RewordMissingComPortItem();

@@ -280,7 +280,9 @@ void TDizAzuzForm::CreateCentralArea() {
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(m_textPage->BrowseGrid());
   m_splitter->insertWidget(0, panel);
-  m_splitter->setStretchFactor(0, 0);
+  // A growing window gives the list and the pages their shares of the room; each keeps
+  // at least what it was sized for.
+  m_splitter->setStretchFactor(0, 1);
   m_splitter->setStretchFactor(1, 1);
   setCentralWidget(m_splitter);
   // The find bar sits below the list and the pages, across the window.

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -123,6 +124,59 @@ TEST_F(FormReadabilityTest, DigitColoursAreReadableInLightAndDarkPalettesSwitche
       }
     }
     QTest::keyClick(&Box(), Qt::Key_Escape);
+  }
+}
+
+// The digit buttons as the style really draws them: the glyph's pixels against the pixels
+// around it, in both palettes. The dark palette's pages are drawn in a lighter shade than
+// any of its roles, which a choice from the roles alone misses.
+TEST_F(FormReadabilityTest, DigitButtonsAsDrawnReachTheContrastInBothPalettes) {
+  for (const PaletteCase& paletteCase : kPalettes) {
+    SCOPED_TRACE(paletteCase.name);
+    QApplication::setPalette(paletteCase.palette());
+    for (int round = 0; round < 3; ++round) {
+      QApplication::processEvents(); // the buttons measure their background after the change
+    }
+    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shot.devicePixelRatio();
+    int measured = 0;
+    for (const DigitButton* button : DigitButtons()) {
+      if (!button->isVisibleTo(form.get())) {
+        continue;
+      }
+      const QRect area(button->mapTo(form.get(), QPoint(0, 0)) * scale, button->size() * scale);
+      const QColor background = shot.pixelColor(area.left() + 1, area.center().y());
+      QColor glyph = background;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+          const QColor pixel = shot.pixelColor(x, y);
+          if (ContrastRatio(pixel, background) > ContrastRatio(glyph, background)) {
+            glyph = pixel;
+          }
+        }
+      }
+      ExpectReadable(glyph, background, button->objectName().toStdString() + " as drawn");
+      ++measured;
+    }
+    EXPECT_GT(measured, 20);
+  }
+}
+
+// A view that highlights its selected rows: digits stay readable on the highlight.
+TEST_F(FormReadabilityTest, RowDigitsAreReadableOnTheSelectionHighlight) {
+  for (const PaletteCase& paletteCase : kPalettes) {
+    SCOPED_TRACE(paletteCase.name);
+    const QPalette palette = paletteCase.palette();
+    for (const bool selected : {false, true}) {
+      const QColor background = palette.color(selected ? QPalette::Highlight : QPalette::Base);
+      for (const int kind : {ckVariable, ckTimeDate}) {
+        const QColor shade = RowKindColor(kind, palette, selected);
+        ExpectReadable(shade, background, selected ? "selected row" : "row");
+        ExpectHueOf(shade, KindColor(kind, Qt::black), "row");
+      }
+      EXPECT_EQ(RowKindColor(ckNormal, palette, selected),
+                palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    }
   }
 }
 
