@@ -23,7 +23,7 @@ std::optional<int> AskTextNumber(QWidget* parent, const NationalStringList& cata
   number->setRange(0, last);
   number->setValue(current);
   number->selectAll();
-  const QString prompt = CatalogText(catalog, "sGoToTextPrompt", {last});
+  const QString prompt = CatalogText(catalog, "sGoToTextPrompt", {static_cast<long long>(last)});
   number->setAccessibleName(prompt);
   auto buttons =
       std::make_unique<QDialogButtonBox>(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

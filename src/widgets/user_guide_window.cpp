@@ -63,6 +63,7 @@ class GuideBrowser final : public QTextBrowser {
 public:
   explicit GuideBrowser(QWidget* parent) : QTextBrowser(parent) {
     connect(this, &QTextBrowser::sourceChanged, this, [this] {
+      m_sizes.clear(); // the names may now be relative to another folder
       AnchorHeadings(*document());
       FitPictures();
     });

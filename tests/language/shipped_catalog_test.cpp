@@ -97,7 +97,7 @@ const std::map<std::string, std::string> kFormatKeys = {
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
 const std::set<std::string> kLineBreakKeys = {"sSaveOrCancel", "sAttachedDisplayType",
-                                              "sAdjustTextEditor"};
+                                              "sAdjustTextEditor", "sUserGuideMissing"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,16 +147,19 @@ TEST_F(FormReadabilityTest, DigitButtonsAsDrawnReachTheContrastInBothPalettes) {
       }
       const QRect area(button->mapTo(form.get(), QPoint(0, 0)) * scale, button->size() * scale);
       const QColor background = shot.pixelColor(area.left() + 1, area.center().y());
-      QColor glyph = background;
-      for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
+      // The caption is drawn in the colour the button chose: its glyph holds that colour.
+      const QColor caption = button->CaptionColor();
+      bool drawnInCaption = false;
+      for (int y = area.top(); y <= area.bottom() && !drawnInCaption; ++y) {
+        for (int x = area.left(); x <= area.right() && !drawnInCaption; ++x) {
           const QColor pixel = shot.pixelColor(x, y);
-          if (ContrastRatio(pixel, background) > ContrastRatio(glyph, background)) {
-            glyph = pixel;
-          }
+          drawnInCaption = std::abs(pixel.red() - caption.red()) <= 2 &&
+                           std::abs(pixel.green() - caption.green()) <= 2 &&
+                           std::abs(pixel.blue() - caption.blue()) <= 2;
         }
       }
-      ExpectReadable(glyph, background, button->objectName().toStdString() + " as drawn");
+      EXPECT_TRUE(drawnInCaption) << button->objectName().toStdString();
+      ExpectReadable(caption, background, button->objectName().toStdString() + " as drawn");
       ++measured;
     }
     EXPECT_GT(measured, 20);

@@ -88,7 +88,8 @@ TEST_F(KeyboardShortcutsTest, CtrlQQuits) {
 
 TEST_F(KeyboardShortcutsTest, HelpListsEveryCombinationOfTheWindow) {
   form->findChild<QAction*>("HelpKeyboardShortcuts1")->trigger();
-  auto* window = form->findChild<KeyboardShortcutsWindow*>();
+  auto* window =
+      dynamic_cast<KeyboardShortcutsWindow*>(form->findChild<QDialog*>("KeyboardShortcutsWindow"));
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle().toStdString(), catalog.Lookup("sShortcutsCaption"));
