@@ -116,9 +116,14 @@ void TDizAzuzForm::CreateActions() {
   m_actions.actDetectDisplayType = NewAction(
       "actDetectDisplayType", "&Detect Display", "display_detect",
       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), &TDizAzuzForm::actDetectDisplayTypeExecute);
-  m_actions.DisplaySetClock1 =
-      NewAction("DisplaySetClock1", "Set Realtime &Clock...", nullptr,
-                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), &TDizAzuzForm::ButtonSetClockClick);
+  m_actions.DisplaySetClock1 = NewAction("DisplaySetClock1", "Set Realtime &Clock...", nullptr,
+                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), nullptr);
+  connect(m_actions.DisplaySetClock1, &QAction::triggered, this, [this] {
+    // The properties page's clock button knows whether the model has a clock at all.
+    if (ClockButtonEnabled()) {
+      ButtonSetClockClick();
+    }
+  });
   m_actions.help.HelpUserGuide1 =
       NewAction("HelpUserGuide1", "&User Guide", nullptr, QKeySequence(Qt::Key_F1),
                 &TDizAzuzForm::HelpUserGuide1Execute);
@@ -172,6 +177,8 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(actions.FileCompareWithManyTextdisplays);
   file->addAction(m_actions.actDetectDisplayType);
   file->addAction(m_actions.DisplaySetClock1);
+  connect(file, &QMenu::aboutToShow, this,
+          [this] { m_actions.DisplaySetClock1->setEnabled(ClockButtonEnabled()); });
   file->addSeparator();
   file->addAction(actions.FileImport1);
   file->addAction(actions.FileExport1);
@@ -207,6 +214,13 @@ void TDizAzuzForm::CreateMenus() {
   help->addAction(m_actions.help.HelpUserGuide1);
   help->addAction(m_actions.help.HelpKeyboardShortcuts1);
   help->addAction(m_actions.help.HelpAbout1);
+}
+
+bool TDizAzuzForm::ClockButtonEnabled() const {
+  const auto* button = m_propertiesPage != nullptr
+                           ? m_propertiesPage->findChild<QWidget*>(QStringLiteral("ButtonSetClock"))
+                           : nullptr;
+  return button != nullptr && button->isEnabled();
 }
 
 void TDizAzuzForm::CreateToolBar() {
