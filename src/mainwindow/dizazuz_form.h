@@ -199,8 +199,6 @@ private:
   // True, with a beep and the hint, when a replacement holds a normal "^".
   bool RefusedReplacement(const std::optional<std::string>& replacement);
 
-  // Whether the model has a clock, as the properties page's clock button shows it.
-  bool ClockButtonEnabled() const;
   void ReadSettings();
   // The window's size and the list's width as the user left them (form_window_place.cpp).
   void RestoreWindowPlace();

@@ -40,6 +40,14 @@ namespace dz {
 
 namespace {
 
+// Whether the model has a clock, as the properties page's clock button shows it.
+bool ClockButtonEnabled(const QWidget* propertiesPage) {
+  const auto* button = propertiesPage != nullptr
+                           ? propertiesPage->findChild<QWidget*>(QStringLiteral("ButtonSetClock"))
+                           : nullptr;
+  return button != nullptr && button->isEnabled();
+}
+
 QIcon ToolbarIcon(const char* name) {
   static const bool initialised = [] {
     InitToolbarResource();
@@ -120,7 +128,7 @@ void TDizAzuzForm::CreateActions() {
                                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), nullptr);
   connect(m_actions.DisplaySetClock1, &QAction::triggered, this, [this] {
     // The properties page's clock button knows whether the model has a clock at all.
-    if (ClockButtonEnabled()) {
+    if (ClockButtonEnabled(m_propertiesPage)) {
       ButtonSetClockClick();
     }
   });
@@ -178,7 +186,7 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(m_actions.actDetectDisplayType);
   file->addAction(m_actions.DisplaySetClock1);
   connect(file, &QMenu::aboutToShow, this,
-          [this] { m_actions.DisplaySetClock1->setEnabled(ClockButtonEnabled()); });
+          [this] { m_actions.DisplaySetClock1->setEnabled(ClockButtonEnabled(m_propertiesPage)); });
   file->addSeparator();
   file->addAction(actions.FileImport1);
   file->addAction(actions.FileExport1);
@@ -214,13 +222,6 @@ void TDizAzuzForm::CreateMenus() {
   help->addAction(m_actions.help.HelpUserGuide1);
   help->addAction(m_actions.help.HelpKeyboardShortcuts1);
   help->addAction(m_actions.help.HelpAbout1);
-}
-
-bool TDizAzuzForm::ClockButtonEnabled() const {
-  const auto* button = m_propertiesPage != nullptr
-                           ? m_propertiesPage->findChild<QWidget*>(QStringLiteral("ButtonSetClock"))
-                           : nullptr;
-  return button != nullptr && button->isEnabled();
 }
 
 void TDizAzuzForm::CreateToolBar() {
