@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,17 +39,18 @@ protected:
   std::unique_ptr<ModalDriver> AnswerGoTo(const QString& typed) {
     return std::make_unique<ModalDriver>([typed] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || dialog->objectName() != QStringLiteral("GoToTextDialog")) {
+      if (dialog == nullptr || dialog->objectName() != QStringLiteral("GoToTextDialog") ||
+          !dialog->isVisible()) {
         return false;
       }
-      QWidget* focused = QApplication::focusWidget();
+      auto* number = dialog->findChild<QSpinBox*>("GoToTextNumber");
       if (typed.isEmpty()) {
-        QTest::keyClick(focused, Qt::Key_Escape);
+        QTest::keyClick(number, Qt::Key_Escape);
         return true;
       }
-      QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(focused, typed);
-      QTest::keyClick(focused, Qt::Key_Return);
+      QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(number, typed);
+      QTest::keyClick(number, Qt::Key_Return);
       return true;
     });
   }

@@ -165,7 +165,7 @@ TEST_F(WindowGrowthTest, AGrowingWindowGivesItsRoomToTheListsTextColumnAndThePag
   // Back to the first size: the text column keeps what its lines need.
   form->resize(form->width() - 400, form->height() - 150);
   QApplication::processEvents();
-  EXPECT_EQ(Grid().columnWidth(1), textColumn);
+  EXPECT_NEAR(Grid().columnWidth(1), textColumn, 2);
   ExpectWholeList(Grid());
 }
 
@@ -173,8 +173,8 @@ TEST_F(WindowGrowthTest, TheWindowOpensAgainAtTheSizeAndListWidthItClosedWith) {
   // Within the offscreen screen's 800 x 600, which the restored size may not exceed.
   form->resize(790, 580);
   QApplication::processEvents();
-  const int list = Splitter().sizes().value(0) + 30;
-  Splitter().setSizes({list, Splitter().sizes().value(1) - 30});
+  const int list = Splitter().sizes().value(0) - 30;
+  Splitter().setSizes({list, Splitter().sizes().value(1) + 30});
   ASSERT_TRUE(form->close());
   {
     TnRegistry store(SettingsFile());

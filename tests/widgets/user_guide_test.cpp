@@ -156,6 +156,7 @@ TEST_F(UserGuideWindowTest, CtrlFSearchesTheGuide) {
                    "# Guide\n\nThe clock is set here.\n\nThe clock again.\n");
   window.ShowGuide(dir.Path() / "guide.md", QStringLiteral("Guide"));
   QApplication::setActiveWindow(&window);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   auto* field = window.findChild<QLineEdit*>("GuideFindField");
   ASSERT_NE(field, nullptr);
   EXPECT_FALSE(field->isVisible());
