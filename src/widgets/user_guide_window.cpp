@@ -62,14 +62,33 @@ void AnchorHeadings(QTextDocument& document) {
 class GuideBrowser final : public QTextBrowser {
 public:
   explicit GuideBrowser(QWidget* parent) : QTextBrowser(parent) {
-    connect(this, &QTextBrowser::sourceChanged, this, [this] {
-      m_sizes.clear(); // the names may now be relative to another folder
-      AnchorHeadings(*document());
+    // While this is told, source() may still name the previous document: the pictures'
+    // names are relative to the new one.
+    connect(this, &QTextBrowser::sourceChanged, this, [this](const QUrl& shown) {
+      const QUrl document = shown.adjusted(QUrl::RemoveFragment);
+      if (document != m_document) {
+        m_document = document;
+        m_sizes.clear();
+      }
+      AnchorHeadings(*this->document());
       FitPictures();
     });
   }
 
 protected:
+  // A link to a section of the guide shown scrolls there. QTextBrowser would load the
+  // document again, since giving the headings anchors and fitting the pictures counts as
+  // a change, and the reload loses both.
+  void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+    const QUrl target = m_document.resolved(name);
+    if (!m_document.isEmpty() && name.hasFragment() &&
+        target.adjusted(QUrl::RemoveFragment) == m_document) {
+      scrollToAnchor(name.fragment());
+      return;
+    }
+    QTextBrowser::doSetSource(name, type);
+  }
+
   void resizeEvent(QResizeEvent* event) override {
     QTextBrowser::resizeEvent(event);
     FitPictures();
@@ -87,9 +106,11 @@ private:
     if (known != m_sizes.constEnd()) {
       return *known;
     }
-    const QUrl url = source().resolved(QUrl(name));
+    const QUrl url = m_document.resolved(QUrl(name));
     const QSize size = url.isLocalFile() ? QImageReader(url.toLocalFile()).size() : QSize();
-    m_sizes.insert(name, size);
+    if (size.isValid()) {
+      m_sizes.insert(name, size);
+    }
     return size;
   }
 
@@ -123,6 +144,7 @@ private:
     }
   }
 
+  QUrl m_document;
   QHash<QString, QSize> m_sizes;
 };
 

@@ -88,11 +88,14 @@ TEST(UserGuideFilesTest, TheRunningProgramLooksBesideItselfFirstAndInItsBuildFol
 class UserGuideWindowTest : public ::testing::Test {
 protected:
   UserGuideWindowTest() {
-    test::QtApp();
     EXPECT_EQ(catalog.Open("English", DefaultCatalogPath()), CatalogStatus::Ok);
   }
   QTextBrowser& Browser() { return const_cast<QTextBrowser&>(window.Browser()); }
 
+  // The application comes before the window.
+  struct WithApplication {
+    WithApplication() { test::QtApp(); }
+  } application;
   test::TempDir dir;
   NationalStringList catalog;
   UserGuideWindow window{catalog};
