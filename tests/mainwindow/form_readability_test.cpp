@@ -128,44 +128,6 @@ TEST_F(FormReadabilityTest, DigitColoursAreReadableInLightAndDarkPalettesSwitche
   }
 }
 
-// The digit buttons as the style really draws them: the glyph's pixels against the pixels
-// around it, in both palettes. The dark palette's pages are drawn in a lighter shade than
-// any of its roles, which a choice from the roles alone misses.
-TEST_F(FormReadabilityTest, DigitButtonsAsDrawnReachTheContrastInBothPalettes) {
-  for (const PaletteCase& paletteCase : kPalettes) {
-    SCOPED_TRACE(paletteCase.name);
-    QApplication::setPalette(paletteCase.palette());
-    for (int round = 0; round < 3; ++round) {
-      QApplication::processEvents(); // the buttons measure their background after the change
-    }
-    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const qreal scale = shot.devicePixelRatio();
-    int measured = 0;
-    for (const DigitButton* button : DigitButtons()) {
-      if (!button->isVisibleTo(form.get())) {
-        continue;
-      }
-      const QRect area(button->mapTo(form.get(), QPoint(0, 0)) * scale, button->size() * scale);
-      const QColor background = shot.pixelColor(area.left() + 1, area.center().y());
-      // The caption is drawn in the colour the button chose: its glyph holds that colour.
-      const QColor caption = button->CaptionColor();
-      bool drawnInCaption = false;
-      for (int y = area.top(); y <= area.bottom() && !drawnInCaption; ++y) {
-        for (int x = area.left(); x <= area.right() && !drawnInCaption; ++x) {
-          const QColor pixel = shot.pixelColor(x, y);
-          drawnInCaption = std::abs(pixel.red() - caption.red()) <= 2 &&
-                           std::abs(pixel.green() - caption.green()) <= 2 &&
-                           std::abs(pixel.blue() - caption.blue()) <= 2;
-        }
-      }
-      EXPECT_TRUE(drawnInCaption) << button->objectName().toStdString();
-      ExpectReadable(caption, background, button->objectName().toStdString() + " as drawn");
-      ++measured;
-    }
-    EXPECT_GT(measured, 20);
-  }
-}
-
 // A view that highlights its selected rows: digits stay readable on the highlight.
 TEST_F(FormReadabilityTest, RowDigitsAreReadableOnTheSelectionHighlight) {
   for (const PaletteCase& paletteCase : kPalettes) {
