@@ -21,6 +21,11 @@ endforeach()
 
 install(FILES "${CMAKE_SOURCE_DIR}/data/DIZAZUZ.MSG" DESTINATION "${DIZAZUZ_INSTALL_PROGRAM_DIR}")
 
+# Where Help > User Guide looks for the guide, made known to the program.
+file(RELATIVE_PATH dizazuz_programs_to_docs "/prefix/${DIZAZUZ_INSTALL_PROGRAM_DIR}" "/prefix/${CMAKE_INSTALL_DOCDIR}")
+configure_file("${CMAKE_SOURCE_DIR}/cmake/templates/dizazuz_install_dirs.h.in"
+               "${CMAKE_BINARY_DIR}/generated/dizazuz_install_dirs.h" @ONLY)
+
 if(TARGET dizazuz)
   install(FILES "${CMAKE_SOURCE_DIR}/data/dizazuz.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
   install(FILES "${CMAKE_SOURCE_DIR}/src/resources/icons/dizazuz.svg"

@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "language/national_strings.h"
+#include "language/weekday_names.h"
 
 namespace dz::cli {
 
@@ -16,8 +17,8 @@ std::string DisplayTimeText(const ClockTime& time, const NationalStringList& cat
   if (!IsValidClockTime(time)) {
     return FormatOrRaw("Date/Time error : %.4d-%.2d-%.d %.2d:%.2d:%.2d", fields);
   }
-  return FormatOrRaw("%.4d-%.2d-%.2d %.2d:%.2d:%.2d", fields) + catalog.Lookup("sWD") +
-         std::to_string(time.dayOfWeek);
+  return FormatOrRaw("%.4d-%.2d-%.2d %.2d:%.2d:%.2d", fields) +
+         WeekdayWords(time.dayOfWeek, catalog);
 }
 
 } // namespace dz::cli

@@ -12,7 +12,7 @@ class NationalStringList;
 
 namespace dz::cli {
 
-// "2024-03-03 14:07:00" followed by the catalog's "sWD" and the day of the week. The
+// "2024-03-03 14:07:00 Sunday", the day named in the catalog's language. The
 // display keeps two year digits: up to 95 they are 2000 and on, from 96 the 1900s. A
 // reading that is no date or time gives the "Date/Time error" line with its numbers.
 std::string DisplayTimeText(const ClockTime& time, const NationalStringList& catalog);

@@ -105,9 +105,8 @@ void TClockDialog::Button1Click() {
 }
 
 void TClockDialog::ShowDisplayClock(bool failed, const ClockTime& reading) {
-  m_editCurrentNodeTime->setText(
-      failed ? CatalogText(m_catalog, "sNoConnection")
-             : DisplayClockText(reading, m_formats, CatalogText(m_catalog, "sWD")));
+  m_editCurrentNodeTime->setText(failed ? CatalogText(m_catalog, "sNoConnection")
+                                        : DisplayClockText(reading, m_formats, m_catalog));
 }
 
 void TClockDialog::EndRead() {
@@ -119,8 +118,7 @@ void TClockDialog::EndRead() {
 
 void TClockDialog::Timer1Timer() {
   const QDateTime now = m_now();
-  m_editCurrentWindowsTime->setText(
-      ComputerClockText(now, m_formats, CatalogText(m_catalog, "sWD")));
+  m_editCurrentWindowsTime->setText(ComputerClockText(now, m_formats, m_catalog));
   if (now.time().second() % 10 == 1) {
     Button1Click();
   }

@@ -1,6 +1,7 @@
 #include "dialogs/clock_text.h"
 
 #include "common/format.h"
+#include "language/weekday_names.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -20,10 +21,11 @@ QString SeparatorIn(const QString& format, const QString& fallback) {
 }
 
 QString DateTimeText(const QDate& date, const QTime& time, int dayOfWeek,
-                     const ClockFormats& formats, const QString& weekDayWord) {
+                     const ClockFormats& formats, const NationalStringList& catalog) {
   const QLocale locale = QLocale::system();
   return locale.toString(date, formats.shortDate) + QLatin1Char(' ') +
-         locale.toString(time, formats.longTime) + weekDayWord + QString::number(dayOfWeek);
+         locale.toString(time, formats.longTime) +
+         QString::fromStdString(WeekdayWords(dayOfWeek, catalog));
 }
 
 } // namespace
@@ -42,12 +44,12 @@ ClockFormats SystemClockFormats() {
 }
 
 QString DisplayClockText(const ClockTime& reading, const ClockFormats& formats,
-                         const QString& weekDayWord) {
+                         const NationalStringList& catalog) {
   const int year = FullYearOfDisplay(reading.year);
   if (IsValidClockTime(reading)) {
     return DateTimeText(QDate(year, reading.month, reading.day),
                         QTime(reading.hour, reading.minute, reading.second), reading.dayOfWeek,
-                        formats, weekDayWord);
+                        formats, catalog);
   }
   const std::string dateSep = formats.dateSeparator.toStdString();
   const std::string timeSep = formats.timeSeparator.toStdString();
@@ -58,8 +60,8 @@ QString DisplayClockText(const ClockTime& reading, const ClockFormats& formats,
 }
 
 QString ComputerClockText(const QDateTime& now, const ClockFormats& formats,
-                          const QString& weekDayWord) {
-  return DateTimeText(now.date(), now.time(), now.date().dayOfWeek(), formats, weekDayWord);
+                          const NationalStringList& catalog) {
+  return DateTimeText(now.date(), now.time(), now.date().dayOfWeek(), formats, catalog);
 }
 
 ClockTime ClockTimeOf(const QDateTime& now) {

@@ -58,6 +58,7 @@ void TDizAzuzForm::showEvent(QShowEvent* event) {
   if (!m_shownOnce) {
     m_shownOnce = true;
     resize(std::max(width(), sizeHint().width()), height());
+    RestoreWindowPlace();
   }
   QMainWindow::showEvent(event);
 }
@@ -68,6 +69,7 @@ void TDizAzuzForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  StoreWindowPlace();
   FormClose();
   event->accept();
 }

@@ -161,6 +161,10 @@ public:
   void HelpAbout1Execute();
   // Shows the user guide in the interface language, or says where it belongs.
   void HelpUserGuide1Execute();
+  // Lists every key combination of the window (form_help_commands.cpp).
+  void HelpKeyboardShortcuts1Execute();
+  // Asks for a text number and shows that text (form_go_to_text.cpp).
+  void EditGoToTextExecute();
 
   const TTdTexts& Texts() const { return m_document->Texts(); }
   TextDocument& Document() { return *m_document; }
@@ -195,6 +199,9 @@ private:
   bool RefusedReplacement(const std::optional<std::string>& replacement);
 
   void ReadSettings();
+  // The window's size and the list's width as the user left them (form_window_place.cpp).
+  void RestoreWindowPlace();
+  void StoreWindowPlace() const;
   // The COM port selector (form_com_ports.cpp).
   void SelectComPort();
   void RewordMissingComPortItem();

@@ -34,11 +34,13 @@ struct EditMenuActions {
   QAction* EditFindNext = nullptr;
   QAction* EditFindPrevious = nullptr;
   QAction* EditReplace = nullptr;
+  QAction* EditGoToText = nullptr;
   QAction* Options1 = nullptr;
 };
 
 struct HelpMenuActions {
   QAction* HelpUserGuide1 = nullptr;
+  QAction* HelpKeyboardShortcuts1 = nullptr;
   QAction* HelpAbout1 = nullptr;
 };
 
@@ -46,8 +48,10 @@ struct FormActions {
   FileMenuActions file;
   EditMenuActions edit;
   HelpMenuActions help;
-  // Only on the tool bar.
+  // On the tool bar and in the File menu.
   QAction* actDetectDisplayType = nullptr;
+  // The properties page's clock button as a command of the File menu, with a shortcut.
+  QAction* DisplaySetClock1 = nullptr;
 };
 
 } // namespace dz

@@ -40,6 +40,14 @@ namespace dz {
 
 namespace {
 
+// Whether the model has a clock, as the properties page's clock button shows it.
+bool ClockButtonEnabled(const QWidget* propertiesPage) {
+  const auto* button = propertiesPage != nullptr
+                           ? propertiesPage->findChild<QWidget*>(QStringLiteral("ButtonSetClock"))
+                           : nullptr;
+  return button != nullptr && button->isEnabled();
+}
+
 QIcon ToolbarIcon(const char* name) {
   static const bool initialised = [] {
     InitToolbarResource();
@@ -79,7 +87,8 @@ void TDizAzuzForm::CreateActions() {
                              &TDizAzuzForm::FileSave1Execute);
   file.FileSaveAs1 =
       NewAction("FileSaveAs1", "Save &As...", nullptr, {}, &TDizAzuzForm::FileSaveAs1Execute);
-  file.FileExit1 = NewAction("FileExit1", "E&xit", nullptr, {}, &TDizAzuzForm::FileExit1Execute);
+  file.FileExit1 = NewAction("FileExit1", "E&xit", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q),
+                             &TDizAzuzForm::FileExit1Execute);
   file.FileImport1 =
       NewAction("FileImport1", "&Import...", nullptr, {}, &TDizAzuzForm::FileImport1Execute);
   file.FileExport1 =
@@ -100,7 +109,8 @@ void TDizAzuzForm::CreateActions() {
       "FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TDizAzuzForm::FileSaveToTextdisplayExecute);
   file.FileCompareWithTextdisplay =
-      NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare", {},
+      NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare",
+                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
                 &TDizAzuzForm::FileCompareWithTextdisplayExecute);
   file.FileSaveToManyTextdisplays =
       NewAction("FileSaveToManyTextdisplays", "Save to Se&veral Textdisplays...", nullptr, {},
@@ -108,12 +118,26 @@ void TDizAzuzForm::CreateActions() {
   file.FileCompareWithManyTextdisplays =
       NewAction("FileCompareWithManyTextdisplays", "Compare with Several Te&xtdisplays...", nullptr,
                 {}, &TDizAzuzForm::FileCompareWithManyTextdisplaysExecute);
-  m_actions.actDetectDisplayType =
-      NewAction("actDetectDisplayType", "&Detect Display", "display_detect", {},
-                &TDizAzuzForm::actDetectDisplayTypeExecute);
+  // The display commands share Ctrl+Alt with Save to Textdisplay; Ctrl+Alt+D and Ctrl+Alt+T
+  // belong to many desktops (show the desktop, open a terminal), so Detect is I (identify)
+  // and the clock K.
+  m_actions.actDetectDisplayType = NewAction(
+      "actDetectDisplayType", "&Detect Display", "display_detect",
+      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), &TDizAzuzForm::actDetectDisplayTypeExecute);
+  m_actions.DisplaySetClock1 = NewAction("DisplaySetClock1", "Set Realtime &Clock...", nullptr,
+                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), nullptr);
+  connect(m_actions.DisplaySetClock1, &QAction::triggered, this, [this] {
+    // The properties page's clock button knows whether the model has a clock at all.
+    if (ClockButtonEnabled(m_propertiesPage)) {
+      ButtonSetClockClick();
+    }
+  });
   m_actions.help.HelpUserGuide1 =
       NewAction("HelpUserGuide1", "&User Guide", nullptr, QKeySequence(Qt::Key_F1),
                 &TDizAzuzForm::HelpUserGuide1Execute);
+  m_actions.help.HelpKeyboardShortcuts1 =
+      NewAction("HelpKeyboardShortcuts1", "&Keyboard Shortcuts", nullptr, {},
+                &TDizAzuzForm::HelpKeyboardShortcuts1Execute);
   m_actions.help.HelpAbout1 = NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
   edit.EditFind = NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F),
                             &TDizAzuzForm::EditFindExecute);
@@ -125,6 +149,9 @@ void TDizAzuzForm::CreateActions() {
   edit.EditReplace =
       NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H),
                 &TDizAzuzForm::EditReplaceExecute);
+  edit.EditGoToText =
+      NewAction("EditGoToText", "&Go to Text Number...", nullptr,
+                QKeySequence(Qt::CTRL | Qt::Key_G), &TDizAzuzForm::EditGoToTextExecute);
   CreateHistory();
   CreateEditCommandItems();
 }
@@ -156,6 +183,10 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(actions.FileCompareWithTextdisplay);
   file->addAction(actions.FileSaveToManyTextdisplays);
   file->addAction(actions.FileCompareWithManyTextdisplays);
+  file->addAction(m_actions.actDetectDisplayType);
+  file->addAction(m_actions.DisplaySetClock1);
+  connect(file, &QMenu::aboutToShow, this,
+          [this] { m_actions.DisplaySetClock1->setEnabled(ClockButtonEnabled(m_propertiesPage)); });
   file->addSeparator();
   file->addAction(actions.FileImport1);
   file->addAction(actions.FileExport1);
@@ -177,8 +208,9 @@ void TDizAzuzForm::CreateMenus() {
   }
   edit->addSeparator();
   EditMenuActions& editActions = m_actions.edit;
-  for (QAction* action : {editActions.EditFind, editActions.EditFindNext,
-                          editActions.EditFindPrevious, editActions.EditReplace}) {
+  for (QAction* action :
+       {editActions.EditFind, editActions.EditFindNext, editActions.EditFindPrevious,
+        editActions.EditReplace, editActions.EditGoToText}) {
     edit->addAction(action);
   }
   edit->addSeparator();
@@ -188,6 +220,7 @@ void TDizAzuzForm::CreateMenus() {
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(m_actions.help.HelpUserGuide1);
+  help->addAction(m_actions.help.HelpKeyboardShortcuts1);
   help->addAction(m_actions.help.HelpAbout1);
 }
 
@@ -262,7 +295,9 @@ void TDizAzuzForm::CreateCentralArea() {
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(m_textPage->BrowseGrid());
   m_splitter->insertWidget(0, panel);
-  m_splitter->setStretchFactor(0, 0);
+  // A growing window gives the list and the pages their shares of the room; each keeps
+  // at least what it was sized for.
+  m_splitter->setStretchFactor(0, 1);
   m_splitter->setStretchFactor(1, 1);
   setCentralWidget(m_splitter);
   // The find bar sits below the list and the pages, across the window.

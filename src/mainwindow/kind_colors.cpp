@@ -56,6 +56,14 @@ QColor ScreenKindColor(int kind, const QColor& normalColor, const QColor& backgr
   return ReadableShade(KindColor(kind, normalColor), {background});
 }
 
+QColor RowKindColor(int kind, const QPalette& palette, bool selected) {
+  if (selected) {
+    return ScreenKindColor(kind, palette.color(QPalette::HighlightedText),
+                           palette.color(QPalette::Highlight));
+  }
+  return ScreenKindColor(kind, palette.color(QPalette::Text), palette.color(QPalette::Base));
+}
+
 int KindOfColor(const QColor& color) {
   if (color.rgb() == kVariableDigitColor.rgb()) {
     return ckVariable;

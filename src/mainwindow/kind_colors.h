@@ -8,6 +8,7 @@
 // the clipboard's colour is what carries a digit's kind into another program and back.
 
 #include <QColor>
+#include <QPalette>
 
 #include <initializer_list>
 
@@ -27,6 +28,12 @@ QColor KindColor(int kind, const QColor& normalColor);
 // The colour of `kind` on screen over `background`: the documented hue in a shade that
 // reaches kReadableContrast there; `normalColor` (the palette's own text colour) for ckNormal.
 QColor ScreenKindColor(int kind, const QColor& normalColor, const QColor& background);
+
+// The colour of `kind` in a row of a list or table drawn with `palette`: on the row's base,
+// or, when `selected`, on the selection's highlight, with the highlighted text colour for
+// normal characters. A view that highlights its selected rows asks with the row's state,
+// so that its digits stay readable on the highlight too.
+QColor RowKindColor(int kind, const QPalette& palette, bool selected);
 
 // The kind a colour stands for: exactly green or blue make digits, any other colour
 // makes a normal character.

@@ -114,8 +114,27 @@ int TextListGrid::SizeColumns() {
     total += widths[static_cast<std::size_t>(column)];
   }
   m_wantedWidth = total;
+  m_textColumnWidth = widths[1];
+  FitTextColumn();
   updateGeometry();
   return total;
+}
+
+void TextListGrid::FitTextColumn() {
+  if (m_textColumnWidth == 0) {
+    return;
+  }
+  const int others = columnWidth(0) + columnWidth(2);
+  const int room = viewport()->width() - others;
+  const int wanted = std::max(m_textColumnWidth, room);
+  if (columnWidth(1) != wanted) {
+    setColumnWidth(1, wanted);
+  }
+}
+
+void TextListGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  FitTextColumn();
 }
 
 QSize TextListGrid::sizeHint() const {

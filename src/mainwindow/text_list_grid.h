@@ -51,13 +51,18 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyboardSearch(const QString& search) override;
   void changeEvent(QEvent* event) override;
+  // The text column takes what the list gains in width, so a wider window shows more of
+  // each line's room instead of an empty strip.
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void UpdateRowHeight();
+  void FitTextColumn();
   bool HandleCommandKey(const QKeyEvent& event);
 
   TextListModel* m_model;
   int m_wantedWidth = 0;
+  int m_textColumnWidth = 0; // what SizeColumns found the text column needs
 };
 
 } // namespace dz

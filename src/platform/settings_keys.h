@@ -35,6 +35,12 @@ inline constexpr std::string_view kDefaultLanguage = "English";
 
 inline constexpr std::string_view kProductType = "ProductType";
 
+// The main window's size and the width of its list when it last closed. No default: the
+// window then opens at the size its contents need.
+inline constexpr std::string_view kWindowWidth = "WindowWidth";
+inline constexpr std::string_view kWindowHeight = "WindowHeight";
+inline constexpr std::string_view kListWidth = "ListWidth";
+
 // The environment variable that names a store file of its own in place of the user's.
 inline constexpr const char* kStoreOverrideVariable = "DIZAZUZ_SETTINGS";
 

@@ -1,9 +1,10 @@
 #include "widgets/user_guide_files.h"
 
+#include "dizazuz_install_dirs.h"
 #include "platform/executable_dir.h"
 
+#include <algorithm>
 #include <array>
-#include <string>
 #include <utility>
 
 namespace dz {
@@ -36,11 +37,24 @@ bool IsFile(const std::filesystem::path& file) {
 
 } // namespace
 
+std::vector<std::filesystem::path> UserGuideFolders(const UserGuidePlaces& places) {
+  std::vector<std::filesystem::path> folders;
+  for (const std::filesystem::path& folder :
+       {places.programs, places.programs / places.programsToDocs,
+        places.programs.parent_path() / "docs", places.buildDocs, places.installedDocs}) {
+    // Spelled alike, a folder is named once: a message that lists it twice would puzzle.
+    const std::filesystem::path normal = folder.lexically_normal();
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), normal) == folders.end()) {
+      folders.push_back(normal);
+    }
+  }
+  return folders;
+}
+
 std::vector<std::filesystem::path> UserGuideFolders() {
-  const std::filesystem::path programs = ExecutableDir();
-  // Installed: PREFIX/lib/dizazuz/ holds the programs, PREFIX/share/doc/dizazuz/ the guide.
-  return {programs.parent_path().parent_path() / "share" / "doc" / "dizazuz",
-          programs.parent_path() / "docs"};
+  return UserGuideFolders({ExecutableDir(), std::filesystem::path(kProgramsToDocs),
+                           std::filesystem::path(kBuildDocs),
+                           std::filesystem::path(kInstalledDocs)});
 }
 
 std::optional<std::filesystem::path> FindUserGuide(std::span<const std::filesystem::path> folders,

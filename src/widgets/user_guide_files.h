@@ -1,19 +1,31 @@
 #pragma once
 
-// Where the user guide lies: installed under share/doc/dizazuz beside the program's
-// prefix, or, in a build folder, in docs/ beside the bin/ folder the program runs from.
-// A guide translated for the interface language (user-guide.de.md for German) is preferred
-// to the English one (user-guide.md).
+// Where the user guide lies. The program looks beside itself, in the documents' folder of
+// an installation relative to its own folder (PREFIX/lib/dizazuz to PREFIX/share/doc/
+// dizazuz), in the docs/ copy of a build folder beside its bin/, and then in the build
+// folder and the installation prefix this build was made for, so that a program copied
+// elsewhere still finds a guide. A guide translated for the interface language
+// (user-guide.de.md for German) is preferred to the English one (user-guide.md).
 
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace dz {
 
-// The folders the running program looks in, most likely first.
+// The places a program in `programs` looks in, most likely first, each once.
+struct UserGuidePlaces {
+  std::filesystem::path programs;
+  std::filesystem::path programsToDocs; // relative to `programs`
+  std::filesystem::path buildDocs;
+  std::filesystem::path installedDocs;
+};
+std::vector<std::filesystem::path> UserGuideFolders(const UserGuidePlaces& places);
+
+// The folders the running program looks in.
 std::vector<std::filesystem::path> UserGuideFolders();
 
 // The guide for `language` (a catalog language name such as "German") from the first

@@ -14,28 +14,35 @@ namespace {
 
 const ClockFormats kFormats = MakeClockFormats("dd.MM.yyyy", "HH:mm:ss");
 
-TEST(ClockTextTest, DisplayReadingsAreShownWithTheirCentury) {
+class ClockTextTest : public ::testing::Test {
+protected:
+  ClockTextTest() { catalog.Open("English", DefaultCatalogPath()); }
+  NationalStringList catalog;
+};
+
+TEST_F(ClockTextTest, DisplayReadingsAreShownWithTheirCenturyAndWeekday) {
   struct Case {
     ClockTime reading;
     const char* text;
   };
   const Case cases[] = {
-      {{95, 12, 31, 23, 59, 0, 7}, "31.12.2095 23:59:00 WD 7"},
-      {{96, 1, 2, 3, 4, 0, 2}, "02.01.1996 03:04:00 WD 2"},
-      {{24, 2, 29, 0, 0, 0, 9}, "29.02.2024 00:00:00 WD 9"}, // day of week as sent
+      {{95, 12, 31, 23, 59, 0, 7}, "31.12.2095 23:59:00 Sunday"},
+      {{96, 1, 2, 3, 4, 0, 2}, "02.01.1996 03:04:00 Tuesday"},
+      {{24, 2, 29, 0, 0, 0, 9}, "29.02.2024 00:00:00 weekday 9"}, // day of week as sent
+      {{24, 2, 29, 0, 0, 0, 0}, "29.02.2024 00:00:00 weekday 0"},
       {{23, 13, 5, 10, 7, 0, 1}, "Date/Time error : 2023.13.5 10:07:00"},
       {{23, 2, 30, 24, 60, 0, 1}, "Date/Time error : 2023.02.30 24:60:00"},
       {{23, 2, 0, 1, 2, 0, 1}, "Date/Time error : 2023.02. 01:02:00"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DisplayClockText(c.reading, kFormats, " WD ").toStdString(), c.text);
+    EXPECT_EQ(DisplayClockText(c.reading, kFormats, catalog).toStdString(), c.text);
   }
 }
 
-TEST(ClockTextTest, ComputerTimeIsTakenInOneReading) {
+TEST_F(ClockTextTest, ComputerTimeIsTakenInOneReading) {
   const QDateTime now(QDate(2023, 12, 31), QTime(23, 59, 59));
   EXPECT_EQ(ClockTimeOf(now), (ClockTime{23, 12, 31, 23, 59, 59, 7}));
-  EXPECT_EQ(ComputerClockText(now, kFormats, " WD ").toStdString(), "31.12.2023 23:59:59 WD 7");
+  EXPECT_EQ(ComputerClockText(now, kFormats, catalog).toStdString(), "31.12.2023 23:59:59 Sunday");
   EXPECT_EQ(MakeClockFormats("M/d/yy", "h:mm:ss AP").timeSeparator, ":");
   EXPECT_EQ(MakeClockFormats("M/d/yy", "h:mm:ss AP").dateSeparator, "/");
   EXPECT_FALSE(SystemClockFormats().longTime.contains('t')) << "no time zone in the clock";
@@ -54,8 +61,8 @@ protected:
 TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
   dialog.SetFormats(kFormats);
   sim.SetClock({23, 7, 8, 9, 10, 6});
-  const QString shownAtOpen = DisplayClockText({23, 7, 8, 9, 10, 0, 6}, kFormats, Text("sWD"));
-  const QString shownAfterSet = DisplayClockText({24, 3, 5, 14, 27, 0, 2}, kFormats, Text("sWD"));
+  const QString shownAtOpen = DisplayClockText({23, 7, 8, 9, 10, 0, 6}, kFormats, catalog);
+  const QString shownAfterSet = DisplayClockText({24, 3, 5, 14, 27, 0, 2}, kFormats, catalog);
   QString seenAtOpen;
   int stage = 0;
   // The exchanges answer later, on the window thread: each stage waits for the last one.
@@ -78,8 +85,7 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
       }
       now = now.addSecs(1); // second 31: the timer reads the display again
       dialog.Timer1Timer();
-      EXPECT_EQ(Field("EditCurrentWindowsTime").text(),
-                ComputerClockText(now, kFormats, Text("sWD")));
+      EXPECT_EQ(Field("EditCurrentWindowsTime").text(), ComputerClockText(now, kFormats, catalog));
       stage = 2;
       return false;
     default:
@@ -97,6 +103,30 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
   EXPECT_EQ(ui.infos, std::vector<std::string>{catalog.Lookup("sTimeDownloaded")});
   EXPECT_EQ(ui.busyDepth, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The window speaks the interface language: both clocks name their weekday in it.
+TEST_F(ClockDialogTest, NamesTheWeekdayInTheInterfaceLanguage) {
+  ASSERT_EQ(catalog.Open("German", DefaultCatalogPath()), CatalogStatus::Ok);
+  dialog.SetFormats(kFormats);
+  sim.SetClock({24, 3, 6, 9, 10, 3});
+  QString displayTime;
+  QString computerTime;
+  ModalDriver driver([&] {
+    const QString shown = Field("EditCurrentNodeTime").text();
+    if (!dialog.isVisible() || shown.isEmpty() || shown == Text("sReadingTime")) {
+      return false;
+    }
+    dialog.Timer1Timer();
+    displayTime = shown;
+    computerTime = Field("EditCurrentWindowsTime").text();
+    Button("OKBtn").click();
+    return true;
+  });
+  dialog.ShowClock(texts, 0);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(displayTime, QStringLiteral("06.03.2024 09:10:00 Mittwoch"));
+  EXPECT_EQ(computerTime, QStringLiteral("05.03.2024 14:27:30 Dienstag"));
 }
 
 TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {

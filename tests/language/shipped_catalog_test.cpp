@@ -72,6 +72,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sPdfWriteError", "s"},
     {"sCaretNotSaved", "s"},
     {"sUserGuideMissing", "s"},
+    {"sGoToTextPrompt", "d"},
     {"sAccTextCell", "ds"},
     {"sAccTextDigits", "dd"},
     {"sAccVariableDigit", "s"},
@@ -107,7 +108,7 @@ const std::map<std::string, std::string> kFormatKeys = {
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
 const std::set<std::string> kLineBreakKeys = {"sSaveOrCancel", "sAttachedDisplayType",
-                                              "sAdjustTextEditor"};
+                                              "sAdjustTextEditor", "sUserGuideMissing"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
@@ -376,6 +377,18 @@ const std::vector<std::string> kAllKeys = {
     "sHelpUserGuide",
     "sUserGuideCaption",
     "sUserGuideMissing",
+    "sGuideFind",
+    "sGuideNotFound",
+    "sHelpKeyboardShortcuts",
+    "sShortcutsCaption",
+    "sShortcutsCommand",
+    "sShortcutsKeys",
+    "sShortcutVariableDigits",
+    "sShortcutTimeDateDigits",
+    "sGoToText",
+    "sGoToTextCaption",
+    "sGoToTextPrompt",
+    "sSetClockMenu",
     "sAccEditBox",
     "sAccTextList",
     "sAccTextCell",
@@ -418,6 +431,13 @@ const std::vector<std::string> kAllKeys = {
     "sNetworkPortNoName",
     "sNetworkPortBadUrl",
     "sNetworkPortsTooMany",
+    "sWeekday1",
+    "sWeekday2",
+    "sWeekday3",
+    "sWeekday4",
+    "sWeekday5",
+    "sWeekday6",
+    "sWeekday7",
 };
 
 std::string ShippedBytes() {

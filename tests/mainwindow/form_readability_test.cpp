@@ -19,10 +19,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +125,24 @@ TEST_F(FormReadabilityTest, DigitColoursAreReadableInLightAndDarkPalettesSwitche
       }
     }
     QTest::keyClick(&Box(), Qt::Key_Escape);
+  }
+}
+
+// A view that highlights its selected rows: digits stay readable on the highlight.
+TEST_F(FormReadabilityTest, RowDigitsAreReadableOnTheSelectionHighlight) {
+  for (const PaletteCase& paletteCase : kPalettes) {
+    SCOPED_TRACE(paletteCase.name);
+    const QPalette palette = paletteCase.palette();
+    for (const bool selected : {false, true}) {
+      const QColor background = palette.color(selected ? QPalette::Highlight : QPalette::Base);
+      for (const int kind : {ckVariable, ckTimeDate}) {
+        const QColor shade = RowKindColor(kind, palette, selected);
+        ExpectReadable(shade, background, selected ? "selected row" : "row");
+        ExpectHueOf(shade, KindColor(kind, Qt::black), "row");
+      }
+      EXPECT_EQ(RowKindColor(ckNormal, palette, selected),
+                palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    }
   }
 }
 

@@ -75,7 +75,10 @@ public:
                              "EditFind",
                              "EditFindNext",
                              "EditFindPrevious",
-                             "EditReplace"}) {
+                             "EditReplace",
+                             "EditGoToText",
+                             "HelpKeyboardShortcuts1",
+                             "DisplaySetClock1"}) {
       new QAction(this);
       findChildren<QAction*>().back()->setObjectName(name);
     }

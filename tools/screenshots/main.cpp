@@ -1,8 +1,10 @@
-// dizazuz-screenshots OUTDIR FILE: the pictures of the user guide, taken from the program's
-// own windows as a person would see them. It starts the windows as the program does, with
-// FILE open and COM1 on a display (scripts/screenshots.sh starts a simulated one), and
-// saves main-window.png, find-bar.png, properties.png, read-dialog.png (during the read of
-// a comparison) and differences.png into OUTDIR. Exit status 0, or 1 with the reason.
+// dizazuz-screenshots OUTDIR FILE COMPARED: the pictures of the user guide, taken from the
+// program's own windows as a person would see them. It starts the windows as the program
+// does, with FILE open and COM1 on a display that holds FILE's texts (scripts/screenshots.sh
+// starts a simulated one), and saves main-window.png, find-bar.png and properties.png; then
+// it opens COMPARED, a copy of FILE with a few changes, and compares it with the display for
+// read-dialog.png (during the read) and differences.png. So every picture but the
+// comparison shows the texts the display holds. Exit status 0, or 1 with the reason.
 
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,6 +83,10 @@ void TakeFindBar(dz::TDizAzuzForm& form, Shooter& shooter) {
     shooter.Save(form, "find-bar.png");
     QTest::keyClick(needle, Qt::Key_Escape);
   }
+  // The search's note belongs to the find bar's picture, not to the ones after it.
+  if (auto* note = form.findChild<QLabel*>(QStringLiteral("StatusPanel2"))) {
+    note->clear();
+  }
   Settle();
 }
 
@@ -138,8 +145,8 @@ void TakeComparison(dz::TDizAzuzForm& form, Shooter& shooter) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: dizazuz-screenshots OUTDIR FILE\n";
+  if (argc != 4) {
+    std::cerr << "usage: dizazuz-screenshots OUTDIR FILE COMPARED\n";
     return 1;
   }
   QApplication application(argc, argv);
@@ -165,6 +172,8 @@ int main(int argc, char** argv) {
   shooter.Save(form, "main-window.png");
   TakeFindBar(form, shooter);
   TakeProperties(form, shooter);
+  form.OpenFile(argv[3]);
+  Settle();
   TakeComparison(form, shooter);
   return shooter.Failed() ? 1 : 0;
 }
