@@ -23,6 +23,7 @@ struct CommandArguments {
   bool allPorts = false;          // --all-ports: every port "ports" lists
   bool set = false;               // clock --set
   bool dropExtraTexts = false;
+  bool allowUndisplayable = false; // --allow-undisplayable: send what the display cannot show
 };
 
 using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,
@@ -37,7 +38,8 @@ struct CommandEntry {
   bool manyPorts = false;   // takes --port more than once and --all-ports
   bool set = false;         // takes --set
   bool dropExtraTexts = false;
-  bool stoppable = false; // Ctrl-C asks a transfer to stop rather than ending the tool
+  bool allowUndisplayable = false; // takes --allow-undisplayable
+  bool stoppable = false;          // Ctrl-C asks a transfer to stop rather than ending the tool
   CommandHandler run = nullptr;
 };
 

@@ -92,6 +92,21 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sUndoReplace", "d"},
     {"sUndoReplaceAll", "d"},
     {"sUndoProduct", "s"},
+    {"sUndisplayableDigit", "s"},
+    {"sUndisplayableMissing", "s"},
+    {"sUndisplayableAt", "sddss"},
+    {"sUndisplayableTexts", "ss"},
+    {"sReaderNoNumber", "s"},
+    {"sReaderCutLines", "sds"},
+    {"sReaderOutOfOrder", "s"},
+    {"sReaderChangedSave", "s"},
+    {"sStoppedAfter", "dd"},
+    {"sUndisplayableAsk", "ss"},
+    {"sModelChangeLoses", "s"},
+    {"sLosesAlarm", "s"},
+    {"sLosesPrint", "s"},
+    {"sLosesLineEnds", "ds"},
+    {"sLosesTexts", "sd"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -385,6 +400,24 @@ const std::vector<std::string> kAllKeys = {
     "sTextsLeftOut",
     "sTextsNotLoaded",
     "sCharactersNotKept",
+    // Characters the display cannot show, what the reader changed, a stop.
+    "sUndisplayableSharpS",
+    "sUndisplayableDigit",
+    "sUndisplayableMissing",
+    "sUndisplayableAt",
+    "sUndisplayableTexts",
+    "sUndisplayableRefused",
+    "sReaderNoNumber",
+    "sReaderCutLines",
+    "sReaderOutOfOrder",
+    "sReaderChangedSave",
+    "sStoppedAfter",
+    "sUndisplayableAsk",
+    "sModelChangeLoses",
+    "sLosesAlarm",
+    "sLosesPrint",
+    "sLosesLineEnds",
+    "sLosesTexts",
 };
 
 std::string ShippedBytes() {

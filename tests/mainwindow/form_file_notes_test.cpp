@@ -36,6 +36,42 @@ TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
   EXPECT_EQ(form->Texts().GetLine(129, 0), "text 129");
 }
 
+// A file the reader had to change, holding a character the display shows as a digit, opens
+// with one note naming both; a save over it asks first, and Cancel leaves the file alone.
+TEST_F(FormFileNotesTest, OpeningAFileTheReaderChangedSaysSoAndASaveOverItAsks) {
+  const std::string bytes = Utf8ToCp1252(catalog.Lookup("sFileTopText0")) +
+                            "VEK-70\r\n-- 001 --\r\nStra\xE1"
+                            "e\r\n\r\n-- 000 --\r\nzero\r\n\r\n";
+  const auto file = dir.Path() / "changed.txt";
+  WriteBytes(file, bytes);
+  Start();
+  ui.fileNames = {file.string()};
+  Trigger("FileOpen1");
+  ASSERT_EQ(ui.infos.size(), 1U);
+  const std::string& note = ui.infos[0];
+  EXPECT_NE(note.find(catalog.LookupFormat("sReaderOutOfOrder", {std::string{"000, 001"}})),
+            std::string::npos)
+      << note;
+  EXPECT_NE(note.find("Text 000, line 1, column 5, \"\u00DF\""), std::string::npos) << note;
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "Stra\xDF"
+                                         "e")
+      << "kept where the format puts it";
+
+  ui.answers = {DialogButton::Cancel};
+  Trigger("FileSave1");
+  ASSERT_EQ(ui.questions.size(), 1U);
+  EXPECT_EQ(ui.questions[0].text,
+            catalog.LookupFormat("sReaderChangedSave", {std::string{"changed.txt"}}));
+  EXPECT_EQ(ReadBytes(file), bytes);
+
+  ui.answers = {DialogButton::Save};
+  Trigger("FileSave1");
+  EXPECT_EQ(ui.questions.size(), 2U);
+  EXPECT_NE(ReadBytes(file), bytes);
+  Trigger("FileSave1");
+  EXPECT_EQ(ui.questions.size(), 2U) << "the file now holds the texts as they stand";
+}
+
 TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
   Start();
   // As a read from a display leaves it: a normal "^" in texts 1 and 12.
