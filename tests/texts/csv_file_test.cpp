@@ -66,7 +66,7 @@ void FillFullFile(TTdTexts& texts) {
   texts.SetSetupValue(kSetupLightLevel, '2');
   texts.SetSetupValue(kSetupKeyFeedback, '0');
   const std::vector<std::string> samples{
-      Utf8ToCp850("Größe, Mass: \"ÄÖÜ\""),
+      Utf8ToCp850("Grösse, Mass: \"ÄÖÜ\""),
       "Temp #1#2.#3 ^0^1:^2^3",
       "  lead and trail  ",
       Utf8ToCp850("Élan; çà, ñ"),
@@ -103,7 +103,7 @@ TEST_F(CsvFileTest, CsvIsWhatSpreadsheetsOpenWithoutAsking) {
 
   ASSERT_TRUE(csv.starts_with(std::string{kBom} + "Text,Line 1,Line 2,Alarm,Print\r\n")) << csv;
   EXPECT_NE(csv.find("\r\nProduct,VEK-72P /N\r\nFont,10\r\nLight level,2\r\nKey feedback,0\r\n"
-                     "Text feedback,1\r\n0,\"Größe, Mass: \"\"ÄÖÜ\"\"\",,1,1\r\n"),
+                     "Text feedback,1\r\n0,\"Grösse, Mass: \"\"ÄÖÜ\"\"\",,1,1\r\n"),
             std::string::npos)
       << csv;
   EXPECT_NE(csv.find("\r\n1,Temp #1#2.#3 ^0^1:^2^3,\"1,x\",0,0\r\n"), std::string::npos);

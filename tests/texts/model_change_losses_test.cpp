@@ -1,5 +1,6 @@
 // What another model would take from the texts, named before the change.
 
+#include "language/national_strings.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "texts/model_change_losses.h"
@@ -28,7 +29,7 @@ protected:
 TEST_F(ModelChangeLossesTest, SwitchesWidthAndTextsPastTheLastAreNamed) {
   m_texts.SetProduct(kVek91);
   m_texts.SetLine(2, 0, std::string(24, 'w')); // fits 24, not 20
-  m_texts.SetLine(150, 1, "kept by 72, not by 70");
+  m_texts.SetLine(150, 1, "kept by 72");
   m_texts.SetProduct(kVek72P);
   m_texts.SetAlarm(3, true);
   m_texts.SetPrint(4, true);

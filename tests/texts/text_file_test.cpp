@@ -110,7 +110,9 @@ TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   EXPECT_FALSE(loaded.GetAlarm(1));
   EXPECT_TRUE(loaded.GetAlarm(188));
   EXPECT_FALSE(loaded.Modified);
-  EXPECT_TRUE(m_ui.infos.empty());
+  // The ß comes back as it was, and the load says the display cannot show it.
+  ASSERT_EQ(m_ui.infos.size(), 1U);
+  EXPECT_NE(m_ui.infos[0].find("sUndisplayableTexts"), std::string::npos) << m_ui.infos[0];
 }
 
 TEST_F(TextFileTest, MarksOutsideAsciiAreWrittenAndReadInTheFileCodePage) {
