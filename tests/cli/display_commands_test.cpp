@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
+#include "platform/code_pages.h"
 #include "platform/unique_fd.h"
 #include "sim/display_simulator.h"
 #include "support/file_bytes.h"
@@ -251,9 +252,9 @@ TEST_F(DisplayCommands, WriteAndVerifyRefuseToLeaveTextsOut) {
 TEST_F(DisplayCommands, WriteAndVerifyRefuseCharactersTheDisplayCannotShow) {
   StartDisplay(5);
   const fs::path file = dir.Path() / "german.txt";
-  test::WriteBytes(file, "-- 000 --\r\nStra\xE1"
-                         "e 20\xF8"
-                         "C\r\n\r\n");
+  test::WriteBytes(file, Utf8ToCp1252(Text("sFileTopText0")) + "VEK-70\r\n-- 000 --\r\nStra\xE1"
+                                                               "e 20\xF8"
+                                                               "C\r\n\r\n");
   for (const char* command : {"write", "verify"}) {
     EXPECT_EQ(RunOnDisplay(command, {file.string()}), kExitFailure) << command;
     EXPECT_NE(err.str().find("Text 000, line 1, column 5, \"ß\""), std::string::npos) << err.str();

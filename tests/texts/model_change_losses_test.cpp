@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint8_t kVek70 = 5;
 constexpr std::uint8_t kVek72 = 9;
 constexpr std::uint8_t kVek72P = 13;
-constexpr std::uint8_t kVek91 = 45; // 24 characters a line, no alarm or print
+constexpr std::uint8_t kVek91 = 45; // 24 characters a line, alarm but no print
 
 class ModelChangeLossesTest : public ::testing::Test {
 protected:
@@ -41,9 +41,11 @@ TEST_F(ModelChangeLossesTest, SwitchesWidthAndTextsPastTheLastAreNamed) {
     ModelChangeLosses losses;
   } cases[] = {
       // alarm switches, print switches, lines cut, texts past the last
-      {kVek72P, kVek70, {{3}, {4}, {2}, {120, 150}}}, {kVek72P, kVek72, {{}, {4, 120}, {2}, {}}},
-      {kVek72, kVek72P, {{}, {}, {2}, {}}}, // VEK-72 keeps no print switch to lose
-      {kVek91, kVek72P, {{}, {}, {2}, {}}},           {kVek72P, kVek91, {{3}, {4, 120}, {}, {}}},
+      {kVek72P, kVek70, {{3}, {4}, {2}, {120, 150}}}, // loses all four kinds
+      {kVek72P, kVek72, {{}, {4, 120}, {2}, {}}},     // no print switch on a VEK-72
+      {kVek72, kVek72P, {{}, {}, {2}, {}}},           // VEK-72 keeps no print switch to lose
+      {kVek91, kVek72P, {{}, {}, {2}, {}}},           // 24 characters to 20
+      {kVek72P, kVek91, {{}, {4, 120}, {}, {}}},      // no print switch on a VEK-91
   };
   for (const auto& c : cases) {
     m_texts.ProductIndex = c.from;
