@@ -87,17 +87,13 @@ void TDizAzuzForm::FileSave1Execute() {
 }
 
 // Texts past the model were read from the file and are not saved: writing over the file
-// deletes them from the disk, which the user agrees to first. The same holds for what the
-// reader had to change of the file's texts: a save makes it permanent.
+// deletes them from the disk, which the user agrees to first.
 TDizAzuzForm::SaveChoice TDizAzuzForm::AskSaveOverFile() {
-  const char* key = m_document->HoldsTextsBeyondModel() ? "sSaveDropsTexts"
-                    : !Texts().ReaderChanges.Empty()    ? "sReaderChangedSave"
-                                                        : nullptr;
-  if (key == nullptr) {
+  if (!m_document->HoldsTextsBeyondModel()) {
     return SaveChoice::Save;
   }
-  const std::string question = ExpandLineBreaks(
-      m_catalog.LookupFormat(key, {std::filesystem::path(CurrentFileName()).filename().string()}));
+  const std::string question = ExpandLineBreaks(m_catalog.LookupFormat(
+      "sSaveDropsTexts", {std::filesystem::path(CurrentFileName()).filename().string()}));
   const DialogButton buttons[] = {DialogButton::Save, DialogButton::SaveAs, DialogButton::Cancel};
   switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
   case DialogButton::Save:

@@ -37,8 +37,8 @@ TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
 }
 
 // A file the reader had to change, holding a character the display shows as a digit, opens
-// with one note naming both; a save over it asks first, and Cancel leaves the file alone.
-TEST_F(FormFileNotesTest, OpeningAFileTheReaderChangedSaysSoAndASaveOverItAsks) {
+// with one note naming both.
+TEST_F(FormFileNotesTest, OpeningAFileTheReaderChangedSaysSoInOneNote) {
   const std::string bytes = Utf8ToCp1252(catalog.Lookup("sFileTopText0")) +
                             "VEK-70\r\n-- 001 --\r\nStra\xE1"
                             "e\r\n\r\n-- 000 --\r\nzero\r\n\r\n";
@@ -56,20 +56,6 @@ TEST_F(FormFileNotesTest, OpeningAFileTheReaderChangedSaysSoAndASaveOverItAsks) 
   EXPECT_EQ(form->Texts().GetLine(0, 0), "Stra\xDF"
                                          "e")
       << "kept where the format puts it";
-
-  ui.answers = {DialogButton::Cancel};
-  Trigger("FileSave1");
-  ASSERT_EQ(ui.questions.size(), 1U);
-  EXPECT_EQ(ui.questions[0].text,
-            catalog.LookupFormat("sReaderChangedSave", {std::string{"changed.txt"}}));
-  EXPECT_EQ(ReadBytes(file), bytes);
-
-  ui.answers = {DialogButton::Save};
-  Trigger("FileSave1");
-  EXPECT_EQ(ui.questions.size(), 2U);
-  EXPECT_NE(ReadBytes(file), bytes);
-  Trigger("FileSave1");
-  EXPECT_EQ(ui.questions.size(), 2U) << "the file now holds the texts as they stand";
 }
 
 TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
