@@ -1,12 +1,15 @@
 // The text file reader on arbitrary bytes, under the English and the German catalog.
 // Whatever the file, a load either succeeds silently or shows exactly one message, plus
-// the note on texts beyond the model when it holds such and the one on numbered texts no
-// display holds when it skipped such; the busy cursor always comes back; and
+// the note on texts beyond the model when it holds such, the one on numbered texts no
+// display holds when it skipped such, and the one on what the reader changed or the display
+// cannot show when there is such; the busy cursor always comes back; a file the program
+// saved loads unchanged; and
 // what a successful load gives is saved and read back to the very same file, byte for byte.
 
 #include "fuzz_files.h"
 #include "language/national_strings.h"
 #include "support/scripted_ui.h"
+#include "texts/display_characters.h"
 #include "texts/td_texts.h"
 
 #include <utility>
@@ -51,8 +54,11 @@ bool Load(dz::TTdTexts& texts, dz::test::ScriptedUi& ui, const std::filesystem::
   if (ui.busyDepth != 0) {
     Finding("the busy cursor stayed after a load");
   }
-  const std::size_t notes =
-      (HoldsTextsBeyondTheModel(texts) ? 1U : 0U) + (texts.NotLoaded.empty() ? 0U : 1U);
+  const bool changedOrUndisplayable =
+      !texts.ReaderChanges.Empty() || !dz::UndisplayableTexts(texts).empty();
+  const std::size_t notes = (HoldsTextsBeyondTheModel(texts) ? 1U : 0U) +
+                            (texts.NotLoaded.empty() ? 0U : 1U) +
+                            (changedOrUndisplayable ? 1U : 0U);
   if (ui.infos.size() != (loaded ? 0U : 1U) + notes) {
     Finding("a load showed a wrong number of messages");
   }
@@ -88,6 +94,9 @@ void RoundTrip(std::string_view bytes) {
   const std::string saved = SaveAndRead(texts, fixture.dir.File("saved.txt"));
   if (!Load(again, ui2, fixture.dir.File("saved.txt"))) {
     Finding("a file the program saved does not load");
+  }
+  if (!again.ReaderChanges.Empty()) {
+    Finding("the reader changed a file the program saved");
   }
   if (SaveAndRead(again, fixture.dir.File("again.txt")) != saved) {
     Finding("saving what was read from a saved file changes it");

@@ -43,6 +43,7 @@ const std::array<CommandEntry, 8> kCommands{{
      .port = true,
      .manyPorts = true,
      .dropExtraTexts = true,
+     .allowUndisplayable = true,
      .stoppable = true,
      .json = true,
      .record = true,
@@ -63,6 +64,7 @@ const std::array<CommandEntry, 8> kCommands{{
      .port = true,
      .manyPorts = true,
      .dropExtraTexts = true,
+     .allowUndisplayable = true,
      .stoppable = true,
      .json = true,
      .record = true,
@@ -120,6 +122,12 @@ constexpr std::string_view kNotes =
     "summary line per port ends the run. Ctrl-C stops them all.\n"
     "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
     "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
+    "convert also refuses a text file its reader had to change (a separator without a\n"
+    "number, a line wider than the model, texts out of number order) unless given\n"
+    "--drop-extra-texts.\n"
+    "write and verify refuse texts holding characters the display cannot show as text\n"
+    "(such as ß ° µ €, or a normal ^), naming text, line, column and character;\n"
+    "--allow-undisplayable sends them as they are.\n"
     "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify found\n"
     "differences (and no port failed).\n"
     "Results go to standard output; information lines and progress to standard error.\n"
@@ -333,6 +341,8 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
+    } else if (arg == "--allow-undisplayable" && entry.allowUndisplayable) {
+      parsed.allowUndisplayable = true;
     } else if (arg.starts_with("-")) {
       if (arg == "--separator" && entry.separator) {
         return "--separator needs comma, semicolon or tab";

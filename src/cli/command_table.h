@@ -25,9 +25,10 @@ struct CommandArguments {
   bool set = false;               // clock --set
   bool dropExtraTexts = false;
   std::optional<CsvSeparator> separator; // --separator: between a spreadsheet file's cells
-  bool json = false;  // --json: results for machines on the output
-  std::string record; // --record FILE: the transfer record to append to
-  bool help = false;  // --help or -h: the command's help, nothing run
+  bool json = false;                     // --json: results for machines on the output
+  std::string record;                    // --record FILE: the transfer record to append to
+  bool help = false;                     // --help or -h: the command's help, nothing run
+  bool allowUndisplayable = false;       // --allow-undisplayable: send what the display cannot show
 };
 
 using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,
@@ -42,10 +43,11 @@ struct CommandEntry {
   bool manyPorts = false;   // takes --port more than once and --all-ports
   bool set = false;         // takes --set
   bool dropExtraTexts = false;
-  bool separator = false; // takes --separator
-  bool stoppable = false; // Ctrl-C asks a transfer to stop rather than ending the tool
-  bool json = false;      // takes --json
-  bool record = false;    // takes --record FILE
+  bool separator = false;          // takes --separator
+  bool allowUndisplayable = false; // takes --allow-undisplayable
+  bool stoppable = false;          // Ctrl-C asks a transfer to stop rather than ending the tool
+  bool json = false;               // takes --json
+  bool record = false;             // takes --record FILE
   CommandHandler run = nullptr;
 };
 

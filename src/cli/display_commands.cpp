@@ -7,6 +7,7 @@
 #include "cli/multi_port_run.h"
 #include "cli/port_result.h"
 #include "cli/result_report.h"
+#include "cli/text_commands.h"
 #include "comm/com_port.h"
 #include "comm/network_port.h"
 #include "comm/network_port_list.h"
@@ -243,6 +244,9 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
 int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
+  if (!args.allowUndisplayable && RefusesUndisplayable(context, file)) {
+    return kExitFailure;
+  }
   return OnPorts(context, environment, args,
                  [file](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
                    return RunWrite(c, e, p, file);
@@ -261,6 +265,9 @@ int ReadCommand(const CliContext& context, const DisplayEnvironment& environment
 int VerifyCommand(const CliContext& context, const DisplayEnvironment& environment,
                   const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
+  if (!args.allowUndisplayable && RefusesUndisplayable(context, file)) {
+    return kExitFailure;
+  }
   return OnPorts(context, environment, args,
                  [file](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
                    return RunVerify(c, e, p, file);

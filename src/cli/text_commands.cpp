@@ -5,6 +5,8 @@
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "platform/same_file.h"
+#include "platform/unattended_ui.h"
+#include "texts/display_characters.h"
 #include "texts/printable_line.h"
 #include "texts/product_catalog.h"
 #include "texts/setup_words.h"
@@ -89,6 +91,41 @@ bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& text
   return true;
 }
 
+// The reader placed the texts as the format's rules say, which is not what the file meant;
+// a conversion would make that permanent.
+bool RefusesReaderChanges(const CliContext& context, const TTdAbstractTexts& texts) {
+  if (texts.ReaderChanges.Empty() || context.dropExtraTexts) {
+    return false;
+  }
+  context.err << "dizazuz-cli: stopped, as the texts would not stay as the file has them; "
+                 "mend the file, or give --drop-extra-texts to convert them as they were read\n";
+  return true;
+}
+
+bool RefusesUndisplayable(const CliContext& context, const std::filesystem::path& fileName) {
+  // A quiet load: the command's own load says what the file holds.
+  UnattendedUi quiet{[](std::string_view) {}};
+  TTdTexts texts{quiet, context.catalog};
+  texts.SetProduct(kDefaultProductIndex);
+  if (!LoadTextsFile(texts, fileName, quiet, context.catalog)) {
+    return false; // the command's load says why
+  }
+  const std::vector<UndisplayableInText> found = UndisplayableTexts(texts);
+  if (found.empty()) {
+    return false;
+  }
+  constexpr std::size_t kNamed = 50;
+  for (std::size_t i = 0; i < found.size() && i < kNamed; ++i) {
+    context.err << "dizazuz-cli: "
+                << UndisplayablePlace(found[i].text, found[i].at, context.catalog) << '\n';
+  }
+  if (found.size() > kNamed) {
+    context.err << "dizazuz-cli: ... " << found.size() - kNamed << " more\n";
+  }
+  context.err << "dizazuz-cli: " << context.catalog.Lookup("sUndisplayableRefused") << '\n';
+  return true;
+}
+
 int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output, CsvSeparator separator) {
   if (IsSameFile(output, input)) {
@@ -98,6 +135,7 @@ int RunConvert(const CliContext& context, const std::filesystem::path& input,
   }
   TTdTexts texts{context.ui, context.catalog};
   if (!Load(texts, input, context) || RefusesTextsLeftOut(context, texts) ||
+      RefusesReaderChanges(context, texts) ||
       !SaveTextsFile(texts, output, context.ui, context.catalog, separator)) {
     return kExitFailure;
   }

@@ -25,4 +25,9 @@ int RunConvert(const CliContext& context, const std::filesystem::path& input,
 // then says which, and how to leave them out anyway. With --drop-extra-texts, never.
 bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& texts);
 
+// Whether the texts of `fileName` hold characters the display cannot show as text; names
+// each (text, line, column, character) on the error stream. A file that does not load
+// passes, for the command's own load to say why.
+bool RefusesUndisplayable(const CliContext& context, const std::filesystem::path& fileName);
+
 } // namespace dz::cli

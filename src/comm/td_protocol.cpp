@@ -164,6 +164,7 @@ TransferOutcome TTdProtocol::DownloadTexts() {
   if (!failed) {
     DoInfo(Text("sWritingTexts") + "\r\n");
   }
+  int textsWritten = 0;
   while (m_currentText <= MaxTextNumber() && !failed) {
     if (DoCancelQuery()) {
       stopped = true;
@@ -171,12 +172,26 @@ TransferOutcome TTdProtocol::DownloadTexts() {
     }
     DoProgress(m_currentText, MaxTextNumber());
     WriteText(m_currentText, failed);
+    if (!failed) {
+      ++textsWritten;
+    }
     ++m_currentText;
   }
   const bool failedBeforeParameters = failed;
   WriteTextParameters(failed);
-  DoInfo(Text("sDownloadingDone"));
-  return Outcome(failedBeforeParameters || failed, stopped);
+  const TransferOutcome outcome = Outcome(failedBeforeParameters || failed, stopped);
+  EndLog(outcome, textsWritten, "sDownloadingDone");
+  return outcome;
+}
+
+// A transfer that did not move every text never says it finished: the last line tells how
+// far it came, so nobody takes a partial display or collection for a whole one.
+void TTdProtocol::EndLog(TransferOutcome outcome, int textsMoved, std::string_view doneKey) {
+  if (outcome == TransferOutcome::Done) {
+    DoInfo(Text(doneKey));
+    return;
+  }
+  DoInfo(m_catalog.LookupFormat("sStoppedAfter", {textsMoved, MaxTextNumber() + 1}));
 }
 
 TransferOutcome TTdProtocol::UploadTexts() {
@@ -214,14 +229,11 @@ TransferOutcome TTdProtocol::UploadTexts() {
   // A stop asked after the last text came too late to leave anything out.
   const TransferOutcome outcome =
       Outcome(failed && !stopRequested, stopRequested && m_currentText <= MaxTextNumber());
-  if (outcome != TransferOutcome::Done) {
-    // The user must know how much of the display the collection now holds.
-    DoInfo(m_catalog.LookupFormat("sTextsReadCount", {textsRead}));
-  }
   if (const std::vector<int> lost = TextsWithLostCharacters(m_texts); !lost.empty()) {
     DoInfo(m_catalog.LookupFormat("sCharactersNotKept", {TextNumberList(lost)}));
   }
-  DoInfo(Text("sUploadingDone"));
+  // The user must know how much of the display the collection now holds.
+  EndLog(outcome, textsRead, "sUploadingDone");
   return outcome;
 }
 

@@ -111,6 +111,8 @@ private:
   bool WriteDisplaySetup(bool& failed);
   [[nodiscard]] int MaxTextNumber() const;
   [[nodiscard]] TransferOutcome Outcome(bool failed, bool stopped) const;
+  // The log's last line: `doneKey` for a whole transfer, otherwise how many texts it moved.
+  void EndLog(TransferOutcome outcome, int textsMoved, std::string_view doneKey);
 
   TTdTexts& m_texts;
   UiServices& m_ui;

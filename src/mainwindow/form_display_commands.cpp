@@ -5,15 +5,37 @@
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
+#include "language/national_strings.h"
 #include "mainwindow/differences_dialog.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
 #include "platform/settings_store.h"
+#include "platform/ui_services.h"
+#include "texts/display_characters.h"
 #include "texts/td_texts.h"
+#include "texts/texts_not_carried.h"
 
 namespace dz {
+namespace {
+
+// Texts holding characters the display cannot show as text would show other characters or
+// digits there: the user hears which, and goes on only when they say so.
+bool GoesOnDespiteUndisplayable(UiServices& ui, const NationalStringList& catalog,
+                                const TTdAbstractTexts& texts) {
+  const std::vector<UndisplayableInText> found = UndisplayableTexts(texts);
+  if (found.empty()) {
+    return true;
+  }
+  const std::string question = catalog.LookupFormat(
+      "sUndisplayableAsk", {TextNumberList(TextNumbersOf(found)),
+                            UndisplayablePlace(found.front().text, found.front().at, catalog)});
+  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
+  return ui.Ask(question, buttons, MessageIcon::Warning) == DialogButton::Yes;
+}
+
+} // namespace
 
 namespace {
 
@@ -63,6 +85,9 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
     return;
   }
   m_textPage->StoreBoxText();
+  if (!GoesOnDespiteUndisplayable(m_ui, m_catalog, Texts())) {
+    return;
+  }
   // A write to a compatible display of another model hands its model to the collection:
   // the worker writes from a copy, which the window then takes as one step.
   const auto written = m_document->Aside();
@@ -78,6 +103,9 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   }
   // What the box still holds is part of what the user compares.
   m_textPage->StoreBoxText();
+  if (!GoesOnDespiteUndisplayable(m_ui, m_catalog, Texts())) {
+    return;
+  }
   TTdTexts display{m_ui, m_catalog};
   display.SetProduct(Texts().ProductIndex);
   if (!upDownloadDlg->ReadForComparison(display, PortNamed(m_ports, m_comPortIndex, *device))) {
@@ -107,7 +135,8 @@ void TDizAzuzForm::ButtonSetClockClick() {
   if (!device) {
     return;
   }
-  clockDialog->ShowClock(*m_document->Aside(), PortNamed(m_ports, m_comPortIndex, *device)); // the texts stay
+  clockDialog->ShowClock(*m_document->Aside(),
+                         PortNamed(m_ports, m_comPortIndex, *device)); // the texts stay
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {

@@ -7,6 +7,7 @@
 #include "mainwindow/find_bar.h"
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
+#include "texts/display_characters.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
@@ -78,15 +79,17 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
   return true;
 }
 
-// A normal "^" has no form in the text file: the editing box refuses one, and so does a
-// replacement, which would otherwise put it into texts the user never sees it typed in. A
-// character the display cannot show is refused as pasting one is.
-bool TDizAzuzForm::RefusedReplacement(const std::optional<std::string>& replacement) {
-  if (replacement && replacement->find('^') == std::string::npos) {
+// A replacement is refused as typing is: a normal "^" has no form in the text file, and a
+// character the display cannot show would reach it as "?" or as a digit, in texts the user
+// never saw it typed into. The hint names the character and why.
+bool TDizAzuzForm::RefusedReplacement(const std::optional<std::string>& /*replacement*/) {
+  const std::vector<std::string> lines{m_findBar->Replacement().toStdString()};
+  const std::vector<UndisplayableCharacter> found = UndisplayableCharacters(lines);
+  if (found.empty()) {
     return false;
   }
   m_ui.Beep();
-  SetStatusPanel(2, CatalogText(m_catalog, replacement ? "sCaretRefused" : "sCharacterRefused"));
+  SetStatusPanel(2, QString::fromStdString(UndisplayableReason(found.front(), m_catalog)));
   return true;
 }
 

@@ -54,11 +54,28 @@ KindedText KindedTextOf(const TTdMessageType& text) {
   return result;
 }
 
+std::optional<UndisplayableCharacter> FirstUndisplayable(const KindedText& text) {
+  for (std::size_t line = 0; line < text.size(); ++line) {
+    int column = 0;
+    for (const KindedRun& run : text[line]) {
+      if (run.kind == ckNormal) {
+        const std::vector<std::string> lines{run.text.toStdString()};
+        const std::vector<UndisplayableCharacter> found = UndisplayableCharacters(lines);
+        if (!found.empty()) {
+          UndisplayableCharacter first = found.front();
+          first.line = static_cast<int>(line);
+          first.column += column;
+          return first;
+        }
+      }
+      column += static_cast<int>(run.text.toUcs4().size());
+    }
+  }
+  return std::nullopt;
+}
+
 bool HoldsUnshowable(const KindedText& text) {
-  return std::ranges::any_of(text, [](const KindedLine& line) {
-    return std::ranges::any_of(
-        line, [](const KindedRun& run) { return !InBothCodePages(run.text.toStdString()); });
-  });
+  return FirstUndisplayable(text).has_value();
 }
 
 TMessageRecord RecordFromKindedText(const KindedText& text, int lineWidth) {

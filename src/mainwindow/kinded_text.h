@@ -4,10 +4,12 @@
 // characters, the characters of a run all of one kind. The stored form (code page 1252
 // plus attribute bytes) is made only when a text is stored.
 
+#include "texts/display_characters.h"
 #include "texts/td_message.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace dz {
@@ -27,8 +29,10 @@ KindedText KindedTextOf(const TTdMessageType& text);
 // pages 1252 and 850) becomes "?"; a character that its kind cannot carry becomes normal.
 TMessageRecord RecordFromKindedText(const KindedText& text, int lineWidth);
 
-// Whether `text` holds a character the display cannot show, which a paste refuses rather
-// than store as "?" while the window showed it.
+// The first normal character of `text` the display cannot show as text (line and column
+// within `text`), which a paste refuses rather than store as "?" or send as a digit while
+// the window showed it.
+std::optional<UndisplayableCharacter> FirstUndisplayable(const KindedText& text);
 bool HoldsUnshowable(const KindedText& text);
 
 // `kind` when a character `c` of that kind can be stored and read back from a text file,

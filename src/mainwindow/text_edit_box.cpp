@@ -324,8 +324,7 @@ bool TextEditBox::HandleTypedCharacter(const QKeyEvent& event) {
     return false;
   }
   QTextCursor cursor = textCursor();
-  if (HoldsCaret(event.text())) {
-    RefuseCaret();
+  if (RefusedTyping(event.text())) {
     return true;
   }
   if (!cursor.hasSelection() && cursor.positionInBlock() >= m_lineWidth) {
@@ -342,10 +341,22 @@ void TextEditBox::RefuseCaret() {
   emit InputRefused(QString::fromStdString(m_catalog.Lookup("sCaretRefused")));
 }
 
+// Nothing changes and no box comes up while typing: the status bar says why, naming the
+// character (for ß, that "ss" is the usual way).
+bool TextEditBox::RefusedTyping(const QString& text) {
+  const std::vector<std::string> lines{text.toStdString()};
+  const std::vector<UndisplayableCharacter> found = UndisplayableCharacters(lines);
+  if (found.empty()) {
+    return false;
+  }
+  m_ui.Beep();
+  emit InputRefused(QString::fromStdString(UndisplayableReason(found.front(), m_catalog)));
+  return true;
+}
+
 void TextEditBox::inputMethodEvent(QInputMethodEvent* event) {
   // A dead-key "^" arrives composed, not as a key press.
-  if (HoldsCaret(event->commitString())) {
-    RefuseCaret();
+  if (RefusedTyping(event->commitString())) {
     QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
     QTextEdit::inputMethodEvent(&withoutCommit);
     return;
@@ -384,9 +395,16 @@ void TextEditBox::insertFromMimeData(const QMimeData* source) {
     RefuseCaret();
     return;
   }
-  if (HoldsUnshowable(text)) {
+  if (std::optional<UndisplayableCharacter> found = FirstUndisplayable(text)) {
+    // Where it would have landed in the text.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    if (found->line == 0) {
+      found->column += cursor.selectionStart() - first.position();
+    }
+    found->line += first.blockNumber();
     m_ui.Beep();
-    emit InputRefused(QString::fromStdString(m_catalog.Lookup("sCharacterRefused")));
+    emit InputRefused(QString::fromStdString(UndisplayablePlace(m_textNumber, *found, m_catalog)));
     return;
   }
   InsertKinded(text);

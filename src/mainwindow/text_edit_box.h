@@ -31,6 +31,8 @@ public:
   // Characters per line, and which digit shortcuts the model offers.
   void SetCharactersPerLine(int lineWidth);
   void SetDigitFeatures(bool hasVariables, bool hasTimeDate);
+  // The number of the text the box shows, which a refused paste names.
+  void SetTextNumber(int number) { m_textNumber = number; }
 
   // The editing look (the palette's text colours) or the resting look (lime on black).
   void SetBoxActive(bool active);
@@ -82,6 +84,8 @@ private:
   bool HandleEditingKey(QKeyEvent& event);
   bool HandleTypedCharacter(const QKeyEvent& event);
   void RefuseCaret();
+  // Refuses typed `text` holding a character the display cannot show; true when it did.
+  bool RefusedTyping(const QString& text);
   void ReplaceContent(const KindedText& text);
   void InsertKinded(const KindedText& text);
   KindedText ContentBetween(int from, int to) const;
@@ -93,6 +97,7 @@ private:
   UiServices& m_ui;
   const NationalStringList& m_catalog;
   int m_lineWidth = 20;
+  int m_textNumber = 0;
   bool m_hasVariables = false;
   bool m_hasTimeDate = false;
   bool m_active = false;

@@ -136,6 +136,7 @@ void TextPage::ShowTextInBox(int index) {
     // The list moved while the box kept the focus: the box now edits the shown text.
     m_editedTextIndex = index;
   }
+  m_box->SetTextNumber(index);
   m_box->LoadBoxFromText(m_texts.Items(index));
 }
 
@@ -235,9 +236,10 @@ void TextPage::BrowsePaste() {
     return;
   }
   const KindedText text = KindedTextFromMimeData(*clipboard, kLinesPerText);
-  if (HoldsUnshowable(text)) {
+  if (const std::optional<UndisplayableCharacter> found = FirstUndisplayable(text)) {
     m_ui.Beep();
-    ShowHint(QString::fromStdString(m_texts.Catalog().Lookup("sCharacterRefused")));
+    ShowHint(
+        QString::fromStdString(UndisplayablePlace(CurrentTextIndex(), *found, m_texts.Catalog())));
     return;
   }
   m_editedTextIndex = CurrentTextIndex();

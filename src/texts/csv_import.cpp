@@ -6,6 +6,7 @@
 #include "texts/csv_layout.h"
 #include "texts/csv_rows.h"
 #include "texts/csv_texts.h"
+#include "texts/display_characters.h"
 #include "texts/product_catalog.h"
 
 #include <algorithm>
@@ -98,7 +99,8 @@ std::variant<std::string, CellFault> EditLine(std::string_view utf8) {
     if (character == "\r" || character == "\n") {
       return CellFault{"sCsvBadCharacter", "\\n"};
     }
-    if (!InBothCodePages(character)) {
+    // The "^" of a time/date digit is a mark here; the marks are checked below.
+    if (character != "^" && WhyUndisplayable(character)) {
       return CellFault{"sCsvBadCharacter", std::string{character}};
     }
     const char c = character.front();

@@ -14,6 +14,7 @@
 // Text numbers are 0 to 199 and line numbers 0 and 1; the flag operations also accept 200.
 // A number outside these ranges is a programming error and raises std::out_of_range.
 
+#include "texts/load_changes.h"
 #include "texts/product_catalog.h"
 #include "texts/td_message.h"
 
@@ -106,6 +107,9 @@ public:
   // The numbers of the texts the last load found but could not hold, as a display has no
   // such text. Cleared by Clear.
   std::vector<int> NotLoaded;
+  // What the last load of a text file changed of its texts, until they are saved as a text
+  // file. Cleared by Clear.
+  LoadChanges ReaderChanges;
 
   [[nodiscard]] const TTdMessageType& Items(int textIndex) const {
     return m_items.at(Index(textIndex));

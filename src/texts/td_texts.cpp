@@ -210,6 +210,7 @@ void TTdTexts::Clear() {
   SetProduct(kDefaultProductIndex, LineWidth);
   LostCharacters.reset();
   NotLoaded.clear();
+  ReaderChanges = {};
   for (TTdMessageType& item : m_items) {
     item.Clear();
   }

@@ -5,6 +5,8 @@
 #include "platform/code_pages.h"
 #include "platform/replacing_file.h"
 #include "platform/ui_services.h"
+#include "texts/display_characters.h"
+#include "texts/load_changes.h"
 #include "texts/product_catalog.h"
 #include "texts/td_abstract_texts.h"
 #include "texts/text_line_reader.h"
@@ -195,6 +197,7 @@ constexpr std::size_t kMaxNamedTexts = 1000;
 struct Separator {
   std::optional<int> number;       // empty: no digits, or not a text number
   std::optional<long long> beyond; // the number of a text no display holds
+  bool digits = false;             // a separator without any is no text's
   bool print = false;
   bool alarm = false;
 };
@@ -218,6 +221,7 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
       (mark->second == kFlagPrint ? result.print : result.alarm) = true;
     }
   }
+  result.digits = anyDigit;
   if (anyDigit && number < kMaxTexts) {
     result.number = static_cast<int>(number);
   } else if (anyDigit && number < kNamedNumbers) {
@@ -246,8 +250,15 @@ public:
         return m_catalog.Lookup("sFileReadError");
       }
       if (result == TextLineReader::Result::End) {
-        return std::nullopt; // an incomplete last group is dropped
+        // An editor that strips trailing blank lines leaves the last text without its empty
+        // second line; the text is the user's. A separator alone holds no text and goes.
+        if (filled == 2) {
+          group[2].clear();
+          return AddGroup(group);
+        }
+        return std::nullopt;
       }
+      ++m_lineNumber;
       if (inHeader) {
         const std::string normalised = RemoveSpaces(UpperCaseAscii(line));
         if (!EndsHeader(normalised)) {
@@ -255,6 +266,9 @@ public:
           continue;
         }
         inHeader = false;
+      }
+      if (filled == 0) {
+        m_separatorLine = m_lineNumber;
       }
       if (++filled == group.size()) {
         if (Failure failure = AddGroup(group)) {
@@ -273,6 +287,9 @@ private:
       m_texts.NotLoaded.push_back(static_cast<int>(*separator.beyond));
     }
     if (!separator.number) {
+      if (!separator.digits) {
+        NoteChange(m_texts.ReaderChanges.separatorsWithoutNumber, m_separatorLine);
+      }
       return std::nullopt;
     }
     // More texts than a display holds end the load with what fitted, before the extra
@@ -280,16 +297,33 @@ private:
     if (m_texts.Count() >= kMaxTexts) {
       return m_catalog.Lookup("sToManyTexts");
     }
+    // The rules place the text at the next free number and its switches at the file's
+    // number, and cut a line to the model's width; kept so, but said.
+    if (*separator.number != m_texts.Count()) {
+      NoteChange(m_texts.ReaderChanges.misplacedTexts, *separator.number);
+    }
+    if (EditLineWidth(group[1]) > m_texts.LineWidth ||
+        EditLineWidth(group[2]) > m_texts.LineWidth) {
+      NoteChange(m_texts.ReaderChanges.cutTexts, m_texts.Count());
+    }
     m_texts.SetPrint(*separator.number, separator.print);
     m_texts.SetAlarm(*separator.number, separator.alarm);
     m_texts.AddText(group[1] + '\r' + group[2]);
     return std::nullopt;
   }
 
+  static void NoteChange(std::vector<int>& list, int number) {
+    if (list.size() < kMaxNamedTexts) {
+      list.push_back(number);
+    }
+  }
+
   TTdAbstractTexts& m_texts;
   TextLineReader& m_reader;
   const NationalStringList& m_catalog;
   FileWords m_words;
+  int m_lineNumber = 0;    // lines read so far
+  int m_separatorLine = 0; // the file line of the current group's separator
 };
 
 bool Finish(const Failure& failure, UiServices& ui) {
@@ -310,6 +344,19 @@ std::optional<std::string> BeyondModelNote(const TTdAbstractTexts& texts,
   }
   return catalog.LookupFormat("sTextsBeyondModel",
                               {beyond, std::string{ProductRecord(texts.ProductIndex).Name}});
+}
+
+// What the load changed, and the texts the display cannot show as they stand, in one note.
+std::string ChangedOnLoadNote(const TTdAbstractTexts& texts, const NationalStringList& catalog) {
+  std::string note = LoadChangesNote(texts.ReaderChanges, texts, catalog);
+  const std::vector<UndisplayableInText> found = UndisplayableTexts(texts);
+  if (!found.empty()) {
+    note += note.empty() ? "" : "\n";
+    note += catalog.LookupFormat(
+        "sUndisplayableTexts", {TextNumberList(TextNumbersOf(found)),
+                                UndisplayablePlace(found.front().text, found.front().at, catalog)});
+  }
+  return note;
 }
 
 } // namespace
@@ -339,6 +386,9 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     }
     if (const auto note = BeyondModelNote(texts, catalog)) {
       ui.ShowInfo(*note);
+    }
+    if (const std::string note = ChangedOnLoadNote(texts, catalog); !note.empty()) {
+      ui.ShowInfo(note);
     }
   }
   return loaded;
@@ -376,6 +426,7 @@ bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
   if (failure) {
     return Finish(failure, ui);
   }
+  texts.ReaderChanges = {}; // the file now holds the texts as they are
   for (const std::string& note : FileWriterNotes(texts, catalog)) {
     ui.ShowInfo(note);
   }

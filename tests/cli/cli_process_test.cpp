@@ -159,6 +159,41 @@ TEST_F(CliProcessTest, ConvertRefusesToLeaveTextsOutUnlessTold) {
   EXPECT_NE(test::ReadBytes(File("out.txt")).find("text 99\r\n"), std::string::npos);
 }
 
+// What the reader had to change of a file is lost in a conversion, so convert refuses it
+// unless told; a last text without its empty second line is the user's and converts as is.
+TEST_F(CliProcessTest, ConvertRefusesWhatTheReaderChangedUnlessTold) {
+  const std::string header = FileText(m_catalog, "sFileTopText0") + "VEK-70\r\n";
+  const struct {
+    const char* name;
+    std::string file;
+    int exitCode;
+  } cases[] = {
+      {"last text ends after its first line", "-- 000 --\r\nzero\r\n\r\n-- 001 --\r\nlast", 0},
+      {"separator without digits", "-- 000 --\r\na\r\n\r\n-- --- --\r\nb\r\n\r\n", 1},
+      {"line wider than the model", "-- 000 --\r\n" + std::string(21, 'x') + "\r\n\r\n", 1},
+      {"texts out of number order", "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(File("out.txt"));
+    test::WriteBytes(File("in.txt"), header + c.file);
+    ProcessResult result =
+        RunCli(m_dir, {"convert", File("in.txt").string(), File("out.txt").string()});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_EQ(fs::exists(File("out.txt")), c.exitCode == 0);
+    if (c.exitCode == 0) {
+      EXPECT_NE(test::ReadBytes(File("out.txt")).find("-- 001 -------------\r\nlast\r\n\r\n"),
+                std::string::npos);
+      continue;
+    }
+    EXPECT_NE(result.err.find("--drop-extra-texts"), std::string::npos) << result.err;
+    result = RunCli(m_dir, {"convert", "--drop-extra-texts", File("in.txt").string(),
+                            File("out.txt").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fs::exists(File("out.txt")));
+  }
+}
+
 TEST_F(CliProcessTest, ConvertSavesWhatItLoaded) {
   test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
   const ProcessResult result =

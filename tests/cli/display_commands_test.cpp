@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
+#include "platform/code_pages.h"
 #include "platform/unique_fd.h"
 #include "sim/display_simulator.h"
 #include "support/file_bytes.h"
@@ -158,8 +159,8 @@ TEST_F(DisplayCommands, InformationLinesGoToTheErrorStreamAndTheResultToTheOutpu
       Text("sInfoReadingProductType") + "\n" + Text("sInfoFound") + "\n" +
       FormatOrRaw(Text("sInfoProductType"), {std::string{"VEK-72"}}) + "\n";
   EXPECT_EQ(err.str().substr(0, expected.size()), expected);
-  EXPECT_TRUE(err.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {display->DevicePath()}) +
-                                  "\n"))
+  EXPECT_TRUE(
+      err.str().ends_with(FormatOrRaw(Text("sInfoClosingPort"), {display->DevicePath()}) + "\n"))
       << err.str();
   EXPECT_EQ(out.str(), "VEK-72\n");
 }
@@ -191,7 +192,9 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   stop = true;
   EXPECT_EQ(RunOnDisplay("write", {saved.string()}), kExitFailure);
   EXPECT_NE(err.str().find("stopped"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find(Text("sDownloadingDone")), std::string::npos);
+  EXPECT_NE(err.str().find(catalog.LookupFormat("sStoppedAfter", {0, 190})), std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find(Text("sDownloadingDone")), std::string::npos) << "a stop is no finish";
   const auto commands = display->Log().commands;
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x84), 0);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x87), 1);
@@ -200,6 +203,9 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   std::ofstream{target} << "old";
   EXPECT_EQ(RunOnDisplay("read", {target.string()}), kExitFailure);
   EXPECT_NE(err.str().find("was not written"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find(catalog.LookupFormat("sStoppedAfter", {1, 190})), std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find(Text("sUploadingDone")), std::string::npos) << "a stop is no finish";
   EXPECT_EQ(test::ReadBytes(target), "old");
 }
 
@@ -263,6 +269,29 @@ TEST_F(DisplayCommands, WriteAndVerifyRefuseToLeaveTextsOut) {
             kExitSuccess)
       << err.str();
   EXPECT_EQ(display->Memory().texts[99][0], FitToWidth(20, "text 99"));
+}
+
+// ß and ° reach the display as digits: write and verify name them and stop before the port
+// is opened, unless told to go on.
+TEST_F(DisplayCommands, WriteAndVerifyRefuseCharactersTheDisplayCannotShow) {
+  StartDisplay(5);
+  const fs::path file = dir.Path() / "german.txt";
+  test::WriteBytes(file, Utf8ToCp1252(Text("sFileTopText0")) + "VEK-70\r\n-- 000 --\r\nStra\xE1"
+                                                               "e 20\xF8"
+                                                               "C\r\n\r\n");
+  for (const char* command : {"write", "verify"}) {
+    EXPECT_EQ(RunOnDisplay(command, {file.string()}), kExitFailure) << command;
+    EXPECT_NE(err.str().find("Text 000, line 1, column 5, \"ß\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Text 000, line 1, column 10, \"°\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--allow-undisplayable"), std::string::npos) << err.str();
+    EXPECT_EQ(slave->Waiting(), 0) << "nothing was sent";
+  }
+  EXPECT_EQ(RunOnDisplay("write", {file.string(), "--allow-undisplayable"}), kExitSuccess)
+      << err.str();
+  EXPECT_EQ(display->Memory().texts[0][0], FitToWidth(20, "Stra\xE1"
+                                                          "e 20\xF8"
+                                                          "C"))
+      << "sent as the user insisted";
 }
 
 TEST_F(DisplayCommands, VerifyReportsEachDifferenceAndNeverWritesTheFile) {

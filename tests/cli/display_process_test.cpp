@@ -112,12 +112,28 @@ TEST_F(DisplayProcesses, CtrlCStopsAWriteThatStillFinishesInOrder) {
   write->Signal(SIGINT);
   EXPECT_EQ(write->Wait(), 1);
   EXPECT_NE(write->Err().find("stopped"), std::string::npos) << write->Err();
-  EXPECT_NE(write->Err().find(catalog.Lookup("sDownloadingDone")), std::string::npos)
-      << write->Err();
+  EXPECT_EQ(write->Err().find(catalog.Lookup("sDownloadingDone")), std::string::npos)
+      << "a stop is no finish: " << write->Err();
+  EXPECT_NE(write->Err().find("Stopped after "), std::string::npos) << write->Err();
   EXPECT_NE(write->Err().find(FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {device}) + "\n"),
             std::string::npos)
       << write->Err();
   EXPECT_EQ(write->Out(), "");
+}
+
+TEST_F(DisplayProcesses, CtrlCStopsAReadThatSaysHowFarItCame) {
+  const std::string device = StartDisplay({"--model", "VEK-72"});
+  const fs::path target = dir.Path() / "read.txt";
+  auto read = Cli({"read", target.string(), "--port", device});
+  ASSERT_TRUE(read->WaitForOutput(catalog.Lookup("sUploadingTexts"), std::chrono::seconds(20)))
+      << read->Err();
+  read->Signal(SIGINT);
+  EXPECT_EQ(read->Wait(), 1);
+  EXPECT_NE(read->Out().find("Stopped after "), std::string::npos) << read->Out();
+  EXPECT_NE(read->Out().find(" of 190 texts."), std::string::npos) << read->Out();
+  EXPECT_EQ(read->Out().find(catalog.Lookup("sUploadingDone")), std::string::npos)
+      << "a stop is no finish: " << read->Out();
+  EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(DisplayProcesses, FaultsEndWithAMessageAndExitOne) {

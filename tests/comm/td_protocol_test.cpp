@@ -131,6 +131,8 @@ Log Concat(std::initializer_list<Log> parts) {
 const Log kDownloadHead{"identify", "info sInfoDownloadParam", "read setup", "write setup",
                         "info sWritingTexts\r\n"};
 const Log kDownloadTail{"write parameters", "info sDownloadingDone"};
+// A transfer that ends early says how far it came, never that it finished.
+const Log kDownloadStoppedTail{"write parameters", "info sStoppedAfter"};
 const Log kUploadHead{"identify", "info sInfoUploadParam", "read setup", "read parameters",
                       "info sUploadingTexts\r\n"};
 
@@ -154,8 +156,9 @@ TEST_F(TransferProcedures, DownloadStopsBeforeTheNextTextButStillWritesParameter
   Select(9);
   protocol.stopAtQuery = 2;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Stopped);
-  EXPECT_EQ(protocol.log,
-            Concat({kDownloadHead, DownloadTextLines(0, 1, 189), {"cancel?"}, kDownloadTail}));
+  EXPECT_EQ(
+      protocol.log,
+      Concat({kDownloadHead, DownloadTextLines(0, 1, 189), {"cancel?"}, kDownloadStoppedTail}));
 }
 
 TEST_F(TransferProcedures, DownloadAfterAFailedSetupSkipsTheTextsOnly) {
@@ -164,7 +167,7 @@ TEST_F(TransferProcedures, DownloadAfterAFailedSetupSkipsTheTextsOnly) {
   protocol.setupFails = true;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(protocol.log,
-            Concat({{"identify", "info sInfoDownloadParam", "write setup"}, kDownloadTail}));
+            Concat({{"identify", "info sInfoDownloadParam", "write setup"}, kDownloadStoppedTail}));
 }
 
 TEST_F(TransferProcedures, DownloadWhoseDisplaySetupCannotBeReadSendsNothing) {
@@ -180,7 +183,8 @@ TEST_F(TransferProcedures, DownloadEndsTheTextLoopAtAFailedText) {
   Select(9);
   protocol.failingText = 4;
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.log, Concat({kDownloadHead, DownloadTextLines(0, 4, 189), kDownloadTail}));
+  EXPECT_EQ(protocol.log,
+            Concat({kDownloadHead, DownloadTextLines(0, 4, 189), kDownloadStoppedTail}));
 }
 
 TEST_F(TransferProcedures, DownloadFailsWhenOnlyTheParametersFail) {
@@ -268,9 +272,8 @@ TEST_F(TransferProcedures, UploadReadsSetupParametersAndEveryText) {
 TEST_F(TransferProcedures, UploadStopTakesEffectAfterTheCurrentText) {
   protocol.stopAtQuery = 2;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Stopped);
-  EXPECT_EQ(protocol.log, Concat({kUploadHead,
-                                  UploadTextLines(0, 2, 189),
-                                  {"info sTextsReadCount", "info sUploadingDone"}}));
+  EXPECT_EQ(protocol.log,
+            Concat({kUploadHead, UploadTextLines(0, 2, 189), {"info sStoppedAfter"}}));
 }
 
 TEST_F(TransferProcedures, UploadStopAfterTheLastTextLeavesNothingOut) {
@@ -281,17 +284,16 @@ TEST_F(TransferProcedures, UploadStopAfterTheLastTextLeavesNothingOut) {
 TEST_F(TransferProcedures, UploadFailingAtTheSetupStillFinishes) {
   protocol.setupFails = true;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.log, (Log{"identify", "info sInfoUploadParam", "read setup",
-                               "info sTextsReadCount", "info sUploadingDone"}));
+  EXPECT_EQ(protocol.log,
+            (Log{"identify", "info sInfoUploadParam", "read setup", "info sStoppedAfter"}));
 }
 
 TEST_F(TransferProcedures, UploadFailingAtATextAsksNoCancelQuestionForIt) {
   protocol.failingText = 1;
   EXPECT_EQ(protocol.UploadTexts(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.log,
-            Concat({kUploadHead,
-                    UploadTextLines(0, 0, 189),
-                    {"progress 1/189", "read 1", "info sTextsReadCount", "info sUploadingDone"}}));
+  EXPECT_EQ(protocol.log, Concat({kUploadHead,
+                                  UploadTextLines(0, 0, 189),
+                                  {"progress 1/189", "read 1", "info sStoppedAfter"}}));
 }
 
 TEST_F(TransferProcedures, ErrorEscapingARunIsReportedAndTheLinkStillClosed) {

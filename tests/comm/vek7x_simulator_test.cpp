@@ -119,7 +119,8 @@ TEST_F(Vek7xSimulator, DisplayThatRefusesOneTextEndsTheTextsButGetsTheFlags) {
   EXPECT_EQ(protocol.Errors(), Lines{"error 9 sNotAbleToDownloadMsg 7"});
   EXPECT_EQ(CommandCount(0x84), 8);
   EXPECT_TRUE(Eventually([&] { return Commands().back() == 0x87; }));
-  EXPECT_EQ(protocol.lines.at(protocol.lines.size() - 2), "info sDownloadingDone");
+  EXPECT_EQ(protocol.lines.at(protocol.lines.size() - 2), "info sStoppedAfter")
+      << "a failed write says how far it came, never that it finished";
 }
 
 TEST_F(Vek7xSimulator, RefusedSetupIsToldAndTheTextsStillGo) {

@@ -99,7 +99,9 @@ TEST_F(UpDownloadDlgTest, StopDuringAWriteFinishesTheCurrentTextAndTheParameters
   EXPECT_EQ(CommandsSent(sim::command::kWriteTextParameters), 1);
   const QStringList log = Log();
   ASSERT_GE(log.size(), 2);
-  EXPECT_EQ(log[log.size() - 2], Text("sDownloadingDone"));
+  EXPECT_EQ(log[log.size() - 2],
+            Text("sStoppedAfter", {6, ProductRecord(texts.ProductIndex).MaxTextNumber + 1}));
+  EXPECT_FALSE(log.contains(Text("sDownloadingDone"))) << "a stop is no finish";
   EXPECT_EQ(captionsWhileStopping.back(), Text("sButtonStopping"))
       << "the closing line still comes while stopping";
   EXPECT_EQ(Button().text(), Text("sButtonOk"));

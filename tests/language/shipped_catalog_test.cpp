@@ -104,6 +104,21 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sNetworkPortNoName", "d"},
     {"sNetworkPortBadUrl", "dss"},
     {"sNetworkPortsTooMany", "d"},
+    {"sUndisplayableDigit", "s"},
+    {"sUndisplayableMissing", "s"},
+    {"sUndisplayableAt", "sddss"},
+    {"sUndisplayableTexts", "ss"},
+    {"sReaderNoNumber", "s"},
+    {"sReaderCutLines", "sds"},
+    {"sReaderOutOfOrder", "s"},
+    {"sReaderChangedSave", "s"},
+    {"sStoppedAfter", "dd"},
+    {"sUndisplayableAsk", "ss"},
+    {"sModelChangeLoses", "s"},
+    {"sLosesAlarm", "s"},
+    {"sLosesPrint", "s"},
+    {"sLosesLineEnds", "ds"},
+    {"sLosesTexts", "sd"},
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
@@ -438,6 +453,24 @@ const std::vector<std::string> kAllKeys = {
     "sWeekday5",
     "sWeekday6",
     "sWeekday7",
+    // Characters the display cannot show, what the reader changed, a stop.
+    "sUndisplayableSharpS",
+    "sUndisplayableDigit",
+    "sUndisplayableMissing",
+    "sUndisplayableAt",
+    "sUndisplayableTexts",
+    "sUndisplayableRefused",
+    "sReaderNoNumber",
+    "sReaderCutLines",
+    "sReaderOutOfOrder",
+    "sReaderChangedSave",
+    "sStoppedAfter",
+    "sUndisplayableAsk",
+    "sModelChangeLoses",
+    "sLosesAlarm",
+    "sLosesPrint",
+    "sLosesLineEnds",
+    "sLosesTexts",
 };
 
 std::string ShippedBytes() {

@@ -109,6 +109,25 @@ TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
   EXPECT_FALSE(Form().Document().Unsaved());
 }
 
+// ß reaches the display as a time/date digit: a write of a text holding it asks first, and
+// No sends nothing; Yes sends it as the user insisted.
+TEST_F(DisplayCommandsTest, WriteOfACharacterTheDisplayCannotShowAsksFirst) {
+  Form().Texts().SetLine(3, 1, "Ma\xDF");
+  ui.answers = {DialogButton::No};
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_EQ(ui.questions.size(), 1U);
+  EXPECT_NE(ui.questions[0].text.find("Text 003, line 2, column 3, \"\u00DF\""), std::string::npos)
+      << ui.questions[0].text;
+  EXPECT_TRUE(simulator.Log().commands.empty());
+
+  ui.answers = {DialogButton::Yes};
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  EXPECT_TRUE(write->Finished());
+  EXPECT_EQ(ui.questions.size(), 2U);
+  EXPECT_EQ(simulator.Memory().texts[3][1].substr(0, 3), "Ma\xE1");
+}
+
 TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
   ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
   auto write = CloseWhen("Cancel", "sButtonOk");
@@ -393,13 +412,15 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceSaysHowFarAndLeavesTheTextsAsTheyWe
   const QStringList log = TransferLog();
   const auto counted = std::count_if(log.begin(), log.end(), [this](const QString& line) {
     for (long long count = 1; count < 190; ++count) {
-      if (line.toStdString() == catalog.LookupFormat("sTextsReadCount", {count})) {
+      if (line.toStdString() == catalog.LookupFormat("sStoppedAfter", {count, 190})) {
         return true;
       }
     }
     return false;
   });
   EXPECT_EQ(counted, 1) << "the log says how many texts were read: " << log.join('|').toStdString();
+  EXPECT_TRUE(log.filter(QString::fromStdString(catalog.Lookup("sUploadingDone"))).isEmpty())
+      << "a stop is no finish";
   // A stopped read replaces nothing: texts, history and saved state stay as they were.
   EXPECT_EQ(Line(0), "MINE");
   EXPECT_FALSE(Form().Document().Unsaved());

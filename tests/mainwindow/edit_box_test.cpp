@@ -127,13 +127,15 @@ TEST_F(EditBoxTest, EscapeAsksOnlyAfterAChangeAndYesRestoresTheStoredText) {
   EXPECT_FALSE(document.Unsaved());
 }
 
-TEST_F(EditBoxTest, StoringTrimsTrailingSpacesAndReplacesWhatTheDisplayCannotShow) {
+TEST_F(EditBoxTest, StoringTrimsTrailingSpacesAndTypingRefusesWhatTheDisplayCannotShow) {
   EnterBox();
-  // é exists in both code pages; € only in 1252, 日 in neither.
+  // é exists in both code pages; € only in 1252, 日 in neither: both are refused as typed.
+  const int beepsBefore = ui.beeps;
   Type(QStringLiteral("é€日  "));
   FocusList();
-  EXPECT_EQ(texts.GetLine(0, 0), "\xE9??");
-  EXPECT_EQ(BoxText(), QStringLiteral("é??\n"));
+  EXPECT_EQ(texts.GetLine(0, 0), "\xE9");
+  EXPECT_EQ(BoxText(), QStringLiteral("é\n"));
+  EXPECT_EQ(ui.beeps - beepsBefore, 2);
 }
 
 TEST_F(EditBoxTest, PastedPlainTextBecomesNormalAndIsCutAtTheLineWidth) {

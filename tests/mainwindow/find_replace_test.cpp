@@ -153,20 +153,24 @@ TEST_F(FindReplaceTest, AReplacementTheTextsCannotKeepIsRefusedWithTheHint) {
   Key(Qt::Key_H, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), "tank");
   auto* replacement = Bar().findChild<QLineEdit*>("EditReplaceText");
-  const std::pair<const char*, const char*> cases[] = {{"up^down", "sCaretRefused"},
-                                                       {"5 \u20AC", "sCharacterRefused"},
-                                                       {"\u2588", "sCharacterRefused"}};
+  const std::pair<const char*, std::string> cases[] = {
+      {"up^down", catalog.Lookup("sCaretRefused")},
+      {"5 \u20AC", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u20AC"}})},
+      {"\u2588", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u2588"}})},
+      {"Ma\u00DF", catalog.Lookup("sUndisplayableSharpS")},
+      {"20\u00B0", catalog.LookupFormat("sUndisplayableDigit", {std::string{"\u00B0"}})}};
   int beeps = 0;
-  for (const auto& [text, hint] : cases) {
+  for (const auto& [text, hintText] : cases) {
     SCOPED_TRACE(text);
+    const QString hint = QString::fromStdString(hintText);
     replacement->setText(QString::fromUtf8(text));
     QTest::mouseClick(Bar().findChild<QPushButton*>("ButtonReplaceAll"), Qt::LeftButton);
-    EXPECT_EQ(Note(), Text(hint));
+    EXPECT_EQ(Note(), hint);
     form->findChild<QLabel*>("StatusPanel2")->clear();
     replacement->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Return);
     Key(Qt::Key_Return);
-    EXPECT_EQ(Note(), Text(hint));
+    EXPECT_EQ(Note(), hint);
 
     EXPECT_EQ(form->Texts().GetEditLine(0, 0), "Tank 1 low");
     EXPECT_EQ(form->Texts().GetEditLine(4, 0), "tank tank tank tank");

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <tuple>
+
 namespace dz::test {
 namespace {
 
@@ -74,16 +76,21 @@ TEST_F(FormCaretTest, NormalCaretIsRefusedTypedOrPastedWithABeepAndAHint) {
 // file and the display as "?" while the box showed it.
 TEST_F(FormCaretTest, PastingACharacterTheDisplayCannotShowIsRefusedWithAHint) {
   StartAndEnterBox();
-  const QString hint = QString::fromStdString(catalog.Lookup("sCharacterRefused"));
-  ASSERT_NE(hint, QStringLiteral("sCharacterRefused"));
+  const auto place = [this](int column, const char* character) {
+    return QString::fromUtf8("Text 000, line 1, column %1, \"%2\"")
+        .arg(column)
+        .arg(QString::fromUtf8(character));
+  };
   const QString before = BoxText();
   int beeps = 0;
-  for (const char* text : {"5 \u20AC", "\u2588\u2591"}) {
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"5 \u20AC", 3, "\u20AC"}, {"\u2588\u2591", 1, "\u2588"}, {"Ma\u00DF", 3, "\u00DF"}};
+  for (const auto& [text, column, character] : cases) {
     QApplication::clipboard()->setText(QString::fromUtf8(text));
     QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(BoxText(), before) << text;
     EXPECT_EQ(ui.beeps, ++beeps);
-    EXPECT_EQ(Hint(), hint);
+    EXPECT_TRUE(Hint().startsWith(place(column, character))) << Hint().toStdString();
   }
   QApplication::clipboard()->setText(QString::fromUtf8("5 \u00C4 \u00BD"));
   QTest::keyClick(&Box(), Qt::Key_V, Qt::ControlModifier);
@@ -98,7 +105,27 @@ TEST_F(FormCaretTest, PastingACharacterTheDisplayCannotShowIsRefusedWithAHint) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(form->Texts().GetLine(0, 0), stored);
   EXPECT_EQ(ui.beeps, ++beeps);
-  EXPECT_EQ(Hint(), hint);
+  EXPECT_TRUE(Hint().startsWith(place(1, "\u20AC"))) << Hint().toStdString();
+}
+
+// ß and ° lie on the bytes the display takes for digits: typing one changes nothing, opens no
+// box and says why in the status bar, naming the character; for ß, that "ss" is the usual way.
+TEST_F(FormCaretTest, TypingACharacterTheDisplayShowsAsADigitIsRefusedInTheStatusBar) {
+  StartAndEnterBox();
+  QTest::keyClicks(&Box(), QStringLiteral("Stra"));
+  const QString before = BoxText();
+  QTest::keyClicks(&Box(), QString::fromUtf8("\u00DF"));
+  EXPECT_EQ(BoxText(), before);
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_TRUE(ui.infos.empty()) << "no box while typing";
+  EXPECT_TRUE(Hint().contains(QString::fromUtf8("\u00DF"))) << Hint().toStdString();
+  EXPECT_TRUE(Hint().contains(QStringLiteral("\"ss\""))) << Hint().toStdString();
+
+  QTest::keyClicks(&Box(), QString::fromUtf8("\u00B0"));
+  EXPECT_EQ(BoxText(), before);
+  EXPECT_TRUE(Hint().contains(QString::fromUtf8("\u00B0"))) << Hint().toStdString();
+  QTest::keyClick(&Box(), Qt::Key_Return);
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "Stra");
 }
 
 } // namespace

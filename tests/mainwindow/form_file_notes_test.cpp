@@ -37,6 +37,28 @@ TEST_F(FormFileNotesTest, OpeningAFileWithTextsBeyondTheModelSaysHowMany) {
   EXPECT_EQ(form->Texts().GetLine(129, 0), "text 129");
 }
 
+// A file the reader had to change, holding a character the display shows as a digit, opens
+// with one note naming both.
+TEST_F(FormFileNotesTest, OpeningAFileTheReaderChangedSaysSoInOneNote) {
+  const std::string bytes = Utf8ToCp1252(catalog.Lookup("sFileTopText0")) +
+                            "VEK-70\r\n-- 001 --\r\nStra\xE1"
+                            "e\r\n\r\n-- 000 --\r\nzero\r\n\r\n";
+  const auto file = dir.Path() / "changed.txt";
+  WriteBytes(file, bytes);
+  Start();
+  ui.fileNames = {file.string()};
+  Trigger("FileOpen1");
+  ASSERT_EQ(ui.infos.size(), 1U);
+  const std::string& note = ui.infos[0];
+  EXPECT_NE(note.find(catalog.LookupFormat("sReaderOutOfOrder", {std::string{"000, 001"}})),
+            std::string::npos)
+      << note;
+  EXPECT_NE(note.find("Text 000, line 1, column 5, \"\u00DF\""), std::string::npos) << note;
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "Stra\xDF"
+                                         "e")
+      << "kept where the format puts it";
+}
+
 TEST_F(FormFileNotesTest, SavingATextWithANormalCaretNamesItOnce) {
   Start();
   // As a read from a display leaves it: a normal "^" in texts 1 and 12.

@@ -66,7 +66,7 @@ void FillFullFile(TTdTexts& texts) {
   texts.SetSetupValue(kSetupLightLevel, '2');
   texts.SetSetupValue(kSetupKeyFeedback, '0');
   const std::vector<std::string> samples{
-      Utf8ToCp850("Größe, Maß: \"ÄÖÜ\""),
+      Utf8ToCp850("Grösse, Mass: \"ÄÖÜ\""),
       "Temp #1#2.#3 ^0^1:^2^3",
       "  lead and trail  ",
       Utf8ToCp850("Élan; çà, ñ"),
@@ -103,7 +103,7 @@ TEST_F(CsvFileTest, CsvIsWhatSpreadsheetsOpenWithoutAsking) {
 
   ASSERT_TRUE(csv.starts_with(std::string{kBom} + "Text,Line 1,Line 2,Alarm,Print\r\n")) << csv;
   EXPECT_NE(csv.find("\r\nProduct,VEK-72P /N\r\nFont,10\r\nLight level,2\r\nKey feedback,0\r\n"
-                     "Text feedback,1\r\n0,\"Größe, Maß: \"\"ÄÖÜ\"\"\",,1,1\r\n"),
+                     "Text feedback,1\r\n0,\"Grösse, Mass: \"\"ÄÖÜ\"\"\",,1,1\r\n"),
             std::string::npos)
       << csv;
   EXPECT_NE(csv.find("\r\n1,Temp #1#2.#3 ^0^1:^2^3,\"1,x\",0,0\r\n"), std::string::npos);
@@ -207,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                "display cannot show."},
         BadCsv{"EuroTheDisplayLacks", kHeader + Row("0,5 \xE2\x82\xAC,"),
                "Line 2, column Line 1: \"\xE2\x82\xAC\" is a line break or a character that the "
+               "display cannot show."},
+        // Code page 850 puts ß and ° on bytes the display takes for digits.
+        BadCsv{"SharpSTheDisplayShowsAsADigit",
+               kHeader + Row("0,Stra\xC3\x9F"
+                             "e,"),
+               "Line 2, column Line 1: \"\xC3\x9F\" is a line break or a character that the "
+               "display cannot show."},
+        BadCsv{"DegreeTheDisplayShowsAsADigit",
+               kHeader + Row("0,,20\xC2\xB0"
+                             "C"),
+               "Line 2, column Line 2: \"\xC2\xB0\" is a line break or a character that the "
                "display cannot show."},
         BadCsv{
             "LoneHashAtTheLineEnd", kHeader + Row("0,Temperature #,too high"),

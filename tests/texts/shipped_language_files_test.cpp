@@ -31,8 +31,8 @@ protected:
     texts.SetSetupValue(kSetupFont, ':');
     texts.SetSetupValue(kSetupLightLevel, '2');
     texts.SetSetupValue(kSetupKeyFeedback, '0');
-    texts.SetText(
-        0, {{"Pump #1 12:30", "Gr\xF6\xDF\x65"}, {std::string(11, N) + std::string{T, T}, ""}});
+    texts.SetText(0,
+                  {{"Pump #1 12:30", "Gr\xF6sse"}, {std::string(11, N) + std::string{T, T}, ""}});
     texts.SetText(1, {{"Stufe 7", ""}, {std::string(6, N) + V, ""}});
     texts.SetAlarm(1, true);
     texts.SetAlarm(199, true);

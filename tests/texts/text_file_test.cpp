@@ -1,6 +1,7 @@
 #include "texts/td_texts.h"
 
 #include "catalog_fixture.h"
+#include "texts/load_changes.h"
 #include "texts/texts_file_format.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,9 @@ TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   EXPECT_TRUE(loaded.GetPrint(1));
   EXPECT_FALSE(loaded.GetAlarm(1));
   EXPECT_TRUE(loaded.GetAlarm(188));
-  EXPECT_TRUE(m_ui.infos.empty());
+  // The ß comes back as it was, and the load says the display cannot show it.
+  ASSERT_EQ(m_ui.infos.size(), 1U);
+  EXPECT_NE(m_ui.infos[0].find("sUndisplayableTexts"), std::string::npos) << m_ui.infos[0];
 }
 
 TEST_F(TextFileTest, MarksOutsideAsciiAreWrittenAndReadInTheFileCodePage) {
@@ -192,7 +195,8 @@ TEST_F(TextFileTest, GroupsGiveTextsInOrderAndFlagsByNumber) {
                                        "-- 0000000000000000000000000000008 --\r\neight\r\n\r\n"
                                        "-- 99999999999999999999999999 --\r\nskipped\r\n\r\n"
                                        "-- 009 --\r\nincomplete\r\n"));
-  EXPECT_EQ(m_texts.Count(), 4);
+  EXPECT_EQ(m_texts.Count(), 5) << "a last text without its second line is kept";
+  EXPECT_EQ(m_texts.GetLine(4, 0), "incomplete");
   EXPECT_EQ(m_texts.GetLine(0, 0), "zero");
   EXPECT_EQ(m_texts.GetLine(1, 0), "one");
   EXPECT_EQ(Message(1).Attributes[1], std::string{V});
@@ -414,7 +418,84 @@ TEST_F(TextFileTest, OverlongLinesAndRandomBytesLoadInBoundedMemory) {
   }
   Load(file); // loads or reports too many texts; either way it ends
   EXPECT_EQ(m_texts.GetLine(0, 0), std::string(20, 'x'));
-  EXPECT_LE(m_ui.infos.size(), 1U);
+  // At most: too many texts, what the reader changed (the cut line at least).
+  EXPECT_LE(m_ui.infos.size(), 2U);
+  EXPECT_EQ(m_texts.ReaderChanges.cutTexts.front(), 0);
+}
+
+// The reader keeps the format's rules but says what they changed of the file's texts, in one
+// note; a file an editor left without the last text's empty second line loses nothing.
+TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
+  const std::string fits = std::string(19, 'w') + "#1  "; // 19 and a digit, trailing blanks
+  const struct {
+    const char* name;
+    std::string file;
+    LoadChanges changes;
+    int count;
+  } cases[] = {
+      {"the last text ends after its first line",
+       "-- 000 --\r\nzero\r\n\r\n-- 001 --\r\nlast",
+       {},
+       2},
+      {"a separator without digits",
+       "-- 000 --\r\na\r\n\r\n-- --- --\r\nb\r\n\r\n-- 001 --\r\nc\r\n\r\n",
+       {.separatorsWithoutNumber = {4}, .cutTexts = {}, .misplacedTexts = {}},
+       2},
+      {"a line wider than the model",
+       "-- 000 --\r\n" + fits + "\r\n\r\n-- 001 --\r\n\r\n" + std::string(21, 'x') + "\r\n",
+       {.separatorsWithoutNumber = {}, .cutTexts = {1}, .misplacedTexts = {}},
+       2},
+      {"texts out of number order",
+       "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n",
+       {.separatorsWithoutNumber = {}, .cutTexts = {}, .misplacedTexts = {1, 0}},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_ui.infos.clear();
+    ASSERT_TRUE(Load(c.file));
+    EXPECT_EQ(m_texts.Count(), c.count);
+    EXPECT_EQ(m_texts.ReaderChanges, c.changes);
+    EXPECT_EQ(m_ui.infos.size(), c.changes.Empty() ? 0U : 1U);
+  }
+  EXPECT_EQ(m_texts.GetLine(0, 0), "one") << "kept where the format places it";
+  EXPECT_EQ(m_texts.GetLine(1, 0), "zero");
+
+  ASSERT_TRUE(Load("-- 000 --\r\nzero\r\n\r\n-- 001 --P\r\nlast"));
+  EXPECT_EQ(m_texts.GetLine(1, 0), "last");
+  EXPECT_EQ(m_texts.GetLine(1, 1), "");
+  EXPECT_TRUE(m_texts.GetPrint(1));
+
+  // Every change in one note; a save writes the texts as they stand and ends the list.
+  m_ui.infos.clear();
+  ASSERT_TRUE(Load("-- 002 --\r\n" + std::string(30, 'x') + "\r\n\r\n-- x --\r\n\r\n\r\n"));
+  ASSERT_EQ(m_ui.infos.size(), 1U);
+  for (const char* key : {"sReaderNoNumber", "sReaderCutLines", "sReaderOutOfOrder"}) {
+    EXPECT_NE(m_ui.infos[0].find(key), std::string::npos) << key;
+  }
+  ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
+  EXPECT_TRUE(m_texts.ReaderChanges.Empty());
+}
+
+TEST_F(TextFileTest, TextsTheDisplayCannotShowAreNamedOnLoad) {
+  // Code page 850: 0xE1 is ß, 0xF8 the degree sign, both on digit bytes of the display.
+  ASSERT_TRUE(Load("-- 000 --\r\nok\r\n\r\n-- 001 --\r\nStra\xE1"
+                   "e 20\xF8"
+                   "C\r\n\r\n"));
+  ASSERT_EQ(m_ui.infos.size(), 1U);
+  EXPECT_NE(m_ui.infos[0].find("sUndisplayableTexts"), std::string::npos) << m_ui.infos[0];
+  EXPECT_EQ(m_texts.GetLine(1, 0), "Stra\xDF"
+                                   "e 20\xB0"
+                                   "C")
+      << "kept as the file has it";
+}
+
+TEST(EditLineWidthTest, DigitsCountOnceAndTrailingBlanksNotAtAll) {
+  EXPECT_EQ(EditLineWidth("ab#1^2"), 4);
+  EXPECT_EQ(EditLineWidth("ab  "), 2);
+  EXPECT_EQ(EditLineWidth("#G x"), 2) << "a mark without a digit is dropped with the next";
+  EXPECT_EQ(EditLineWidth("##^^"), 2);
+  EXPECT_EQ(EditLineWidth("#1  "), 1);
 }
 
 } // namespace
