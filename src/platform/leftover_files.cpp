@@ -117,9 +117,8 @@ std::vector<Found> Abandoned(const fs::path& folder, const std::string& prefix) 
 std::string WriterFileTemplate(const fs::path& target, WriterFile kind,
                                const fs::path& stateFolder) {
   const bool inState = !stateFolder.empty();
-  std::string name = ((inState ? stateFolder : target.parent_path()) /
-                      Prefix(target, kind, inState))
-                         .string();
+  std::string name =
+      ((inState ? stateFolder : target.parent_path()) / Prefix(target, kind, inState)).string();
   return name.append(std::to_string(::getpid())).append("-").append(kRandom);
 }
 
@@ -134,7 +133,8 @@ bool OwnerGone(pid_t pid, std::time_t madeAt) {
 
 std::optional<fs::path> FindLeftoverCopy(const fs::path& target) {
   const fs::path file = FileBehindLinks(fs::absolute(target));
-  std::vector<Found> found = Abandoned(file.parent_path(), Prefix(file, WriterFile::OldBytes, false));
+  std::vector<Found> found =
+      Abandoned(file.parent_path(), Prefix(file, WriterFile::OldBytes, false));
   if (const fs::path state = StateFolder(); !state.empty()) {
     std::vector<Found> more = Abandoned(state, Prefix(file, WriterFile::OldBytes, true));
     found.insert(found.end(), more.begin(), more.end());

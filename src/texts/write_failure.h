@@ -12,7 +12,6 @@ class NationalStringList;
 class ReplacingFileWriter;
 
 [[nodiscard]] std::string WriteFailureText(const ReplacingFileWriter& writer,
-                                           const NationalStringList& catalog,
-                                           std::string_view key);
+                                           const NationalStringList& catalog, std::string_view key);
 
 } // namespace dz
