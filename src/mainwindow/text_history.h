@@ -43,6 +43,9 @@ public:
   void StartRead(bool unsavedBefore, TextsContent before);
   // The collection now matches its file: undoing leads away from it.
   void MarkSaved();
+  // The file is gone from the disk: nothing holds the collection any more, though every
+  // step stays.
+  void MarkUnsaved();
 
   [[nodiscard]] bool Unsaved() const;
   void Undo();

@@ -21,8 +21,8 @@ std::optional<FileIdentity> FileIdentity::Of(const std::filesystem::path& file) 
   identity.inode = status.st_ino;
   identity.size = status.st_size;
   constexpr std::int64_t kNsPerSecond = 1000000000;
-  identity.modifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNsPerSecond +
-                        status.st_mtim.tv_nsec;
+  identity.modifiedNs =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNsPerSecond + status.st_mtim.tv_nsec;
   // FNV-1a: no secret to guard, only a change to notice.
   constexpr std::uint64_t kOffset = 14695981039346656037ULL;
   constexpr std::uint64_t kPrime = 1099511628211ULL;
@@ -57,7 +57,7 @@ DiskChange CompareWithDisk(const std::optional<FileIdentity>& seen,
     return DiskChange::Gone;
   }
   return now->size == seen->size && now->hash == seen->hash ? DiskChange::None
-                                                              : DiskChange::Changed;
+                                                            : DiskChange::Changed;
 }
 
 } // namespace dz

@@ -104,8 +104,10 @@ const std::map<std::string, std::string> kFormatKeys = {
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
-const std::set<std::string> kLineBreakKeys = {"sSaveOrCancel", "sAttachedDisplayType",
-                                              "sAdjustTextEditor"};
+const std::set<std::string> kLineBreakKeys = {
+    "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
+    "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
+    "sFileChangedOverwrite", "sFileGoneFromDisk"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
