@@ -34,8 +34,8 @@ public:
 
   // Writes the owner's recovery of `texts`, in place of its earlier one. The failure's
   // message, or nothing.
-  std::optional<std::string> Write(const TTdAbstractTexts& texts, std::string_view fileName,
-                                   std::time_t editedAt) const;
+  [[nodiscard]] std::optional<std::string>
+  Write(const TTdAbstractTexts& texts, std::string_view fileName, std::time_t editedAt) const;
   void RemoveOwn() const;
   // The recoveries of processes that are gone, newest edit first.
   [[nodiscard]] std::vector<Recovery> Abandoned() const;
