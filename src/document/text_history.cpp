@@ -34,6 +34,11 @@ void TextHistory::MarkSaved() {
   FollowClean();
 }
 
+void TextHistory::MarkUnsaved() {
+  m_stack->resetClean();
+  FollowClean();
+}
+
 bool TextHistory::Unsaved() const {
   return !m_stack->isClean();
 }

@@ -30,6 +30,9 @@ public:
   void StartFresh(bool unsaved);
   // The texts now match their file: undoing leads away from it.
   void MarkSaved();
+  // The file is gone from the disk: nothing holds the collection any more, though every
+  // step stays.
+  void MarkUnsaved();
 
   [[nodiscard]] bool Unsaved() const;
   // Where the step undone or redone changed the texts; nothing when there was none.

@@ -2,11 +2,19 @@
 
 #include "comm/port_names.h"
 #include "language/national_strings.h"
+#include "mainwindow/disk_watcher.h"
+#include "mainwindow/recovery_keeper.h"
+#include "mainwindow/text_page.h"
+#include "platform/state_folder.h"
+#include "platform/tick_source.h"
+#include "texts/recovery_store.h"
 #include "texts/td_texts.h"
 #include "widgets/window_fonts.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -27,6 +35,11 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
   CreateToolBar();
   CreateCentralArea();
   CreateStatusBar();
+  m_recoveryStore = std::make_unique<RecoveryStore>(StateFolder(), catalog, ::getpid());
+  m_recovery = std::make_unique<RecoveryKeeper>(*m_document, *m_recoveryStore, SystemTicks(),
+                                                [this] { m_textPage->StoreBoxText(); });
+  m_diskWatcher = new DiskWatcher(this);
+  connect(m_diskWatcher, &DiskWatcher::MayHaveChanged, this, &TDizAzuzForm::DiskMayHaveChanged);
 }
 
 TDizAzuzForm::~TDizAzuzForm() {
@@ -75,6 +88,8 @@ void TDizAzuzForm::closeEvent(QCloseEvent* event) {
 }
 
 void TDizAzuzForm::FormClose() {
+  // Closing was agreed to: the texts were saved, or the user chose to drop them.
+  m_recovery->Forget();
   // The collection lives as long as the window: the pages may still paint from it while
   // the toolkit takes the window down.
   m_catalog.Dispose();

@@ -25,6 +25,7 @@
 #include "mainwindow/form_actions.h"
 #include "mainwindow/reopen_menu.h"
 #include "mainwindow/window_on_demand.h"
+#include "platform/file_identity.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"
 
@@ -55,10 +56,13 @@ class QUndoStack;
 namespace dz {
 
 class DifferencesDialog;
+class DiskWatcher;
 class NationalStringList;
 class FindBar;
 class ProductAdaptation;
 class PropertiesPage;
+class RecoveryKeeper;
+class RecoveryStore;
 class TAboutBox;
 class TextPage;
 class TickSource;
@@ -115,6 +119,9 @@ public:
   void AdaptToProduct();
   void ApplyInterfaceTexts();
   void UpdateRecentFiles(const std::string& fileName);
+  // Opens an entry of the reopen list (a copy: opening rewrites the list), or, where its
+  // file is gone, says so and offers to take it off the list.
+  void ReopenRecentFile(std::string fileName);
 
   void FileNew1Execute();
   void FileOpen1Execute();
@@ -168,6 +175,9 @@ public:
 
   const TTdTexts& Texts() const { return m_document->Texts(); }
   TextDocument& Document() { return *m_document; }
+  RecoveryKeeper& Recoveries() { return *m_recovery; }
+  // Offers each recovery file that an ended run left: Restore, Discard or Later.
+  void OfferRecoveries();
   const std::string& CurrentFileName() const { return m_document->FileName(); }
   int ComPortIndex() const { return m_comPortIndex; }
   const std::string& Language() const { return m_language; }
@@ -247,6 +257,17 @@ private:
   // Save, Save As... or Cancel. True when the save may go on.
   enum class SaveChoice { Save, SaveAs, Cancel };
   SaveChoice AskSaveOverFile();
+  // A save of `fileName` that was killed half-way left the file's old bytes in a copy:
+  // offers to put them back before the file is opened or written.
+  void OfferLeftoverCopy(const std::string& fileName);
+  // Asks before an existing file is replaced by another one; true when it may be.
+  bool MayReplaceExisting(const std::string& fileName);
+  // The document's file as it is now counts as what the document last saw there.
+  void RememberDiskState();
+  void DiskMayHaveChanged();
+  // Before a save over the document's file: asks when someone else has changed it since
+  // it was last read or written here. True when the save may go on.
+  bool MayOverwriteChangedFile();
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
@@ -255,6 +276,13 @@ private:
 
   // The window's state.
   std::unique_ptr<TextDocument> m_document;
+  // After the document, which they watch, so that they go first.
+  std::unique_ptr<RecoveryStore> m_recoveryStore;
+  std::unique_ptr<RecoveryKeeper> m_recovery;
+  DiskWatcher* m_diskWatcher = nullptr;
+  std::optional<FileIdentity> m_seenOnDisk;
+  std::optional<FileIdentity> m_declinedOnDisk; // a change the user chose to keep theirs over
+  bool m_askingAboutDisk = false;
   std::array<std::string, 5> m_recentFiles; // the reopen list, index 0 the most recent
   std::filesystem::path m_iniFileName;
   bool m_autoLoadLastUsedFile = false;

@@ -61,13 +61,8 @@ std::optional<std::string> TDizAzuzForm::AskExportFileName(std::string_view filt
     m_ui.ShowInfo(m_catalog.LookupFormat("sOutputIsInput", {*chosen}));
     return std::nullopt;
   }
-  std::error_code error;
-  if (std::filesystem::exists(*chosen, error)) {
-    const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-    if (m_ui.Ask(m_catalog.LookupFormat("sReplaceExistingFile", {*chosen}), buttons,
-                 MessageIcon::Warning) != DialogButton::Yes) {
-      return std::nullopt;
-    }
+  if (!MayReplaceExisting(*chosen)) {
+    return std::nullopt;
   }
   return chosen;
 }

@@ -5,6 +5,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/text_page.h"
+#include "platform/same_file.h"
 #include "texts/td_texts.h"
 
 namespace dz {
@@ -31,6 +32,7 @@ bool TDizAzuzForm::QuerySaveChanges() {
 
 void TDizAzuzForm::ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved) {
   m_document->Replace(built, fileName, unsaved);
+  RememberDiskState();
   if (!fileName.empty()) {
     UpdateRecentFiles(fileName);
   }
@@ -61,9 +63,12 @@ void TDizAzuzForm::FileOpen1Execute() {
 }
 
 void TDizAzuzForm::OpenFile(const std::string& fileName) {
+  // The name the document keeps names this file from any working folder.
+  const std::string absolute = AbsoluteFileName(fileName);
+  OfferLeftoverCopy(absolute);
   BusyCursor busy(m_ui);
-  if (const auto loaded = m_document->ReadFile(fileName)) {
-    ReplaceTexts(*loaded, fileName, false);
+  if (const auto loaded = m_document->ReadFile(absolute)) {
+    ReplaceTexts(*loaded, absolute, false);
   }
 }
 
@@ -82,8 +87,14 @@ void TDizAzuzForm::FileSave1Execute() {
   case SaveChoice::Save:
     break;
   }
+  if (!MayOverwriteChangedFile()) {
+    return;
+  }
+  OfferLeftoverCopy(CurrentFileName());
   BusyCursor busy(m_ui);
-  m_document->Save();
+  if (m_document->Save()) {
+    RememberDiskState();
+  }
 }
 
 // Texts past the model were read from the file and are not saved: writing over the file
@@ -107,13 +118,21 @@ TDizAzuzForm::SaveChoice TDizAzuzForm::AskSaveOverFile() {
 
 void TDizAzuzForm::FileSaveAs1Execute() {
   m_textPage->StoreBoxText();
-  const auto chosen = m_ui.AskSaveFileName(FileRequest(m_saveDialog));
+  auto chosen = m_ui.AskSaveFileName(FileRequest(m_saveDialog));
   if (!chosen) {
     return;
   }
+  chosen = AbsoluteFileName(*chosen);
+  // Saving as the document's own file is a plain Save, which replaces nothing else.
+  const bool ownFile = !CurrentFileName().empty() && IsSameFile(*chosen, CurrentFileName());
+  if (!ownFile && !MayReplaceExisting(*chosen)) {
+    return;
+  }
+  OfferLeftoverCopy(*chosen);
   BusyCursor busy(m_ui);
   // Only a file that was written may name the document and head the reopen list.
   if (m_document->SaveAs(*chosen)) {
+    RememberDiskState();
     UpdateRecentFiles(*chosen);
   }
 }

@@ -168,13 +168,8 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(actions.FileOpen1);
   QMenu* reopen = file->addMenu(QStringLiteral("&Reopen"));
   reopen->setObjectName(QStringLiteral("Reopen1"));
-  m_reopenItems = CreateReopenItems(*reopen, [this](std::size_t index) {
-    // A copy: opening the file rewrites the list the name came from.
-    const std::string name = m_recentFiles[index];
-    if (QuerySaveChanges()) {
-      OpenFile(name);
-    }
-  });
+  m_reopenItems = CreateReopenItems(
+      *reopen, [this](std::size_t index) { ReopenRecentFile(m_recentFiles[index]); });
   file->addAction(actions.FileReadFromTextdisplay);
   file->addSeparator();
   file->addAction(actions.FileSave1);

@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "platform/executable_dir.h"
 #include "platform/profile_file.h"
+#include "platform/same_file.h"
 #include "platform/settings_store.h"
 
 #include <unistd.h>
@@ -101,8 +102,27 @@ RecentFileList ReadRecentFiles(const std::filesystem::path& iniFileName) {
 
 RecentFileList UpdateRecentFiles(const RecentFileList& list, std::string_view fileName,
                                  const std::filesystem::path& iniFileName) {
-  if (!fileName.empty() && IsWritableValue(fileName)) {
-    WriteRecentFiles(iniFileName, PutAtHead(list, fileName));
+  if (fileName.empty()) {
+    return ReadRecentFiles(iniFileName);
+  }
+  const std::string absolute = AbsoluteFileName(fileName);
+  if (IsWritableValue(absolute)) {
+    WriteRecentFiles(iniFileName, PutAtHead(list, absolute));
+  }
+  return ReadRecentFiles(iniFileName);
+}
+
+RecentFileList RemoveRecentFile(const RecentFileList& list, std::string_view fileName,
+                                const std::filesystem::path& iniFileName) {
+  RecentFileList result{};
+  std::size_t kept = 0;
+  for (const std::string& entry : list) {
+    if (!entry.empty() && entry != fileName) {
+      result[kept++] = entry;
+    }
+  }
+  if (result != list) {
+    WriteRecentFiles(iniFileName, result);
   }
   return ReadRecentFiles(iniFileName);
 }

@@ -38,10 +38,16 @@ std::filesystem::path DefaultRecentFilesIniPath();
 RecentFileList ReadRecentFiles(const std::filesystem::path& iniFileName);
 
 // Puts `fileName` at the head of `list` and stores the result (with an empty name only
-// reads), then returns what the file holds. A name that cannot be stored as one line and
-// a failed write are not reported: the stored list simply lacks the name.
+// reads), then returns what the file holds. The name is stored absolute and with its
+// links resolved, so that it names the same file from any working folder. A name that cannot be
+// stored as one line and a failed write are not reported: the stored list simply lacks the name.
 RecentFileList UpdateRecentFiles(const RecentFileList& list, std::string_view fileName,
                                  const std::filesystem::path& iniFileName);
+
+// Takes `fileName` out of the stored list, the later entries moving up one, and returns
+// what the file then holds.
+RecentFileList RemoveRecentFile(const RecentFileList& list, std::string_view fileName,
+                                const std::filesystem::path& iniFileName);
 
 // What the item of one entry in the Reopen menu shows.
 struct ReopenItem {

@@ -1,5 +1,8 @@
 #include "platform/replacing_file.h"
 
+#include "platform/leftover_files.h"
+#include "platform/state_folder.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -15,7 +18,6 @@ namespace fs = std::filesystem;
 
 // Linux gives up on a chain of links this long too.
 constexpr int kMaxLinkHops = 40;
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
@@ -91,13 +93,12 @@ bool CopyBytes(int from, int to) {
   }
 }
 
-// A new hidden file beside `target`, named after it.
-UniqueFd CreateBeside(const fs::path& target, std::string& name) {
-  std::string hidden{"."};
-  hidden.append(target.filename().string());
-  name = (target.parent_path() / hidden).string();
-  name.append(".XXXXXX").append(kTemporarySuffix);
-  return UniqueFd{::mkostemps(name.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC)};
+// A new file of the writer's for `target`, beside it or in `stateFolder`; `name` gets its
+// name.
+UniqueFd CreateWriterFile(const fs::path& target, WriterFile kind, std::string& name,
+                          const fs::path& stateFolder = {}) {
+  name = WriterFileTemplate(target, kind, stateFolder);
+  return UniqueFd{::mkostemp(name.data(), O_CLOEXEC)};
 }
 
 bool IsOutOfRoom(int reason) {
@@ -139,20 +140,22 @@ bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t ne
   struct stat status {};
   const bool exists = ::stat(m_target.c_str(), &status) == 0;
   m_regular = !exists || S_ISREG(status.st_mode);
+  m_existed = exists;
   const bool plainRewrite = rule == WriteRule::AsPlainRewrite;
   if (!m_regular || (plainRewrite && exists && !Writable(m_target))) {
     return OpenInPlace();
   }
+  RemoveStaleTemporaries(m_target);
   // A new file would leave the file's other names with the old bytes.
   if (exists && status.st_nlink > 1) {
-    return OpenInPlaceAfterCopy(rule);
+    return OpenInPlaceAfterCopy();
   }
   if (OpenTemporary(exists ? &status : nullptr, newFileMode)) {
     return true;
   }
   const int reason = errno;
   if (reason == EPERM && exists) {
-    return OpenInPlaceAfterCopy(rule); // a new file could not get the old one's owner
+    return OpenInPlaceAfterCopy(); // a new file could not get the old one's owner
   }
   // Rewriting in place would empty the old file first, and a disk without room for a new
   // file has none for the texts either: the old file would be lost.
@@ -161,12 +164,13 @@ bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t ne
     errno = reason;
     return Fail();
   }
-  return OpenInPlace();
+  // A folder that takes no new file: the old bytes go to the state folder first.
+  return exists ? OpenInPlaceAfterCopy() : OpenInPlace();
 }
 
 bool ReplacingFileWriter::OpenTemporary(const struct stat* old, mode_t newFileMode) {
   std::string name;
-  UniqueFd fd = CreateBeside(m_target, name);
+  UniqueFd fd = CreateWriterFile(m_target, WriterFile::NewBytes, name);
   if (!fd.Valid()) {
     return false;
   }
@@ -185,31 +189,35 @@ bool ReplacingFileWriter::OpenTemporary(const struct stat* old, mode_t newFileMo
   return true;
 }
 
-// The file keeps its inode, so its owner, its mode and every other name of it stay; a copy
-// beside it holds the old bytes until the new ones are on the disk.
-bool ReplacingFileWriter::OpenInPlaceAfterCopy(WriteRule rule) {
+// The file keeps its inode, so its owner, its mode and every other name of it stay. A copy
+// of the old bytes is on the disk before the file is touched: beside it, or in the state
+// folder where its own folder takes no new file. Without a copy it is not touched at all.
+bool ReplacingFileWriter::OpenInPlaceAfterCopy() {
   const UniqueFd source{::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-  std::string name;
-  UniqueFd copy = source.Valid() ? CreateBeside(m_target, name) : UniqueFd{};
-  if (!copy.Valid()) {
-    const int reason = errno;
-    m_outOfRoom = IsOutOfRoom(reason);
-    // A folder that takes no new file gets the plain rewrite a document would.
-    if (!source.Valid() || m_outOfRoom || rule != WriteRule::AsPlainRewrite) {
-      errno = reason;
-      return Fail();
-    }
-    return OpenInPlace();
+  if (!source.Valid()) {
+    return Fail();
   }
-  if (!CopyBytes(source.Get(), copy.Get()) || ::fsync(copy.Get()) != 0) {
-    const int reason = errno;
-    ::unlink(name.c_str());
+  std::string name;
+  UniqueFd copy = CreateWriterFile(m_target, WriterFile::OldBytes, name);
+  int reason = errno;
+  if (!copy.Valid()) {
+    if (const auto state = MadeStateFolder()) {
+      copy = CreateWriterFile(m_target, WriterFile::OldBytes, name, *state);
+      reason = copy.Valid() || IsOutOfRoom(reason) ? reason : errno;
+    }
+  }
+  if (!copy.Valid() || !CopyBytes(source.Get(), copy.Get()) || ::fsync(copy.Get()) != 0) {
+    reason = copy.Valid() ? errno : reason;
+    if (copy.Valid()) {
+      ::unlink(name.c_str());
+    }
     m_outOfRoom = IsOutOfRoom(reason);
     errno = reason;
     return Fail();
   }
   m_copy = name;
   if (OpenInPlace()) {
+    m_touched = true;
     return true;
   }
   ::unlink(m_copy.c_str()); // nothing was changed
@@ -217,16 +225,28 @@ bool ReplacingFileWriter::OpenInPlaceAfterCopy(WriteRule rule) {
   return false;
 }
 
-// After a failed rewrite in place: the old bytes go back, and the copy stays where that
-// fails, so they are never lost.
+// After a failed rewrite in place: the old bytes go back at once, and the copy stays where
+// that fails, so they are never lost.
 void ReplacingFileWriter::RestoreFromCopy() {
+  m_fd.Reset();
   const UniqueFd copy{::open(m_copy.c_str(), O_RDONLY | O_CLOEXEC)};
   const UniqueFd target{::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY)};
   if (copy.Valid() && target.Valid() && CopyBytes(copy.Get(), target.Get()) &&
       ::fsync(target.Get()) == 0) {
     ::unlink(m_copy.c_str());
+    m_touched = false;
+  } else {
+    m_keptCopy = m_copy;
   }
   m_copy.clear();
+}
+
+bool ReplacingFileWriter::FailInPlace() {
+  Fail();
+  if (!m_copy.empty()) {
+    RestoreFromCopy();
+  }
+  return false;
 }
 
 bool ReplacingFileWriter::OpenInPlace() {
@@ -250,7 +270,7 @@ bool ReplacingFileWriter::Write(std::string_view bytes) {
       if (count == 0) {
         errno = EIO;
       }
-      return Fail();
+      return FailInPlace();
     }
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
@@ -264,16 +284,17 @@ bool ReplacingFileWriter::Commit() {
   }
   // A device cannot be flushed to a disk; its writes already went through.
   if (m_regular && ::fsync(m_fd.Get()) != 0) {
-    Fail();
+    FailInPlace();
     m_fd.Reset();
     return false;
   }
   if (!m_fd.Close()) {
-    return Fail();
+    return FailInPlace();
   }
   if (!m_copy.empty()) {
     ::unlink(m_copy.c_str());
     m_copy.clear();
+    m_touched = false;
     return true;
   }
   if (m_temporary.empty()) {

@@ -4,10 +4,14 @@
 // half-written. The bytes go to a hidden new file in the target's folder, are flushed, and
 // the new file is renamed over the old one, whose owner, group and permission bits it takes;
 // the folder is flushed too, so the rename survives a power loss. A symbolic link keeps
-// pointing at the file it names, which is written instead. A file with other hard links, or
-// whose owner a new file cannot take, is written in place after a copy of it beside it,
-// which is removed once the new bytes are on the disk and copied back if writing fails.
-// A device is written in place, as it has no folder entry to replace.
+// pointing at the file it names, which is written instead. A file with other hard links,
+// whose owner a new file cannot take, or whose folder takes no new file, is written in
+// place after a copy of it is on the disk, beside it or else in the state folder; the copy
+// goes once the new bytes are on the disk, is copied back at once if writing fails, and
+// is left for FindLeftoverCopy when the process dies half-way. A file no copy can be made
+// of is not touched. A device is written in place, as it has no folder entry to replace.
+// The writer's files carry the target's name and the saving process, so a save removes
+// the new files its killed predecessors left and nothing else.
 
 #include "platform/unique_fd.h"
 
@@ -57,19 +61,28 @@ public:
   [[nodiscard]] bool Commit();
   // Why the last step failed.
   [[nodiscard]] std::error_code Error() const { return m_error; }
+  // After a failure: whether the target is a file that existed and still holds its old
+  // bytes, untouched or put back from the copy.
+  [[nodiscard]] bool OldFileIntact() const { return m_existed && m_regular && !m_touched; }
+  // After a failure whose old bytes could not be put back: the copy that holds them.
+  [[nodiscard]] const std::filesystem::path& OldBytesKeptIn() const { return m_keptCopy; }
 
 private:
   bool OpenTemporary(const struct stat* old, mode_t newFileMode);
-  bool OpenInPlaceAfterCopy(WriteRule rule);
+  bool OpenInPlaceAfterCopy();
   void RestoreFromCopy();
   bool OpenInPlace();
   bool Fail();
+  bool FailInPlace();
 
   UniqueFd m_fd;
   std::filesystem::path m_target;
   std::filesystem::path m_temporary; // empty when writing in place
   std::filesystem::path m_copy;      // the old bytes while writing in place after a copy
+  std::filesystem::path m_keptCopy;  // the old bytes when they could not be put back
   bool m_regular = true;
+  bool m_existed = false;
+  bool m_touched = false; // the target no longer holds its old bytes
   bool m_outOfRoom = false;
   std::error_code m_error;
 };

@@ -2,10 +2,12 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/recovery_keeper.h"
 #include "shell/command_line.h"
 #include "shell/pdf_export_option.h"
 #include "shell/program_windows.h"
 #include "shell/qt_ui_services.h"
+#include "shell/termination_signals.h"
 #include "widgets/program_icon.h"
 #include "widgets/splash_window.h"
 
@@ -53,5 +55,6 @@ int main(int argc, char** argv) {
   ui.SetWindow(&form);
   splash.reset();
   form.show();
+  const dz::TerminationSignals termination([&form] { form.Recoveries().WriteNow(); });
   return QApplication::exec();
 }

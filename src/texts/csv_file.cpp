@@ -5,6 +5,7 @@
 #include "platform/ui_services.h"
 #include "texts/csv_texts.h"
 #include "texts/texts_not_carried.h"
+#include "texts/write_failure.h"
 
 #include <fstream>
 #include <optional>
@@ -48,10 +49,11 @@ Failure WriteCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path&
                      const NationalStringList& catalog, CsvSeparator separator) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return catalog.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
+    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint")
+                              : catalog.Lookup("sInvalidFileName");
   }
   if (!writer.Write(TextsToCsv(texts, separator)) || !writer.Commit()) {
-    return catalog.Lookup("sFileWriteError");
+    return WriteFailureText(writer, catalog, "sFileWriteError");
   }
   return std::nullopt;
 }

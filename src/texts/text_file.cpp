@@ -11,6 +11,7 @@
 #include "texts/td_abstract_texts.h"
 #include "texts/text_line_reader.h"
 #include "texts/texts_not_carried.h"
+#include "texts/write_failure.h"
 
 #include <algorithm>
 #include <memory>
@@ -68,21 +69,23 @@ Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path
                       const NationalStringList& catalog) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return catalog.Lookup(writer.OutOfRoom() ? "sNotAbleToSavePrint" : "sInvalidFileName");
+    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint")
+                              : catalog.Lookup("sInvalidFileName");
   }
   for (int k = 0; k < kHeaderLines; ++k) {
     if (!writer.Write(HeaderLine(texts, catalog, k) + std::string{kLineEnd})) {
-      return catalog.Lookup("sNotAbleToSavePrint");
+      return WriteFailureText(writer, catalog, "sNotAbleToSavePrint");
     }
   }
   const int last = ProductRecord(texts.ProductIndex).MaxTextNumber;
   for (int textIndex = 0; textIndex <= last; ++textIndex) {
     if (!writer.Write(Group(texts, textIndex))) {
-      return catalog.Lookup(textIndex < last ? "sNotAbleToSavePrint" : "sFileWriteError");
+      return WriteFailureText(writer, catalog,
+                              textIndex < last ? "sNotAbleToSavePrint" : "sFileWriteError");
     }
   }
   if (!writer.Commit()) {
-    return catalog.Lookup("sFileWriteError");
+    return WriteFailureText(writer, catalog, "sFileWriteError");
   }
   return std::nullopt;
 }
@@ -431,6 +434,12 @@ bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     ui.ShowInfo(note);
   }
   return true;
+}
+
+std::optional<std::string> WriteTextFileCopy(const TTdAbstractTexts& texts,
+                                             const std::filesystem::path& fileName,
+                                             const NationalStringList& catalog) {
+  return WriteTextFile(texts, fileName, catalog);
 }
 
 } // namespace dz

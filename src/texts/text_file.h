@@ -5,6 +5,8 @@
 // its two lines in edit form. Lines end in CR LF.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace dz {
 
@@ -29,5 +31,11 @@ bool BeginsAsTextFile(const std::filesystem::path& fileName, const NationalStrin
 
 bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog);
+
+// Writes the texts as SaveTextFile does, but shows nothing and leaves `Modified` alone: a
+// copy of the texts that is no save of them. The failure's message, or nothing.
+std::optional<std::string> WriteTextFileCopy(const TTdAbstractTexts& texts,
+                                             const std::filesystem::path& fileName,
+                                             const NationalStringList& catalog);
 
 } // namespace dz

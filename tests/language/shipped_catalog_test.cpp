@@ -63,6 +63,15 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sOutputIsInput", "s"},
     {"sNotATextsFile", "s"},
     {"sReplaceExistingFile", "s"},
+    {"sOldBytesKeptIn", "s"},
+    {"sReopenFileGone", "s"},
+    {"sRecoveryFound", "ss"},
+    {"sFileChangedReload", "s"},
+    {"sFileChangedKeepMine", "s"},
+    {"sFileChangedOverwrite", "s"},
+    {"sFileGoneFromDisk", "s"},
+    {"sLeftoverCopyFound", "ss"},
+    {"sLeftoverCopyNotRestored", "ss"},
     {"sTextsLeftOut", "ssd"},
     {"sTextsNotLoaded", "s"},
     {"sCharactersNotKept", "s"},
@@ -122,8 +131,10 @@ const std::map<std::string, std::string> kFormatKeys = {
 };
 
 // Texts whose users turn backslash-n into a line break; nowhere else may one stand.
-const std::set<std::string> kLineBreakKeys = {"sSaveOrCancel", "sAttachedDisplayType",
-                                              "sAdjustTextEditor", "sUserGuideMissing"};
+const std::set<std::string> kLineBreakKeys = {
+    "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
+    "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
+    "sFileChangedOverwrite", "sFileGoneFromDisk", "sUserGuideMissing"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
@@ -471,6 +482,17 @@ const std::vector<std::string> kAllKeys = {
     "sLosesPrint",
     "sLosesLineEnds",
     "sLosesTexts",
+    "sOldFileIntact",
+    "sOldBytesKeptIn",
+    "sLeftoverCopyFound",
+    "sLeftoverCopyNotRestored",
+    "sReopenFileGone",
+    "sRecoveryFound",
+    "sRecoveryUntitled",
+    "sFileChangedReload",
+    "sFileChangedKeepMine",
+    "sFileChangedOverwrite",
+    "sFileGoneFromDisk",
 };
 
 std::string ShippedBytes() {

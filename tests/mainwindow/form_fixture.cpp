@@ -20,10 +20,12 @@ FormFixture::FormFixture() {
   // Text files written before the window starts need the catalog's header texts.
   catalog.Open("English", DefaultCatalogPath());
   settingsEnv = std::make_unique<ScopedEnv>("DIZAZUZ_SETTINGS", SettingsFile().c_str());
+  stateEnv = std::make_unique<ScopedEnv>("XDG_STATE_HOME", (dir.Path() / "state").c_str());
 }
 
 FormFixture::~FormFixture() {
   form.reset();
+  stateEnv.reset();
   settingsEnv.reset();
 }
 

@@ -48,6 +48,8 @@ protected:
   // The catalog the window speaks, the test's own; it outlives the window.
   NationalStringList catalog;
   std::unique_ptr<ScopedEnv> settingsEnv;
+  // Recovery files and copies of old bytes go to the test's own state folder.
+  std::unique_ptr<ScopedEnv> stateEnv;
   std::unique_ptr<TDizAzuzForm> form;
 };
 

@@ -25,6 +25,8 @@ constexpr std::string_view kMessages = "sAvailable=yes\r\n"
                                        "sInvalidFileName=Invalid file name\r\n"
                                        "sNotAbleToSavePrint=Could not save\r\n"
                                        "sFileWriteError=Write error\r\n"
+                                       "sOldFileIntact=Old file intact.\r\n"
+                                       "sOldBytesKeptIn=Old bytes in %s.\r\n"
                                        "sFileNotFound=File %s not found\r\n"
                                        "sFileReadError=Read error\r\n";
 

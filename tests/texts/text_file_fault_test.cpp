@@ -41,7 +41,8 @@ protected:
     m_ui.infos.clear();
     EXPECT_FALSE(m_texts.SaveToFile(Target()));
     ASSERT_EQ(m_ui.infos.size(), 1U);
-    EXPECT_TRUE(m_ui.infos[0] == "Could not save" || m_ui.infos[0] == "Write error")
+    EXPECT_TRUE(m_ui.infos[0] == "Could not save Old file intact." ||
+                m_ui.infos[0] == "Write error Old file intact.")
         << m_ui.infos[0];
     const std::string kept = test::ReadBytes(Target());
     EXPECT_TRUE(kept == kPrevious) << "the previous file now holds " << kept.size() << " bytes";

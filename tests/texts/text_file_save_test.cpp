@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -95,9 +96,10 @@ protected:
 TEST_F(TextFileSaveTest, WriteFailuresKeepThePreviousFileAndSayWhereTheyHappened) {
   const auto size = static_cast<rlim_t>(SavedBytes().size());
   m_ui.infos.clear();
-  ExpectFailureUnderLimit(10, "Could not save");       // in the header
-  ExpectFailureUnderLimit(size / 2, "Could not save"); // in a group before the last
-  ExpectFailureUnderLimit(size - 5, "Write error");    // in the last group
+  ExpectFailureUnderLimit(10, "Could not save Old file intact."); // in the header
+  ExpectFailureUnderLimit(size / 2,
+                          "Could not save Old file intact.");        // in a group before the last
+  ExpectFailureUnderLimit(size - 5, "Write error Old file intact."); // in the last group
 }
 
 TEST_F(TextFileSaveTest, ReplacesTheOldFileKeepingItsPermissions) {
@@ -136,8 +138,13 @@ TEST_F(TextFileSaveTest, PermissionsDecideAsTheyWouldForAPlainRewrite) {
   const std::string expected = SavedBytes();
   test::WriteBytes(Target(), "old");
   ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
-  const auto saveUnprivileged = [this](const fs::path& file) {
-    return RunUnprivileged([this, &file] {
+  // The user's state folder takes the copy of a file rewritten in place.
+  const fs::path state = File("state");
+  fs::create_directory(state);
+  ASSERT_EQ(::chmod(state.c_str(), 0777), 0);
+  const auto saveUnprivileged = [this, &state](const fs::path& file) {
+    return RunUnprivileged([this, &file, &state] {
+      ::setenv("XDG_STATE_HOME", state.c_str(), 1);
       test::ScriptedUi ui;
       TTdTexts texts{ui, m_catalog};
       texts.SetProduct(texts.ProductIndex, 20);
@@ -155,9 +162,14 @@ TEST_F(TextFileSaveTest, PermissionsDecideAsTheyWouldForAPlainRewrite) {
   EXPECT_EQ(saveUnprivileged(Target()), 1);
   EXPECT_EQ(test::ReadBytes(Target()), "old");
 
-  // A writable file in a folder that takes no new file is rewritten in place.
+  // A writable file in a folder that takes no new file is rewritten in place, once a copy
+  // of it is in the state folder; where no copy can be made, it is left alone.
   ASSERT_EQ(::chmod(Target().c_str(), 0666), 0);
   ASSERT_EQ(::chmod(Folder().c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(state.c_str(), 0555), 0);
+  EXPECT_EQ(saveUnprivileged(Target()), 1);
+  EXPECT_EQ(test::ReadBytes(Target()), "old");
+  ASSERT_EQ(::chmod(state.c_str(), 0777), 0);
   EXPECT_EQ(saveUnprivileged(Target()), 0);
   EXPECT_EQ(test::ReadBytes(Target()), expected);
   EXPECT_EQ(saveUnprivileged(Folder() / "new.txt"), 1);

@@ -1,0 +1,67 @@
+// Files a killed save left behind, and the question before a file is replaced.
+
+#include "common/strings.h"
+#include "language/national_strings.h"
+#include "mainwindow/dizazuz_form.h"
+#include "platform/leftover_files.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <sys/stat.h>
+
+namespace dz {
+namespace {
+
+// When the copy was made, as the user's locale writes a date and time.
+std::string MadeAt(const std::filesystem::path& copy) {
+  struct stat status {};
+  if (::stat(copy.c_str(), &status) != 0) {
+    return {};
+  }
+  return QLocale()
+      .toString(QDateTime::fromSecsSinceEpoch(status.st_mtime), QLocale::ShortFormat)
+      .toStdString();
+}
+
+} // namespace
+
+void TDizAzuzForm::OfferLeftoverCopy(const std::string& fileName) {
+  if (fileName.empty()) {
+    return;
+  }
+  const auto copy = FindLeftoverCopy(fileName);
+  if (!copy) {
+    return;
+  }
+  const std::string question =
+      ExpandLineBreaks(m_catalog.LookupFormat("sLeftoverCopyFound", {fileName, MadeAt(*copy)}));
+  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
+  switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
+  case DialogButton::Yes:
+    if (const std::error_code error = RestoreLeftoverCopy(*copy, fileName)) {
+      m_ui.ShowInfo(
+          m_catalog.LookupFormat("sLeftoverCopyNotRestored", {error.message(), copy->string()}));
+    }
+    break;
+  case DialogButton::No: {
+    std::error_code ignored;
+    std::filesystem::remove(*copy, ignored);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+bool TDizAzuzForm::MayReplaceExisting(const std::string& fileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error)) {
+    return true;
+  }
+  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
+  return m_ui.Ask(m_catalog.LookupFormat("sReplaceExistingFile", {fileName}), buttons,
+                  MessageIcon::Warning) == DialogButton::Yes;
+}
+
+} // namespace dz

@@ -1,0 +1,84 @@
+#include "mainwindow/recovery_keeper.h"
+
+#include "mainwindow/text_document.h"
+#include "texts/td_texts.h"
+
+#include <QTimer>
+
+namespace dz {
+
+RecoveryKeeper::RecoveryKeeper(TextDocument& document, const RecoveryStore& store,
+                               TickCounter& ticks, std::function<void()> storePendingEdit,
+                               QObject* parent)
+    : QObject(parent), m_document(document), m_store(store),
+      m_debouncer(ticks, kQuietMs, kLongestMs), m_storePendingEdit(std::move(storePendingEdit)),
+      m_timer(new QTimer(this)) {
+  m_timer->setSingleShot(true);
+  connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::WriteIfDue);
+  const TextHistory& history = m_document.History();
+  connect(&history, &TextHistory::StepsChanged, this, &RecoveryKeeper::Changed);
+  connect(&history, &TextHistory::UnsavedChanged, this, &RecoveryKeeper::Changed);
+  connect(&m_document, &TextDocument::Replaced, this, &RecoveryKeeper::Changed);
+  connect(&m_document, &TextDocument::FileNameChanged, this, &RecoveryKeeper::Changed);
+}
+
+// Only texts kept for the next run (WriteNow) outlive the keeper: a window that simply goes
+// away, as in a test, leaves no recovery for a later start to offer.
+RecoveryKeeper::~RecoveryKeeper() {
+  if (!m_keptForNextRun) {
+    m_store.RemoveOwn();
+  }
+}
+
+void RecoveryKeeper::Changed() {
+  if (!m_document.Unsaved()) {
+    Forget();
+    return;
+  }
+  m_editedAt = std::time(nullptr);
+  m_debouncer.Changed();
+  m_timer->start(static_cast<int>(m_debouncer.DueIn().value_or(0)));
+}
+
+void RecoveryKeeper::WriteIfDue() {
+  const auto dueIn = m_debouncer.DueIn();
+  if (!dueIn) {
+    return;
+  }
+  if (*dueIn > 0) {
+    m_timer->start(static_cast<int>(*dueIn));
+    return;
+  }
+  Write();
+}
+
+void RecoveryKeeper::WriteNow() {
+  if (m_storePendingEdit) {
+    m_storePendingEdit();
+  }
+  if (m_document.Unsaved()) {
+    if (m_editedAt == 0) {
+      m_editedAt = std::time(nullptr);
+    }
+    Write();
+    m_keptForNextRun = true;
+  }
+}
+
+// A recovery that cannot be written is not reported: the user is typing, and a message
+// every few seconds would not help; the texts themselves are still in the window.
+void RecoveryKeeper::Write() {
+  m_debouncer.Clear();
+  m_timer->stop();
+  (void)m_store.Write(m_document.Texts(), m_document.FileName(), m_editedAt);
+}
+
+void RecoveryKeeper::Forget() {
+  m_keptForNextRun = false;
+  m_debouncer.Clear();
+  m_timer->stop();
+  m_editedAt = 0;
+  m_store.RemoveOwn();
+}
+
+} // namespace dz

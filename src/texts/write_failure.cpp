@@ -1,0 +1,20 @@
+#include "texts/write_failure.h"
+
+#include "language/national_strings.h"
+#include "platform/replacing_file.h"
+
+namespace dz {
+
+std::string WriteFailureText(const ReplacingFileWriter& writer, const NationalStringList& catalog,
+                             std::string_view key) {
+  std::string text = catalog.Lookup(key);
+  if (writer.OldFileIntact()) {
+    text.append(" ").append(catalog.Lookup("sOldFileIntact"));
+  } else if (!writer.OldBytesKeptIn().empty()) {
+    text.append(" ").append(
+        catalog.LookupFormat("sOldBytesKeptIn", {writer.OldBytesKeptIn().string()}));
+  }
+  return text;
+}
+
+} // namespace dz

@@ -1,0 +1,128 @@
+// Unsaved texts kept in a recovery file: written a while after the changes pause (on a
+// clock the test moves), removed when the texts are saved, and offered at the next start
+// with Restore, Discard and Later.
+
+#include "form_fixture.h"
+
+#include "mainwindow/recovery_keeper.h"
+#include "mainwindow/text_document.h"
+#include "support/fake_ticks.h"
+#include "support/file_bytes.h"
+#include "texts/recovery_store.h"
+#include "texts/td_texts.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace dz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecoveryKeeperTest : public FormFixture {
+protected:
+  RecoveryKeeperTest() { catalog.Open("English", BinDir() / "DIZAZUZ.MSG"); }
+  fs::path Folder() const { return dir.Path() / "state" / "dizazuz"; }
+  void Edit(const std::string& line) {
+    document.Texts().SetLine(0, 0, line);
+    document.History().StartFresh(true);
+  }
+  std::string Kept() const {
+    const fs::path texts = Folder() / ("recovery-" + std::to_string(::getpid()) + ".txt");
+    return fs::exists(texts) ? ReadBytes(texts) : std::string{};
+  }
+
+  FakeTicks ticks;
+  TextDocument document{ui, catalog};
+  RecoveryStore store{Folder(), catalog, ::getpid()};
+  RecoveryKeeper keeper{document, store, ticks, {}};
+};
+
+TEST_F(RecoveryKeeperTest, TheTextsAreKeptOnceTheChangesPause) {
+  Edit("FIRST");
+  keeper.WriteIfDue();
+  EXPECT_EQ(Kept(), "") << "not before the pause";
+  ticks.Advance(RecoveryKeeper::kQuietMs - 1);
+  keeper.WriteIfDue();
+  EXPECT_EQ(Kept(), "");
+  ticks.Advance(1);
+  keeper.WriteIfDue();
+  EXPECT_NE(Kept().find("FIRST"), std::string::npos);
+}
+
+TEST_F(RecoveryKeeperTest, SteadyTypingIsKeptAtTheLongestWait) {
+  for (std::uint32_t passed = 0; passed < RecoveryKeeper::kLongestMs; passed += 1000) {
+    Edit("TYPING " + std::to_string(passed));
+    keeper.WriteIfDue();
+    EXPECT_EQ(Kept(), "") << passed;
+    ticks.Advance(1000);
+  }
+  Edit("TYPING ON");
+  keeper.WriteIfDue();
+  EXPECT_NE(Kept().find("TYPING ON"), std::string::npos);
+}
+
+TEST_F(RecoveryKeeperTest, SavedOrDroppedTextsTakeTheirRecoveryWithThem) {
+  Edit("UNSAVED");
+  keeper.WriteNow();
+  EXPECT_NE(Kept().find("UNSAVED"), std::string::npos) << "at once, whatever the delay";
+  document.History().MarkSaved();
+  EXPECT_FALSE(fs::exists(Folder() / ("recovery-" + std::to_string(::getpid()) + ".about")));
+  EXPECT_TRUE(fs::is_empty(Folder()));
+
+  Edit("AGAIN");
+  keeper.WriteNow();
+  EXPECT_FALSE(fs::is_empty(Folder()));
+  keeper.Forget(); // closing with "don't save"
+  EXPECT_TRUE(fs::is_empty(Folder()));
+}
+
+// A recovery that a run which has ended left behind.
+void LeftBehind(const fs::path& folder, const NationalStringList& catalog, ScriptedUi& ui,
+                const std::string& fileName) {
+  const pid_t gone = ::fork();
+  if (gone == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(gone, nullptr, 0);
+  TTdTexts texts(ui, catalog);
+  texts.ProductIndex = 9;
+  texts.LineWidth = 20;
+  texts.AddText("RECOVERED\r");
+  ASSERT_EQ(RecoveryStore(folder, catalog, gone).Write(texts, fileName, 1700000000), std::nullopt);
+}
+
+TEST_F(RecoveryKeeperTest, AtStartLaterKeepsTheRecoveryAndDiscardRemovesIt) {
+  const fs::path file = TextFile("doc.txt", {"SAVED"});
+  LeftBehind(Folder(), catalog, ui, file.string());
+  ui.answers = {DialogButton::Cancel};
+  Start();
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].text.find(file.string()), std::string::npos);
+  EXPECT_NE(form->Texts().GetLine(0, 0), "RECOVERED");
+  EXPECT_FALSE(fs::is_empty(Folder()));
+  form->close();
+
+  ui.answers = {DialogButton::No};
+  Start();
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_TRUE(fs::is_empty(Folder()));
+  form->close();
+  Start();
+  EXPECT_EQ(ui.questions.size(), 2u) << "nothing is left to offer";
+}
+
+TEST_F(RecoveryKeeperTest, UntitledTextsAreRestoredWithoutAFile) {
+  LeftBehind(Folder(), catalog, ui, "");
+  ui.answers = {DialogButton::Yes};
+  Start();
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].text.find("(no file)"), std::string::npos) << ui.questions[0].text;
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "RECOVERED");
+  EXPECT_EQ(form->CurrentFileName(), "");
+  EXPECT_TRUE(form->Document().Unsaved());
+  EXPECT_EQ(Caption().rfind("[]* ", 0), 0u) << Caption();
+}
+
+} // namespace
+} // namespace dz::test
