@@ -76,7 +76,7 @@ struct Fixture {
   dz::NationalStringList catalog;
   dz::test::ScriptedUi ui;
   dz::TTdTexts texts{ui, catalog};
-  CountingVek7x protocol{0, texts, ui, catalog, ticks};
+  CountingVek7x protocol{dz::ComPortNumbered(0), texts, ui, catalog, ticks};
 
   Fixture() {
     if (catalog.Open("English", dz::fuzz::ShippedCatalog()) != dz::CatalogStatus::Ok) {

@@ -50,6 +50,8 @@ public:
   [[nodiscard]] const std::string& FileName() const { return m_fileName; }
   [[nodiscard]] TextsFileFormat Format() const { return m_format; }
   [[nodiscard]] bool Unsaved() const { return m_history->Unsaved(); }
+  // The file the texts came from is gone from the disk: they are saved nowhere now.
+  void MarkUnsaved() { m_history->MarkUnsaved(); }
 
   // A collection of its own to build a replacement in, a copy of the current one.
   [[nodiscard]] std::unique_ptr<TTdTexts> Aside() const;

@@ -47,7 +47,7 @@ void TDizAzuzForm::DiskMayHaveChanged() {
   case DiskChange::Gone:
     // Said once: until the file is back, there is nothing more to tell.
     m_seenOnDisk.reset();
-    m_document->History().MarkUnsaved();
+    m_document->MarkUnsaved();
     m_ui.ShowInfo(ExpandLineBreaks(m_catalog.LookupFormat("sFileGoneFromDisk", {name})));
     return;
   case DiskChange::Changed:

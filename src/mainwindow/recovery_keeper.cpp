@@ -1,9 +1,11 @@
 #include "mainwindow/recovery_keeper.h"
 
-#include "mainwindow/text_document.h"
+#include "document/text_document.h"
 #include "texts/td_texts.h"
 
 #include <QTimer>
+
+#include <memory>
 
 namespace dz {
 
@@ -12,13 +14,13 @@ RecoveryKeeper::RecoveryKeeper(TextDocument& document, const RecoveryStore& stor
                                QObject* parent)
     : QObject(parent), m_document(document), m_store(store),
       m_debouncer(ticks, kQuietMs, kLongestMs), m_storePendingEdit(std::move(storePendingEdit)),
-      m_timer(new QTimer(this)) {
+      m_timer(std::make_unique<QTimer>(this).release()) {
   m_timer->setSingleShot(true);
   connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::WriteIfDue);
   const TextHistory& history = m_document.History();
   connect(&history, &TextHistory::StepsChanged, this, &RecoveryKeeper::Changed);
   connect(&history, &TextHistory::UnsavedChanged, this, &RecoveryKeeper::Changed);
-  connect(&m_document, &TextDocument::Replaced, this, &RecoveryKeeper::Changed);
+  connect(&m_document, &TextDocument::CollectionChanged, this, &RecoveryKeeper::Changed);
   connect(&m_document, &TextDocument::FileNameChanged, this, &RecoveryKeeper::Changed);
 }
 

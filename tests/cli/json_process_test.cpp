@@ -62,8 +62,7 @@ protected:
   fs::path TextsFile(std::string_view name, int count) {
     test::ScriptedUi ui;
     TTdTexts texts{ui, catalog};
-    texts.ProductIndex = 9;
-    texts.LineWidth = 20;
+    texts.SetProduct(9, 20);
     for (int i = 0; i < count; ++i) {
       texts.AddText("Text " + std::to_string(i) + "\rworld");
     }

@@ -123,7 +123,7 @@ TEST_F(ClockDialogTest, NamesTheWeekdayInTheInterfaceLanguage) {
     Button("OKBtn").click();
     return true;
   });
-  dialog.ShowClock(texts, 0);
+  dialog.ShowClock(texts, ComPortNumbered(0));
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(displayTime, QStringLiteral("06.03.2024 09:10:00 Mittwoch"));
   EXPECT_EQ(computerTime, QStringLiteral("05.03.2024 14:27:30 Dienstag"));

@@ -134,7 +134,7 @@ const std::map<std::string, std::string> kFormatKeys = {
 const std::set<std::string> kLineBreakKeys = {
     "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
     "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
-    "sFileChangedOverwrite", "sFileGoneFromDisk", "sUserGuideMissing"};
+    "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.

@@ -112,7 +112,7 @@ TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
 // ß reaches the display as a time/date digit: a write of a text holding it asks first, and
 // No sends nothing; Yes sends it as the user insisted.
 TEST_F(DisplayCommandsTest, WriteOfACharacterTheDisplayCannotShowAsksFirst) {
-  Form().Texts().SetLine(3, 1, "Ma\xDF");
+  test::ArrangeTexts(Form().Document(), [](TTdTexts& t) { t.SetLine(3, 1, "Ma\xDF"); });
   ui.answers = {DialogButton::No};
   Trigger("FileSaveToTextdisplay");
   ASSERT_EQ(ui.questions.size(), 1U);

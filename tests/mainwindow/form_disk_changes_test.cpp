@@ -4,6 +4,7 @@
 #include "form_fixture.h"
 
 #include "support/file_bytes.h"
+#include "support/qt_arranged_texts.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -40,8 +41,8 @@ protected:
     Start({file.string()});
   }
   void Edit(TDizAzuzForm& window, const std::string& line) {
-    window.Texts().SetLine(0, 0, line);
-    window.Document().History().StartFresh(true);
+    test::ArrangeTexts(window.Document(), [&](TTdTexts& t) { t.SetLine(0, 0, line); });
+    test::ArrangeUnsaved(window.Document(), true);
   }
   void Trigger(TDizAzuzForm& window, const char* action) {
     window.findChild<QAction*>(action)->trigger();

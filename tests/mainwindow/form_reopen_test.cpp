@@ -135,8 +135,8 @@ TEST_F(FormReopenTest, TheListNamesTheSameFilesFromAnotherWorkingFolder) {
   Item(0).trigger();
   EXPECT_EQ(form->CurrentFileName(), inXName);
   EXPECT_EQ(form->Texts().GetLine(0, 0), "A") << "the file of X, not Y's file of that name";
-  form->Texts().SetLine(0, 0, "SAVED FROM Y");
-  form->Document().History().StartFresh(true);
+  test::ArrangeTexts(form->Document(), [](TTdTexts& t) { t.SetLine(0, 0, "SAVED FROM Y"); });
+  test::ArrangeUnsaved(form->Document(), true);
   form->findChild<QAction*>("FileSave1")->trigger();
   EXPECT_NE(ReadFile(x / "sub" / "t.txt").find("SAVED FROM Y"), std::string::npos);
   EXPECT_EQ(ReadFile(y / "sub" / "t.txt").find("SAVED FROM Y"), std::string::npos);

@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 
 #include "support/file_bytes.h"
+#include "support/qt_arranged_texts.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -21,8 +22,8 @@ class SaveSafetyTest : public FormFixture {
 protected:
   void SetUp() override { Start(); }
   void Edit(const std::string& line) {
-    form->Texts().SetLine(0, 0, line);
-    form->Document().History().StartFresh(true);
+    test::ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(0, 0, line); });
+    test::ArrangeUnsaved(form->Document(), true);
   }
   void Trigger(const char* action) { form->findChild<QAction*>(action)->trigger(); }
 };
@@ -40,7 +41,7 @@ TEST_F(SaveSafetyTest, SaveAsOntoAnExistingFileAsksFirst) {
   EXPECT_NE(ui.questions[0].text.find(other.string()), std::string::npos) << ui.questions[0].text;
   EXPECT_EQ(ReadFile(other), before);
   EXPECT_EQ(form->CurrentFileName(), "");
-  EXPECT_TRUE(form->Texts().Modified);
+  EXPECT_TRUE(form->Document().Unsaved());
 
   ui.fileNames = {other.string()};
   ui.answers = {DialogButton::Yes};

@@ -117,11 +117,11 @@ TEST_F(ProductAdaptationTest, CancelledChangeLeavesEverythingAsItWas) {
 }
 
 TEST_F(ProductAdaptationTest, ProductFromNameSetsTheLineWidthOfTheModelFound) {
-  TTdTexts texts(ui, catalog); // any collection, not only the document's
-  EXPECT_EQ(ProductFromName(texts, "vek-91"), 45);
-  EXPECT_EQ(texts.LineWidth, 24);
-  EXPECT_EQ(ProductFromName(texts, "unknown"), 6);
-  EXPECT_EQ(texts.LineWidth, 20);
+  TTdTexts collection(ui, catalog); // any collection, not only the document's
+  EXPECT_EQ(ProductFromName(collection, "vek-91"), 45);
+  EXPECT_EQ(collection.LineWidth, 24);
+  EXPECT_EQ(ProductFromName(collection, "unknown"), 6);
+  EXPECT_EQ(collection.LineWidth, 20);
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 
 #include "form_fixture.h"
 
+#include "document/text_document.h"
 #include "mainwindow/recovery_keeper.h"
-#include "mainwindow/text_document.h"
 #include "support/fake_ticks.h"
 #include "support/file_bytes.h"
+#include "support/qt_arranged_texts.h"
 #include "texts/recovery_store.h"
 #include "texts/td_texts.h"
 
@@ -24,8 +25,8 @@ protected:
   RecoveryKeeperTest() { catalog.Open("English", BinDir() / "DIZAZUZ.MSG"); }
   fs::path Folder() const { return dir.Path() / "state" / "dizazuz"; }
   void Edit(const std::string& line) {
-    document.Texts().SetLine(0, 0, line);
-    document.History().StartFresh(true);
+    test::ArrangeTexts(document, [&](TTdTexts& t) { t.SetLine(0, 0, line); });
+    test::ArrangeUnsaved(document, true);
   }
   std::string Kept() const {
     const fs::path texts = Folder() / ("recovery-" + std::to_string(::getpid()) + ".txt");
@@ -66,7 +67,7 @@ TEST_F(RecoveryKeeperTest, SavedOrDroppedTextsTakeTheirRecoveryWithThem) {
   Edit("UNSAVED");
   keeper.WriteNow();
   EXPECT_NE(Kept().find("UNSAVED"), std::string::npos) << "at once, whatever the delay";
-  document.History().MarkSaved();
+  test::ArrangeUnsaved(document, false);
   EXPECT_FALSE(fs::exists(Folder() / ("recovery-" + std::to_string(::getpid()) + ".about")));
   EXPECT_TRUE(fs::is_empty(Folder()));
 
@@ -86,8 +87,7 @@ void LeftBehind(const fs::path& folder, const NationalStringList& catalog, Scrip
   }
   ::waitpid(gone, nullptr, 0);
   TTdTexts texts(ui, catalog);
-  texts.ProductIndex = 9;
-  texts.LineWidth = 20;
+  texts.SetProduct(9, 20);
   texts.AddText("RECOVERED\r");
   ASSERT_EQ(RecoveryStore(folder, catalog, gone).Write(texts, fileName, 1700000000), std::nullopt);
 }

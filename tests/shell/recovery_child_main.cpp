@@ -7,6 +7,7 @@
 #include "mainwindow/recovery_keeper.h"
 #include "shell/program_windows.h"
 #include "shell/termination_signals.h"
+#include "support/qt_arranged_texts.h"
 #include "support/scripted_ui.h"
 #include "texts/td_texts.h"
 
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
   dz::TDizAzuzForm& form = *windows->mainForm;
   form.show();
   const dz::TerminationSignals termination([&form] { form.Recoveries().WriteNow(); });
-  form.Texts().SetLine(0, 0, "UNSAVED EDIT");
-  form.Document().History().StartFresh(true); // unsaved, as after an edit
+  dz::test::ArrangeTexts(form.Document(), [](dz::TTdTexts& t) { t.SetLine(0, 0, "UNSAVED EDIT"); });
+  dz::test::ArrangeUnsaved(form.Document(), true); // unsaved, as after an edit
   std::cout << (termination.Installed() ? "edited" : "no handlers") << std::endl;
   return QApplication::exec();
 }

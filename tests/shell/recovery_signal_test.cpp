@@ -65,8 +65,7 @@ protected:
 
   fs::path TextFile() {
     TTdTexts texts(ui, catalog);
-    texts.ProductIndex = 9;
-    texts.LineWidth = ProductRecord(9).LineWidth;
+    texts.SetProduct(9);
     texts.AddText("SAVED\r");
     const fs::path file = dir.Path() / "doc.txt";
     EXPECT_TRUE(texts.SaveToFile(file));

@@ -48,7 +48,7 @@ TEST_F(ModelChangeLossesTest, SwitchesWidthAndTextsPastTheLastAreNamed) {
       {kVek72P, kVek91, {{}, {4, 120}, {}, {}}},      // no print switch on a VEK-91
   };
   for (const auto& c : cases) {
-    m_texts.ProductIndex = c.from;
+    m_texts.SetProduct(c.from);
     EXPECT_EQ(LossesOfModelChange(m_texts, c.to), c.losses)
         << ProductRecord(c.from).Name << " to " << ProductRecord(c.to).Name;
   }

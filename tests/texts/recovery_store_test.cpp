@@ -30,7 +30,7 @@ class RecoveryStoreTest : public test::CatalogTest {
 protected:
   void SetUp() override {
     CatalogTest::SetUp();
-    m_texts.LineWidth = 20;
+    m_texts.SetProduct(m_texts.ProductIndex, 20);
     m_texts.AddText("UNSAVED\rSECOND");
   }
   fs::path Folder() const { return File("state") / "dizazuz"; }
