@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <sys/eventfd.h>
 
@@ -56,7 +55,7 @@ public:
       return -1;
     }
     const std::size_t count = std::min(size, m_state->toPort.size());
-    std::memcpy(dest, m_state->toPort.data(), count);
+    std::copy_n(m_state->toPort.data(), count, dest);
     m_state->toPort.erase(0, count);
     m_state->UpdateEvent();
     return static_cast<ssize_t>(count);

@@ -14,7 +14,7 @@ std::optional<std::string> FileSha256(const std::filesystem::path& file) {
   }
   sha256_ctx context{};
   sha256_init(&context);
-  std::array<char, 64 * 1024> buffer{};
+  std::array<char, std::size_t{64} * 1024> buffer{};
   while (in) {
     in.read(buffer.data(), buffer.size());
     const auto got = static_cast<std::size_t>(in.gcount());

@@ -76,8 +76,8 @@ public:
 private:
   friend Owner;
   ReadOnlyField& operator=(const ReadOnlyField&) = default;
-  ReadOnlyField(ReadOnlyField&&) = default;
-  ReadOnlyField& operator=(ReadOnlyField&&) = default;
+  ReadOnlyField(ReadOnlyField&&) noexcept = default;
+  ReadOnlyField& operator=(ReadOnlyField&&) noexcept = default;
 
   T m_value;
 };

@@ -203,9 +203,9 @@ TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) 
   std::ofstream{target} << "old";
   EXPECT_EQ(RunOnDisplay("read", {target.string()}), kExitFailure);
   EXPECT_NE(err.str().find("was not written"), std::string::npos) << err.str();
-  EXPECT_NE(out.str().find(catalog.LookupFormat("sStoppedAfter", {1, 190})), std::string::npos)
-      << out.str();
-  EXPECT_EQ(out.str().find(Text("sUploadingDone")), std::string::npos) << "a stop is no finish";
+  EXPECT_NE(err.str().find(catalog.LookupFormat("sStoppedAfter", {1, 190})), std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find(Text("sUploadingDone")), std::string::npos) << "a stop is no finish";
   EXPECT_EQ(test::ReadBytes(target), "old");
 }
 

@@ -125,14 +125,14 @@ TEST_F(DisplayProcesses, CtrlCStopsAReadThatSaysHowFarItCame) {
   const std::string device = StartDisplay({"--model", "VEK-72"});
   const fs::path target = dir.Path() / "read.txt";
   auto read = Cli({"read", target.string(), "--port", device});
-  ASSERT_TRUE(read->WaitForOutput(catalog.Lookup("sUploadingTexts"), std::chrono::seconds(20)))
+  ASSERT_TRUE(read->WaitForError(catalog.Lookup("sUploadingTexts"), std::chrono::seconds(20)))
       << read->Err();
   read->Signal(SIGINT);
   EXPECT_EQ(read->Wait(), 1);
-  EXPECT_NE(read->Out().find("Stopped after "), std::string::npos) << read->Out();
-  EXPECT_NE(read->Out().find(" of 190 texts."), std::string::npos) << read->Out();
-  EXPECT_EQ(read->Out().find(catalog.Lookup("sUploadingDone")), std::string::npos)
-      << "a stop is no finish: " << read->Out();
+  EXPECT_NE(read->Err().find("Stopped after "), std::string::npos) << read->Err();
+  EXPECT_NE(read->Err().find(" of 190 texts."), std::string::npos) << read->Err();
+  EXPECT_EQ(read->Err().find(catalog.Lookup("sUploadingDone")), std::string::npos)
+      << "a stop is no finish: " << read->Err();
   EXPECT_FALSE(fs::exists(target));
 }
 

@@ -143,13 +143,14 @@ TEST_F(NetworkProcesses, AKeptNetworkPortIsNamedByItsNameAndItsUrlIsTheSamePort)
   auto detect = Cli({"detect", "--port", "Hall 3"});
   EXPECT_EQ(detect->Wait(), 0) << detect->Err();
   const std::string named = "Hall 3";
-  EXPECT_TRUE(detect->Out().starts_with(FormatOrRaw(catalog.Lookup("sInfoOpeningPort"), {named}) +
+  EXPECT_TRUE(detect->Err().starts_with(FormatOrRaw(catalog.Lookup("sInfoOpeningPort"), {named}) +
                                         " (" + url + ")\n"))
-      << detect->Out();
-  EXPECT_NE(detect->Out().find(FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {named}) + " (" +
+      << detect->Err();
+  EXPECT_NE(detect->Err().find(FormatOrRaw(catalog.Lookup("sInfoClosingPort"), {named}) + " (" +
                                url + ")\n"),
             std::string::npos)
-      << detect->Out();
+      << detect->Err();
+  EXPECT_EQ(detect->Out(), "VEK-72\n");
   EXPECT_EQ(detect->Out().find("COM"), std::string::npos) << detect->Out();
 
   auto twice = Cli({"detect", "--port", "Hall 3", "--port", url});

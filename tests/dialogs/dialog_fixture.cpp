@@ -17,7 +17,7 @@ DialogFixture::DialogFixture(const char* model) : sim(Options(model)) {
   catalog.Open("English", DefaultCatalogPath());
   sim.Start();
   com1 = std::make_unique<ScopedEnv>("DIZAZUZ_COM1", sim.DevicePath().c_str());
-  texts.SetProduct(FindProduct(model), ProductRecord(texts.ProductIndex).LineWidth);
+  texts.SetProduct(FindProduct(model));
 }
 
 QString DialogFixture::Text(const char* key) const {

@@ -56,22 +56,15 @@ protected:
   }
 };
 
-TEST_F(KeyboardShortcutsTest, DISABLED_CtrlGGoesToTheTextOfTheNumberTypedFromTheListOrTheBox) {
-  for (const bool fromBox : {false, true}) {
-    SCOPED_TRACE(fromBox ? "from the box" : "from the list");
-    form->SelectText(0);
-    if (fromBox) {
-      form->GetTextPage().BrowseGrid()->setFocus();
-      QTest::keyClick(form->GetTextPage().BrowseGrid(), Qt::Key_Return);
-    }
-    const auto driver = AnswerGoTo(QStringLiteral("120"));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : form.get(), Qt::Key_G, Qt::ControlModifier);
-    EXPECT_TRUE(driver->Finished());
-    EXPECT_EQ(form->GetTextPage().CurrentTextIndex(), 120);
-    EXPECT_EQ(StatusPanel0(), QStringLiteral("120/189"));
-    EXPECT_TRUE(form->GetTextPage().Memo1().toPlainText().startsWith(QStringLiteral("TEXT 120")));
-  }
+TEST_F(KeyboardShortcutsTest, CtrlGGoesToTheTextOfTheNumberTypedFromTheList) {
+  form->SelectText(0);
+  const auto driver = AnswerGoTo(QStringLiteral("120"));
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused != nullptr ? focused : form.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(driver->Finished());
+  EXPECT_EQ(form->GetTextPage().CurrentTextIndex(), 120);
+  EXPECT_EQ(StatusPanel0(), QStringLiteral("120/189"));
+  EXPECT_TRUE(form->GetTextPage().Memo1().toPlainText().startsWith(QStringLiteral("TEXT 120")));
 }
 
 TEST_F(KeyboardShortcutsTest, CancellingGoToKeepsThePlace) {

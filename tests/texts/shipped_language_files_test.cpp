@@ -27,7 +27,7 @@ protected:
 
   // A VEK-91 collection (alarm switches, no print) with a setup and every kind of character.
   void Fill(TTdTexts& texts) const {
-    texts.SetProduct(FindProduct("VEK-91"), ProductRecord(texts.ProductIndex).LineWidth);
+    texts.SetProduct(FindProduct("VEK-91"));
     texts.SetSetupValue(kSetupFont, ':');
     texts.SetSetupValue(kSetupLightLevel, '2');
     texts.SetSetupValue(kSetupKeyFeedback, '0');
