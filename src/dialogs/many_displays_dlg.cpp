@@ -2,6 +2,7 @@
 
 #include "language/national_strings.h"
 #include "platform/tick_source.h"
+#include "texts/product_catalog.h"
 #include "widgets/catalog_text.h"
 
 #include <QApplication>
@@ -28,6 +29,26 @@ QPushButton* NewButton(QWidget* parent, const char* name) {
 
 QProgressBar& BarAt(const QTableWidget& table, int row) {
   return *static_cast<QProgressBar*>(table.cellWidget(row, kProgressColumn));
+}
+
+// The longest name any display can report, so that the column is wide enough before the
+// first one answers.
+QString LongestModelName() {
+  std::string_view longest;
+  for (const TProductRecord& product : ProductTable) {
+    if (product.Name.size() > longest.size()) {
+      longest = product.Name;
+    }
+  }
+  return QString::fromLatin1(longest.data(), static_cast<qsizetype>(longest.size()));
+}
+
+// A cell as one field of a tab-separated line: a tab or a line break inside it would
+// start another field or another row.
+QString Field(QString text) {
+  text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
 }
 
 } // namespace
@@ -63,6 +84,9 @@ ManyDisplaysDlg::ManyDisplaysDlg(const NationalStringList& catalog, QWidget* par
   connect(m_stop, &QPushButton::clicked, this, &ManyDisplaysDlg::StopClick);
   connect(m_copy, &QPushButton::clicked, this, &ManyDisplaysDlg::CopyClick);
   connect(m_close, &QPushButton::clicked, this, &ManyDisplaysDlg::reject);
+  // Activated: a double click, or Enter on the keyboard.
+  connect(m_table, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& index) { OpenRow(index.row()); });
 }
 
 ManyDisplaysDlg::~ManyDisplaysDlg() {
@@ -113,6 +137,16 @@ void ManyDisplaysDlg::FillTable() {
     m_table->setCellWidget(row, kProgressColumn, bar.release());
   }
   m_table->resizeColumnsToContents();
+  FitModelColumn();
+}
+
+void ManyDisplaysDlg::FitModelColumn() {
+  // Two wide letters more leave room for the cell's margins in any style.
+  const int wanted =
+      m_table->fontMetrics().horizontalAdvance(LongestModelName() + QStringLiteral("MM"));
+  if (m_table->columnWidth(kModelColumn) < wanted) {
+    m_table->setColumnWidth(kModelColumn, wanted);
+  }
 }
 
 void ManyDisplaysDlg::StartClick() {
@@ -120,6 +154,7 @@ void ManyDisplaysDlg::StartClick() {
     return;
   }
   m_workers.clear();
+  m_workerOfRow.assign(static_cast<std::size_t>(m_table->rowCount()), nullptr);
   // A port checked under a second name is refused at once: two workers on one device
   // would garble each other's talk.
   std::vector<DisplayPort> checked;
@@ -148,6 +183,7 @@ void ManyDisplaysDlg::StartClick() {
     connect(worker.get(), &ManyDisplaysWorker::ModelFound, this, &ManyDisplaysDlg::ShowModel);
     connect(worker.get(), &ManyDisplaysWorker::Progress, this, &ManyDisplaysDlg::ShowProgress);
     connect(worker.get(), &ManyDisplaysWorker::Ended, this, &ManyDisplaysDlg::ShowEnded);
+    m_workerOfRow[index] = worker.get();
     m_workers.push_back(std::move(worker));
   }
   m_runningCount = static_cast<int>(m_workers.size());
@@ -172,18 +208,37 @@ void ManyDisplaysDlg::CopyClick() {
 }
 
 QString ManyDisplaysDlg::ResultsText() const {
-  QString text;
+  const auto header = [this](int column) {
+    return Field(m_table->horizontalHeaderItem(column)->text());
+  };
+  const QLatin1Char tab('\t');
+  QString text = header(kPortColumn) + tab + header(kModelColumn) + tab + header(kResultColumn) +
+                 QLatin1Char('\n');
   for (int row = 0; row < m_table->rowCount(); ++row) {
-    const QString result = m_table->item(row, kResultColumn)->text();
-    text += QString::fromStdString(m_ports[static_cast<std::size_t>(row)].name) +
-            QStringLiteral(": ") + (result.isEmpty() ? QStringLiteral("-") : result) +
-            QLatin1Char('\n');
+    text += Field(QString::fromStdString(m_ports[static_cast<std::size_t>(row)].name)) + tab +
+            Field(m_table->item(row, kModelColumn)->text()) + tab +
+            Field(m_table->item(row, kResultColumn)->text()) + QLatin1Char('\n');
   }
   return text;
 }
 
+// Only a comparison that completed has what the display held; the other rows have
+// nothing to open.
+void ManyDisplaysDlg::OpenRow(int row) {
+  const auto index = static_cast<std::size_t>(row);
+  if (Running() || !m_openDifferences || m_job != ManyDisplaysJob::Compare ||
+      index >= m_workerOfRow.size() || m_workerOfRow[index] == nullptr) {
+    return;
+  }
+  const std::optional<TextsContent>& display = m_workerOfRow[index]->DisplayRead();
+  if (display) {
+    m_openDifferences(*this, m_texts, *display, m_ports[index].name);
+  }
+}
+
 void ManyDisplaysDlg::ShowModel(int row, const QString& model) {
   m_table->item(row, kModelColumn)->setText(model);
+  FitModelColumn();
 }
 
 void ManyDisplaysDlg::ShowProgress(int row, int index, int count) {

@@ -4,8 +4,10 @@
 // them with several displays. It lists the ports, local and network, as a table whose
 // rows the user checks; each row shows the model that answered, the progress and the
 // result. Start runs every checked port on a worker of its own, all at the same time; Stop
-// stops them all; Copy puts one line per port on the clipboard. The window's texts are only
-// read, once per Start: each worker gets a copy.
+// stops them all; Copy puts the table on the clipboard as a spreadsheet takes it. The
+// window's texts are only read, once per Start: each worker gets a copy. A compared row
+// opens, on a double click or Enter, the list of what differs on that display; the list
+// belongs to the main window's layer, so the window asks for it through a callback.
 //
 // While ports run, Escape and the close box only stop them; the window closes once every
 // worker has ended.
@@ -19,6 +21,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QPushButton;
@@ -35,6 +38,12 @@ class ManyDisplaysDlg : public QDialog {
 public:
   // The clock that times the replies on the port of row `row`.
   using TicksForPort = std::function<TickSource&(std::size_t row)>;
+  // Shows what differs between the texts compared (`file`) and what the display on `port`
+  // held; a window it opens may belong to `owner`, which is the one the user can reach
+  // while this one runs.
+  using DifferencesOpener =
+      std::function<void(QWidget& owner, const TextsContent& file, const TextsContent& display,
+                         const std::string& port)>;
 
   // `catalog` words the window and must outlive it; without `ticks`, every port runs on the
   // system clock.
@@ -42,11 +51,14 @@ public:
                   TicksForPort ticks = {});
   ~ManyDisplaysDlg() override;
 
+  void SetDifferencesOpener(DifferencesOpener opener) { m_openDifferences = std::move(opener); }
+
   // Lists `ports`, all checked, and returns when the user has closed the window.
   void Run(ManyDisplaysJob job, const TextsContent& texts, std::vector<ComPortEntry> ports);
 
   bool Running() const { return m_runningCount > 0; }
-  // One line per port: its name, then its result.
+  // A header line with the column names, then one line per port: its name, the model that
+  // answered and its result, separated by tabs.
   QString ResultsText() const;
 
 protected:
@@ -57,6 +69,8 @@ private:
   void StartClick();
   void StopClick();
   void CopyClick();
+  void OpenRow(int row);
+  void FitModelColumn();
   void ShowModel(int row, const QString& model);
   void ShowProgress(int row, int index, int count);
   void ShowEnded(int row, int result, const QString& why);
@@ -69,6 +83,8 @@ private:
   TextsContent m_texts;
   std::vector<ComPortEntry> m_ports;
   std::vector<std::unique_ptr<ManyDisplaysWorker>> m_workers;
+  std::vector<ManyDisplaysWorker*> m_workerOfRow; // null for a row that did not run
+  DifferencesOpener m_openDifferences;
   int m_runningCount = 0;
   bool m_closeWhenStopped = false; // asked to close while ports ran
   QTableWidget* m_table;

@@ -122,6 +122,7 @@ PortResult ManyDisplaysWorker::Transfer(QString& why) {
   if (write) {
     return PortResult::Ok;
   }
+  m_displayRead = display.Content();
   why = QString::number(result.differences.size());
   return result.differences.empty() ? PortResult::Ok : PortResult::Differs;
 }

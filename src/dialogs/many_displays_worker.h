@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ public:
 
   // Waits for the end of the run; afterwards all the run did is seen by the caller.
   void Join();
+  // What a comparison read from the display; none before its run has ended, after a
+  // write, and after a comparison that did not complete.
+  const std::optional<TextsContent>& DisplayRead() const { return m_displayRead; }
 
   // For the job's events, on the worker thread.
   void ReportProgress(int index, int count);
@@ -64,6 +68,7 @@ private:
   const NationalStringList& m_catalog;
   const DisplayPort m_port;
   TickSource& m_ticks;
+  std::optional<TextsContent> m_displayRead; // written by the run before its last signal
 };
 
 } // namespace dz

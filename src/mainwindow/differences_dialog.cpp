@@ -2,16 +2,16 @@
 
 #include "common/strings.h"
 #include "language/national_strings.h"
-#include "mainwindow/kind_colors.h"
+#include "mainwindow/kinded_line_delegate.h"
 #include "mainwindow/kinded_text.h"
 #include "texts/difference_text.h"
 #include "widgets/catalog_text.h"
-#include "widgets/window_fonts.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -19,19 +19,6 @@ namespace dz {
 namespace {
 
 enum Column { kTextColumn, kSubjectColumn, kFileColumn, kDisplayColumn, kColumnCount };
-
-// A line as rich text, each run in its kind's colour; spaces and markup kept as they are.
-QString ColouredLine(const KindedLine& line, const QPalette& colours) {
-  const QColor normalColor = colours.color(QPalette::Text);
-  const QColor background = colours.color(QPalette::Base);
-  QString html = QStringLiteral("<span style=\"white-space:pre\">");
-  for (const KindedRun& run : line) {
-    html += QStringLiteral("<span style=\"color:%1\">%2</span>")
-                .arg(ScreenKindColor(run.kind, normalColor, background).name(),
-                     run.text.toHtmlEscaped());
-  }
-  return html + QStringLiteral("</span>");
-}
 
 } // namespace
 
@@ -47,6 +34,7 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->verticalHeader()->hide();
   m_list->horizontalHeader()->setStretchLastSection(true);
+  m_list->setItemDelegate(new KindedLineDelegate(m_list));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
   auto* layout = new QVBoxLayout(this);
@@ -65,8 +53,13 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
 }
 
 void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
-                                        const TTdAbstractTexts& display) {
-  setWindowTitle(CatalogText(m_catalog, "sDifferencesCaption"));
+                                        const TTdAbstractTexts& display, std::string_view port) {
+  QString caption = CatalogText(m_catalog, "sDifferencesCaption");
+  if (!port.empty()) {
+    caption += QStringLiteral(" (%1)").arg(
+        QString::fromUtf8(port.data(), static_cast<qsizetype>(port.size())));
+  }
+  setWindowTitle(caption);
   m_list->setAccessibleName(windowTitle());
   m_list->setHorizontalHeaderLabels(
       {CatalogText(m_catalog, "sColumnText"), CatalogText(m_catalog, "sColumnDifference"),
@@ -116,15 +109,10 @@ void DifferencesDialog::SetValueCell(int row, int column, const TTdAbstractTexts
   }
   const KindedLine line =
       KindedTextOf(side.Items(difference.textIndex))[static_cast<std::size_t>(difference.detail)];
-  auto* item = new QTableWidgetItem;
+  auto* item = new QTableWidgetItem(KindedLineDelegate::LineText(line));
   item->setData(Qt::AccessibleTextRole, PlainLine(line));
+  item->setData(KindedLineDelegate::kKindsRole, KindedLineDelegate::LineKinds(line));
   m_list->setItem(row, column, item);
-  auto* label = new QLabel(ColouredLine(line, m_list->palette()));
-  label->setTextFormat(Qt::RichText);
-  label->setFont(MonoFont(13));
-  // The row takes the double click, not the label over it.
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  m_list->setCellWidget(row, column, label);
 }
 
 } // namespace dz

@@ -2,8 +2,8 @@
 
 // The list of differences between the window's texts and a display's, one row each: the
 // text number, what differs, and the file's and the display's version side by side, lines
-// with their digit kinds in the editing box's colours. It stays open beside the window;
-// double-clicking a row that belongs to a text asks the window to select that text.
+// with their digits in their kinds' colours, readable on a selected row too. It stays open beside
+// the window; double-clicking a row that belongs to a text asks the window to select that text.
 
 #include <QDialog>
 
@@ -25,8 +25,10 @@ public:
   // `catalog` words the list; it must outlive the dialog.
   explicit DifferencesDialog(const NationalStringList& catalog, QWidget* parent = nullptr);
 
-  // Lists what differs now; neither collection is kept.
-  void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display);
+  // Lists what differs now; neither collection is kept. `port`, when given, names the
+  // display's port in the caption, for a window that compared several.
+  void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
+                       std::string_view port = {});
 
   QTableWidget& List() const { return *m_list; }
 

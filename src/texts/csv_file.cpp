@@ -49,11 +49,11 @@ Failure WriteCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path&
                      const NationalStringList& catalog, CsvSeparator separator) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint")
-                              : catalog.Lookup("sInvalidFileName");
+    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
+                              : catalog.LookupFormat("sInvalidFileName", {fileName.string()});
   }
   if (!writer.Write(TextsToCsv(texts, separator)) || !writer.Commit()) {
-    return WriteFailureText(writer, catalog, "sFileWriteError");
+    return WriteFailureText(writer, catalog, "sFileWriteError", fileName);
   }
   return std::nullopt;
 }

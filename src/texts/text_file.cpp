@@ -69,23 +69,23 @@ Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path
                       const NationalStringList& catalog) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint")
-                              : catalog.Lookup("sInvalidFileName");
+    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
+                              : catalog.LookupFormat("sInvalidFileName", {fileName.string()});
   }
   for (int k = 0; k < kHeaderLines; ++k) {
     if (!writer.Write(HeaderLine(texts, catalog, k) + std::string{kLineEnd})) {
-      return WriteFailureText(writer, catalog, "sNotAbleToSavePrint");
+      return WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName);
     }
   }
   const int last = ProductRecord(texts.ProductIndex).MaxTextNumber;
   for (int textIndex = 0; textIndex <= last; ++textIndex) {
     if (!writer.Write(Group(texts, textIndex))) {
-      return WriteFailureText(writer, catalog,
-                              textIndex < last ? "sNotAbleToSavePrint" : "sFileWriteError");
+      return WriteFailureText(
+          writer, catalog, textIndex < last ? "sNotAbleToSavePrint" : "sFileWriteError", fileName);
     }
   }
   if (!writer.Commit()) {
-    return WriteFailureText(writer, catalog, "sFileWriteError");
+    return WriteFailureText(writer, catalog, "sFileWriteError", fileName);
   }
   return std::nullopt;
 }

@@ -6,8 +6,8 @@
 namespace dz {
 
 std::string WriteFailureText(const ReplacingFileWriter& writer, const NationalStringList& catalog,
-                             std::string_view key) {
-  std::string text = catalog.Lookup(key);
+                             std::string_view key, const std::filesystem::path& fileName) {
+  std::string text = catalog.LookupFormat(key, {fileName.string()});
   if (writer.OldFileIntact()) {
     text.append(" ").append(catalog.Lookup("sOldFileIntact"));
   } else if (!writer.OldBytesKeptIn().empty()) {

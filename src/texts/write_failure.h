@@ -1,8 +1,10 @@
 #pragma once
 
 // The message of a failed write of the user's file, which says what became of the old
-// file: a person deciding what to do next needs to know whether it is still whole.
+// file: a person deciding what to do next needs to know whether it is still whole. `key`'s
+// text names the file, `fileName` as the user gave it.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,7 @@ class NationalStringList;
 class ReplacingFileWriter;
 
 [[nodiscard]] std::string WriteFailureText(const ReplacingFileWriter& writer,
-                                           const NationalStringList& catalog, std::string_view key);
+                                           const NationalStringList& catalog, std::string_view key,
+                                           const std::filesystem::path& fileName);
 
 } // namespace dz

@@ -186,8 +186,9 @@ TEST_F(CliFaults, ConvertOntoAFullDiskKeepsTheOldFileAndSaysSo) {
   auto convert = Cli({"convert", source.string(), (disk / "out.txt").string()});
   EXPECT_EQ(convert->Wait(), 1);
   const std::string err = convert->Err();
-  EXPECT_TRUE(err.find(m_catalog.Lookup("sNotAbleToSavePrint")) != std::string::npos ||
-              err.find(m_catalog.Lookup("sFileWriteError")) != std::string::npos)
+  const std::string out = (disk / "out.txt").string();
+  EXPECT_TRUE(err.find(m_catalog.LookupFormat("sNotAbleToSavePrint", {out})) != std::string::npos ||
+              err.find(m_catalog.LookupFormat("sFileWriteError", {out})) != std::string::npos)
       << err;
   EXPECT_EQ(test::ReadBytes(disk / "out.txt"), "old");
 }

@@ -295,7 +295,10 @@ TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
   test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
   result = RunCli(m_dir, {"convert", File("in.txt").string(), File("no/folder/out.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, cli::TerminalLines(m_catalog.Lookup("sInvalidFileName")) + "\n");
+  // The message names the file it could not create.
+  EXPECT_EQ(result.err, cli::TerminalLines(m_catalog.LookupFormat(
+                            "sInvalidFileName", {File("no/folder/out.txt").string()})) +
+                            "\n");
 }
 
 TEST_F(CliProcessTest, LanguageComesFromTheOptionOrTheSettings) {

@@ -29,6 +29,9 @@ constexpr long long kInteger = 7;
 // ('s' a string, 'd' an integer).
 const std::map<std::string, std::string> kFormatKeys = {
     {"sFileNotFound", "s"},
+    {"sInvalidFileName", "s"},
+    {"sNotAbleToSavePrint", "s"},
+    {"sFileWriteError", "s"},
     {"sClockSetTo", "s"},
     {"sTextsSavedAs", "s"},
     {"sSaveOrCancel", "s"},

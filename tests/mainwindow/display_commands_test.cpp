@@ -9,7 +9,7 @@
 #include "dialogs/up_download_dlg.h"
 #include "language/national_strings.h"
 #include "mainwindow/differences_dialog.h"
-#include "mainwindow/kind_colors.h"
+#include "mainwindow/kinded_line_delegate.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_page.h"
 #include "sim/display_simulator.h"
@@ -280,11 +280,11 @@ TEST_F(CompareTest, OneTextAndOneSwitchDifferentAreListedAndADoubleClickSelectsT
   EXPECT_EQ(list.item(1, 0)->text(), "007");
   EXPECT_EQ(list.item(1, 2)->data(Qt::AccessibleTextRole).toString(), "Pump 7");
   EXPECT_EQ(list.item(1, 3)->data(Qt::AccessibleTextRole).toString(), "Pump 8");
-  // The display's digit is a variable one: it carries the variable digits' colour.
-  const auto* displayLine = qobject_cast<QLabel*>(list.cellWidget(1, 3));
-  ASSERT_NE(displayLine, nullptr);
-  EXPECT_NE(displayLine->text().indexOf(kVariableDigitColor.name() + "\">8<"), -1)
-      << displayLine->text().toStdString();
+  // The display's digit is a variable one: the line carries its kind, for its colour.
+  const QByteArray kinds = list.item(1, 3)->data(KindedLineDelegate::kKindsRole).toByteArray();
+  ASSERT_EQ(kinds.size(), 6);
+  EXPECT_EQ(kinds[5], ckVariable);
+  EXPECT_EQ(kinds[0], ckNormal);
   ExpectWindowTextsKept();
 
   // A real double click lands on the line's label and reaches the row beneath.

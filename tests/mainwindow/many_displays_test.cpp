@@ -6,6 +6,7 @@
 
 #include "dialogs/many_displays_dlg.h"
 #include "language/national_strings.h"
+#include "mainwindow/differences_dialog.h"
 #include "sim/display_simulator.h"
 #include "support/paced_ticks.h"
 #include "texts/td_texts.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -57,9 +59,21 @@ protected:
 
   QString Text(const char* key) { return QString::fromStdString(catalog.Lookup(key)); }
 
+  // What Copy Results gives: a header line, then port, model and result of each row.
+  QString Copied(const QStringList& results, const QStringList& models) {
+    QString text = Text("sManyColumnPort") + "\t" + Text("sManyColumnModel") + "\t" +
+                   Text("sManyColumnResult") + "\n";
+    for (int row = 0; row < results.size(); ++row) {
+      text += QStringLiteral("COM%1\t").arg(row + 1) + models[row] + "\t" + results[row] + "\n";
+    }
+    return text;
+  }
+
   // Triggers `action`, unchecks the rows in `unchecked`, presses Start, waits for every
-  // port to end, presses Copy and closes the window; gives what it showed.
-  Shown RunDialog(const char* action, std::vector<int> unchecked = {}) {
+  // port to end, lets `ended` look at the window, presses Copy and closes the window;
+  // gives what it showed.
+  Shown RunDialog(const char* action, std::vector<int> unchecked = {},
+                  const std::function<void(ManyDisplaysDlg&, QTableWidget&)>& ended = {}) {
     Shown shown;
     bool started = false;
     ModalDriver driver([&] {
@@ -84,6 +98,9 @@ protected:
         shown.results << table.item(row, kResultColumn)->text();
         const auto* bar = static_cast<QProgressBar*>(table.cellWidget(row, 2));
         shown.barsFull.push_back(bar->value() == bar->maximum());
+      }
+      if (ended) {
+        ended(*dialog, table);
       }
       dialog->findChild<QPushButton*>("Copy")->click();
       shown.clipboard = QApplication::clipboard()->text();
@@ -123,7 +140,7 @@ TEST_F(ManyDisplaysTest, WriteToAllPutsTheWindowsTextsInEveryDisplay) {
   EXPECT_EQ(shown.results, QStringList({ok, ok, ok}));
   EXPECT_EQ(shown.models, QStringList({"VEK-72", "VEK-72", "VEK-72"}));
   EXPECT_EQ(shown.barsFull, std::vector<bool>({true, true, true}));
-  EXPECT_EQ(shown.clipboard, "COM1: " + ok + "\nCOM2: " + ok + "\nCOM3: " + ok + "\n");
+  EXPECT_EQ(shown.clipboard, Copied(shown.results, shown.models));
   for (int display = 0; display < kPorts; ++display) {
     EXPECT_EQ(Held(display, 7), "WRITTEN") << "display " << display;
   }
@@ -142,7 +159,8 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
   EXPECT_EQ(shown.results[2], Text("sManyOk"));
   EXPECT_EQ(Held(0, 7), "WRITTEN");
   EXPECT_EQ(Held(2, 7), "WRITTEN");
-  EXPECT_TRUE(shown.clipboard.contains("COM2: " + shown.results[1] + "\n"));
+  EXPECT_TRUE(shown.clipboard.contains("\nCOM2\t\t" + shown.results[1] + "\n"))
+      << shown.clipboard.toStdString();
   ExpectWindowUnchanged(before);
 
   const Shown unchecked = RunDialog("FileSaveToManyTextdisplays", {1});
@@ -173,8 +191,48 @@ TEST_F(ManyDisplaysTest, CompareNamesTheDisplayThatDiffers) {
   const QString ok = Text("sManyOk");
   const QString differs = QString::fromStdString(catalog.LookupFormat("sManyDiffers", {1LL}));
   EXPECT_EQ(shown.results, QStringList({ok, ok, differs}));
-  EXPECT_EQ(shown.clipboard, "COM1: " + ok + "\nCOM2: " + ok + "\nCOM3: " + differs + "\n");
+  EXPECT_EQ(shown.clipboard, Copied(shown.results, {"VEK-72", "VEK-72", "VEK-72"}));
   EXPECT_EQ(Held(2, 7), "CHANGED"); // a comparison only reads
+  ExpectWindowUnchanged(before);
+}
+
+// The row of the display that differs opens the list of its differences, with a double
+// click as with Enter; a row that matched opens an empty list, and the window's texts stay.
+TEST_F(ManyDisplaysTest, ADifferingRowOpensItsDifferences) {
+  RunDialog("FileSaveToManyTextdisplays");
+  sim::DisplayMemory changed = simulators[1].Memory();
+  changed.texts[7][0].replace(0, 7, "CHANGED");
+  simulators[1].SetMemory(changed);
+  const TextsContent before = form->Texts().Content();
+  QString caption;
+  std::vector<int> listed;   // the text numbers in the list after the double click
+  int listedAfterEnter = -1; // rows after Enter on the matching row
+  int modelWidth = 0;
+  int longestModel = 0; // "VEK-84P" and its cell's margins
+  RunDialog("FileCompareWithManyTextdisplays", {},
+            [&](ManyDisplaysDlg& dialog, QTableWidget& table) {
+              modelWidth = table.columnWidth(1);
+              longestModel = QFontMetrics(table.font()).horizontalAdvance("VEK-84P") + 6;
+              ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+              const QRect cell = table.visualRect(table.model()->index(1, kResultColumn));
+              QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
+                                 table.viewport()->mapTo(&dialog, cell.center()));
+              auto* differences = dialog.findChild<DifferencesDialog*>();
+              ASSERT_NE(differences, nullptr);
+              EXPECT_TRUE(differences->isVisible());
+              caption = differences->windowTitle();
+              for (int row = 0; row < differences->List().rowCount(); ++row) {
+                listed.push_back(differences->List().item(row, 0)->data(Qt::UserRole).toInt());
+              }
+              table.setFocus();
+              table.setCurrentCell(0, kResultColumn);
+              QTest::keyClick(&table, Qt::Key_Return);
+              listedAfterEnter = differences->List().rowCount();
+            });
+  EXPECT_EQ(listed, std::vector<int>({7}));
+  EXPECT_TRUE(caption.endsWith("(COM2)")) << caption.toStdString();
+  EXPECT_EQ(listedAfterEnter, 0);
+  EXPECT_GE(modelWidth, longestModel);
   ExpectWindowUnchanged(before);
 }
 
