@@ -26,6 +26,12 @@ int TextsHoldingSomething(const TTdTexts& texts) {
   return count;
 }
 
+// A file without a product line is of the default model, as the editor opens it; without
+// a line width its texts would be cut to nothing.
+void TakeDefaultModel(TTdTexts& texts) {
+  texts.SetProduct(kDefaultProductIndex, SelectorLineWidth(kDefaultProductIndex));
+}
+
 // What the run's result shows of a transfer of `texts` with `fileName`.
 void NoteTransfer(const CliContext& context, const TTdTexts& texts,
                   const std::filesystem::path& fileName, TransferOutcome outcome) {
@@ -103,6 +109,7 @@ JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
              const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
+  TakeDefaultModel(texts);
   if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
       RefusesTextsLeftOut(context, texts)) {
     return kExitFailure;
@@ -137,8 +144,7 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
               const DisplayPort& port, const std::filesystem::path& fileName) {
   TTdTexts file{context.ui, context.catalog};
-  // A file without a product line keeps its texts, as the editor would show them.
-  file.SetProduct(file.ProductIndex, ProductRecord(kDefaultProductIndex).LineWidth);
+  TakeDefaultModel(file);
   if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
     context.err << "dizazuz-cli: the comparison could not be made: " << fileName.string()
                 << " could not be read\n";

@@ -68,7 +68,8 @@ void KindedLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const int baseline =
       option.rect.top() + (option.rect.height() - metrics.height()) / 2 + metrics.ascent();
   for (qsizetype at = 0; at < text.size(); ++at) {
-    const int kind = at < kindBytes.size() ? static_cast<unsigned char>(kindBytes[at]) : ckNormal;
+    const int kind =
+        at < kindBytes.size() ? static_cast<unsigned char>(kindBytes[at]) : int{ckNormal};
     painter->setPen(RowKindColor(kind, colours, selected));
     const QString character = text.mid(at, 1);
     painter->drawText(QPoint(x, baseline), character);

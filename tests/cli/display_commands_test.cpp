@@ -115,6 +115,21 @@ TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
   EXPECT_EQ(test::ReadBytes(readBack), test::ReadBytes(saved));
 }
 
+// A file without a product line is of the default model, as the editor opens it: its
+// texts reach the display whole, not cut to a line width of nothing.
+TEST_F(DisplayCommands, AFileWithoutAProductLineIsWrittenAsTheDefaultModel) {
+  StartDisplay(kDefaultProductIndex);
+  const fs::path file = dir.Path() / "bare.txt";
+  test::WriteBytes(file, "-- 000 ----\r\nHello\r\nworld\r\n-- 001 ----\r\nSecond\r\ntext\r\n");
+  ASSERT_EQ(RunOnDisplay("write", {file.string()}), kExitSuccess) << err.str();
+  const sim::DisplayMemory memory = display->Memory();
+  EXPECT_EQ(memory.texts[0][0], "Hello" + std::string(15, ' '));
+  EXPECT_EQ(memory.texts[0][1], "world" + std::string(15, ' '));
+  EXPECT_EQ(memory.texts[1][0], "Second" + std::string(14, ' '));
+
+  ASSERT_EQ(RunOnDisplay("verify", {file.string()}), kExitSuccess) << err.str() << out.str();
+}
+
 TEST_F(DisplayCommands, SpreadsheetFilesGoToTheDisplayAndComeBack) {
   StartDisplay(9);
   test::ScriptedUi quiet;

@@ -349,7 +349,8 @@ TEST_F(CsvFileTest, FilesOverTheLimitAreRefusedUnread) {
 
 TEST_F(CsvFileTest, AWriteThatCannotStartSaysWhy) {
   ASSERT_FALSE(SaveCsvFile(Kept(), File("no/folder/a.csv"), m_ui, m_catalog));
-  EXPECT_EQ(m_ui.infos.back(), m_catalog.Lookup("sInvalidFileName"));
+  EXPECT_EQ(m_ui.infos.back(),
+            m_catalog.LookupFormat("sInvalidFileName", {File("no/folder/a.csv").string()}));
   EXPECT_FALSE(fs::exists(File("no")));
 }
 
