@@ -9,10 +9,27 @@ namespace dz {
 
 DigitButton::DigitButton(const QColor& hue, QWidget* parent) : QToolButton(parent), m_hue(hue) {}
 
+namespace {
+
+// Styles paint the page behind the buttons, and a raised button, in shades of their own a
+// little lighter than the palette's roles (Fusion draws a page of a #353535 window at
+// #414141), and the thin strokes of a small caption cover few whole pixels, so they show
+// paler than their colour. The caption aims above the readable contrast, on those shades
+// too, so that what is drawn still reaches it.
+constexpr int kStyleShadePercent = 125;
+constexpr double kCaptionContrast = 5.5;
+
+} // namespace
+
 QColor DigitButton::CaptionColor() const {
-  // An auto-raised button shows the window behind it until the pointer raises it.
+  // An auto-raised button shows the page behind it until the pointer raises it.
   const QPalette& colours = palette();
-  return ReadableShade(m_hue, {colours.color(QPalette::Window), colours.color(QPalette::Button)});
+  const QColor window = colours.color(QPalette::Window);
+  const QColor button = colours.color(QPalette::Button);
+  return ReadableShade(
+      m_hue,
+      {window, button, window.lighter(kStyleShadePercent), button.lighter(kStyleShadePercent)},
+      kCaptionContrast);
 }
 
 void DigitButton::paintEvent(QPaintEvent* /*event*/) {

@@ -80,8 +80,9 @@ double ContrastRatio(const QColor& first, const QColor& second) {
   return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
-QColor ReadableShade(const QColor& colour, std::initializer_list<QColor> backgrounds) {
-  if (WorstContrast(colour, backgrounds) >= kReadableContrast) {
+QColor ReadableShade(const QColor& colour, std::initializer_list<QColor> backgrounds,
+                     double contrast) {
+  if (WorstContrast(colour, backgrounds) >= contrast) {
     return colour;
   }
   // Walk away from the colour's own lightness in both directions at once, so the shade
@@ -95,13 +96,13 @@ QColor ReadableShade(const QColor& colour, std::initializer_list<QColor> backgro
         continue;
       }
       const QColor shade = WithLightness(colour, step);
-      const double contrast = WorstContrast(shade, backgrounds);
-      if (contrast >= kReadableContrast) {
+      const double reached = WorstContrast(shade, backgrounds);
+      if (reached >= contrast) {
         return shade;
       }
-      if (contrast > bestContrast) {
+      if (reached > bestContrast) {
         best = shade;
-        bestContrast = contrast;
+        bestContrast = reached;
       }
     }
   }

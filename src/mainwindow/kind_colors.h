@@ -42,9 +42,10 @@ int KindOfColor(const QColor& color);
 // The WCAG 2 contrast ratio of two opaque colours, from 1 (same luminance) to 21.
 double ContrastRatio(const QColor& first, const QColor& second);
 
-// `colour` when it reaches kReadableContrast against every one of `backgrounds`; otherwise
-// the shade of its hue, lighter or darker, nearest to it that does (the best one reachable
+// `colour` when it reaches `contrast` against every one of `backgrounds`; otherwise the
+// shade of its hue, lighter or darker, nearest to it that does (the best one reachable
 // when none does).
-QColor ReadableShade(const QColor& colour, std::initializer_list<QColor> backgrounds);
+QColor ReadableShade(const QColor& colour, std::initializer_list<QColor> backgrounds,
+                     double contrast = kReadableContrast);
 
 } // namespace dz

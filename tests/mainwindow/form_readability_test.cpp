@@ -21,10 +21,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +145,99 @@ TEST_F(FormReadabilityTest, RowDigitsAreReadableOnTheSelectionHighlight) {
       }
       EXPECT_EQ(RowKindColor(ckNormal, palette, selected),
                 palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    }
+  }
+}
+
+// What a reader sees of glyphs drawn in `area` of `image`: the contrast between the area's
+// most common colour, its background, and the pixel that stands out from it most, a
+// glyph's stroke where it covers a whole pixel.
+struct Drawn {
+  QColor background;
+  QColor glyph;
+  double contrast = 0;
+};
+
+Drawn DrawnContrast(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      ++counts[image.pixel(x, y)];
+    }
+  }
+  Drawn drawn;
+  if (counts.empty()) {
+    return drawn;
+  }
+  drawn.background =
+      QColor(std::max_element(counts.begin(), counts.end(), [](const auto& one, const auto& other) {
+               return one.second < other.second;
+             })->first);
+  for (const auto& [rgb, count] : counts) {
+    const double contrast = ContrastRatio(QColor(rgb), drawn.background);
+    if (contrast > drawn.contrast) {
+      drawn.contrast = contrast;
+      drawn.glyph = QColor(rgb);
+    }
+  }
+  return drawn;
+}
+
+std::string Describe(const Drawn& drawn) {
+  return drawn.glyph.name().toStdString() + " on " + drawn.background.name().toStdString();
+}
+
+// The digit buttons as the style draws them on the page, in the palette's own shades of
+// the page and the buttons: every caption reaches the contrast on what is behind it.
+TEST_F(FormReadabilityTest, DigitButtonCaptionsAreReadableOnTheDrawnPage) {
+  for (const PaletteCase& paletteCase : kPalettes) {
+    SCOPED_TRACE(paletteCase.name);
+    QApplication::setPalette(paletteCase.palette());
+    QApplication::processEvents();
+    const QImage window = form->grab().toImage();
+    int measured = 0;
+    for (DigitButton* button : DigitButtons()) {
+      if (!button->isVisible() || !button->isEnabled()) {
+        continue;
+      }
+      const QRect area(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+      const Drawn drawn = DrawnContrast(window, area);
+      EXPECT_GE(drawn.contrast, kReadableContrast)
+          << button->objectName().toStdString() << ": " << Describe(drawn);
+      ++measured;
+    }
+    EXPECT_GT(measured, 20);
+  }
+}
+
+// A selected row of the differences window: its time/date and variable digits, drawn on
+// the highlight, reach the contrast as the main list's do.
+TEST_F(FormReadabilityTest, DigitsOfASelectedDifferenceAreReadableAsDrawn) {
+  TTdTexts display(ui, catalog);
+  display.SetProduct(form->Texts().ProductIndex);
+  display.AddText("^1^2^3^4^5^6^7^8\r#1#2#3#4#5#6#7#8");
+  auto differences = std::make_unique<DifferencesDialog>(catalog, form.get());
+  for (const PaletteCase& paletteCase : kPalettes) {
+    SCOPED_TRACE(paletteCase.name);
+    QApplication::setPalette(paletteCase.palette());
+    differences->ShowDifferences(form->Texts(), display);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(differences.get()));
+    QTableWidget& list = differences->List();
+    ASSERT_GE(list.rowCount(), 2);
+    for (const int row : {0, 1}) {
+      for (const bool selected : {false, true}) {
+        list.clearSelection();
+        if (selected) {
+          list.selectRow(row);
+        }
+        QApplication::processEvents();
+        const QImage drawn = list.viewport()->grab().toImage();
+        // The display's side of the row: only digits, drawn in their kind's colour.
+        const QRect cell = list.visualRect(list.model()->index(row, 3)).adjusted(2, 2, -2, -2);
+        const Drawn seen = DrawnContrast(drawn, cell);
+        EXPECT_GE(seen.contrast, kReadableContrast)
+            << "row " << row << (selected ? " selected: " : ": ") << Describe(seen);
+      }
     }
   }
 }
