@@ -7,6 +7,7 @@
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_page.h"
+#include "texts/td_texts.h"
 #include "widgets/shortcuts_window.h"
 
 #include <QApplication>
@@ -65,6 +66,24 @@ TEST_F(KeyboardShortcutsTest, CtrlGGoesToTheTextOfTheNumberTypedFromTheList) {
   EXPECT_EQ(form->GetTextPage().CurrentTextIndex(), 120);
   EXPECT_EQ(StatusPanel0(), QStringLiteral("120/189"));
   EXPECT_TRUE(form->GetTextPage().Memo1().toPlainText().startsWith(QStringLiteral("TEXT 120")));
+}
+
+// From inside the box while it edits a text: the typing is kept, and the text chosen
+// comes up in the list and the box.
+TEST_F(KeyboardShortcutsTest, CtrlGGoesToTheTextFromInsideTheEditingBox) {
+  form->SelectText(0);
+  TextPage& page = form->GetTextPage();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), &page.Memo1());
+  ASSERT_TRUE(page.BoxEditing());
+  QTest::keyClick(&page.Memo1(), Qt::Key_End);
+  QTest::keyClicks(&page.Memo1(), " TYPED");
+  const auto driver = AnswerGoTo(QStringLiteral("120"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(driver->Finished());
+  EXPECT_EQ(page.CurrentTextIndex(), 120);
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "FIRST TYPED");
+  EXPECT_TRUE(page.Memo1().toPlainText().startsWith(QStringLiteral("TEXT 120")));
 }
 
 TEST_F(KeyboardShortcutsTest, CancellingGoToKeepsThePlace) {
