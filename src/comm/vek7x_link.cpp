@@ -68,7 +68,7 @@ bool TVek7x::OpenLink() {
     return true;
   }
   // The port's own words say why (in use, no such device, which group grants access).
-  std::string message = Text("sNotAbleToOpenComPort");
+  std::string message = FormatOrRaw(Text("sNotAbleToOpenComPort"), {m_port.name});
   if (!reason.empty()) {
     message += "\r\n" + reason;
   }

@@ -372,7 +372,9 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
 
 TEST_F(DisplayCommands, PortThatCannotBeOpenedSaysWhy) {
   EXPECT_EQ(Run("detect", {"--port", "/nonexistent/ttyUSB7"}), kExitFailure);
-  EXPECT_NE(err.str().find(Text("sNotAbleToOpenComPort") + "\nUnable to open com port: "),
+  EXPECT_NE(err.str().find(catalog.LookupFormat("sNotAbleToOpenComPort",
+                                                {std::string{"/nonexistent/ttyUSB7"}}) +
+                           "\nUnable to open com port: "),
             std::string::npos)
       << err.str();
 }

@@ -147,7 +147,9 @@ TEST_F(DisplayProcesses, FaultsEndWithAMessageAndExitOne) {
 
   auto missing = Cli({"detect", "--port", (dir.Path() / "no-such-tty").string()});
   EXPECT_EQ(missing->Wait(), 1);
-  EXPECT_NE(missing->Err().find(catalog.Lookup("sNotAbleToOpenComPort")), std::string::npos)
+  EXPECT_NE(missing->Err().find(catalog.LookupFormat("sNotAbleToOpenComPort",
+                                                     {(dir.Path() / "no-such-tty").string()})),
+            std::string::npos)
       << missing->Err();
 }
 

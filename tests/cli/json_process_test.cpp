@@ -137,7 +137,8 @@ TEST_F(JsonProcesses, AWriteToThreeDisplaysOneFailingGivesALineEachAndARecordLin
   EXPECT_EQ(lines, expected);
   const std::vector<std::string> failed = Parse("lines", test::ReadBytes(record), "message,time");
   ASSERT_EQ(failed.size(), 3U);
-  EXPECT_NE(failed[1].find(catalog.Lookup("sNotAbleToOpenComPort")), std::string::npos)
+  EXPECT_NE(failed[1].find(catalog.LookupFormat("sNotAbleToOpenComPort", {absent})),
+            std::string::npos)
       << failed[1];
   EXPECT_TRUE(failed[0].ends_with("Z")) << failed[0];
 }

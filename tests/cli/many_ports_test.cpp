@@ -144,8 +144,9 @@ TEST_F(ManyPorts, FailingDisplaysAreNamedWhileTheOthersComplete) {
     SCOPED_TRACE(port);
     EXPECT_TRUE(Summary(write->Out(), port).starts_with("failed: ")) << write->Out();
   }
-  EXPECT_NE(Summary(write->Out(), absent).find(catalog.Lookup("sNotAbleToOpenComPort")),
-            std::string::npos)
+  EXPECT_NE(
+      Summary(write->Out(), absent).find(catalog.LookupFormat("sNotAbleToOpenComPort", {absent})),
+      std::string::npos)
       << write->Out();
   auto verify = Cli({"verify", file.string()}, {good});
   EXPECT_EQ(verify->Wait(std::chrono::seconds(60)), 0) << verify->Out() << verify->Err();

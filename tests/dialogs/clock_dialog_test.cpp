@@ -153,7 +153,10 @@ TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(shown, Text("sNoConnection"));
   ASSERT_EQ(ui.infos.size(), 3u);
-  EXPECT_EQ(ui.infos[0].rfind(catalog.Lookup("sNotAbleToOpenComPort"), 0), 0u) << ui.infos[0];
+  EXPECT_EQ(
+      ui.infos[0].rfind(catalog.LookupFormat("sNotAbleToOpenComPort", {std::string{"COM1"}}), 0),
+      0u)
+      << ui.infos[0];
   EXPECT_EQ(ui.infos[1], catalog.Lookup("sTimeDownloadError"));
   EXPECT_EQ(ui.infos[2], catalog.Lookup("sConnectionError"));
 }

@@ -88,7 +88,8 @@ TEST_F(DetectDisplayDlgTest, PortInUseGivesOneErrorLineAndNoClosingLine) {
   Detect();
   EXPECT_EQ(texts.ProductIndex, 5);
   const QString log = Log().join('\n');
-  EXPECT_TRUE(log.startsWith(Text("sNotAbleToOpenComPort"))) << log.toStdString();
+  EXPECT_TRUE(log.startsWith(Text("sNotAbleToOpenComPort", {std::string{"COM1"}})))
+      << log.toStdString();
   EXPECT_FALSE(log.contains(Text("sInfoClosingComX", {1LL}))) << log.toStdString();
   EXPECT_TRUE(ui.infos.empty()) << "errors go to the log only";
 }

@@ -30,6 +30,7 @@ constexpr long long kInteger = 7;
 const std::map<std::string, std::string> kFormatKeys = {
     {"sFileNotFound", "s"},
     {"sInvalidFileName", "s"},
+    {"sNotAbleToOpenComPort", "s"},
     {"sNotAbleToSavePrint", "s"},
     {"sFileWriteError", "s"},
     {"sClockSetTo", "s"},
