@@ -84,7 +84,9 @@ QSize KindedLineDelegate::sizeHint(const QStyleOptionViewItem& option,
     return QStyledItemDelegate::sizeHint(option, index);
   }
   const QFontMetrics metrics(LineFont());
-  return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * kMargin,
+  // A character's width more than the line keeps its end clear of the next column.
+  return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) +
+              metrics.averageCharWidth() + 2 * kMargin,
           metrics.height() + kMargin};
 }
 
