@@ -36,7 +36,7 @@ void WriteProductSetting(std::string_view productName) {
   WriteSettingString(setting::kProductType, productName);
 }
 
-std::string ProductChangeQuestion(const TTdAbstractTexts& texts, std::uint8_t newProductIndex) {
+std::string ProductChangeQuestion(const TTdTexts& texts, std::uint8_t newProductIndex) {
   const NationalStringList& catalog = texts.Catalog();
   const ModelChangeLosses losses = LossesOfModelChange(texts, newProductIndex);
   if (losses.Empty()) {
@@ -47,7 +47,7 @@ std::string ProductChangeQuestion(const TTdAbstractTexts& texts, std::uint8_t ne
          catalog.Lookup("sAdjustTextEditorLosing");
 }
 
-std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const TTdAbstractTexts& texts,
+std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const TTdTexts& texts,
                                                  int position,
                                                  const ProductSettingWriter& writeSetting) {
   if (!IsSelectorPosition(position)) {

@@ -23,6 +23,7 @@ namespace dz {
 class PropertiesPage;
 class TextDocument;
 class TextPage;
+class TTdTexts;
 class UiServices;
 
 // The product index of `name` (FindProduct); the collection takes on its line width.
@@ -39,12 +40,12 @@ void WriteProductSetting(std::string_view productName);
 
 // The question before `texts` change to model `newProductIndex`: "sAdjustTextEditor" when
 // nothing is lost, else the switches, line ends and texts that would go, one kind a line.
-std::string ProductChangeQuestion(const TTdAbstractTexts& texts, std::uint8_t newProductIndex);
+std::string ProductChangeQuestion(const TTdTexts& texts, std::uint8_t newProductIndex);
 
 // The user picked selector entry `position`: asks ProductChangeQuestion (Yes, Cancel). On
 // Yes the setting is written and the result is the entry's model, which the caller gives
 // the texts; otherwise nothing.
-std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const TTdAbstractTexts& texts,
+std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const TTdTexts& texts,
                                                  int position,
                                                  const ProductSettingWriter& writeSetting);
 
