@@ -36,12 +36,14 @@ protected:
     ASSERT_TRUE(ui.infos.empty());
   }
 
-  // Picks the first entry of the selector from the keyboard, as a person would.
-  void PickVekSeventy() {
+  // Picks the selector's first entry (Home) or last (End) from the keyboard, as a person
+  // would.
+  void Pick(Qt::Key key) {
     auto* selector = form->findChild<QComboBox*>("CBProductType");
     selector->setFocus();
-    QTest::keyClick(selector, Qt::Key_Home);
+    QTest::keyClick(selector, key);
   }
+  void PickVekSeventy() { Pick(Qt::Key_Home); }
 };
 
 TEST_F(FormModelChangeTest, QuestionNamesTheSwitchesThatGoAndNoKeepsThem) {
@@ -91,8 +93,8 @@ TEST_F(FormModelChangeTest, ChangeThatLosesNothingAsksThePlainQuestion) {
   ShowActive();
   ui.answers = {DialogButton::Cancel};
   auto* selector = form->findChild<QComboBox*>("CBProductType");
-  ASSERT_NE(selector->currentIndex(), 0);
-  PickVekSeventy();
+  ASSERT_NE(selector->currentIndex(), selector->count() - 1);
+  Pick(Qt::Key_End);
   ASSERT_EQ(ui.questions.size(), 1U);
   EXPECT_EQ(ui.questions[0].text, ExpandLineBreaks(catalog.Lookup("sAdjustTextEditor")));
 }

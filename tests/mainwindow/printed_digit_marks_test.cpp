@@ -40,8 +40,9 @@ Ink MarkInk(int kind) {
     }
     return false;
   };
+  // Between the top and bottom rows, where an underline leaves nothing.
   const auto anyInColumn = [&](int x) {
-    for (int y = 0; y < kSize; ++y) {
+    for (int y = kSize / 4; y < kSize * 3 / 4; ++y) {
       if (dark(x, y)) {
         return true;
       }
