@@ -76,10 +76,16 @@ DisplayPreviewBox::DisplayPreviewBox(const TextDocument& document, PreviewClock 
 }
 
 void DisplayPreviewBox::ShowText(int textIndex) {
-  if (textIndex < 0 || textIndex >= kMaxTexts || textIndex == m_textIndex) {
+  if (textIndex < 0 || textIndex >= kMaxTexts || (textIndex == m_textIndex && !m_edit)) {
     return;
   }
   m_textIndex = textIndex;
+  m_edit.reset();
+  Refresh();
+}
+
+void DisplayPreviewBox::ShowEdit(const TMessageRecord& message) {
+  m_edit = message;
   Refresh();
 }
 
@@ -117,12 +123,18 @@ void DisplayPreviewBox::Refresh() {
   const VariableSample sample =
       m_sample->currentIndex() == 1 ? VariableSample::Counting : VariableSample::Zeros;
   const PreviewTime time = m_clock ? m_clock() : ComputerClockTime();
-  const std::array<std::string, 2> shown = DisplayPreview(texts, m_textIndex, time, sample);
+  const std::array<std::string, 2> shown = m_edit
+                                               ? DisplayPreview(texts, *m_edit, time, sample)
+                                               : DisplayPreview(texts, m_textIndex, time, sample);
   // Padded to the line width, the two lines stand as the display's window does.
   const auto width = static_cast<qsizetype>(std::max(0, static_cast<int>(texts.LineWidth)));
   QStringList padded;
   for (std::size_t line = 0; line < shown.size(); ++line) {
+    // Blanks at the end show as nothing; the box pads its lines with them while typing.
     m_shown[line] = FromStd(shown[line]);
+    while (m_shown[line].endsWith(QLatin1Char(' '))) {
+      m_shown[line].chop(1);
+    }
     padded << m_shown[line].leftJustified(width, QLatin1Char(' '));
   }
   m_lines->setText(padded.join(QLatin1Char('\n')));

@@ -7,12 +7,14 @@
 // shows at once) and reads the clock anew each second while it is shown.
 
 #include "texts/display_preview.h"
+#include "texts/td_message.h"
 
 #include <QGroupBox>
 #include <QTimer>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -33,12 +35,14 @@ public:
   explicit DisplayPreviewBox(const TextDocument& document, PreviewClock clock = ComputerClockTime,
                              QWidget* parent = nullptr);
 
-  // The text whose preview is shown.
+  // The text whose preview is shown, as stored.
   void ShowText(int textIndex);
+  // What the box holds of the shown text while it is typed, before it is stored.
+  void ShowEdit(const TMessageRecord& message);
   // Another clock from now on (a test's fixed one); the preview follows at once.
   void SetClock(PreviewClock clock);
 
-  // Line 0 or 1 as the display shows it (UTF-8 in a QString), without the padding.
+  // Line 0 or 1 as the display shows it, without blanks at its end.
   [[nodiscard]] QString ShownLine(int line) const;
   [[nodiscard]] QComboBox& SampleChooser() const { return *m_sample; }
 
@@ -52,6 +56,7 @@ private:
   const TextDocument& m_document;
   PreviewClock m_clock;
   int m_textIndex = 0;
+  std::optional<TMessageRecord> m_edit;
   std::array<QString, 2> m_shown;
   QLabel* m_lines;
   QLabel* m_sampleLabel;

@@ -109,6 +109,12 @@ void TextPage::ConnectBox() {
           [this] { m_grid->setFocus(Qt::OtherFocusReason); });
   connect(m_box, &TextEditBox::EscapeRequested, this, &TextPage::Memo1Escape);
   connect(m_box, &TextEditBox::DigitShortcut, this, &TextPage::RunDigitKeyHandler);
+  // The preview follows the typing, before the edit is stored.
+  connect(m_box, &QTextEdit::textChanged, this, [this] {
+    if (m_boxEditing) {
+      m_preview->ShowEdit(m_box->ReadBoxIntoRecord());
+    }
+  });
   connect(m_digits, &DigitButtons::DigitClicked, this, &TextPage::InsertDigit);
   connect(m_alarm, &QCheckBox::clicked, this, [this](bool on) { SwitchClicked(true, on); });
   connect(m_print, &QCheckBox::clicked, this, [this](bool on) { SwitchClicked(false, on); });

@@ -7,6 +7,7 @@
 
 #include "mainwindow/display_preview_box.h"
 #include "mainwindow/properties_page.h"
+#include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_page.h"
 #include "texts/td_texts.h"
 
@@ -48,6 +49,20 @@ TEST_F(DisplayPreviewTest, DigitsShowTheClockAndTheSampleChosen) {
   form->GetTextPage().BrowseGrid()->setFocus();
   QTest::keyClick(form->GetTextPage().BrowseGrid(), Qt::Key_Down);
   EXPECT_EQ(Shown(0), "Pump 1");
+}
+
+// What is typed shows before it is stored, and the stored text once the edit is taken back.
+TEST_F(DisplayPreviewTest, TypingInTheBoxShowsAtOnce) {
+  TextEditBox& box = form->GetTextPage().Memo1();
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key_End);
+  QTest::keyClicks(&box, "AB");
+  EXPECT_EQ(Shown(0), "14:37 }AB");
+  EXPECT_EQ(form->Texts().GetLine(0, 0).find('A'), std::string::npos) << "not stored yet";
+
+  ui.answers = {DialogButton::Yes};
+  QTest::keyClick(&box, Qt::Key_Escape);
+  EXPECT_EQ(Shown(0), "14:37 }");
 }
 
 // Font 4 draws ü where the text holds "}"; the choice shows as soon as it is made.
