@@ -128,6 +128,7 @@ void TextDocument::PushCollection(CollectionChangeKind kind, TextsContent after)
 
 void TextDocument::Replace(const TTdTexts& built, const std::string& fileName, bool unsaved) {
   m_texts->SetContent(Edited(built.Content()));
+  m_readerChanges = built.ReaderChanges;
   m_history->StartFresh(unsaved);
   SetFileName(fileName);
   emit CollectionChanged();
@@ -151,6 +152,7 @@ bool TextDocument::SaveAs(const std::string& fileName) {
     return false;
   }
   m_history->MarkSaved();
+  m_readerChanges = {}; // the file now holds the texts as they are
   SetFileName(fileName);
   return true;
 }

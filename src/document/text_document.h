@@ -16,6 +16,7 @@
 // model (SelectorLineWidth); the document keeps them so whatever model they take.
 
 #include "document/text_history.h"
+#include "texts/load_changes.h"
 #include "texts/text_search.h"
 #include "texts/texts_file_format.h"
 
@@ -93,6 +94,9 @@ public:
   // True when the texts hold texts past their model's last number, which a save would
   // not keep.
   [[nodiscard]] bool HoldsTextsBeyondModel() const;
+  // What the reader changed of the file's texts as it read them: a save over the file
+  // would make it permanent. Set by Replace from the texts built, cleared by a save.
+  [[nodiscard]] const LoadChanges& ReaderChanges() const { return m_readerChanges; }
 
 signals:
   // A change, an undo or a redo changed text `textIndex` (its lines or its switches).
@@ -117,6 +121,7 @@ private:
   std::unique_ptr<TTdTexts> m_texts;
   std::unique_ptr<TextHistory> m_history; // after the texts: its steps refer to them
   std::string m_fileName;
+  LoadChanges m_readerChanges;
   TextsFileFormat m_format = TextsFileFormat::TextFile;
 };
 

@@ -206,7 +206,7 @@ private:
                      void (TDizAzuzForm::*handler)());
 
   // True, with a beep and the hint, when a replacement holds a normal "^".
-  bool RefusedReplacement(const std::optional<std::string>& replacement);
+  bool RefusedReplacement(bool all);
 
   void ReadSettings();
   // The window's size and the list's width as the user left them (form_window_place.cpp).

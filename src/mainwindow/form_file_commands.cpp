@@ -4,6 +4,7 @@
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/save_over_question.h"
 #include "mainwindow/text_page.h"
 #include "platform/same_file.h"
 #include "texts/td_texts.h"
@@ -97,14 +98,13 @@ void TDizAzuzForm::FileSave1Execute() {
   }
 }
 
-// Texts past the model were read from the file and are not saved: writing over the file
-// deletes them from the disk, which the user agrees to first.
+// Texts past the model were read from the file and are not saved, and the reader may have
+// changed others: writing over the file makes that permanent, which the user agrees to first.
 TDizAzuzForm::SaveChoice TDizAzuzForm::AskSaveOverFile() {
-  if (!m_document->HoldsTextsBeyondModel()) {
+  const std::string question = SaveOverFileQuestion(*m_document, m_catalog);
+  if (question.empty()) {
     return SaveChoice::Save;
   }
-  const std::string question = ExpandLineBreaks(m_catalog.LookupFormat(
-      "sSaveDropsTexts", {std::filesystem::path(CurrentFileName()).filename().string()}));
   const DialogButton buttons[] = {DialogButton::Save, DialogButton::SaveAs, DialogButton::Cancel};
   switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
   case DialogButton::Save:

@@ -5,9 +5,9 @@
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/find_bar.h"
+#include "mainwindow/replacement_refusal.h"
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
-#include "texts/display_characters.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
@@ -81,22 +81,34 @@ bool TDizAzuzForm::FindInTexts(bool backward) {
 
 // A replacement is refused as typing is: a normal "^" has no form in the text file, and a
 // character the display cannot show would reach it as "?" or as a digit, in texts the user
-// never saw it typed into. The hint names the character and why.
-bool TDizAzuzForm::RefusedReplacement(const std::optional<std::string>& /*replacement*/) {
-  const std::vector<std::string> lines{m_findBar->Replacement().toStdString()};
-  const std::vector<UndisplayableCharacter> found = UndisplayableCharacters(lines);
-  if (found.empty()) {
+// never saw it typed into. The hint names where it would have gone and why.
+bool TDizAzuzForm::RefusedReplacement(bool all) {
+  const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
+  std::optional<TextSearch> search;
+  if (needle && !needle->empty()) {
+    search.emplace(*needle, m_findBar->MatchCase());
+  }
+  const int current = m_textPage->CurrentTextIndex();
+  // Replace takes the match shown in the current text, or the next one from its start.
+  TextPlace from{all ? 0 : current, 0, -1};
+  if (!all && m_lastMatch && m_lastMatch->place.textIndex == current) {
+    from = m_lastMatch->place;
+    --from.column;
+  }
+  const std::string refusal = ReplacementRefusal(Texts(), m_findBar->Replacement().toStdString(),
+                                                 search, from, LastTextNumber(), m_catalog);
+  if (refusal.empty()) {
     return false;
   }
   m_ui.Beep();
-  SetStatusPanel(2, QString::fromStdString(UndisplayableReason(found.front(), m_catalog)));
+  SetStatusPanel(2, QString::fromStdString(refusal));
   return true;
 }
 
 void TDizAzuzForm::ReplaceExecute() {
   const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
   const std::optional<std::string> replacement = StoredForm(m_findBar->Replacement());
-  if (RefusedReplacement(replacement)) {
+  if (RefusedReplacement(false)) {
     return;
   }
   const int current = m_textPage->CurrentTextIndex();
@@ -123,7 +135,7 @@ void TDizAzuzForm::ReplaceExecute() {
 void TDizAzuzForm::ReplaceAllExecute() {
   const std::optional<std::string> needle = StoredForm(m_findBar->Needle());
   const std::optional<std::string> replacement = StoredForm(m_findBar->Replacement());
-  if (RefusedReplacement(replacement)) {
+  if (RefusedReplacement(true)) {
     return;
   }
   if (!needle || !replacement || needle->empty()) {

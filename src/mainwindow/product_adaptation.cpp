@@ -7,6 +7,7 @@
 #include "mainwindow/text_page.h"
 #include "platform/settings_store.h"
 #include "platform/ui_services.h"
+#include "texts/model_change_losses.h"
 #include "texts/td_texts.h"
 
 #include <QComboBox>
@@ -35,18 +36,32 @@ void WriteProductSetting(std::string_view productName) {
   WriteSettingString(setting::kProductType, productName);
 }
 
-std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const NationalStringList& catalog,
+std::string ProductChangeQuestion(const TTdTexts& texts, std::uint8_t newProductIndex) {
+  const NationalStringList& catalog = texts.Catalog();
+  const ModelChangeLosses losses = LossesOfModelChange(texts, newProductIndex);
+  if (losses.Empty()) {
+    return ExpandLineBreaks(catalog.Lookup("sAdjustTextEditor"));
+  }
+  // "The texts are kept" would not be true: the question names what goes instead.
+  return ModelChangeLossesText(losses, newProductIndex, catalog) + "\n\n" +
+         catalog.Lookup("sAdjustTextEditorLosing");
+}
+
+std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const TTdTexts& texts,
                                                  int position,
                                                  const ProductSettingWriter& writeSetting) {
   if (!IsSelectorPosition(position)) {
     return std::nullopt;
   }
+  const TBaseTypes& entry = ProductSelectorList[static_cast<std::size_t>(position)];
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::Cancel};
-  const std::string question = ExpandLineBreaks(catalog.Lookup("sAdjustTextEditor"));
-  if (ui.Ask(question, buttons, MessageIcon::Question) != DialogButton::Yes) {
+  const MessageIcon icon = LossesOfModelChange(texts, entry.ProductIndex).Empty()
+                               ? MessageIcon::Question
+                               : MessageIcon::Warning;
+  if (ui.Ask(ProductChangeQuestion(texts, entry.ProductIndex), buttons, icon) !=
+      DialogButton::Yes) {
     return std::nullopt;
   }
-  const TBaseTypes& entry = ProductSelectorList[static_cast<std::size_t>(position)];
   if (writeSetting) {
     writeSetting(entry.Name);
   }
@@ -84,7 +99,7 @@ void ProductAdaptation::AdaptToProduct() {
 
 void ProductAdaptation::CBProductType1Change(int position) {
   const std::optional<std::uint8_t> product =
-      ConfirmProductChange(m_ui, m_document.Texts().Catalog(), position, m_writeSetting);
+      ConfirmProductChange(m_ui, m_document.Texts(), position, m_writeSetting);
   if (!product) {
     // Back to the entry of the collection's model: the selection from before the last
     // adaptation can be another model's when a file or a display changed it since.

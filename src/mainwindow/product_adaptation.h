@@ -13,16 +13,17 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class QComboBox;
 
 namespace dz {
 
-class NationalStringList;
 class PropertiesPage;
 class TextDocument;
 class TextPage;
+class TTdTexts;
 class UiServices;
 
 // The product index of `name` (FindProduct); the collection takes on its line width.
@@ -37,10 +38,14 @@ int AdaptSelectorToProduct(const TTdAbstractTexts& texts);
 using ProductSettingWriter = std::function<void(std::string_view productName)>;
 void WriteProductSetting(std::string_view productName);
 
-// The user picked selector entry `position`: asks `catalog`'s "sAdjustTextEditor" (Yes,
-// Cancel). On Yes the setting is written and the result is the entry's model, which the
-// caller gives the texts; otherwise nothing.
-std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const NationalStringList& catalog,
+// The question before `texts` change to model `newProductIndex`: "sAdjustTextEditor" when
+// nothing is lost, else the switches, line ends and texts that would go, one kind a line.
+std::string ProductChangeQuestion(const TTdTexts& texts, std::uint8_t newProductIndex);
+
+// The user picked selector entry `position`: asks ProductChangeQuestion (Yes, Cancel). On
+// Yes the setting is written and the result is the entry's model, which the caller gives
+// the texts; otherwise nothing.
+std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const TTdTexts& texts,
                                                  int position,
                                                  const ProductSettingWriter& writeSetting);
 

@@ -4,6 +4,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/clipboard_format.h"
 #include "mainwindow/digit_buttons.h"
+#include "mainwindow/display_preview_box.h"
 #include "mainwindow/kinded_text.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
@@ -61,6 +62,7 @@ QGroupBox* TextPage::BuildActiveTextBox() {
   m_print = new QCheckBox(group);
   m_print->setObjectName(QStringLiteral("ChkBoxPrint"));
   m_digits = new DigitButtons(group);
+  m_preview = new DisplayPreviewBox(m_document, ComputerClockTime, group);
 
   auto* switches = new QVBoxLayout;
   switches->addWidget(m_alarm);
@@ -79,6 +81,7 @@ QGroupBox* TextPage::BuildActiveTextBox() {
   auto* column = new QVBoxLayout(group);
   column->addLayout(top);
   column->addLayout(digitRow);
+  column->addWidget(m_preview, 0, Qt::AlignLeft);
   column->addStretch();
   return group;
 }
@@ -106,6 +109,12 @@ void TextPage::ConnectBox() {
           [this] { m_grid->setFocus(Qt::OtherFocusReason); });
   connect(m_box, &TextEditBox::EscapeRequested, this, &TextPage::Memo1Escape);
   connect(m_box, &TextEditBox::DigitShortcut, this, &TextPage::RunDigitKeyHandler);
+  // The preview follows the typing, before the edit is stored.
+  connect(m_box, &QTextEdit::textChanged, this, [this] {
+    if (m_boxEditing) {
+      m_preview->ShowEdit(m_box->ReadBoxIntoRecord());
+    }
+  });
   connect(m_digits, &DigitButtons::DigitClicked, this, &TextPage::InsertDigit);
   connect(m_alarm, &QCheckBox::clicked, this, [this](bool on) { SwitchClicked(true, on); });
   connect(m_print, &QCheckBox::clicked, this, [this](bool on) { SwitchClicked(false, on); });
@@ -138,6 +147,7 @@ void TextPage::ShowTextInBox(int index) {
   }
   m_box->SetTextNumber(index);
   m_box->LoadBoxFromText(m_texts.Items(index));
+  m_preview->ShowText(index);
 }
 
 void TextPage::BrowseGridSelectCell(int /*column*/, int row) {

@@ -30,6 +30,7 @@ class QGroupBox;
 namespace dz {
 
 class DigitButtons;
+class DisplayPreviewBox;
 class TextDocument;
 class TTdTexts;
 class TextEditBox;
@@ -96,6 +97,7 @@ public:
   QCheckBox& ChkBoxAcousticAlarm() const { return *m_alarm; }
   QCheckBox& ChkBoxPrint() const { return *m_print; }
   DigitButtons& Digits() const { return *m_digits; }
+  DisplayPreviewBox& Preview() const { return *m_preview; }
 
 signals:
   void StatusPanelChanged(int panel, const QString& text);
@@ -135,6 +137,7 @@ private:
   QCheckBox* m_alarm = nullptr;
   QCheckBox* m_print = nullptr;
   DigitButtons* m_digits = nullptr;
+  DisplayPreviewBox* m_preview = nullptr;
 
   int m_editedTextIndex = 0;
   bool m_boxEditing = false;

@@ -3,6 +3,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/kind_colors.h"
 #include "mainwindow/kinded_text.h"
+#include "mainwindow/printed_digit_marks.h"
 #include "platform/replacing_file.h"
 #include "texts/product_catalog.h"
 #include "texts/setup_words.h"
@@ -91,9 +92,11 @@ struct PageLayout {
   }
 
   double Points(double points) const { return points * m_pixelsPerPoint; }
+  // The header's lines, the digits' legend, a gap and the column titles.
   double HeaderHeight(int lines) const {
-    return lines * m_bodyLine + Points(kGapPoints) + m_bodyLine;
+    return lines * m_bodyLine + LegendHeight() + Points(kGapPoints) + m_bodyLine;
   }
+  double LegendHeight() const { return std::max(m_bodyLine, m_textLine); }
   double RowHeight() const { return 2 * m_textLine + Points(kRowPaddingPoints); }
   double FooterHeight() const { return m_bodyLine + Points(kGapPoints); }
   int RowsPerPage(int headerLines) const {
@@ -129,7 +132,10 @@ public:
       m_painter.drawText(QPointF(0, y + m_layout.m_bodyAscent), line);
       y += m_layout.m_bodyLine;
     }
-    y += m_layout.Points(kGapPoints);
+    PaintDigitLegend(m_painter, QPointF(0, y), m_layout.m_text, m_catalog);
+    m_painter.setFont(m_layout.m_body);
+    m_painter.setPen(Qt::black);
+    y += m_layout.LegendHeight() + m_layout.Points(kGapPoints);
     const double baseline = y + m_layout.m_bodyAscent;
     m_painter.drawText(QPointF(0, baseline), Qs(CaptionLabel("sTextNo", m_catalog)));
     m_painter.drawText(QPointF(m_layout.m_numberColumn, baseline),
@@ -158,7 +164,13 @@ public:
       for (const KindedRun& run : lines[line]) {
         m_painter.setPen(KindColor(run.kind, Qt::black));
         m_painter.drawText(at, run.text);
-        at.rx() += metrics.horizontalAdvance(run.text);
+        for (const QChar character : run.text) {
+          const double advance = metrics.horizontalAdvance(character);
+          PaintDigitMark(m_painter,
+                         QRectF(at.x(), at.y() - metrics.ascent(), advance, m_layout.m_textLine),
+                         run.kind);
+          at.rx() += advance;
+        }
       }
     }
     const double bottom = top + m_layout.RowHeight();

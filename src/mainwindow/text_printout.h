@@ -1,9 +1,10 @@
 #pragma once
 
 // The texts as printed pages, for a printer, the print preview and PDF files alike: on
-// every page a header with the file name, the display model, its setup and the date, then
-// a table of texts (number, both lines in a fixed-width font and the digit kinds' colours
-// as the list shows them, switches), and the page number at the foot. Rows all have the
+// every page a header with the file name, the display model, its setup and the date and a
+// legend of the digits' marks, then a table of texts (number, both lines in a fixed-width
+// font with the digit kinds' colours as the list shows them and each digit's mark,
+// switches), and the page number at the foot. Rows all have the
 // same height and a page takes only whole rows, so no text is split across pages.
 
 #include <QDateTime>

@@ -36,7 +36,12 @@ char TimeDateDigit(char code, const PreviewTime& time) {
 
 std::array<std::string, 2> DisplayPreview(const TTdAbstractTexts& texts, int textIndex,
                                           const PreviewTime& time, VariableSample sample) {
-  const TMessageRecord& message = texts.Items(textIndex).Message;
+  return DisplayPreview(texts, texts.Items(textIndex).Message, time, sample);
+}
+
+std::array<std::string, 2> DisplayPreview(const TTdAbstractTexts& texts,
+                                          const TMessageRecord& message, const PreviewTime& time,
+                                          VariableSample sample) {
   std::array<std::string, 2> shown;
   int variables = 0;
   for (std::size_t line = 0; line < kLinesPerText; ++line) {

@@ -11,6 +11,7 @@
 namespace dz {
 
 class TTdAbstractTexts;
+struct TMessageRecord;
 
 struct PreviewTime {
   int year = 2000; // four digits; the display shows the last two
@@ -34,6 +35,11 @@ enum class VariableSample {
 // to the line width.
 [[nodiscard]] std::array<std::string, 2> DisplayPreview(const TTdAbstractTexts& texts,
                                                         int textIndex, const PreviewTime& time,
+                                                        VariableSample sample);
+// The same for `message`, a text not stored in `texts` yet (one being typed), in their font.
+[[nodiscard]] std::array<std::string, 2> DisplayPreview(const TTdAbstractTexts& texts,
+                                                        const TMessageRecord& message,
+                                                        const PreviewTime& time,
                                                         VariableSample sample);
 
 } // namespace dz

@@ -12,7 +12,9 @@
 #include "mainwindow/kinded_line_delegate.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_page.h"
+#include "platform/code_pages.h"
 #include "sim/display_simulator.h"
+#include "support/file_bytes.h"
 #include "support/paced_ticks.h"
 #include "texts/td_texts.h"
 
@@ -126,6 +128,27 @@ TEST_F(DisplayCommandsTest, WriteOfACharacterTheDisplayCannotShowAsksFirst) {
   EXPECT_TRUE(write->Finished());
   EXPECT_EQ(ui.questions.size(), 2U);
   EXPECT_EQ(simulator.Memory().texts[3][1].substr(0, 3), "Ma\xE1");
+}
+
+// A file that already holds ß opens with the note naming it, and a write of it asks first.
+TEST_F(DisplayCommandsTest, OpenedFileHoldingACharacterTheDisplayCannotShowNotesItAndAsks) {
+  const auto file = dir.Path() / "sharp.txt";
+  WriteBytes(file, Utf8ToCp1252(catalog.Lookup("sFileTopText0")) + "VEK-72\r\n-- 000 --\r\nStra\xE1"
+                                                                   "e\r\n\r\n");
+  ui.fileNames = {file.string()};
+  Trigger("FileOpen1");
+  const std::string place = "Text 000, line 1, column 5, \"\u00DF\"";
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_NE(ui.infos[0].find(place), std::string::npos) << ui.infos[0];
+
+  ui.answers = {DialogButton::No};
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_EQ(ui.questions.size(), 1U);
+  EXPECT_NE(ui.questions[0].text.find(place), std::string::npos) << ui.questions[0].text;
+  EXPECT_TRUE(simulator.Log().commands.empty());
+  EXPECT_EQ(Form().Texts().GetLine(0, 0), "Stra\xDF"
+                                          "e");
+  EXPECT_FALSE(Form().Document().Unsaved());
 }
 
 TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {

@@ -149,16 +149,25 @@ TEST_F(FindReplaceTest, ReplaceFirstShowsTheMatchThenReplacesItAndMovesOn) {
 // A normal "^" cannot be kept in a text file, so a replacement that holds one is refused
 // as typing one into the box is, by Replace All and by Replace alike; so is a character the
 // display cannot show ("€" is in the window's code page only, "█" in the display's only).
+// The hint names where it would have gone: the first "Tank", at the start of text 0.
 TEST_F(FindReplaceTest, AReplacementTheTextsCannotKeepIsRefusedWithTheHint) {
   Key(Qt::Key_H, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), "tank");
   auto* replacement = Bar().findChild<QLineEdit*>("EditReplaceText");
+  const auto at = [this](long long column, const std::string& character,
+                         const std::string& reason) {
+    return catalog.LookupFormat("sUndisplayableAt",
+                                {std::string{"000"}, 1LL, column, character, reason});
+  };
   const std::pair<const char*, std::string> cases[] = {
-      {"up^down", catalog.Lookup("sCaretRefused")},
-      {"5 \u20AC", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u20AC"}})},
-      {"\u2588", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u2588"}})},
-      {"Ma\u00DF", catalog.Lookup("sUndisplayableSharpS")},
-      {"20\u00B0", catalog.LookupFormat("sUndisplayableDigit", {std::string{"\u00B0"}})}};
+      {"up^down", at(3, "^", catalog.Lookup("sCaretRefused"))},
+      {"5 \u20AC",
+       at(3, "\u20AC", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u20AC"}}))},
+      {"\u2588",
+       at(1, "\u2588", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u2588"}}))},
+      {"Ma\u00DF", at(3, "\u00DF", catalog.Lookup("sUndisplayableSharpS"))},
+      {"20\u00B0",
+       at(3, "\u00B0", catalog.LookupFormat("sUndisplayableDigit", {std::string{"\u00B0"}}))}};
   int beeps = 0;
   for (const auto& [text, hintText] : cases) {
     SCOPED_TRACE(text);

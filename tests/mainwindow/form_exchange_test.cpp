@@ -159,6 +159,9 @@ TEST_F(FormExchangeTest, ExportAsPdfPrintsTheTextsAndEmptyOnesOnlyWhenAsked) {
   EXPECT_NE(text.find("old.txt"), std::string::npos);
   EXPECT_NE(text.find("OLD"), std::string::npos);
   EXPECT_EQ(text.find("\n001"), std::string::npos) << "an empty text is left out";
+  // The legend names the digits' marks, which black-and-white paper keeps apart.
+  EXPECT_NE(text.find(catalog.Lookup("sVariableDigits")), std::string::npos) << text;
+  EXPECT_NE(text.find(catalog.Lookup("sTimeDateDigits")), std::string::npos) << text;
 
   QAction* empty = form->findChild<QAction*>("FilePrintEmptyTexts");
   ASSERT_TRUE(empty->isCheckable());
