@@ -14,6 +14,12 @@ public:
       : TVek7x(place.port, texts, place.ui, place.catalog, place.ticks, place.lines),
         m_events(place.events) {}
 
+  bool OpenLink() override {
+    m_opened = TVek7x::OpenLink();
+    return m_opened;
+  }
+  [[nodiscard]] bool Opened() const { return m_opened; }
+
   bool ReadProductType(std::uint8_t& productIndex) override {
     const bool found = TVek7x::ReadProductType(productIndex);
     if (found) {
@@ -30,6 +36,7 @@ protected:
 
 private:
   JobEvents& m_events;
+  bool m_opened = false;
 };
 
 TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
@@ -51,7 +58,7 @@ TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, Jo
       break;
     }
     return result.clockFailed ? TransferOutcome::Failed : TransferOutcome::Done;
-  });
+  }, kind != JobKind::Detect);
 }
 
 } // namespace
@@ -65,6 +72,7 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   }
   JobVek7x protocol{place, verify ? *display : texts};
   result.outcome = Run(protocol, kind, time, result);
+  result.linkOpened = protocol.Opened();
   if (verify && result.outcome == TransferOutcome::Done) {
     display->SetProduct(display->ProductIndex); // the display may be of another model
     result.differences = FindDifferences(texts, *display);

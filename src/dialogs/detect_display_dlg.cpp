@@ -1,6 +1,5 @@
 #include "dialogs/detect_display_dlg.h"
 
-#include "dialogs/get_dsp_type_thread.h"
 #include "dialogs/log_memo.h"
 #include "language/national_strings.h"
 #include "texts/td_texts.h"
@@ -11,7 +10,7 @@
 namespace dz {
 
 TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, TickSource& ticks)
-    : WorkerDialog(ui, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, ticks),
+    : JobDialog(ui, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, ticks),
       m_button1(new QPushButton(this)) {
   setObjectName(QStringLiteral("DlgDetectDisplayType"));
   resize(420, 300);
@@ -25,7 +24,7 @@ TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, Ti
 }
 
 bool TDlgDetectDisplayType::Running() const {
-  return HasWorker() && !m_button1->isEnabled();
+  return JobRunning() && !m_button1->isEnabled();
 }
 
 void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, const DisplayPort& port) {
@@ -34,9 +33,9 @@ void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, const DisplayPort
   setWindowTitle(QString::fromStdString(texts.Catalog().Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(texts.Catalog().Lookup("sOk")));
   m_button1->setEnabled(false);
-  RunWorker(std::make_unique<TGetDspTypeThread>(texts, port, WorkerUi(), Ticks()));
-  if (const std::optional<TextsContent> result = TakeResult()) {
-    texts.SetContent(*result);
+  // The job's collection keeps its model unless the display named another.
+  if (const std::optional<JobEnd> end = RunJob(JobOrder{JobKind::Detect, port, texts.Content(), &texts.Catalog()})) {
+    texts.SetContent(end->texts);
   }
 }
 
@@ -48,7 +47,7 @@ void TDlgDetectDisplayType::reject() {
   }
 }
 
-void TDlgDetectDisplayType::WorkerDone() {
+void TDlgDetectDisplayType::JobDone() {
   m_button1->setEnabled(true);
   m_button1->setFocus();
 }

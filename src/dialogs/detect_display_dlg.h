@@ -1,12 +1,12 @@
 #pragma once
 
-// The modal window behind "Detect Display": a worker asks the attached display which
-// model it is and sets the collection's product to it. The window shows the information
-// and error lines in a log (errors never in message boxes) and offers one button, usable
-// only once the worker has ended; until then the window cannot be closed.
+// The modal window behind "Detect Display": a job asks the attached display which model
+// it is and sets the collection's product to it. The window shows the information and
+// error lines in a log (errors never in message boxes) and offers one button, usable only
+// once the job has ended; until then the window cannot be closed.
 
 #include "comm/display_port.h"
-#include "dialogs/worker_dialog.h"
+#include "dialogs/job_dialog.h"
 
 #include <string_view>
 
@@ -16,7 +16,7 @@ namespace dz {
 
 class TTdTexts;
 
-class TDlgDetectDisplayType : public WorkerDialog {
+class TDlgDetectDisplayType : public JobDialog {
   Q_OBJECT
 
 public:
@@ -33,7 +33,7 @@ protected:
   void reject() override;
 
 private:
-  void WorkerDone() override; // the detection is done
+  void JobDone() override; // the detection is done
 
   QPushButton* m_button1;
 };

@@ -3,15 +3,15 @@
 // The modal window that writes the window's texts to several displays at once, or compares
 // them with several displays. It lists the ports, local and network, as a table whose
 // rows the user checks; each row shows the model that answered, the progress and the
-// result. Start runs every checked port on a worker of its own, all at the same time; Stop
+// result. Start runs every checked port on a job runner of its own, all at the same time; Stop
 // stops them all; Copy puts one line per port on the clipboard. The window's texts are only
-// read, once per Start: each worker gets a copy.
+// read, once per Start: each port's job gets a copy.
 //
 // While ports run, Escape and the close box only stop them; the window closes once every
-// worker has ended.
+// port has ended.
 
 #include "comm/port_names.h"
-#include "dialogs/many_displays_worker.h"
+#include "dialogs/many_displays_port.h"
 #include "texts/td_abstract_texts.h"
 
 #include <QDialog>
@@ -68,7 +68,7 @@ private:
   ManyDisplaysJob m_job = ManyDisplaysJob::Write;
   TextsContent m_texts;
   std::vector<ComPortEntry> m_ports;
-  std::vector<std::unique_ptr<ManyDisplaysWorker>> m_workers;
+  std::vector<std::unique_ptr<ManyDisplaysPort>> m_workers;
   int m_runningCount = 0;
   bool m_closeWhenStopped = false; // asked to close while ports ran
   QTableWidget* m_table;

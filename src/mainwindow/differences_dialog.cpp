@@ -66,12 +66,17 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
 
 void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
                                         const TTdAbstractTexts& display) {
+  ShowDifferences(file, display, FindDifferences(file, display));
+}
+
+void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
+                                        const TTdAbstractTexts& display,
+                                        std::span<const TextDifference> differences) {
   setWindowTitle(CatalogText(m_catalog, "sDifferencesCaption"));
   m_list->setAccessibleName(windowTitle());
   m_list->setHorizontalHeaderLabels(
       {CatalogText(m_catalog, "sColumnText"), CatalogText(m_catalog, "sColumnDifference"),
        CatalogText(m_catalog, "sColumnFile"), CatalogText(m_catalog, "sColumnDisplay")});
-  const std::vector<TextDifference> differences = FindDifferences(file, display);
   m_summary->setText(differences.empty()
                          ? CatalogText(m_catalog, "sNoDifferences")
                          : QString::fromStdString(m_catalog.LookupFormat(

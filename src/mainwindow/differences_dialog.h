@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <span>
 #include <string_view>
 
 class QLabel;
@@ -27,6 +28,9 @@ public:
 
   // Lists what differs now; neither collection is kept.
   void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display);
+  // Lists `differences`, found between the two already.
+  void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
+                       std::span<const TextDifference> differences);
 
   QTableWidget& List() const { return *m_list; }
 

@@ -106,18 +106,20 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   if (!GoesOnDespiteUndisplayable(m_ui, m_catalog, Texts())) {
     return;
   }
-  TTdTexts display{m_ui, m_catalog};
-  display.SetProduct(Texts().ProductIndex);
-  if (!upDownloadDlg->ReadForComparison(display, PortNamed(m_ports, m_comPortIndex, *device))) {
+  // The job reads the display into a collection of its own, in the model the display
+  // reports, and compares; the window's texts stay as they are.
+  const std::optional<DisplayComparison> compared =
+      upDownloadDlg->CompareWithDisplay(Texts(), PortNamed(m_ports, m_comPortIndex, *device));
+  if (!compared) {
     return; // the dialog's log and message box have said why
   }
-  // The display may have reported another model than the window's.
-  display.SetProduct(display.ProductIndex);
+  TTdTexts display{m_ui, m_catalog};
+  display.SetContent(compared->display);
   if (m_differencesDlg == nullptr) {
     m_differencesDlg = new DifferencesDialog(m_catalog, this);
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this, &TDizAzuzForm::SelectText);
   }
-  m_differencesDlg->ShowDifferences(Texts(), display);
+  m_differencesDlg->ShowDifferences(Texts(), display, compared->differences);
 }
 
 void TDizAzuzForm::SelectText(int textIndex) {

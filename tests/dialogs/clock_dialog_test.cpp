@@ -3,7 +3,7 @@
 #include "dialog_fixture.h"
 
 #include "dialogs/clock_dialog.h"
-#include "dialogs/clock_link.h"
+#include "dialogs/display_job_thread.h"
 #include "dialogs/clock_text.h"
 
 #include <QApplication>
@@ -201,24 +201,26 @@ public:
   void Sleep(std::uint32_t /*ms*/) override {}
 };
 
-using ClockLinkTest = DialogFixture;
+using DisplayJobThreadTest = DialogFixture;
 
-// The second read starts only after the close has stopped the clock; its deadline, set then,
-// must have passed too, or the close waits for it forever.
-TEST_F(ClockLinkTest, CloseEndsAReadQueuedBehindOneWaitingForASilentDisplay) {
+// The second read starts only after the shut has cut the clock's waits; its deadline, set
+// then, must have passed too, or the shut waits for it forever.
+TEST_F(DisplayJobThreadTest, ShutEndsAReadQueuedBehindOneWaitingForASilentDisplay) {
   sim::Faults faults;
   faults.silent = true;
   sim.SetFaults(faults);
   FrozenTicks frozen;
-  QObject window; // as in the clock window, the link goes before the window it answers
-  ClockLink link(window, ui, frozen);
+  QObject window; // as in the clock window, the runner goes before the window it answers
+  DisplayJobThread jobs(window, ui, frozen);
   int answers = 0;
-  link.Open(texts, ComPortNumbered(0));
-  link.ReadClock([&](bool, const ClockTime&) { ++answers; });
-  link.ReadClock([&](bool, const ClockTime&) { ++answers; });
-  link.Close();
+  QObject::connect(&jobs, &DisplayJobThread::Ended, &window, [&] { ++answers; });
+  const JobOrder read{JobKind::ReadClock, ComPortNumbered(0), texts.Content(), &catalog};
+  jobs.Run(read);
+  jobs.Run(read);
+  jobs.CutWaits();
+  jobs.Shut();
   QCoreApplication::sendPostedEvents(&window);
-  EXPECT_EQ(answers, 0) << "a closed link calls nothing back";
+  EXPECT_EQ(answers, 0) << "a shut runner calls nothing back";
 }
 
 } // namespace
