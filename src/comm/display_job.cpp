@@ -40,25 +40,27 @@ private:
 };
 
 TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
-  return protocol.RunOnLink([&] {
-    switch (kind) {
-    case JobKind::Detect:
-      return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed;
-    case JobKind::Read:
-    case JobKind::Verify:
-      return protocol.UploadTexts();
-    case JobKind::Write:
-      return protocol.DownloadTexts();
-    case JobKind::ReadClock:
-      protocol.ReadClock(result.time, result.clockFailed);
-      break;
-    case JobKind::SetClock:
-      result.time = setTo;
-      protocol.SetClock(result.time, result.clockFailed);
-      break;
-    }
-    return result.clockFailed ? TransferOutcome::Failed : TransferOutcome::Done;
-  }, kind != JobKind::Detect);
+  return protocol.RunOnLink(
+      [&] {
+        switch (kind) {
+        case JobKind::Detect:
+          return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed;
+        case JobKind::Read:
+        case JobKind::Verify:
+          return protocol.UploadTexts();
+        case JobKind::Write:
+          return protocol.DownloadTexts();
+        case JobKind::ReadClock:
+          protocol.ReadClock(result.time, result.clockFailed);
+          break;
+        case JobKind::SetClock:
+          result.time = setTo;
+          protocol.SetClock(result.time, result.clockFailed);
+          break;
+        }
+        return result.clockFailed ? TransferOutcome::Failed : TransferOutcome::Done;
+      },
+      kind != JobKind::Detect);
 }
 
 } // namespace

@@ -78,8 +78,7 @@ public:
   // failed open only when `closeUnopened`). An exception escaping the job or the link
   // operations is reported through DoError with kErrorEscaped and gives Failed: a run
   // never ends in a crash.
-  TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job,
-                            bool closeUnopened = true);
+  TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job, bool closeUnopened = true);
 
   // The number of the text being transferred by the running procedure.
   [[nodiscard]] int CurrentText() const { return m_currentText; }

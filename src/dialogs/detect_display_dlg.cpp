@@ -34,7 +34,8 @@ void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, const DisplayPort
   m_button1->setText(QString::fromStdString(texts.Catalog().Lookup("sOk")));
   m_button1->setEnabled(false);
   // The job's collection keeps its model unless the display named another.
-  if (const std::optional<JobEnd> end = RunJob(JobOrder{JobKind::Detect, port, texts.Content(), &texts.Catalog()})) {
+  if (const std::optional<JobEnd> end =
+          RunJob(JobOrder{JobKind::Detect, port, texts.Content(), &texts.Catalog()})) {
     texts.SetContent(end->texts);
   }
 }

@@ -113,9 +113,8 @@ void DisplayJobThread::Work(const JobOrder& order) {
   const bool verify = order.kind == JobKind::Verify;
   JobEnd end;
   end.kind = order.kind;
-  end.result =
-      RunDisplayJob(JobPlace{order.port, m_jobUi, catalog, *m_ticks, events}, order.kind, texts,
-                    verify ? &display : nullptr, order.time);
+  end.result = RunDisplayJob(JobPlace{order.port, m_jobUi, catalog, *m_ticks, events}, order.kind,
+                             texts, verify ? &display : nullptr, order.time);
   end.texts = texts.Content();
   if (verify) {
     end.display = display.Content();

@@ -9,8 +9,7 @@
 namespace dz {
 
 JobDialog::JobDialog(UiServices& ui, QWidget* parent, Qt::WindowFlags flags, TickSource& ticks)
-    : QDialog(parent, flags), m_ui(ui), m_jobs(*this, ui, ticks),
-      m_memo(new LogMemo(this)) {
+    : QDialog(parent, flags), m_ui(ui), m_jobs(*this, ui, ticks), m_memo(new LogMemo(this)) {
   setModal(true);
   connect(&m_jobs, &DisplayJobThread::Info, this, &JobDialog::AddMessage);
   connect(&m_jobs, &DisplayJobThread::Error, this,

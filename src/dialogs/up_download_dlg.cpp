@@ -1,8 +1,8 @@
 #include "dialogs/up_download_dlg.h"
 
 #include "dialogs/log_memo.h"
-#include "platform/ui_services.h"
 #include "language/national_strings.h"
+#include "platform/ui_services.h"
 #include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
 
@@ -47,8 +47,7 @@ bool TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, const DisplayPort& port) {
 
 void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, const DisplayPort& port) {
   // Whatever else happened, the texts take the model the display may have given them.
-  if (const std::optional<JobEnd> end =
-          RunTransfer(JobKind::Write, texts, "sWritingTexts", port)) {
+  if (const std::optional<JobEnd> end = RunTransfer(JobKind::Write, texts, "sWritingTexts", port)) {
     texts.SetContent(end->texts);
   }
 }

@@ -3,8 +3,8 @@
 #include "dialog_fixture.h"
 
 #include "dialogs/clock_dialog.h"
-#include "dialogs/display_job_thread.h"
 #include "dialogs/clock_text.h"
+#include "dialogs/display_job_thread.h"
 
 #include <QApplication>
 #include <QLineEdit>

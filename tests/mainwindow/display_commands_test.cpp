@@ -49,8 +49,8 @@ protected:
     // protocol's polling waits pass quickly.
     Start({}, 1);
     upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-    form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
-                            new TDlgDetectDisplayType(ui, form.get(), ticks));
+    form->Displays().SetDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
+                                new TDlgDetectDisplayType(ui, form.get(), ticks));
   }
 
   TDizAzuzForm& Form() { return *form; }
@@ -101,7 +101,7 @@ TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
   WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"fake:9\"\n");
   Start({}, 1); // a new window, that reads the choice
   upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-  form->SetDisplayDialogs(upDownloadDlg, nullptr, nullptr);
+  form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
   Trigger("FileSaveToTextdisplay");
   ASSERT_EQ(ui.infos.size(), 1U);
   EXPECT_EQ(ui.infos[0], catalog.LookupFormat("sComPortGone", {1LL}));
