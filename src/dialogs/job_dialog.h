@@ -38,8 +38,9 @@ protected:
   // what the job found, once it has ended. Nothing when the window was taken down before
   // the job handed anything back.
   std::optional<JobEnd> RunJob(JobOrder order);
-  // On the window thread, once the job has ended.
+  // On the window thread, once the job has ended; LastEnd then holds what it found.
   virtual void JobDone() = 0;
+  [[nodiscard]] const std::optional<JobEnd>& LastEnd() const { return m_end; }
   // Ends a job that still runs. A window whose hand-offs reach members of its own calls
   // this in its destructor, while those members are there.
   void ReleaseJob();

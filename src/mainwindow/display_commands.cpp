@@ -16,6 +16,7 @@
 #include "texts/td_texts.h"
 #include "texts/texts_not_carried.h"
 
+#include <QComboBox>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -183,9 +184,27 @@ void DisplayCommands::DetectDisplayType() {
   // The job works on a copy; the texts take the display's model, as one step of the
   // history, unsaved until saved, as a change in the product selector.
   const auto detected = m_place.document.Aside();
+  const std::uint8_t before = detected->ProductIndex;
   dialog->DetectDisplayType(*detected, *port);
+  const bool found = detected->ProductIndex != before || dialog->Identified();
   m_place.document.TakeModel(*detected);
   ReturnTo(place);
+  if (found) {
+    SayWhatWasDetected(detected->ProductIndex);
+  }
+}
+
+// The selector offers a few of the models; one it cannot show reads as another entry,
+// which nobody should take for a wrong detection.
+void DisplayCommands::SayWhatWasDetected(int reported) {
+  const NationalStringList& catalog = m_place.catalog;
+  const std::string shownAs = ModelShownAsLine(catalog, reported);
+  std::string status = DetectedModelLine(catalog, reported, m_place.document.Texts().ProductIndex);
+  if (!shownAs.empty()) {
+    status += ' ' + shownAs;
+  }
+  m_place.productSelector.setToolTip(QString::fromStdString(shownAs));
+  m_place.showStatus(QString::fromStdString(status));
 }
 
 // The dialog reads the texts once per start, into each port's own copy: the window's

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
+class QString;
 class QWidget;
 
 namespace dz {
@@ -44,6 +46,10 @@ struct DisplayCommandsPlace {
   std::function<bool()> mayReplaceTexts;
   // Every port the selector offers, looked up again.
   std::function<std::vector<ComPortEntry>()> listPorts;
+  // The model selector, whose tooltip says how it shows a model detected.
+  QComboBox& productSelector;
+  // Shows a line in the status bar.
+  std::function<void(const QString&)> showStatus;
   // Turns to the text page and shows text `index`, as a click on its row would.
   std::function<void(int index)> selectText;
 };
@@ -83,6 +89,7 @@ private:
   // Whether the user goes on with texts the display cannot show as they are.
   bool GoesOnDespiteUndisplayable();
   void RunManyDisplays(bool write);
+  void SayWhatWasDetected(int reported);
   // The text and caret the user is on, and back to them.
   struct Place {
     int textIndex = 0;

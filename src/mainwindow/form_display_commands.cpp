@@ -25,21 +25,22 @@ DisplayPort PortNamed(const std::vector<ComPortEntry>& ports, int index, std::st
 } // namespace
 
 void TDizAzuzForm::CreateDisplayCommands() {
-  m_displayCommands = new DisplayCommands(
-      DisplayCommandsPlace{*this, *m_document, *m_textPage, m_ui, m_catalog,
-                           [this]() -> std::optional<DisplayPort> {
-                             std::optional<std::string> device = ChosenPortDevice();
-                             if (!device) {
-                               return std::nullopt;
-                             }
-                             return PortNamed(m_ports, m_comPortIndex, std::move(*device));
-                           },
-                           [this] { return QuerySaveChanges(); },
-                           [this] {
-                             RefreshComPorts();
-                             return m_ports;
-                           },
-                           [this](int index) { SelectText(index); }});
+  m_displayCommands = new DisplayCommands(DisplayCommandsPlace{
+      *this, *m_document, *m_textPage, m_ui, m_catalog,
+      [this]() -> std::optional<DisplayPort> {
+        std::optional<std::string> device = ChosenPortDevice();
+        if (!device) {
+          return std::nullopt;
+        }
+        return PortNamed(m_ports, m_comPortIndex, std::move(*device));
+      },
+      [this] { return QuerySaveChanges(); },
+      [this] {
+        RefreshComPorts();
+        return m_ports;
+      },
+      *m_cbProductType, [this](const QString& text) { SetStatusPanel(2, text); },
+      [this](int index) { SelectText(index); }});
 }
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {
