@@ -105,6 +105,35 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Once the display took the time, the window reads it back by itself: the user sees the
+// display's clock show the computer's time without waiting for the next read.
+TEST_F(ClockDialogTest, ReadsTheDisplayAgainOnceItWasSet) {
+  dialog.SetFormats(kFormats);
+  sim.SetClock({23, 7, 8, 9, 10, 6});
+  const QString shownAfterSet = DisplayClockText({24, 3, 5, 14, 27, 0, 2}, kFormats, catalog);
+  bool transmitted = false;
+  ModalDriver driver([&] {
+    const QString shown = Field("EditCurrentNodeTime").text();
+    if (!dialog.isVisible() || shown.isEmpty() || shown == Text("sReadingTime")) {
+      return false;
+    }
+    if (!transmitted) {
+      transmitted = true;
+      Button("ButtonTransmitWindowTime").click(); // the timer is never run by hand here
+      return false;
+    }
+    if (shown != shownAfterSet) {
+      return false;
+    }
+    Button("OKBtn").click();
+    return true;
+  });
+  dialog.ShowClock(texts, ComPortNumbered(0));
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(Field("EditCurrentNodeTime").text(), shownAfterSet);
+  EXPECT_EQ(ui.busyDepth, 0);
+}
+
 // The window speaks the interface language: both clocks name their weekday in it.
 TEST_F(ClockDialogTest, NamesTheWeekdayInTheInterfaceLanguage) {
   ASSERT_EQ(catalog.Open("German", DefaultCatalogPath()), CatalogStatus::Ok);
