@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tsan.sh: builds the tests whose code runs threads (the serial port's watch thread, the
-# command-line transfers against the simulator, the simulator itself, and the read/write
-# and detection dialogs with their workers) with ThreadSanitizer into build-tsan, and runs
+# command-line transfers against the simulator, the simulator itself, and the display
+# dialogs and their job runner) with ThreadSanitizer into build-tsan, and runs
 # them. Any report fails its test. tests/tsan-qt.supp names the Qt-internal frames whose
 # synchronisation the sanitizer cannot see (Debian's Qt is not instrumented).
 set -euo pipefail

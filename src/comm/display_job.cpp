@@ -14,6 +14,12 @@ public:
       : TVek7x(place.port, texts, place.ui, place.catalog, place.ticks, place.lines),
         m_events(place.events) {}
 
+  bool OpenLink() override {
+    m_opened = TVek7x::OpenLink();
+    return m_opened;
+  }
+  [[nodiscard]] bool Opened() const { return m_opened; }
+
   bool ReadProductType(std::uint8_t& productIndex) override {
     const bool found = TVek7x::ReadProductType(productIndex);
     if (found) {
@@ -30,28 +36,31 @@ protected:
 
 private:
   JobEvents& m_events;
+  bool m_opened = false;
 };
 
 TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
-  return protocol.RunOnLink([&] {
-    switch (kind) {
-    case JobKind::Detect:
-      return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed;
-    case JobKind::Read:
-    case JobKind::Verify:
-      return protocol.UploadTexts();
-    case JobKind::Write:
-      return protocol.DownloadTexts();
-    case JobKind::ReadClock:
-      protocol.ReadClock(result.time, result.clockFailed);
-      break;
-    case JobKind::SetClock:
-      result.time = setTo;
-      protocol.SetClock(result.time, result.clockFailed);
-      break;
-    }
-    return result.clockFailed ? TransferOutcome::Failed : TransferOutcome::Done;
-  });
+  return protocol.RunOnLink(
+      [&] {
+        switch (kind) {
+        case JobKind::Detect:
+          return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed;
+        case JobKind::Read:
+        case JobKind::Verify:
+          return protocol.UploadTexts();
+        case JobKind::Write:
+          return protocol.DownloadTexts();
+        case JobKind::ReadClock:
+          protocol.ReadClock(result.time, result.clockFailed);
+          break;
+        case JobKind::SetClock:
+          result.time = setTo;
+          protocol.SetClock(result.time, result.clockFailed);
+          break;
+        }
+        return result.clockFailed ? TransferOutcome::Failed : TransferOutcome::Done;
+      },
+      kind != JobKind::Detect);
 }
 
 } // namespace
@@ -65,6 +74,7 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   }
   JobVek7x protocol{place, verify ? *display : texts};
   result.outcome = Run(protocol, kind, time, result);
+  result.linkOpened = protocol.Opened();
   if (verify && result.outcome == TransferOutcome::Done) {
     display->SetProduct(display->ProductIndex); // the display may be of another model
     result.differences = FindDifferences(texts, *display);

@@ -58,6 +58,8 @@ struct JobPlace {
 
 struct JobResult {
   TransferOutcome outcome = TransferOutcome::Failed;
+  // Whether the port opened: a window that keeps asking (the clock) stops once it did not.
+  bool linkOpened = false;
   // The clock: whether an exchange failed (a port that did not open counts), and the
   // time read.
   bool clockFailed = true;
@@ -70,7 +72,8 @@ struct JobResult {
 // display's texts too (only a complete read counts: the caller keeps a copy aside);
 // Write sends them and may leave the display's model. Verify reads into `display`, made
 // for the texts' model, and compares once the read is complete; the display may name
-// another model, which `display` then has. SetClock sets `time`.
+// another model, which `display` then has. SetClock sets `time`. A detection whose port
+// did not open says so once, without a closing line.
 JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts,
                         TTdTexts* display = nullptr, const ClockTime& time = {});
 

@@ -243,7 +243,8 @@ void TTdProtocol::StartFreshCollection() {
   m_texts.SetProduct(attached, m_texts.LineWidth);
 }
 
-TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& job) {
+TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& job,
+                                       bool closeUnopened) {
   const auto guarded = [this](const auto& step, auto fallback) {
     try {
       return step();
@@ -255,10 +256,11 @@ TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& j
     return fallback;
   };
   TransferOutcome outcome = TransferOutcome::Failed;
-  if (guarded([this] { return OpenLink(); }, false)) {
+  const bool opened = guarded([this] { return OpenLink(); }, false);
+  if (opened) {
     outcome = guarded(job, TransferOutcome::Failed);
   }
-  if (!guarded([this] { return CloseLink(); }, false)) {
+  if ((opened || closeUnopened) && !guarded([this] { return CloseLink(); }, false)) {
     outcome = TransferOutcome::Failed;
   }
   return outcome;

@@ -74,10 +74,11 @@ public:
   virtual void ReadClock(ClockTime& time, bool& failed);
   virtual bool ReadProductType(std::uint8_t& productIndex);
 
-  // Opens the link, runs `job` when it opened, and closes the link on every path. An
-  // exception escaping the job or the link operations is reported through DoError with
-  // kErrorEscaped and gives Failed: a run never ends in a crash.
-  TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job);
+  // Opens the link, runs `job` when it opened, and closes the link on every path (after a
+  // failed open only when `closeUnopened`). An exception escaping the job or the link
+  // operations is reported through DoError with kErrorEscaped and gives Failed: a run
+  // never ends in a crash.
+  TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job, bool closeUnopened = true);
 
   // The number of the text being transferred by the running procedure.
   [[nodiscard]] int CurrentText() const { return m_currentText; }

@@ -2,6 +2,7 @@
 
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
+#include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
 
 #include <QGridLayout>
@@ -14,7 +15,7 @@ namespace dz {
 
 namespace {
 
-QLineEdit* ReadOnlyField(QWidget* parent, const char* name) {
+QLineEdit* ClockField(QWidget* parent, const char* name) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(QLatin1String(name));
   field->setReadOnly(true);
@@ -28,11 +29,11 @@ QLineEdit* ReadOnlyField(QWidget* parent, const char* name) {
 TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
                            TickSource& ticks, std::function<QDateTime()> now)
     : QDialog(parent), m_ui(ui), m_catalog(catalog), m_now(std::move(now)),
-      m_formats(SystemClockFormats()), m_link(*this, ui, ticks),
+      m_formats(SystemClockFormats()), m_jobs(*this, ui, ticks),
       m_lblCurrentWinTime(new QLabel(this)),
-      m_editCurrentWindowsTime(ReadOnlyField(this, "EditCurrentWindowsTime")),
+      m_editCurrentWindowsTime(ClockField(this, "EditCurrentWindowsTime")),
       m_buttonTransmitWindowTime(new QPushButton(this)), m_lblCurrentTdTime(new QLabel(this)),
-      m_editCurrentNodeTime(ReadOnlyField(this, "EditCurrentNodeTime")),
+      m_editCurrentNodeTime(ClockField(this, "EditCurrentNodeTime")),
       m_okBtn(new QPushButton(this)), m_timer1(new QTimer(this)) {
   setObjectName(QStringLiteral("ClockDialog"));
   setModal(true);
@@ -60,6 +61,8 @@ TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QW
   connect(m_buttonTransmitWindowTime, &QPushButton::clicked, this,
           &TClockDialog::ButtonTransmitWindowTimeClick);
   connect(m_timer1, &QTimer::timeout, this, &TClockDialog::Timer1Timer);
+  connect(&m_jobs, &DisplayJobThread::Error, this, &TClockDialog::ShowJobError);
+  connect(&m_jobs, &DisplayJobThread::Ended, this, &TClockDialog::ExchangeEnded);
 }
 
 TClockDialog::~TClockDialog() = default;
@@ -68,14 +71,57 @@ void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
   m_buttonTransmitWindowTime->setEnabled(true);
-  m_link.Open(texts, port);
+  m_session = JobOrder{JobKind::ReadClock, port, texts.Content(), &texts.Catalog()};
+  m_noLink = false;
   Button1Click();
   m_timer1->start();
   exec();
   m_timer1->stop();
-  // An exchange still waiting for the display gives up; its answer is not shown.
-  m_link.Close();
+  // An exchange still waiting for the display gives up at once; its answer is not shown.
+  m_session.reset();
+  m_jobs.CutWaits();
+  m_jobs.Shut();
+  m_exchanges.clear();
   EndRead();
+}
+
+void TClockDialog::RunExchange(JobKind kind, const ClockTime& time) {
+  JobOrder order = *m_session;
+  order.kind = kind;
+  order.time = time;
+  m_exchanges.push_back(kind);
+  m_jobs.Run(std::move(order));
+}
+
+// No log: errors, the port's own words and the report that the clock was set are message
+// boxes. A port that fails under a read only means no connection, as the field says.
+void TClockDialog::ShowJobError(const QString& text, int code) {
+  const bool reading = !m_exchanges.empty() && m_exchanges.front() == JobKind::ReadClock;
+  if (reading && code == kErrorEscaped) {
+    return;
+  }
+  m_ui.ShowInfo(text.toStdString());
+}
+
+void TClockDialog::ExchangeEnded(const JobEnd& end) {
+  if (!m_session || m_exchanges.empty()) {
+    return;
+  }
+  m_exchanges.pop_front();
+  if (!end.result.linkOpened) {
+    m_noLink = true;
+  }
+  if (end.kind == JobKind::ReadClock) {
+    EndRead();
+    ShowDisplayClock(end.result.clockFailed, end.result.time);
+    return;
+  }
+  m_buttonTransmitWindowTime->setEnabled(true);
+  if (end.result.clockFailed) {
+    m_ui.ShowInfo(m_catalog.Lookup("sConnectionError"));
+    return;
+  }
+  Button1Click(); // the user sees that the display took the time
 }
 
 void TClockDialog::showEvent(QShowEvent* event) {
@@ -98,10 +144,12 @@ void TClockDialog::Button1Click() {
   m_reading = true;
   m_editCurrentNodeTime->setText(CatalogText(m_catalog, "sReadingTime"));
   m_ui.BeginBusy();
-  m_link.ReadClock([this](bool failed, const ClockTime& reading) {
+  if (m_noLink || !m_session) {
     EndRead();
-    ShowDisplayClock(failed, reading);
-  });
+    ShowDisplayClock(true, {});
+    return;
+  }
+  RunExchange(JobKind::ReadClock);
 }
 
 void TClockDialog::ShowDisplayClock(bool failed, const ClockTime& reading) {
@@ -128,13 +176,13 @@ void TClockDialog::Timer1Timer() {
 // queue a second setting behind a slow one.
 void TClockDialog::ButtonTransmitWindowTimeClick() {
   const ClockTime time = ClockTimeOf(m_now());
+  if (m_noLink || !m_session) {
+    m_ui.ShowInfo(m_catalog.Lookup("sTimeDownloadError"));
+    m_ui.ShowInfo(m_catalog.Lookup("sConnectionError"));
+    return;
+  }
   m_buttonTransmitWindowTime->setEnabled(false);
-  m_link.SetClock(time, [this](bool failed) {
-    m_buttonTransmitWindowTime->setEnabled(true);
-    if (failed) {
-      m_ui.ShowInfo(m_catalog.Lookup("sConnectionError"));
-    }
-  });
+  RunExchange(JobKind::SetClock, time);
 }
 
 } // namespace dz

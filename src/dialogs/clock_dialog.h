@@ -2,22 +2,23 @@
 
 // The modal window behind "Set Realtime Clock": the computer's date and time beside the
 // display's clock, both refreshed while the window is open, and a button that sends the
-// computer's time to the display. The exchanges run off the window thread (a silent
-// display takes seconds to give up), so the window stays responsive; the hourglass shows
-// while the display's time is being read.
+// computer's time to the display, whose clock is read again once it was set. Each exchange
+// is a display job run off the window thread (a silent display takes seconds to give up),
+// one after the other, so the window stays responsive; the hourglass shows while the
+// display's time is being read.
 //
-// When the link cannot be opened the window still opens and shows "sNoConnection" for
-// the display's time, after the port's own message box.
+// When the port cannot be opened the window still opens and shows "sNoConnection" for
+// the display's time, after the port's own message box; it does not try the port again.
 
-#include "dialogs/clock_link.h"
 #include "dialogs/clock_text.h"
+#include "dialogs/display_job_thread.h"
 #include "platform/tick_source.h"
 
 #include <QDialog>
 
+#include <deque>
 #include <functional>
-#include <memory>
-#include <string_view>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -60,12 +61,20 @@ private:
   void FormShow();
   void ShowDisplayClock(bool failed, const ClockTime& reading);
   void EndRead();
+  void RunExchange(JobKind kind, const ClockTime& time = {});
+  void ShowJobError(const QString& text, int code);
+  void ExchangeEnded(const JobEnd& end);
 
   UiServices& m_ui;
   const NationalStringList& m_catalog;
   std::function<QDateTime()> m_now;
   ClockFormats m_formats;
-  ClockLink m_link;
+  DisplayJobThread m_jobs;
+  // The window's open session: the port, the texts the jobs are made from, the exchanges
+  // asked for and not yet answered (the first runs), and whether the port failed to open.
+  std::optional<JobOrder> m_session;
+  std::deque<JobKind> m_exchanges;
+  bool m_noLink = false;
   bool m_reading = false;
 
   QLabel* m_lblCurrentWinTime;

@@ -1,8 +1,8 @@
 #include "dialogs/detect_display_dlg.h"
 
-#include "dialogs/get_dsp_type_thread.h"
 #include "dialogs/log_memo.h"
 #include "language/national_strings.h"
+#include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
 #include <QPushButton>
@@ -10,8 +10,29 @@
 
 namespace dz {
 
+namespace {
+
+std::string ModelName(int productIndex) {
+  return std::string(ProductRecord(productIndex).Name);
+}
+
+} // namespace
+
+std::string DetectedModelLine(const NationalStringList& catalog, int reported, int keptFor) {
+  return catalog.LookupFormat("sDetectedModel", {ModelName(reported), ModelName(keptFor)});
+}
+
+std::string ModelShownAsLine(const NationalStringList& catalog, int productIndex) {
+  const int position = SelectorPositionOf(ProductRecord(productIndex).BaseModel);
+  const TBaseTypes& shown = ProductSelectorList.at(static_cast<std::size_t>(position));
+  if (shown.ProductIndex == productIndex) {
+    return {};
+  }
+  return catalog.LookupFormat("sModelShownAs", {ModelName(productIndex), std::string(shown.Name)});
+}
+
 TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, TickSource& ticks)
-    : WorkerDialog(ui, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, ticks),
+    : JobDialog(ui, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, ticks),
       m_button1(new QPushButton(this)) {
   setObjectName(QStringLiteral("DlgDetectDisplayType"));
   resize(420, 300);
@@ -25,7 +46,7 @@ TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, Ti
 }
 
 bool TDlgDetectDisplayType::Running() const {
-  return HasWorker() && !m_button1->isEnabled();
+  return JobRunning() && !m_button1->isEnabled();
 }
 
 void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, const DisplayPort& port) {
@@ -34,9 +55,11 @@ void TDlgDetectDisplayType::DetectDisplayType(TTdTexts& texts, const DisplayPort
   setWindowTitle(QString::fromStdString(texts.Catalog().Lookup("sReadDisplayType")));
   m_button1->setText(QString::fromStdString(texts.Catalog().Lookup("sOk")));
   m_button1->setEnabled(false);
-  RunWorker(std::make_unique<TGetDspTypeThread>(texts, port, WorkerUi(), Ticks()));
-  if (const std::optional<TextsContent> result = TakeResult()) {
-    texts.SetContent(*result);
+  m_catalog = &texts.Catalog();
+  // The job's collection keeps its model unless the display named another.
+  if (const std::optional<JobEnd> end =
+          RunJob(JobOrder{JobKind::Detect, port, texts.Content(), &texts.Catalog()})) {
+    texts.SetContent(end->texts);
   }
 }
 
@@ -48,7 +71,17 @@ void TDlgDetectDisplayType::reject() {
   }
 }
 
-void TDlgDetectDisplayType::WorkerDone() {
+void TDlgDetectDisplayType::JobDone() {
+  const std::optional<JobEnd>& end = LastEnd();
+  if (end && end->result.outcome == TransferOutcome::Done && m_catalog != nullptr) {
+    // The log has named the model already; where the selector will show another entry
+    // for it, the log says so before anybody takes that for a wrong detection.
+    const int model = end->texts.productIndex;
+    if (const std::string shownAs = ModelShownAsLine(*m_catalog, model); !shownAs.empty()) {
+      AddMessage(QString::fromStdString(DetectedModelLine(*m_catalog, model, model)));
+      AddMessage(QString::fromStdString(shownAs));
+    }
+  }
   m_button1->setEnabled(true);
   m_button1->setFocus();
 }

@@ -91,7 +91,7 @@ ManyDisplaysDlg::ManyDisplaysDlg(const NationalStringList& catalog, QWidget* par
 
 ManyDisplaysDlg::~ManyDisplaysDlg() {
   StopClick();
-  m_workers.clear(); // each waits for its thread
+  m_workers.clear(); // each waits for its job's thread
 }
 
 void ManyDisplaysDlg::Run(ManyDisplaysJob job, const TextsContent& texts,
@@ -155,6 +155,7 @@ void ManyDisplaysDlg::StartClick() {
   }
   m_workers.clear();
   m_workerOfRow.assign(static_cast<std::size_t>(m_table->rowCount()), nullptr);
+  std::vector<std::pair<ManyDisplaysPort*, DisplayPort>> starts;
   // A port checked under a second name is refused at once: two workers on one device
   // would garble each other's talk.
   std::vector<DisplayPort> checked;
@@ -178,24 +179,24 @@ void ManyDisplaysDlg::StartClick() {
     m_table->item(row, kResultColumn)->setText(CatalogText(m_catalog, "sManyRunning"));
     BarAt(*m_table, row).setRange(0, 1);
     BarAt(*m_table, row).setValue(0);
-    auto worker =
-        std::make_unique<ManyDisplaysWorker>(row, m_job, m_texts, m_catalog, port, m_ticks(index));
-    connect(worker.get(), &ManyDisplaysWorker::ModelFound, this, &ManyDisplaysDlg::ShowModel);
-    connect(worker.get(), &ManyDisplaysWorker::Progress, this, &ManyDisplaysDlg::ShowProgress);
-    connect(worker.get(), &ManyDisplaysWorker::Ended, this, &ManyDisplaysDlg::ShowEnded);
+    auto worker = std::make_unique<ManyDisplaysPort>(row, *this, m_ticks(index));
+    connect(worker.get(), &ManyDisplaysPort::ModelFound, this, &ManyDisplaysDlg::ShowModel);
+    connect(worker.get(), &ManyDisplaysPort::Progress, this, &ManyDisplaysDlg::ShowProgress);
+    connect(worker.get(), &ManyDisplaysPort::Ended, this, &ManyDisplaysDlg::ShowEnded);
     m_workerOfRow[index] = worker.get();
     m_workers.push_back(std::move(worker));
+    starts.emplace_back(m_workers.back().get(), port);
   }
   m_runningCount = static_cast<int>(m_workers.size());
   ShowState();
-  for (const auto& worker : m_workers) {
-    worker->start();
+  for (auto& [worker, port] : starts) {
+    worker->Start(m_job, m_texts, m_catalog, std::move(port));
   }
 }
 
 void ManyDisplaysDlg::StopClick() {
   for (const auto& worker : m_workers) {
-    worker->requestInterruption();
+    worker->Stop();
   }
   if (Running()) {
     m_stop->setText(CatalogText(m_catalog, "sButtonStopping"));
@@ -230,9 +231,9 @@ void ManyDisplaysDlg::OpenRow(int row) {
       index >= m_workerOfRow.size() || m_workerOfRow[index] == nullptr) {
     return;
   }
-  const std::optional<TextsContent>& display = m_workerOfRow[index]->DisplayRead();
-  if (display) {
-    m_openDifferences(*this, m_texts, *display, m_ports[index].name);
+  const std::optional<ComparedDisplay>& compared = m_workerOfRow[index]->Compared();
+  if (compared) {
+    m_openDifferences(*this, m_texts, *compared, m_ports[index].name);
   }
 }
 
@@ -255,11 +256,6 @@ void ManyDisplaysDlg::ShowEnded(int row, int result, const QString& why) {
     bar.setValue(bar.maximum());
   }
   --m_runningCount;
-  if (!Running()) {
-    for (const auto& worker : m_workers) {
-      worker->Join(); // each has sent its last signal and is on its way out
-    }
-  }
   ShowState();
   if (!Running() && m_closeWhenStopped) {
     QDialog::reject();

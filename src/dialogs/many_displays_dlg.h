@@ -3,17 +3,17 @@
 // The modal window that writes the window's texts to several displays at once, or compares
 // them with several displays. It lists the ports, local and network, as a table whose
 // rows the user checks; each row shows the model that answered, the progress and the
-// result. Start runs every checked port on a worker of its own, all at the same time; Stop
-// stops them all; Copy puts the table on the clipboard as a spreadsheet takes it. The
-// window's texts are only read, once per Start: each worker gets a copy. A compared row
+// result. Start runs every checked port on a job runner of its own, all at the same time;
+// Stop stops them all; Copy puts the table on the clipboard as a spreadsheet takes it. The
+// window's texts are only read, once per Start: each port's job gets a copy. A compared row
 // opens, on a double click or Enter, the list of what differs on that display; the list
 // belongs to the main window's layer, so the window asks for it through a callback.
 //
 // While ports run, Escape and the close box only stop them; the window closes once every
-// worker has ended.
+// port has ended.
 
 #include "comm/port_names.h"
-#include "dialogs/many_displays_worker.h"
+#include "dialogs/many_displays_port.h"
 #include "texts/td_abstract_texts.h"
 
 #include <QDialog>
@@ -42,7 +42,7 @@ public:
   // held; a window it opens may belong to `owner`, which is the one the user can reach
   // while this one runs.
   using DifferencesOpener =
-      std::function<void(QWidget& owner, const TextsContent& file, const TextsContent& display,
+      std::function<void(QWidget& owner, const TextsContent& file, const ComparedDisplay& compared,
                          const std::string& port)>;
 
   // `catalog` words the window and must outlive it; without `ticks`, every port runs on the
@@ -82,8 +82,8 @@ private:
   ManyDisplaysJob m_job = ManyDisplaysJob::Write;
   TextsContent m_texts;
   std::vector<ComPortEntry> m_ports;
-  std::vector<std::unique_ptr<ManyDisplaysWorker>> m_workers;
-  std::vector<ManyDisplaysWorker*> m_workerOfRow; // null for a row that did not run
+  std::vector<std::unique_ptr<ManyDisplaysPort>> m_workers;
+  std::vector<ManyDisplaysPort*> m_workerOfRow; // null for a row that did not run
   DifferencesOpener m_openDifferences;
   int m_runningCount = 0;
   bool m_closeWhenStopped = false; // asked to close while ports ran

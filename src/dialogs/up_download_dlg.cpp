@@ -1,8 +1,8 @@
 #include "dialogs/up_download_dlg.h"
 
 #include "dialogs/log_memo.h"
-#include "dialogs/upload_thread.h"
 #include "language/national_strings.h"
+#include "platform/ui_services.h"
 #include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
 
@@ -14,7 +14,7 @@ namespace dz {
 
 TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
                                TickSource& ticks)
-    : WorkerDialog(ui, parent, {}, ticks), m_catalog(catalog), m_gauge(new QProgressBar(this)),
+    : JobDialog(ui, parent, {}, ticks), m_catalog(catalog), m_gauge(new QProgressBar(this)),
       m_cancel(new QPushButton(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
@@ -33,25 +33,37 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog
 }
 
 TUpDownloadDlg::~TUpDownloadDlg() {
-  ReleaseWorker(); // its hand-offs reach the gauge
+  ReleaseJob(); // its hand-offs reach the gauge
 }
 
 bool TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, const DisplayPort& port) {
-  RunTransfer(TransferDirection::Upload, texts, "sReadingTexts", port);
-  return m_lastOutcome == TransferOutcome::Done;
+  const std::optional<JobEnd> end = RunTransfer(JobKind::Read, texts, "sReadingTexts", port);
+  if (!end || end->result.outcome != TransferOutcome::Done) {
+    return false;
+  }
+  texts.SetContent(end->texts);
+  return true;
 }
 
 void TUpDownloadDlg::WriteToDisplay(TTdTexts& texts, const DisplayPort& port) {
-  RunTransfer(TransferDirection::Download, texts, "sWritingTexts", port);
+  // Whatever else happened, the texts take the model the display may have given them.
+  if (const std::optional<JobEnd> end = RunTransfer(JobKind::Write, texts, "sWritingTexts", port)) {
+    texts.SetContent(end->texts);
+  }
 }
 
-bool TUpDownloadDlg::ReadForComparison(TTdTexts& into, const DisplayPort& port) {
-  RunTransfer(TransferDirection::Upload, into, "sComparingTexts", port);
-  return m_lastOutcome == TransferOutcome::Done;
+std::optional<DisplayComparison> TUpDownloadDlg::CompareWithDisplay(const TTdTexts& texts,
+                                                                    const DisplayPort& port) {
+  std::optional<JobEnd> end = RunTransfer(JobKind::Verify, texts, "sComparingTexts", port);
+  if (!end || end->result.outcome != TransferOutcome::Done) {
+    return std::nullopt;
+  }
+  return DisplayComparison{std::move(end->display), std::move(end->result.differences)};
 }
 
-void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
-                                 std::string_view captionKey, const DisplayPort& port) {
+std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& texts,
+                                                  std::string_view captionKey,
+                                                  const DisplayPort& port) {
   Memo().ClearLines();
   setWindowTitle(CatalogText(m_catalog, captionKey));
   m_cancel->setText(CatalogText(m_catalog, "sButtonCancel"));
@@ -60,14 +72,10 @@ void TUpDownloadDlg::RunTransfer(TransferDirection direction, TTdTexts& texts,
   m_gauge->setRange(0, 1); // a range of 0 to 0 would make Qt animate the bar
   m_gauge->setValue(0);
   m_running = true;
-  m_lastOutcome = TransferOutcome::Failed;
-  // The done state is the only way out of the window: the worker has ended when it returns.
-  const auto ended =
-      RunWorker(std::make_unique<TUploadThread>(direction, texts, port, WorkerUi(), Ticks()));
-  m_lastOutcome = static_cast<const TUploadThread&>(*ended).Outcome();
-  if (const std::optional<TextsContent> result = TakeResult()) {
-    texts.SetContent(*result);
-  }
+  // The done state is the only way out of the window: the job has ended when it returns.
+  std::optional<JobEnd> end = RunJob(JobOrder{kind, port, texts.Content(), &m_catalog});
+  m_running = false; // also when the window was taken down under the job
+  return end;
 }
 
 void TUpDownloadDlg::ShowProgress(int index, int count) {
@@ -87,10 +95,15 @@ void TUpDownloadDlg::CancelClick() {
     return;
   }
   m_cancel->setText(CatalogText(m_catalog, "sButtonStopping"));
-  Worker()->requestInterruption();
+  RequestStop();
 }
 
-void TUpDownloadDlg::WorkerDone() {
+void TUpDownloadDlg::ShowError(const QString& text) {
+  AddMessage(text);
+  Ui().ShowInfo(text.toStdString());
+}
+
+void TUpDownloadDlg::JobDone() {
   m_running = false;
   m_cancel->setText(CatalogText(m_catalog, "sButtonOk"));
   m_cancel->setDefault(true);

@@ -53,7 +53,14 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
 }
 
 void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
-                                        const TTdAbstractTexts& display, std::string_view port) {
+                                        const TTdAbstractTexts& display) {
+  ShowDifferences(file, display, FindDifferences(file, display));
+}
+
+void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
+                                        const TTdAbstractTexts& display,
+                                        std::span<const TextDifference> differences,
+                                        std::string_view port) {
   QString caption = CatalogText(m_catalog, "sDifferencesCaption");
   if (!port.empty()) {
     caption += QStringLiteral(" (%1)").arg(
@@ -64,7 +71,6 @@ void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
   m_list->setHorizontalHeaderLabels(
       {CatalogText(m_catalog, "sColumnText"), CatalogText(m_catalog, "sColumnDifference"),
        CatalogText(m_catalog, "sColumnFile"), CatalogText(m_catalog, "sColumnDisplay")});
-  const std::vector<TextDifference> differences = FindDifferences(file, display);
   m_summary->setText(differences.empty()
                          ? CatalogText(m_catalog, "sNoDifferences")
                          : QString::fromStdString(m_catalog.LookupFormat(

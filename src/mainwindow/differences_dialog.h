@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <span>
 #include <string_view>
 
 class QLabel;
@@ -25,10 +26,12 @@ public:
   // `catalog` words the list; it must outlive the dialog.
   explicit DifferencesDialog(const NationalStringList& catalog, QWidget* parent = nullptr);
 
-  // Lists what differs now; neither collection is kept. `port`, when given, names the
+  // Lists what differs now; neither collection is kept.
+  void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display);
+  // Lists `differences`, found between the two already. `port`, when given, names the
   // display's port in the caption, for a window that compared several.
   void ShowDifferences(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
-                       std::string_view port = {});
+                       std::span<const TextDifference> differences, std::string_view port = {});
 
   QTableWidget& List() const { return *m_list; }
 

@@ -35,6 +35,7 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
   CreateToolBar();
   CreateCentralArea();
   CreateStatusBar();
+  CreateDisplayCommands();
   m_recoveryStore = std::make_unique<RecoveryStore>(StateFolder(), catalog, ::getpid());
   m_recovery = std::make_unique<RecoveryKeeper>(*m_document, *m_recoveryStore, SystemTicks(),
                                                 [this] { m_textPage->StoreBoxText(); });
@@ -46,19 +47,6 @@ TDizAzuzForm::~TDizAzuzForm() {
   // The document goes before the pages and actions (children go last): nothing it tells
   // may reach back into them.
   disconnect(m_document.get(), nullptr, this, nullptr);
-}
-
-void TDizAzuzForm::SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
-                                     TDlgDetectDisplayType* detect) {
-  m_upDownloadDlg.Set(upDownload);
-  m_clockDialog.Set(clock);
-  m_detectDialog.Set(detect);
-}
-
-void TDizAzuzForm::SetDisplayDialogs(DisplayDialogMakers makers) {
-  m_upDownloadDlg.SetMaker(std::move(makers.upDownload));
-  m_clockDialog.SetMaker(std::move(makers.clock));
-  m_detectDialog.SetMaker(std::move(makers.detect));
 }
 
 void TDizAzuzForm::SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink) {

@@ -10,11 +10,10 @@
 // form_edit_commands.cpp (the Cut, Copy and Paste items), form_startup.cpp
 // (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
 // Save As, Exit), form_exchange_commands.cpp (CSV import and export),
-// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
-// comparing, detection, clock), form_com_ports.cpp (the COM port selector),
-// form_product.cpp (following the collection's display model), form_many_displays.cpp
-// (several displays at once), form_find_commands.cpp (find and replace),
-// form_history.cpp (Undo, Redo, following the document), form_interface_texts.cpp (the
+// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (the display
+// commands, carried out by display_commands.h), form_com_ports.cpp (the COM port selector),
+// form_product.cpp (following the collection's display model), form_find_commands.cpp (find and
+// replace), form_history.cpp (Undo, Redo, following the document), form_interface_texts.cpp (the
 // texts in the catalog's language), form_recent_files.cpp (the reopen list),
 // form_help_commands.cpp (the user guide) and form_shell_windows.cpp (preferences and
 // About box).
@@ -55,7 +54,7 @@ class QUndoStack;
 
 namespace dz {
 
-class DifferencesDialog;
+class DisplayCommands;
 class DiskWatcher;
 class NationalStringList;
 class FindBar;
@@ -68,9 +67,6 @@ class TextPage;
 class TickSource;
 class TOptionsForm;
 class TTdTexts;
-class TUpDownloadDlg;
-class TClockDialog;
-class TDlgDetectDisplayType;
 struct PrintoutOptions;
 
 class TDizAzuzForm : public QMainWindow {
@@ -91,16 +87,8 @@ public:
   // and the program ends with exit code 1.
   bool FormCreate(std::span<const std::string> arguments);
 
-  // The dialogs that talk to the display, created after this window, or the makers that
-  // create each when its command first needs it.
-  struct DisplayDialogMakers {
-    WindowOnDemand<TUpDownloadDlg>::Maker upDownload;
-    WindowOnDemand<TClockDialog>::Maker clock;
-    WindowOnDemand<TDlgDetectDisplayType>::Maker detect;
-  };
-  void SetDisplayDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
-                         TDlgDetectDisplayType* detect);
-  void SetDisplayDialogs(DisplayDialogMakers makers);
+  // The commands that talk to the display (display_commands.h), which take their dialogs.
+  DisplayCommands& Displays() { return *m_displayCommands; }
   // The About box and the preferences dialog, created after this window or, through the
   // makers, when first opened; the Help and Preferences commands open them.
   void SetShellWindows(TAboutBox* aboutBox, TOptionsForm* optionsForm);
@@ -139,11 +127,9 @@ public:
   // window's texts, which stay as they are.
   void FileCompareWithTextdisplayExecute();
   // The texts to, or compared with, every display the user checks among the listed ports,
-  // all at once (form_many_displays.cpp).
+  // all at once.
   void FileSaveToManyTextdisplaysExecute();
   void FileCompareWithManyTextdisplaysExecute();
-  // The clock each port of those commands runs on; the system clock unless set.
-  void SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks);
   // Shows text `textIndex` in the list and the box, as a click on its row would.
   void SelectText(int textIndex);
   void ButtonSetClockClick();
@@ -221,9 +207,7 @@ private:
   // The device of the chosen port, checked against the machine's ports right now; nothing
   // (and the user has been told) when the chosen adapter is not connected.
   std::optional<std::string> ChosenPortDevice();
-  // The device for a command that talks to the display through `dialog`: nothing when
-  // that dialog was never handed in or no port can be used.
-  std::optional<std::string> DisplayCommandDevice(const QObject* dialog);
+  void CreateDisplayCommands();
   void StartWithProduct(std::uint8_t productIndex);
   void AddDefaultTexts();
   void LoadInitialContent(std::span<const std::string> arguments);
@@ -299,13 +283,9 @@ private:
 
   void ConnectShellCommands();
 
-  WindowOnDemand<TUpDownloadDlg> m_upDownloadDlg;
-  WindowOnDemand<TClockDialog> m_clockDialog;
-  WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
+  DisplayCommands* m_displayCommands = nullptr;
   WindowOnDemand<TAboutBox> m_aboutBox;
   WindowOnDemand<TOptionsForm> m_optionsForm;
-  DifferencesDialog* m_differencesDlg = nullptr;
-  std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
 
   // Controls.
   QObject* m_actionList = nullptr; // ActionList1, which owns the actions

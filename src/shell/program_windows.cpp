@@ -3,6 +3,7 @@
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
+#include "mainwindow/display_commands.h"
 #include "mainwindow/dizazuz_form.h"
 #include "widgets/about_box.h"
 #include "widgets/options_form.h"
@@ -23,7 +24,7 @@ CreateProgramWindows(NationalStringList& catalog, UiServices& ui,
   TDizAzuzForm* form = windows.mainForm.get();
   form->SetShellWindows([form] { return new TAboutBox(form); },
                         [form, &catalog, &ui] { return new TOptionsForm(catalog, ui, form); });
-  form->SetDisplayDialogs(TDizAzuzForm::DisplayDialogMakers{
+  form->Displays().SetDialogs(DisplayCommands::DialogMakers{
       [form, &catalog, &ui] { return new TUpDownloadDlg(ui, catalog, form); },
       [form, &catalog, &ui] { return new TClockDialog(ui, catalog, form); },
       [form, &ui] { return new TDlgDetectDisplayType(ui, form); }});

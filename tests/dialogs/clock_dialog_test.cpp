@@ -3,8 +3,8 @@
 #include "dialog_fixture.h"
 
 #include "dialogs/clock_dialog.h"
-#include "dialogs/clock_link.h"
 #include "dialogs/clock_text.h"
+#include "dialogs/display_job_thread.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -103,6 +103,35 @@ TEST_F(ClockDialogTest, ShowsBothClocksAndSetsTheDisplaysFromTheComputer) {
   EXPECT_EQ(ui.infos, std::vector<std::string>{catalog.Lookup("sTimeDownloaded")});
   EXPECT_EQ(ui.busyDepth, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Once the display took the time, the window reads it back by itself: the user sees the
+// display's clock show the computer's time without waiting for the next read.
+TEST_F(ClockDialogTest, ReadsTheDisplayAgainOnceItWasSet) {
+  dialog.SetFormats(kFormats);
+  sim.SetClock({23, 7, 8, 9, 10, 6});
+  const QString shownAfterSet = DisplayClockText({24, 3, 5, 14, 27, 0, 2}, kFormats, catalog);
+  bool transmitted = false;
+  ModalDriver driver([&] {
+    const QString shown = Field("EditCurrentNodeTime").text();
+    if (!dialog.isVisible() || shown.isEmpty() || shown == Text("sReadingTime")) {
+      return false;
+    }
+    if (!transmitted) {
+      transmitted = true;
+      Button("ButtonTransmitWindowTime").click(); // the timer is never run by hand here
+      return false;
+    }
+    if (shown != shownAfterSet) {
+      return false;
+    }
+    Button("OKBtn").click();
+    return true;
+  });
+  dialog.ShowClock(texts, ComPortNumbered(0));
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(Field("EditCurrentNodeTime").text(), shownAfterSet);
+  EXPECT_EQ(ui.busyDepth, 0);
 }
 
 // The window speaks the interface language: both clocks name their weekday in it.
@@ -204,24 +233,26 @@ public:
   void Sleep(std::uint32_t /*ms*/) override {}
 };
 
-using ClockLinkTest = DialogFixture;
+using DisplayJobThreadTest = DialogFixture;
 
-// The second read starts only after the close has stopped the clock; its deadline, set then,
-// must have passed too, or the close waits for it forever.
-TEST_F(ClockLinkTest, CloseEndsAReadQueuedBehindOneWaitingForASilentDisplay) {
+// The second read starts only after the shut has cut the clock's waits; its deadline, set
+// then, must have passed too, or the shut waits for it forever.
+TEST_F(DisplayJobThreadTest, ShutEndsAReadQueuedBehindOneWaitingForASilentDisplay) {
   sim::Faults faults;
   faults.silent = true;
   sim.SetFaults(faults);
   FrozenTicks frozen;
-  QObject window; // as in the clock window, the link goes before the window it answers
-  ClockLink link(window, ui, frozen);
+  QObject window; // as in the clock window, the runner goes before the window it answers
+  DisplayJobThread jobs(window, ui, frozen);
   int answers = 0;
-  link.Open(texts, ComPortNumbered(0));
-  link.ReadClock([&](bool, const ClockTime&) { ++answers; });
-  link.ReadClock([&](bool, const ClockTime&) { ++answers; });
-  link.Close();
+  QObject::connect(&jobs, &DisplayJobThread::Ended, &window, [&] { ++answers; });
+  const JobOrder read{JobKind::ReadClock, ComPortNumbered(0), texts.Content(), &catalog};
+  jobs.Run(read);
+  jobs.Run(read);
+  jobs.CutWaits();
+  jobs.Shut();
   QCoreApplication::sendPostedEvents(&window);
-  EXPECT_EQ(answers, 0) << "a closed link calls nothing back";
+  EXPECT_EQ(answers, 0) << "a shut runner calls nothing back";
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(ComPortSelectorTest, OfTwoAdaptersWithOneIdentityTheChosenOneIsWritten) {
   WriteSettings("\"ProductType\"=\"VEK-72\"\n");
   StartWith({one, two});
   PacedTicks ticks;
-  form->SetDisplayDialogs(new TUpDownloadDlg(ui, catalog, form.get(), ticks), nullptr, nullptr);
+  form->Displays().SetDialogs(new TUpDownloadDlg(ui, catalog, form.get(), ticks), nullptr, nullptr);
 
   Selector().setCurrentIndex(1);
   emit Selector().activated(1);

@@ -11,6 +11,8 @@
 #include "mainwindow/differences_dialog.h"
 #include "mainwindow/kinded_line_delegate.h"
 #include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
 #include "sim/display_simulator.h"
@@ -51,8 +53,8 @@ protected:
     // protocol's polling waits pass quickly.
     Start({}, 1);
     upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-    form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
-                            new TDlgDetectDisplayType(ui, form.get(), ticks));
+    form->Displays().SetDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
+                                new TDlgDetectDisplayType(ui, form.get(), ticks));
   }
 
   TDizAzuzForm& Form() { return *form; }
@@ -103,7 +105,7 @@ TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
   WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"fake:9\"\n");
   Start({}, 1); // a new window, that reads the choice
   upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-  form->SetDisplayDialogs(upDownloadDlg, nullptr, nullptr);
+  form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
   Trigger("FileSaveToTextdisplay");
   ASSERT_EQ(ui.infos.size(), 1U);
   EXPECT_EQ(ui.infos[0], catalog.LookupFormat("sComPortGone", {1LL}));
@@ -542,6 +544,72 @@ TEST_F(DisplayCommandsTest, ClockButtonOpensTheClockWindow) {
   Form().findChild<QPushButton*>("ButtonSetClock")->click();
   EXPECT_TRUE(clock->Finished());
   EXPECT_TRUE(ui.infos.empty());
+}
+
+// The user's place survives every display command that leaves the texts where they are,
+// also when the display hands the texts another model and the views show them anew.
+TEST_F(DisplayCommandsTest, WriteAndDetectKeepTheChosenTextAndTheCaret) {
+  ArrangeTexts(Form().Document(), [](TTdTexts& t) { t.SetLine(6, 0, "SIXTH"); });
+  ShowActive();
+  TextListGrid& list = *Form().GetTextPage().BrowseGrid();
+  const QRect row6 = list.visualRect(list.model()->index(6, TextListModel::kTextColumn));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row6.center());
+  ASSERT_EQ(Form().GetTextPage().CurrentTextIndex(), 6);
+  TextEditBox& box = Form().GetTextPage().Memo1();
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, 4));
+  QTest::keyClick(&box, Qt::Key_End);
+  const int column = box.CaretColumn();
+  ASSERT_GT(column, 0);
+
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(write->Finished());
+  EXPECT_EQ(Form().GetTextPage().CurrentTextIndex(), 6) << "after the write";
+  EXPECT_EQ(box.CaretColumn(), column) << "after the write";
+
+  simulator.SetModel(*sim::ModelNamed("VEK-74")); // the texts change model: shown anew
+  auto detect = CloseWhen("Button1", "sOk");
+  Trigger("actDetectDisplayType");
+  ASSERT_TRUE(detect->Finished());
+  ASSERT_EQ(Form().Texts().ProductIndex, 21);
+  EXPECT_EQ(Form().GetTextPage().CurrentTextIndex(), 6) << "after the detection";
+  EXPECT_EQ(box.CaretColumn(), column) << "after the detection";
+  EXPECT_EQ(box.toPlainText().left(5), "SIXTH");
+}
+
+// A model the selector does not list is shown under another entry: the status bar and the
+// selector's tooltip say which model the display reported and how it is shown; a listed
+// model is named too, and leaves no tooltip behind.
+TEST_F(DisplayCommandsTest, DetectionSaysWhichModelItFoundAndHowTheSelectorShowsIt) {
+  const QLabel& status = *Form().findChild<QLabel*>("StatusPanel2");
+  const QComboBox& selector = *Form().findChild<QComboBox*>("CBProductType");
+  simulator.SetModel(*sim::ModelNamed("VEK-82"));
+  auto detect = CloseWhen("Button1", "sOk");
+  Trigger("actDetectDisplayType");
+  ASSERT_TRUE(detect->Finished());
+  const int vek82 = FindProduct("VEK-82");
+  ASSERT_EQ(Form().Texts().ProductIndex, vek82);
+  const std::string shownAs = catalog.LookupFormat(
+      "sModelShownAs", {std::string{"VEK-82"}, selector.currentText().toStdString()});
+  ASSERT_NE(selector.currentText(), "VEK-82");
+  EXPECT_EQ(status.text().toStdString(),
+            catalog.LookupFormat("sDetectedModel", {std::string{"VEK-82"}, std::string{"VEK-82"}}) +
+                " " + shownAs);
+  EXPECT_EQ(selector.toolTip().toStdString(), shownAs);
+  const QStringList log = upDownloadDlg->parentWidget()
+                              ->findChild<TDlgDetectDisplayType*>()
+                              ->findChild<QPlainTextEdit*>("Memo1")
+                              ->toPlainText()
+                              .split('\n');
+  EXPECT_EQ(log.back().toStdString(), shownAs);
+
+  simulator.SetModel(*sim::ModelNamed("VEK-72"));
+  auto again = CloseWhen("Button1", "sOk");
+  Trigger("actDetectDisplayType");
+  ASSERT_TRUE(again->Finished());
+  EXPECT_EQ(status.text().toStdString(),
+            catalog.LookupFormat("sDetectedModel", {std::string{"VEK-72"}, std::string{"VEK-72"}}));
+  EXPECT_TRUE(selector.toolTip().isEmpty());
 }
 
 } // namespace

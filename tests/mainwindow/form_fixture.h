@@ -4,6 +4,7 @@
 // message boxes and file dialogs answered by a ScriptedUi, and a chosen number of ports.
 
 #include "language/national_strings.h"
+#include "mainwindow/display_commands.h"
 #include "mainwindow/dizazuz_form.h"
 #include "support/qt_test_app.h"
 #include "support/scripted_ui.h"

@@ -52,7 +52,8 @@ protected:
     }
     WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n");
     Start({}, kPorts);
-    form->SetManyDisplaysTicks([this](std::size_t row) -> TickSource& { return ticks.at(row); });
+    form->Displays().SetManyDisplaysTicks(
+        [this](std::size_t row) -> TickSource& { return ticks.at(row); });
     ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
     historyBefore = form->History().count();
   }

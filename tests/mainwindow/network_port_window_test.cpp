@@ -45,8 +45,8 @@ protected:
   void StartWindow() {
     Start({}, 2);
     upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-    form->SetDisplayDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
-                            detectDlg = new TDlgDetectDisplayType(ui, form.get(), ticks));
+    form->Displays().SetDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
+                                detectDlg = new TDlgDetectDisplayType(ui, form.get(), ticks));
   }
   QComboBox& Selector() { return *form->findChild<QComboBox*>("CBComPort"); }
 

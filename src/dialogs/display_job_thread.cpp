@@ -1,0 +1,165 @@
+#include "dialogs/display_job_thread.h"
+
+#include "dialogs/worker_end.h"
+#include "platform/tick_source.h"
+#include "texts/td_texts.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace dz {
+
+namespace job_thread {
+
+// The runner's clock. Once cut, every deadline has passed and no wait lasts, so an
+// exchange with a silent display ends at its next look. That holds for a deadline set
+// after the cut too, so each look moves the clock further on.
+class StoppableTicks final : public TickSource {
+public:
+  explicit StoppableTicks(TickSource& ticks) : m_ticks(ticks) {}
+
+  void Cut() { m_cut = true; }
+
+  std::uint32_t Now() override {
+    if (!m_cut) {
+      return m_ticks.Now();
+    }
+    // An hour per look: far past any reply deadline, far short of the counter's wrap.
+    constexpr std::uint32_t kPastEveryDeadline = 3'600'000;
+    return m_ticks.Now() + m_jump.fetch_add(kPastEveryDeadline) + kPastEveryDeadline;
+  }
+  void Sleep(std::uint32_t ms) override {
+    if (!m_cut) {
+      m_ticks.Sleep(ms);
+    }
+  }
+
+private:
+  TickSource& m_ticks;
+  std::atomic<bool> m_cut{false};
+  std::atomic<std::uint32_t> m_jump{0};
+};
+
+} // namespace job_thread
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+// The job's events, on the runner's thread, handed to the window thread as signals.
+class JobThreadEvents final : public JobEvents {
+public:
+  explicit JobThreadEvents(DisplayJobThread& runner) : m_runner(runner) {}
+
+  void Info(std::string_view line) override {
+    m_runner.HandOff([&] { emit m_runner.Info(FromUtf8(line)); });
+  }
+  void Error(std::string_view text, int code) override {
+    m_runner.HandOff([&] { emit m_runner.Error(FromUtf8(text), code); });
+  }
+  void Progress(int index, int count) override {
+    m_runner.HandOff([&] { emit m_runner.Progress(index, count); });
+  }
+  bool StopRequested() override { return m_runner.m_stop; }
+  void ModelFound(std::uint8_t productIndex) override {
+    m_runner.HandOff([&] { emit m_runner.ModelFound(productIndex); });
+  }
+
+private:
+  DisplayJobThread& m_runner;
+};
+
+DisplayJobThread::DisplayJobThread(QObject& window, UiServices& ui, TickSource& ticks)
+    : m_window(window), m_jobUi(ui, window), m_systemTicks(ticks) {}
+
+DisplayJobThread::~DisplayJobThread() {
+  Shut();
+}
+
+void DisplayJobThread::Run(JobOrder order) {
+  if (!m_worker) {
+    m_shut = false;
+    m_jobUi.Attach();
+    m_ticks = std::make_unique<job_thread::StoppableTicks>(m_systemTicks);
+    m_worker = std::make_unique<QObject>();
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+  }
+  m_stop = false;
+  ++m_pending;
+  QMetaObject::invokeMethod(
+      m_worker.get(), [this, order = std::move(order)] { Work(order); }, Qt::QueuedConnection);
+}
+
+void DisplayJobThread::CutWaits() {
+  if (m_ticks) {
+    m_ticks->Cut();
+  }
+}
+
+void DisplayJobThread::Work(const JobOrder& order) {
+  if (m_shut) {
+    return; // queued behind a job the window gave up on
+  }
+  JobThreadEvents events{*this};
+  const NationalStringList& catalog = *order.catalog;
+  TTdTexts texts{m_jobUi, catalog};
+  texts.SetContent(order.texts);
+  TTdTexts display{m_jobUi, catalog};
+  const bool verify = order.kind == JobKind::Verify;
+  JobEnd end;
+  end.kind = order.kind;
+  end.result = RunDisplayJob(JobPlace{order.port, m_jobUi, catalog, *m_ticks, events}, order.kind,
+                             texts, verify ? &display : nullptr, order.time);
+  end.texts = texts.Content();
+  if (verify) {
+    end.display = display.Content();
+  }
+  // Taken on the window thread while the job waits: nothing it hands over is copied here
+  // while the window reads it.
+  HandOff([&] {
+    --m_pending;
+    emit Ended(end);
+  });
+}
+
+void DisplayJobThread::HandOff(const std::function<void()>& work) {
+  if (m_shut) {
+    return;
+  }
+  RunOnThreadOf(m_window, [this, &work] {
+    if (!m_shut) {
+      work();
+    }
+  });
+}
+
+void DisplayJobThread::Shut() {
+  if (!m_worker) {
+    return;
+  }
+  m_shut = true;
+  m_stop = true;
+  m_jobUi.Detach();
+  QMetaObject::invokeMethod(
+      m_worker.get(),
+      [this] {
+        MarkWorkerEnd(&m_thread);
+        QThread::currentThread()->quit();
+      },
+      Qt::QueuedConnection);
+  // A hand-off the job posted before it saw the shut still has to run here.
+  while (!m_thread.wait(10)) {
+    QCoreApplication::sendPostedEvents(&m_window, QEvent::MetaCall);
+  }
+  MarkWorkerJoined(&m_thread);
+  m_worker.reset();
+  m_ticks.reset();
+  m_pending = 0;
+}
+
+} // namespace dz

@@ -1,0 +1,67 @@
+#include "dialogs/many_displays_port.h"
+
+#include "texts/product_catalog.h"
+
+#include <algorithm>
+
+namespace dz {
+
+DialogButton NoteUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
+                         MessageIcon /*icon*/) {
+  Note(text);
+  if (std::ranges::find(buttons, DialogButton::Cancel) != buttons.end() || buttons.empty()) {
+    return DialogButton::Cancel;
+  }
+  return buttons.back();
+}
+
+void NoteUi::Note(std::string_view text) {
+  if (m_first.empty()) {
+    m_first = text;
+  }
+}
+
+ManyDisplaysPort::ManyDisplaysPort(int row, QObject& window, TickSource& ticks)
+    : m_row(row), m_jobs(window, m_ui, ticks) {
+  // Lines are not shown, and errors are only noted, the first as the reason the port failed.
+  connect(&m_jobs, &DisplayJobThread::Error, this,
+          [this](const QString& text, int /*code*/) { m_ui.Note(text.toStdString()); });
+  connect(&m_jobs, &DisplayJobThread::Progress, this,
+          [this](int index, int count) { emit Progress(m_row, index, count); });
+  connect(&m_jobs, &DisplayJobThread::ModelFound, this, [this](int productIndex) {
+    const std::string_view name = ProductRecord(static_cast<std::uint8_t>(productIndex)).Name;
+    emit ModelFound(m_row, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  });
+  connect(&m_jobs, &DisplayJobThread::Ended, this, &ManyDisplaysPort::JobEnded);
+}
+
+void ManyDisplaysPort::Start(ManyDisplaysJob job, const TextsContent& texts,
+                             const NationalStringList& catalog, DisplayPort port) {
+  m_ui.Forget();
+  m_compared.reset();
+  // A comparison reads into a collection apart from the copy; a write sends the copy.
+  m_jobs.Run(JobOrder{job == ManyDisplaysJob::Write ? JobKind::Write : JobKind::Verify,
+                      std::move(port), texts, &catalog});
+}
+
+void ManyDisplaysPort::JobEnded(const JobEnd& end) {
+  const QString first = QString::fromStdString(m_ui.First());
+  if (end.result.outcome != TransferOutcome::Done) {
+    emit Ended(m_row,
+               static_cast<int>(end.result.outcome == TransferOutcome::Stopped
+                                    ? PortResult::Stopped
+                                    : PortResult::Failed),
+               first);
+    return;
+  }
+  if (end.kind == JobKind::Write) {
+    emit Ended(m_row, static_cast<int>(PortResult::Ok), {});
+    return;
+  }
+  const auto count = end.result.differences.size();
+  m_compared = ComparedDisplay{end.display, end.result.differences};
+  emit Ended(m_row, static_cast<int>(count == 0 ? PortResult::Ok : PortResult::Differs),
+             QString::number(count));
+}
+
+} // namespace dz

@@ -1,0 +1,244 @@
+#include "mainwindow/display_commands.h"
+
+#include "dialogs/clock_dialog.h"
+#include "dialogs/detect_display_dlg.h"
+#include "dialogs/many_displays_dlg.h"
+#include "dialogs/up_download_dlg.h"
+#include "document/text_document.h"
+#include "language/national_strings.h"
+#include "mainwindow/differences_dialog.h"
+#include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_list_model.h"
+#include "mainwindow/text_page.h"
+#include "platform/ui_services.h"
+#include "texts/display_characters.h"
+#include "texts/td_texts.h"
+#include "texts/texts_not_carried.h"
+
+#include <QComboBox>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace dz {
+
+DisplayCommands::DisplayCommands(DisplayCommandsPlace place)
+    : QObject(&place.window), m_place(std::move(place)) {}
+
+void DisplayCommands::SetDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
+                                 TDlgDetectDisplayType* detect) {
+  m_upDownloadDlg.Set(upDownload);
+  m_clockDialog.Set(clock);
+  m_detectDialog.Set(detect);
+}
+
+void DisplayCommands::SetDialogs(DialogMakers makers) {
+  m_upDownloadDlg.SetMaker(std::move(makers.upDownload));
+  m_clockDialog.SetMaker(std::move(makers.clock));
+  m_detectDialog.SetMaker(std::move(makers.detect));
+}
+
+void DisplayCommands::SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks) {
+  m_manyDisplaysTicks = std::move(ticks);
+}
+
+std::optional<DisplayPort> DisplayCommands::PortFor(const QObject* dialog) {
+  if (dialog == nullptr) {
+    return std::nullopt;
+  }
+  return m_place.choosePort();
+}
+
+// Texts holding characters the display cannot show as text would show other characters or
+// digits there: the user hears which, and goes on only when they say so.
+bool DisplayCommands::GoesOnDespiteUndisplayable() {
+  const TTdTexts& texts = m_place.document.Texts();
+  const std::vector<UndisplayableInText> found = UndisplayableTexts(texts);
+  if (found.empty()) {
+    return true;
+  }
+  const NationalStringList& catalog = m_place.catalog;
+  const std::string question = catalog.LookupFormat(
+      "sUndisplayableAsk", {TextNumberList(TextNumbersOf(found)),
+                            UndisplayablePlace(found.front().text, found.front().at, catalog)});
+  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
+  return m_place.ui.Ask(question, buttons, MessageIcon::Warning) == DialogButton::Yes;
+}
+
+DisplayCommands::Place DisplayCommands::UserPlace() const {
+  const TextPage& page = m_place.textPage;
+  return Place{page.CurrentTextIndex(), page.BoxEditing(), page.Memo1().CaretLine(),
+               page.Memo1().CaretColumn()};
+}
+
+// A model taken over shows the texts anew from the first one; the user stays where they
+// were all the same, in the list or in the box at the same place.
+void DisplayCommands::ReturnTo(const Place& place) {
+  TextPage& page = m_place.textPage;
+  if (page.CurrentTextIndex() != place.textIndex) {
+    page.BrowseGridSelectCell(TextListModel::kTextColumn, place.textIndex + 1);
+  }
+  if (!place.boxEditing) {
+    return;
+  }
+  TextEditBox& box = page.Memo1();
+  box.setFocus(Qt::OtherFocusReason);
+  const QTextBlock block = box.document()->findBlockByNumber(place.caretLine);
+  if (block.isValid()) {
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(block.position() + std::min(place.caretColumn, block.length() - 1));
+    box.setTextCursor(cursor);
+  }
+}
+
+void DisplayCommands::ReadFromDisplay() {
+  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  const std::optional<DisplayPort> port = PortFor(dialog);
+  if (!port) {
+    return;
+  }
+  // The read may replace the texts: unsaved ones are offered for saving first.
+  if (!m_place.mayReplaceTexts()) {
+    return;
+  }
+  // Only a complete read replaces the texts, as one step of a fresh history whose undo
+  // brings back what the user had. A read that failed or was stopped leaves the texts,
+  // their history and their unsaved state as they were; the dialog's log says how far it
+  // got.
+  const auto read = m_place.document.Aside();
+  if (dialog->ReadFromDisplay(*read, *port)) {
+    m_place.document.TakeRead(*read);
+  } // otherwise the user stays on the text they were on
+  m_place.textPage.BrowseGrid()->setFocus();
+}
+
+void DisplayCommands::WriteToDisplay() {
+  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  const std::optional<DisplayPort> port = PortFor(dialog);
+  if (!port) {
+    return;
+  }
+  m_place.textPage.StoreBoxText();
+  if (!GoesOnDespiteUndisplayable()) {
+    return;
+  }
+  const Place place = UserPlace();
+  // A write to a compatible display of another model hands its model to the collection:
+  // the job writes from a copy, which the window then takes as one step.
+  const auto written = m_place.document.Aside();
+  dialog->WriteToDisplay(*written, *port);
+  m_place.document.TakeModel(*written);
+  ReturnTo(place);
+}
+
+void DisplayCommands::CompareWithDisplay() {
+  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  const std::optional<DisplayPort> port = PortFor(dialog);
+  if (!port) {
+    return;
+  }
+  // What the box still holds is part of what the user compares.
+  m_place.textPage.StoreBoxText();
+  if (!GoesOnDespiteUndisplayable()) {
+    return;
+  }
+  const Place place = UserPlace();
+  // The job reads the display into a collection of its own, in the model the display
+  // reports, and compares; the window's texts stay as they are.
+  const TTdTexts& texts = m_place.document.Texts();
+  const std::optional<DisplayComparison> compared = dialog->CompareWithDisplay(texts, *port);
+  ReturnTo(place);
+  if (!compared) {
+    return; // the dialog's log and message box have said why
+  }
+  TTdTexts display{m_place.ui, m_place.catalog};
+  display.SetContent(compared->display);
+  if (m_differencesDlg == nullptr) {
+    m_differencesDlg = new DifferencesDialog(m_place.catalog, &m_place.window);
+    connect(m_differencesDlg, &DifferencesDialog::TextChosen, this,
+            [this](int index) { m_place.selectText(index); });
+  }
+  m_differencesDlg->ShowDifferences(texts, display, compared->differences);
+}
+
+void DisplayCommands::ShowClock() {
+  TClockDialog* dialog = m_clockDialog.Get();
+  const std::optional<DisplayPort> port = PortFor(dialog);
+  if (!port) {
+    return;
+  }
+  const Place place = UserPlace();
+  dialog->ShowClock(*m_place.document.Aside(), *port); // the texts stay
+  ReturnTo(place);
+}
+
+void DisplayCommands::DetectDisplayType() {
+  TDlgDetectDisplayType* dialog = m_detectDialog.Get();
+  const std::optional<DisplayPort> port = PortFor(dialog);
+  if (!port) {
+    return;
+  }
+  // The adaptation reloads the box: an edit still open in it is stored first.
+  m_place.textPage.StoreBoxText();
+  const Place place = UserPlace();
+  // The job works on a copy; the texts take the display's model, as one step of the
+  // history, unsaved until saved, as a change in the product selector.
+  const auto detected = m_place.document.Aside();
+  const std::uint8_t before = detected->ProductIndex;
+  dialog->DetectDisplayType(*detected, *port);
+  const bool found = detected->ProductIndex != before || dialog->Identified();
+  m_place.document.TakeModel(*detected);
+  ReturnTo(place);
+  if (found) {
+    SayWhatWasDetected(detected->ProductIndex);
+  }
+}
+
+// The selector offers a few of the models; one it cannot show reads as another entry,
+// which nobody should take for a wrong detection.
+void DisplayCommands::SayWhatWasDetected(int reported) {
+  const NationalStringList& catalog = m_place.catalog;
+  const std::string shownAs = ModelShownAsLine(catalog, reported);
+  std::string status = DetectedModelLine(catalog, reported, m_place.document.Texts().ProductIndex);
+  if (!shownAs.empty()) {
+    status += ' ' + shownAs;
+  }
+  m_place.productSelector.setToolTip(QString::fromStdString(shownAs));
+  m_place.showStatus(QString::fromStdString(status));
+}
+
+// The dialog reads the texts once per start, into each port's own copy: the window's
+// texts, their history and their unsaved state stay as they are.
+void DisplayCommands::RunManyDisplays(bool write) {
+  m_place.textPage.StoreBoxText(); // what the box still holds is part of what is run
+  const Place place = UserPlace();
+  ManyDisplaysDlg dialog{m_place.catalog, &m_place.window, m_manyDisplaysTicks};
+  // One list of differences serves every row; it belongs to the dialog, the window the
+  // user can reach while the dialog is open, and goes with it.
+  DifferencesDialog* differences = nullptr;
+  dialog.SetDifferencesOpener([&](QWidget& owner, const TextsContent& file,
+                                  const ComparedDisplay& compared, const std::string& port) {
+    if (differences == nullptr) {
+      differences = new DifferencesDialog(m_place.catalog, &owner);
+      connect(differences, &DifferencesDialog::TextChosen, &owner, m_place.selectText);
+    }
+    TTdTexts fileTexts{m_place.ui, m_place.catalog};
+    fileTexts.SetContent(file);
+    TTdTexts displayTexts{m_place.ui, m_place.catalog};
+    displayTexts.SetContent(compared.display);
+    differences->ShowDifferences(fileTexts, displayTexts, compared.differences, port);
+  });
+  dialog.Run(write ? ManyDisplaysJob::Write : ManyDisplaysJob::Compare,
+             m_place.document.Texts().Content(), m_place.listPorts());
+  ReturnTo(place);
+}
+
+void DisplayCommands::WriteToManyDisplays() {
+  RunManyDisplays(true);
+}
+
+void DisplayCommands::CompareWithManyDisplays() {
+  RunManyDisplays(false);
+}
+
+} // namespace dz

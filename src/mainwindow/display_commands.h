@@ -1,0 +1,111 @@
+#pragma once
+
+// The main window's commands that talk to the display, each through its modal dialog:
+// read, write, compare, detection, the clock, and several displays at once. They work on
+// the window's document and on the port chosen in its selector, named in the dialogs as the
+// selector lists it, and keep the user's place in the texts wherever the texts stay.
+
+#include "comm/display_port.h"
+#include "comm/port_names.h"
+#include "mainwindow/window_on_demand.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QString;
+class QWidget;
+
+namespace dz {
+
+class DifferencesDialog;
+class NationalStringList;
+class TClockDialog;
+class TDlgDetectDisplayType;
+class TextDocument;
+class TextPage;
+class TickSource;
+class TUpDownloadDlg;
+class UiServices;
+
+// What the commands need of the window. Everything must outlive the commands.
+struct DisplayCommandsPlace {
+  QWidget& window;
+  TextDocument& document;
+  TextPage& textPage;
+  UiServices& ui;
+  const NationalStringList& catalog;
+  // The port chosen now, checked against the machine's ports; nothing when the user has
+  // been told why there is none.
+  std::function<std::optional<DisplayPort>()> choosePort;
+  // Whether the texts may be replaced: nothing unsaved, or the user saved or dropped it.
+  std::function<bool()> mayReplaceTexts;
+  // Every port the selector offers, looked up again.
+  std::function<std::vector<ComPortEntry>()> listPorts;
+  // The model selector, whose tooltip says how it shows a model detected.
+  QComboBox& productSelector;
+  // Shows a line in the status bar.
+  std::function<void(const QString&)> showStatus;
+  // Turns to the text page and shows text `index`, as a click on its row would.
+  std::function<void(int index)> selectText;
+};
+
+class DisplayCommands : public QObject {
+  Q_OBJECT
+
+public:
+  explicit DisplayCommands(DisplayCommandsPlace place);
+
+  // The dialogs, made after the window, or the makers that make each when its command
+  // first needs it. A command whose dialog was never handed in does nothing.
+  struct DialogMakers {
+    WindowOnDemand<TUpDownloadDlg>::Maker upDownload;
+    WindowOnDemand<TClockDialog>::Maker clock;
+    WindowOnDemand<TDlgDetectDisplayType>::Maker detect;
+  };
+  void SetDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock, TDlgDetectDisplayType* detect);
+  void SetDialogs(DialogMakers makers);
+  // The clock each port of the several-displays commands runs on; the system clock unless
+  // set.
+  void SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks);
+
+  void ReadFromDisplay();
+  void WriteToDisplay();
+  // Reads the display and lists where it differs from the texts, which stay as they are.
+  void CompareWithDisplay();
+  void WriteToManyDisplays();
+  void CompareWithManyDisplays();
+  void ShowClock();
+  void DetectDisplayType();
+
+private:
+  // The port for a command that talks to the display through `dialog`: nothing when that
+  // dialog was never handed in or no port can be used.
+  std::optional<DisplayPort> PortFor(const QObject* dialog);
+  // Whether the user goes on with texts the display cannot show as they are.
+  bool GoesOnDespiteUndisplayable();
+  void RunManyDisplays(bool write);
+  void SayWhatWasDetected(int reported);
+  // The text and caret the user is on, and back to them.
+  struct Place {
+    int textIndex = 0;
+    bool boxEditing = false;
+    int caretLine = 0;
+    int caretColumn = 0;
+  };
+  [[nodiscard]] Place UserPlace() const;
+  void ReturnTo(const Place& place);
+
+  DisplayCommandsPlace m_place;
+  WindowOnDemand<TUpDownloadDlg> m_upDownloadDlg;
+  WindowOnDemand<TClockDialog> m_clockDialog;
+  WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
+  DifferencesDialog* m_differencesDlg = nullptr;
+  std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
+};
+
+} // namespace dz
