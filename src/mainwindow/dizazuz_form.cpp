@@ -1,6 +1,5 @@
 #include "mainwindow/dizazuz_form.h"
 
-#include "comm/port_names.h"
 #include "language/national_strings.h"
 #include "mainwindow/disk_watcher.h"
 #include "mainwindow/recovery_keeper.h"
@@ -12,7 +11,9 @@
 #include "widgets/window_fonts.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QShowEvent>
+#include <QToolBar>
 
 #include <unistd.h>
 
@@ -22,17 +23,17 @@ namespace dz {
 
 TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortLister listPorts,
                            QWidget* parent)
-    : QMainWindow(parent), m_catalog(catalog), m_ui(ui), m_listPorts(std::move(listPorts)),
+    : QMainWindow(parent), m_catalog(catalog), m_ui(ui),
       m_document(std::make_unique<TextDocument>(ui, catalog)) {
-  if (!m_listPorts) {
-    m_listPorts = [] { return ComPortNames().List(); };
-  }
   setObjectName(QStringLiteral("DizAzuzForm"));
   setFont(SansFont(13));
   resize(760, 550);
   CreateActions();
   CreateMenus();
-  CreateToolBar();
+  QToolBar* toolBar = CreateToolBar();
+  // The port selector ends the tool bar.
+  m_comPorts = std::make_unique<ComPortSelector>(catalog, ui, std::move(listPorts), *toolBar);
+  toolBar->addWidget(&m_comPorts->Box());
   CreateCentralArea();
   CreateStatusBar();
   m_recoveryStore = std::make_unique<RecoveryStore>(StateFolder(), catalog, ::getpid());

@@ -19,11 +19,11 @@
 // form_help_commands.cpp (the user guide) and form_shell_windows.cpp (preferences and
 // About box).
 
-#include "comm/port_names.h"
 #include "document/text_document.h"
 #include "document/undo_commands.h"
+#include "mainwindow/com_port_selector.h"
 #include "mainwindow/form_actions.h"
-#include "mainwindow/reopen_menu.h"
+#include "mainwindow/recent_files_menu.h"
 #include "mainwindow/window_on_demand.h"
 #include "platform/file_identity.h"
 #include "platform/ui_services.h"
@@ -44,12 +44,11 @@
 
 class QAction;
 class QComboBox;
-class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
-class QTimer;
+class QToolBar;
 class QToolButton;
 class QUndoStack;
 
@@ -78,7 +77,7 @@ class TDizAzuzForm : public QMainWindow {
 
 public:
   // The ports the COM port selector offers; the default lists the machine's.
-  using PortLister = std::function<std::vector<ComPortEntry>()>;
+  using PortLister = ComPortSelector::PortLister;
 
   // Makes the window and its controls; the start-up sequence is FormCreate, which opens
   // `catalog` in the chosen language. `catalog` and `ui` must outlive the window.
@@ -118,10 +117,6 @@ public:
   // Brings selector, list, enabled controls and properties page into line with Texts.
   void AdaptToProduct();
   void ApplyInterfaceTexts();
-  void UpdateRecentFiles(const std::string& fileName);
-  // Opens an entry of the reopen list (a copy: opening rewrites the list), or, where its
-  // file is gone, says so and offers to take it off the list.
-  void ReopenRecentFile(std::string fileName);
 
   void FileNew1Execute();
   void FileOpen1Execute();
@@ -148,11 +143,12 @@ public:
   void SelectText(int textIndex);
   void ButtonSetClockClick();
   void actDetectDisplayTypeExecute();
-  void CBComPortChange(int index);
   // Refreshes the COM port selector whenever something changes in `folders` (adapters
   // plugged in or pulled out); replaces the folders watched so far. Start-up watches /dev
   // and /dev/serial/by-id.
-  void WatchComPorts(const std::vector<std::filesystem::path>& folders);
+  void WatchComPorts(const std::vector<std::filesystem::path>& folders) {
+    m_comPorts->Watch(folders);
+  }
   // Find and replace in the normal characters of the texts, through the find bar.
   void EditFindExecute();
   void EditReplaceExecute();
@@ -179,11 +175,11 @@ public:
   // Offers each recovery file that an ended run left: Restore, Discard or Later.
   void OfferRecoveries();
   const std::string& CurrentFileName() const { return m_document->FileName(); }
-  int ComPortIndex() const { return m_comPortIndex; }
+  int ComPortIndex() const { return m_comPorts->Index(); }
   const std::string& Language() const { return m_language; }
   bool AutoLoadLastUsedFile() const { return m_autoLoadLastUsedFile; }
-  const std::filesystem::path& IniFileName() const { return m_iniFileName; }
-  const std::array<std::string, 5>& RecentFiles() const { return m_recentFiles; }
+  const std::filesystem::path& IniFileName() const { return m_recentFiles->IniFileName(); }
+  const RecentFileList& RecentFiles() const { return m_recentFiles->Files(); }
   TextPage& GetTextPage() { return *m_textPage; }
   PropertiesPage& GetPropertiesPage() { return *m_propertiesPage; }
   const QUndoStack& History() const { return m_document->History().Steps(); }
@@ -196,7 +192,7 @@ private:
   void CreateActions();
   void CreateEditCommandItems();
   void CreateMenus();
-  void CreateToolBar();
+  QToolBar* CreateToolBar();
   void CreateCentralArea();
   void CreateStatusBar();
   void ConnectTextPage();
@@ -212,15 +208,8 @@ private:
   // The window's size and the list's width as the user left them (form_window_place.cpp).
   void RestoreWindowPlace();
   void StoreWindowPlace() const;
-  // The COM port selector (form_com_ports.cpp).
-  void SelectComPort();
-  void RewordMissingComPortItem();
-  void FillComPortSelector();
-  void RefreshComPorts();
-  void StoreComPortChoice();
-  // The device of the chosen port, checked against the machine's ports right now; nothing
-  // (and the user has been told) when the chosen adapter is not connected.
-  std::optional<std::string> ChosenPortDevice();
+  void RefreshComPorts() { m_comPorts->Refresh(); }
+  std::optional<std::string> ChosenPortDevice() { return m_comPorts->ChosenDevice(); }
   // The device for a command that talks to the display through `dialog`: nothing when
   // that dialog was never handed in or no port can be used.
   std::optional<std::string> DisplayCommandDevice(const QObject* dialog);
@@ -271,7 +260,6 @@ private:
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
-  PortLister m_listPorts;
   std::function<void(DialogButton, std::string_view)> m_buttonCaptionSink;
 
   // The window's state.
@@ -283,15 +271,7 @@ private:
   std::optional<FileIdentity> m_seenOnDisk;
   std::optional<FileIdentity> m_declinedOnDisk; // a change the user chose to keep theirs over
   bool m_askingAboutDisk = false;
-  std::array<std::string, 5> m_recentFiles; // the reopen list, index 0 the most recent
-  std::filesystem::path m_iniFileName;
   bool m_autoLoadLastUsedFile = false;
-  int m_comPortIndex = 0;
-  std::string m_comPortIdentity;
-  // The ports the selector shows, in its order; when the chosen adapter is gone, the
-  // selector shows one more item that says so.
-  std::vector<ComPortEntry> m_ports;
-  bool m_comPortMissing = false;
   std::string m_language;
   bool m_shownOnce = false;
   FileDialogRequest m_openDialog;
@@ -311,10 +291,7 @@ private:
   QObject* m_actionList = nullptr; // ActionList1, which owns the actions
   FormActions m_actions;
   QComboBox* m_cbProductType = nullptr;
-  QComboBox* m_cbComPort = nullptr;
-  QFileSystemWatcher* m_portWatcher = nullptr;
-  std::vector<std::filesystem::path> m_portFolders;
-  QTimer* m_portRefresh = nullptr;
+  std::unique_ptr<ComPortSelector> m_comPorts;
   QSplitter* m_splitter = nullptr;
   QTabWidget* m_pageControl = nullptr;
   QWidget* m_tabText = nullptr;
@@ -323,7 +300,7 @@ private:
   PropertiesPage* m_propertiesPage = nullptr;
   ProductAdaptation* m_productAdaptation = nullptr;
   std::array<QLabel*, 3> m_statusPanels{};
-  ReopenMenuItems m_reopenItems{}; // ViewFile0 to ViewFile4
+  std::unique_ptr<RecentFilesMenu> m_recentFiles;
   FindBar* m_findBar = nullptr;
   // The match the last search selected; a replacement applies to it.
   std::optional<TextMatch> m_lastMatch;

@@ -72,7 +72,8 @@ void TDizAzuzForm::FileReadFromTextdisplayExecute() {
   // their history and their unsaved state as they were; the dialog's log says how far it
   // got.
   const auto read = m_document->Aside();
-  if (upDownloadDlg->ReadFromDisplay(*read, PortNamed(m_ports, m_comPortIndex, *device))) {
+  if (upDownloadDlg->ReadFromDisplay(
+          *read, PortNamed(m_comPorts->Ports(), m_comPorts->Index(), *device))) {
     m_document->TakeRead(*read);
   } // otherwise the user stays on the text they were on
   m_textPage->BrowseGrid()->setFocus();
@@ -91,7 +92,8 @@ void TDizAzuzForm::FileSaveToTextdisplayExecute() {
   // A write to a compatible display of another model hands its model to the collection:
   // the worker writes from a copy, which the window then takes as one step.
   const auto written = m_document->Aside();
-  upDownloadDlg->WriteToDisplay(*written, PortNamed(m_ports, m_comPortIndex, *device));
+  upDownloadDlg->WriteToDisplay(*written,
+                                PortNamed(m_comPorts->Ports(), m_comPorts->Index(), *device));
   m_document->TakeModel(*written);
 }
 
@@ -108,7 +110,8 @@ void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
   }
   TTdTexts display{m_ui, m_catalog};
   display.SetProduct(Texts().ProductIndex);
-  if (!upDownloadDlg->ReadForComparison(display, PortNamed(m_ports, m_comPortIndex, *device))) {
+  if (!upDownloadDlg->ReadForComparison(
+          display, PortNamed(m_comPorts->Ports(), m_comPorts->Index(), *device))) {
     return; // the dialog's log and message box have said why
   }
   // The display may have reported another model than the window's.
@@ -135,8 +138,8 @@ void TDizAzuzForm::ButtonSetClockClick() {
   if (!device) {
     return;
   }
-  clockDialog->ShowClock(*m_document->Aside(),
-                         PortNamed(m_ports, m_comPortIndex, *device)); // the texts stay
+  clockDialog->ShowClock(*m_document->Aside(), PortNamed(m_comPorts->Ports(), m_comPorts->Index(),
+                                                         *device)); // the texts stay
 }
 
 void TDizAzuzForm::actDetectDisplayTypeExecute() {
@@ -150,7 +153,8 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
   // The worker works on a copy; the texts take the display's model, as one step of the
   // history, unsaved until saved, as a change in the product selector.
   const auto detected = m_document->Aside();
-  detectDialog->DetectDisplayType(*detected, PortNamed(m_ports, m_comPortIndex, *device));
+  detectDialog->DetectDisplayType(*detected,
+                                  PortNamed(m_comPorts->Ports(), m_comPorts->Index(), *device));
   m_document->TakeModel(*detected);
 }
 

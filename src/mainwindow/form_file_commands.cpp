@@ -34,7 +34,7 @@ void TDizAzuzForm::ReplaceTexts(const TTdTexts& built, const std::string& fileNa
   m_document->Replace(built, fileName, unsaved);
   RememberDiskState();
   if (!fileName.empty()) {
-    UpdateRecentFiles(fileName);
+    m_recentFiles->Add(fileName);
   }
 }
 
@@ -133,7 +133,7 @@ void TDizAzuzForm::FileSaveAs1Execute() {
   // Only a file that was written may name the document and head the reopen list.
   if (m_document->SaveAs(*chosen)) {
     RememberDiskState();
-    UpdateRecentFiles(*chosen);
+    m_recentFiles->Add(*chosen);
   }
 }
 

@@ -30,7 +30,7 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
   }
   UpdateCaption();
   RefreshUndoItems();
-  RewordMissingComPortItem();
+  m_comPorts->Reword();
   SizeTextList();
   // New captions change what the layouts need; let them catch up before measuring. Until
   // the window has been shown its layouts have not placed the pages, so the width from

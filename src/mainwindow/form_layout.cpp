@@ -5,7 +5,6 @@
 #include "mainwindow/find_bar.h"
 #include "mainwindow/product_adaptation.h"
 #include "mainwindow/properties_page.h"
-#include "mainwindow/reopen_menu.h"
 #include "mainwindow/selector_box.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
@@ -168,8 +167,12 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(actions.FileOpen1);
   QMenu* reopen = file->addMenu(QStringLiteral("&Reopen"));
   reopen->setObjectName(QStringLiteral("Reopen1"));
-  m_reopenItems = CreateReopenItems(
-      *reopen, [this](std::size_t index) { ReopenRecentFile(m_recentFiles[index]); });
+  m_recentFiles =
+      std::make_unique<RecentFilesMenu>(m_catalog, m_ui, *reopen, [this](const std::string& name) {
+        if (QuerySaveChanges()) {
+          OpenFile(name);
+        }
+      });
   file->addAction(actions.FileReadFromTextdisplay);
   file->addSeparator();
   file->addAction(actions.FileSave1);
@@ -219,7 +222,7 @@ void TDizAzuzForm::CreateMenus() {
   help->addAction(m_actions.help.HelpAbout1);
 }
 
-void TDizAzuzForm::CreateToolBar() {
+QToolBar* TDizAzuzForm::CreateToolBar() {
   auto* toolBar = addToolBar(QStringLiteral("ToolBar1"));
   toolBar->setObjectName(QStringLiteral("ToolBar1"));
   toolBar->setMovable(false);
@@ -256,13 +259,7 @@ void TDizAzuzForm::CreateToolBar() {
   toolBar->addWidget(m_cbProductType);
   addButton(m_actions.actDetectDisplayType, "ButtonDetectDisplayType");
   toolBar->addSeparator();
-  m_cbComPort = new SelectorBox(toolBar);
-  m_cbComPort->setObjectName(QStringLiteral("CBComPort"));
-  m_cbComPort->setMinimumWidth(104);
-  m_cbComPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  m_cbComPort->setFocusPolicy(Qt::StrongFocus);
-  toolBar->addWidget(m_cbComPort);
-  connect(m_cbComPort, &QComboBox::activated, this, &TDizAzuzForm::CBComPortChange);
+  return toolBar;
 }
 
 void TDizAzuzForm::CreateCentralArea() {

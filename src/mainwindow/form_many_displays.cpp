@@ -28,14 +28,15 @@ void TDizAzuzForm::SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> 
 void TDizAzuzForm::FileSaveToManyTextdisplaysExecute() {
   m_textPage->StoreBoxText(); // what the box still holds is part of what is written
   RefreshComPorts();
-  RunManyDisplays(*this, m_catalog, m_manyDisplaysTicks, ManyDisplaysJob::Write, Texts(), m_ports);
+  RunManyDisplays(*this, m_catalog, m_manyDisplaysTicks, ManyDisplaysJob::Write, Texts(),
+                  m_comPorts->Ports());
 }
 
 void TDizAzuzForm::FileCompareWithManyTextdisplaysExecute() {
   m_textPage->StoreBoxText();
   RefreshComPorts();
   RunManyDisplays(*this, m_catalog, m_manyDisplaysTicks, ManyDisplaysJob::Compare, Texts(),
-                  m_ports);
+                  m_comPorts->Ports());
 }
 
 } // namespace dz
