@@ -1,12 +1,7 @@
 #include "mainwindow/dizazuz_form.h"
 
 #include "language/national_strings.h"
-#include "mainwindow/disk_watcher.h"
-#include "mainwindow/recovery_keeper.h"
 #include "mainwindow/text_page.h"
-#include "platform/state_folder.h"
-#include "platform/tick_source.h"
-#include "texts/recovery_store.h"
 #include "texts/td_texts.h"
 #include "widgets/window_fonts.h"
 
@@ -14,8 +9,6 @@
 #include <QComboBox>
 #include <QShowEvent>
 #include <QToolBar>
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -36,11 +29,21 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
   toolBar->addWidget(&m_comPorts->Box());
   CreateCentralArea();
   CreateStatusBar();
-  m_recoveryStore = std::make_unique<RecoveryStore>(StateFolder(), catalog, ::getpid());
-  m_recovery = std::make_unique<RecoveryKeeper>(*m_document, *m_recoveryStore, SystemTicks(),
-                                                [this] { m_textPage->StoreBoxText(); });
-  m_diskWatcher = new DiskWatcher(this);
-  connect(m_diskWatcher, &DiskWatcher::MayHaveChanged, this, &TDizAzuzForm::DiskMayHaveChanged);
+  m_recoveries = std::make_unique<RecoveryFiles>(
+      *m_document, catalog, ui,
+      RecoveryFiles::Hooks{[this] { m_textPage->StoreBoxText(); },
+                           [this] { return QuerySaveChanges(); },
+                           [this](const TTdTexts& texts, const std::string& fileName) {
+                             ReplaceTexts(texts, fileName, true);
+                             ShowFirstText();
+                           }});
+  m_diskChanges = std::make_unique<DiskChanges>(
+      *m_document, ui, catalog,
+      [this](const TTdTexts& texts, const std::string& fileName) {
+        ReplaceTexts(texts, fileName, false);
+        ShowFirstText();
+      },
+      [this] { FileSaveAs1Execute(); });
 }
 
 TDizAzuzForm::~TDizAzuzForm() {
@@ -90,7 +93,7 @@ void TDizAzuzForm::closeEvent(QCloseEvent* event) {
 
 void TDizAzuzForm::FormClose() {
   // Closing was agreed to: the texts were saved, or the user chose to drop them.
-  m_recovery->Forget();
+  m_recoveries->Keeper().Forget();
   // The collection lives as long as the window: the pages may still paint from it while
   // the toolkit takes the window down.
   m_catalog.Dispose();

@@ -22,10 +22,13 @@
 #include "document/text_document.h"
 #include "document/undo_commands.h"
 #include "mainwindow/com_port_selector.h"
+#include "mainwindow/disk_changes.h"
+#include "mainwindow/edit_items.h"
+#include "mainwindow/find_commands.h"
 #include "mainwindow/form_actions.h"
 #include "mainwindow/recent_files_menu.h"
+#include "mainwindow/recovery_files.h"
 #include "mainwindow/window_on_demand.h"
-#include "platform/file_identity.h"
 #include "platform/ui_services.h"
 #include "texts/text_search.h"
 
@@ -149,31 +152,16 @@ public:
   void WatchComPorts(const std::vector<std::filesystem::path>& folders) {
     m_comPorts->Watch(folders);
   }
-  // Find and replace in the normal characters of the texts, through the find bar.
-  void EditFindExecute();
-  void EditReplaceExecute();
-  void EditFindNextExecute();
-  void EditFindPreviousExecute();
-  void ReplaceExecute();
-  void ReplaceAllExecute();
-  // Undo and Redo: typing in the box while it edits a text, otherwise the collection's
-  // history of changes.
-  void EditUndoExecute();
-  void EditRedoExecute();
   void Options1Click();
   void HelpAbout1Execute();
-  // Shows the user guide in the interface language, or says where it belongs.
   void HelpUserGuide1Execute();
-  // Lists every key combination of the window (form_help_commands.cpp).
   void HelpKeyboardShortcuts1Execute();
   // Asks for a text number and shows that text (form_go_to_text.cpp).
   void EditGoToTextExecute();
 
   const TTdTexts& Texts() const { return m_document->Texts(); }
   TextDocument& Document() { return *m_document; }
-  RecoveryKeeper& Recoveries() { return *m_recovery; }
-  // Offers each recovery file that an ended run left: Restore, Discard or Later.
-  void OfferRecoveries();
+  RecoveryKeeper& Recoveries() { return m_recoveries->Keeper(); }
   const std::string& CurrentFileName() const { return m_document->FileName(); }
   int ComPortIndex() const { return m_comPorts->Index(); }
   const std::string& Language() const { return m_language; }
@@ -190,7 +178,6 @@ protected:
 
 private:
   void CreateActions();
-  void CreateEditCommandItems();
   void CreateMenus();
   QToolBar* CreateToolBar();
   void CreateCentralArea();
@@ -200,9 +187,6 @@ private:
   void SizeTextList();
   QAction* NewAction(const char* name, const char* caption, const char* icon, QKeySequence shortcut,
                      void (TDizAzuzForm::*handler)());
-
-  // True, with a beep and the hint, when a replacement holds a normal "^".
-  bool RefusedReplacement(const std::optional<std::string>& replacement);
 
   void ReadSettings();
   // The window's size and the list's width as the user left them (form_window_place.cpp).
@@ -228,35 +212,19 @@ private:
   PrintoutOptions PrintoutChoice();
   void ShowFirstText();
   void SetStatusPanel(int panel, const QString& text);
-  bool FindInTexts(bool backward);
-  int LastTextNumber() const;
-  void BindEditCommands(bool toTextList);
-  void RefreshEditCommandItems();
-  // Following the document's undo history (form_history.cpp).
-  void CreateHistory();
+  // Following the document (form_history.cpp).
+  void FollowDocument();
   // Shows the user where an undo or redo changed the texts.
   void ShowStep(const std::optional<StepPlace>& place);
   void FollowCollection();
   // The caption's modified mark follows the document's unsaved state.
   void ShowModified();
-  void RefreshUndoItems();
   // Replaces the texts by `built` (see TextDocument::Replace) and shows them.
   void ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved);
   // Before a save over the document's own file that would lose texts past the model:
   // Save, Save As... or Cancel. True when the save may go on.
   enum class SaveChoice { Save, SaveAs, Cancel };
   SaveChoice AskSaveOverFile();
-  // A save of `fileName` that was killed half-way left the file's old bytes in a copy:
-  // offers to put them back before the file is opened or written.
-  void OfferLeftoverCopy(const std::string& fileName);
-  // Asks before an existing file is replaced by another one; true when it may be.
-  bool MayReplaceExisting(const std::string& fileName);
-  // The document's file as it is now counts as what the document last saw there.
-  void RememberDiskState();
-  void DiskMayHaveChanged();
-  // Before a save over the document's file: asks when someone else has changed it since
-  // it was last read or written here. True when the save may go on.
-  bool MayOverwriteChangedFile();
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
@@ -265,12 +233,9 @@ private:
   // The window's state.
   std::unique_ptr<TextDocument> m_document;
   // After the document, which they watch, so that they go first.
-  std::unique_ptr<RecoveryStore> m_recoveryStore;
-  std::unique_ptr<RecoveryKeeper> m_recovery;
-  DiskWatcher* m_diskWatcher = nullptr;
-  std::optional<FileIdentity> m_seenOnDisk;
-  std::optional<FileIdentity> m_declinedOnDisk; // a change the user chose to keep theirs over
-  bool m_askingAboutDisk = false;
+  std::unique_ptr<RecoveryFiles> m_recoveries;
+  std::unique_ptr<DiskChanges> m_diskChanges;
+  std::unique_ptr<EditItems> m_editItems;
   bool m_autoLoadLastUsedFile = false;
   std::string m_language;
   bool m_shownOnce = false;
@@ -301,25 +266,7 @@ private:
   ProductAdaptation* m_productAdaptation = nullptr;
   std::array<QLabel*, 3> m_statusPanels{};
   std::unique_ptr<RecentFilesMenu> m_recentFiles;
-  FindBar* m_findBar = nullptr;
-  // The match the last search selected; a replacement applies to it.
-  std::optional<TextMatch> m_lastMatch;
-
-  // The cut, copy and paste items of the Edit menu and the tool bar run the edit control's
-  // commands, or while the text list has the focus the whole-text commands.
-  struct EditCommand {
-    QAction* item = nullptr;         // CutItem, CopyItem, PasteItem
-    QAction* editAction = nullptr;   // EditCut1, EditCopy1, EditPaste1
-    QAction* browseAction = nullptr; // BrowseCut, BrowseCopy, BrowsePaste
-    QAction* bound = nullptr;
-  };
-  static constexpr std::size_t kCut = 0;
-  static constexpr std::size_t kCopy = 1;
-  static constexpr std::size_t kPaste = 2;
-  std::array<EditCommand, 3> m_editCommands{}; // indexed by kCut, kCopy, kPaste
-
-  QAction* m_undoItem = nullptr;
-  QAction* m_redoItem = nullptr;
+  std::unique_ptr<FindCommands> m_find;
 };
 
 } // namespace dz

@@ -4,6 +4,7 @@
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/file_questions.h"
 #include "mainwindow/text_page.h"
 #include "platform/same_file.h"
 #include "texts/td_texts.h"
@@ -32,7 +33,7 @@ bool TDizAzuzForm::QuerySaveChanges() {
 
 void TDizAzuzForm::ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved) {
   m_document->Replace(built, fileName, unsaved);
-  RememberDiskState();
+  m_diskChanges->Remember();
   if (!fileName.empty()) {
     m_recentFiles->Add(fileName);
   }
@@ -65,7 +66,7 @@ void TDizAzuzForm::FileOpen1Execute() {
 void TDizAzuzForm::OpenFile(const std::string& fileName) {
   // The name the document keeps names this file from any working folder.
   const std::string absolute = AbsoluteFileName(fileName);
-  OfferLeftoverCopy(absolute);
+  OfferLeftoverCopy(m_ui, m_catalog, absolute);
   BusyCursor busy(m_ui);
   if (const auto loaded = m_document->ReadFile(absolute)) {
     ReplaceTexts(*loaded, absolute, false);
@@ -87,13 +88,13 @@ void TDizAzuzForm::FileSave1Execute() {
   case SaveChoice::Save:
     break;
   }
-  if (!MayOverwriteChangedFile()) {
+  if (!m_diskChanges->MayOverwrite()) {
     return;
   }
-  OfferLeftoverCopy(CurrentFileName());
+  OfferLeftoverCopy(m_ui, m_catalog, CurrentFileName());
   BusyCursor busy(m_ui);
   if (m_document->Save()) {
-    RememberDiskState();
+    m_diskChanges->Remember();
   }
 }
 
@@ -125,14 +126,14 @@ void TDizAzuzForm::FileSaveAs1Execute() {
   chosen = AbsoluteFileName(*chosen);
   // Saving as the document's own file is a plain Save, which replaces nothing else.
   const bool ownFile = !CurrentFileName().empty() && IsSameFile(*chosen, CurrentFileName());
-  if (!ownFile && !MayReplaceExisting(*chosen)) {
+  if (!ownFile && !MayReplaceExisting(m_ui, m_catalog, *chosen)) {
     return;
   }
-  OfferLeftoverCopy(*chosen);
+  OfferLeftoverCopy(m_ui, m_catalog, *chosen);
   BusyCursor busy(m_ui);
   // Only a file that was written may name the document and head the reopen list.
   if (m_document->SaveAs(*chosen)) {
-    RememberDiskState();
+    m_diskChanges->Remember();
     m_recentFiles->Add(*chosen);
   }
 }

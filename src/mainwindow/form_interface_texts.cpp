@@ -29,7 +29,7 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
     dialog->filter = texts.fileFilter;
   }
   UpdateCaption();
-  RefreshUndoItems();
+  m_editItems->RefreshUndoItems();
   m_comPorts->Reword();
   SizeTextList();
   // New captions change what the layouts need; let them catch up before measuring. Until

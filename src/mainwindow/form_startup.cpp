@@ -41,7 +41,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   m_statusPanels[0]->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("OOO/OOOO")) + 8);
   AdaptToProduct();
   // The digit-key handlers are filled by the text page, which owns the digit buttons.
-  OfferRecoveries();
+  m_recoveries->OfferAbandoned();
   return true;
 }
 
