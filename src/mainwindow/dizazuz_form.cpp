@@ -17,7 +17,11 @@ namespace dz {
 TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortLister listPorts,
                            QWidget* parent)
     : QMainWindow(parent), m_catalog(catalog), m_ui(ui),
-      m_document(std::make_unique<TextDocument>(ui, catalog)) {
+      m_document(std::make_unique<TextDocument>(ui, catalog)),
+      m_shellWindows(
+          std::make_unique<ShellWindows>(catalog, ui, m_preferences,
+                                         ShellWindows::Hooks{[this] { m_comPorts->Refresh(); },
+                                                             [this] { ApplyInterfaceTexts(); }})) {
   setObjectName(QStringLiteral("DizAzuzForm"));
   setFont(SansFont(13));
   resize(760, 550);

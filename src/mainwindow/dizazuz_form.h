@@ -5,19 +5,21 @@
 // whole run and alone changes them; the pages read the texts and change them through the
 // document, and every view follows the document's signals.
 //
-// The window is split by concern over several files: dizazuz_form.cpp (construction,
-// close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
-// form_edit_commands.cpp (the Cut, Copy and Paste items), form_startup.cpp
-// (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
-// Save As, Exit), form_exchange_commands.cpp (CSV import and export),
-// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading, writing,
-// comparing, detection, clock), form_com_ports.cpp (the COM port selector),
-// form_product.cpp (following the collection's display model), form_many_displays.cpp
-// (several displays at once), form_find_commands.cpp (find and replace),
-// form_history.cpp (Undo, Redo, following the document), form_interface_texts.cpp (the
-// texts in the catalog's language), form_recent_files.cpp (the reopen list),
-// form_help_commands.cpp (the user guide) and form_shell_windows.cpp (preferences and
-// About box).
+// Its concerns live in classes of their own, each owned through one member and wired
+// by callbacks: the port selector (com_port_selector.h), the reopen list
+// (recent_files_menu.h), the Undo, Redo, Cut, Copy and Paste items (edit_items.h), find and
+// replace (find_commands.h), changes of the file on disk (disk_changes.h), recovery files
+// (recovery_files.h), the About box and preferences (shell_windows.h) and the Help
+// windows (help_windows.h). The window's own methods are split over dizazuz_form.cpp
+// (construction, close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
+// form_startup.cpp (the start-up sequence and the settings), form_file_commands.cpp (New,
+// Open, Save, Save As, Exit), form_exchange_commands.cpp (CSV import and export),
+// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (reading,
+// writing, comparing, detection, clock), form_product.cpp (following the collection's
+// display model), form_many_displays.cpp (several displays at once), form_history.cpp
+// (following the document), form_interface_texts.cpp (the texts in the catalog's
+// language), form_window_place.cpp (the window's size), form_go_to_text.cpp,
+// form_help_commands.cpp and form_shell_windows.cpp.
 
 #include "document/text_document.h"
 #include "document/undo_commands.h"
@@ -28,9 +30,9 @@
 #include "mainwindow/form_actions.h"
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/recovery_files.h"
+#include "mainwindow/shell_windows.h"
 #include "mainwindow/window_on_demand.h"
 #include "platform/ui_services.h"
-#include "texts/text_search.h"
 
 #include <QMainWindow>
 
@@ -48,23 +50,17 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
-class QToolButton;
 class QUndoStack;
 
 namespace dz {
 
 class DifferencesDialog;
-class DiskWatcher;
 class NationalStringList;
-class FindBar;
 class ProductAdaptation;
 class PropertiesPage;
-class RecoveryKeeper;
-class RecoveryStore;
 class TAboutBox;
 class TextPage;
 class TickSource;
@@ -152,8 +148,6 @@ public:
   void WatchComPorts(const std::vector<std::filesystem::path>& folders) {
     m_comPorts->Watch(folders);
   }
-  void Options1Click();
-  void HelpAbout1Execute();
   void HelpUserGuide1Execute();
   void HelpKeyboardShortcuts1Execute();
   // Asks for a text number and shows that text (form_go_to_text.cpp).
@@ -164,8 +158,8 @@ public:
   RecoveryKeeper& Recoveries() { return m_recoveries->Keeper(); }
   const std::string& CurrentFileName() const { return m_document->FileName(); }
   int ComPortIndex() const { return m_comPorts->Index(); }
-  const std::string& Language() const { return m_language; }
-  bool AutoLoadLastUsedFile() const { return m_autoLoadLastUsedFile; }
+  const std::string& Language() const { return m_preferences.language; }
+  bool AutoLoadLastUsedFile() const { return m_preferences.autoLoadLastUsedFile; }
   const std::filesystem::path& IniFileName() const { return m_recentFiles->IniFileName(); }
   const RecentFileList& RecentFiles() const { return m_recentFiles->Files(); }
   TextPage& GetTextPage() { return *m_textPage; }
@@ -236,31 +230,30 @@ private:
   std::unique_ptr<RecoveryFiles> m_recoveries;
   std::unique_ptr<DiskChanges> m_diskChanges;
   std::unique_ptr<EditItems> m_editItems;
-  bool m_autoLoadLastUsedFile = false;
-  std::string m_language;
+  WindowPreferences m_preferences;
+  std::unique_ptr<ShellWindows> m_shellWindows;
   bool m_shownOnce = false;
-  FileDialogRequest m_openDialog;
-  FileDialogRequest m_saveDialog;
+  struct FileDialogs {
+    FileDialogRequest open;
+    FileDialogRequest save;
+  };
+  FileDialogs m_fileDialogs;
 
   void ConnectShellCommands();
 
   WindowOnDemand<TUpDownloadDlg> m_upDownloadDlg;
   WindowOnDemand<TClockDialog> m_clockDialog;
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
-  WindowOnDemand<TAboutBox> m_aboutBox;
-  WindowOnDemand<TOptionsForm> m_optionsForm;
   DifferencesDialog* m_differencesDlg = nullptr;
   std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
 
   // Controls.
-  QObject* m_actionList = nullptr; // ActionList1, which owns the actions
   FormActions m_actions;
   QComboBox* m_cbProductType = nullptr;
   std::unique_ptr<ComPortSelector> m_comPorts;
   QSplitter* m_splitter = nullptr;
   QTabWidget* m_pageControl = nullptr;
   QWidget* m_tabText = nullptr;
-  QWidget* m_tabProperties = nullptr;
   TextPage* m_textPage = nullptr;
   PropertiesPage* m_propertiesPage = nullptr;
   ProductAdaptation* m_productAdaptation = nullptr;

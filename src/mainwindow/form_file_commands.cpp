@@ -58,7 +58,7 @@ void TDizAzuzForm::FileOpen1Execute() {
   if (!QuerySaveChanges()) {
     return;
   }
-  if (const auto chosen = m_ui.AskOpenFileName(FileRequest(m_openDialog))) {
+  if (const auto chosen = m_ui.AskOpenFileName(FileRequest(m_fileDialogs.open))) {
     OpenFile(*chosen);
   }
 }
@@ -119,7 +119,7 @@ TDizAzuzForm::SaveChoice TDizAzuzForm::AskSaveOverFile() {
 
 void TDizAzuzForm::FileSaveAs1Execute() {
   m_textPage->StoreBoxText();
-  auto chosen = m_ui.AskSaveFileName(FileRequest(m_saveDialog));
+  auto chosen = m_ui.AskSaveFileName(FileRequest(m_fileDialogs.save));
   if (!chosen) {
     return;
   }

@@ -8,7 +8,7 @@
 namespace dz {
 
 void TDizAzuzForm::HelpUserGuide1Execute() {
-  ShowUserGuide(*this, m_catalog, m_ui, m_language);
+  ShowUserGuide(*this, m_catalog, m_ui, m_preferences.language);
 }
 
 void TDizAzuzForm::HelpKeyboardShortcuts1Execute() {

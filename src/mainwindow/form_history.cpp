@@ -42,7 +42,7 @@ void TDizAzuzForm::ShowStep(const std::optional<StepPlace>& place) {
     m_textPage->BrowseGridSelectCell(TextListModel::kTextColumn, place->textIndex + 1);
     break;
   case StepPlace::Area::Setup:
-    m_pageControl->setCurrentWidget(m_tabProperties);
+    m_pageControl->setCurrentWidget(m_propertiesPage);
     break;
   case StepPlace::Area::Collection:
     m_pageControl->setCurrentWidget(m_tabText);

@@ -59,7 +59,7 @@ QIcon ToolbarIcon(const char* name) {
 
 QAction* TDizAzuzForm::NewAction(const char* name, const char* caption, const char* icon,
                                  QKeySequence shortcut, void (TDizAzuzForm::*handler)()) {
-  auto* action = new QAction(QString::fromLatin1(caption), m_actionList);
+  auto* action = new QAction(QString::fromLatin1(caption), m_actions.list);
   action->setObjectName(QString::fromLatin1(name));
   if (icon != nullptr) {
     action->setIcon(ToolbarIcon(icon));
@@ -72,8 +72,8 @@ QAction* TDizAzuzForm::NewAction(const char* name, const char* caption, const ch
 }
 
 void TDizAzuzForm::CreateActions() {
-  m_actionList = new QObject(this);
-  m_actionList->setObjectName(QStringLiteral("ActionList1"));
+  m_actions.list = new QObject(this);
+  m_actions.list->setObjectName(QStringLiteral("ActionList1"));
   FileMenuActions& file = m_actions.file;
   EditMenuActions& edit = m_actions.edit;
   // Built-in captions; the catalog's texts replace them when the interface texts apply.
@@ -271,10 +271,9 @@ void TDizAzuzForm::CreateCentralArea() {
   m_tabText = m_textPage;
   m_tabText->setObjectName(QStringLiteral("TabText"));
   m_propertiesPage = new PropertiesPage(*m_document, m_pageControl);
-  m_tabProperties = m_propertiesPage;
-  m_tabProperties->setObjectName(QStringLiteral("TabProperties"));
+  m_propertiesPage->setObjectName(QStringLiteral("TabProperties"));
   m_pageControl->addTab(m_tabText, QStringLiteral("Text"));
-  m_pageControl->addTab(m_tabProperties, QStringLiteral("Properties"));
+  m_pageControl->addTab(m_propertiesPage, QStringLiteral("Properties"));
 
   // The text list belongs to the text page but sits on the left in a panel of its own,
   // which the splitter resizes.

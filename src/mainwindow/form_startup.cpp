@@ -22,7 +22,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   // selector was filled when the window bound it to the collection.
   m_comPorts->Fill();
   ReadSettings();
-  if (!CreateNationalStrings(m_catalog, m_language, m_ui)) {
+  if (!CreateNationalStrings(m_catalog, m_preferences.language, m_ui)) {
     return false;
   }
   m_comPorts->Select(); // after the catalog: a missing adapter is said in its words
@@ -65,19 +65,19 @@ void TDizAzuzForm::ReadSettings() {
         return std::string{fallback};
       }
     };
-    m_autoLoadLastUsedFile =
+    m_preferences.autoLoadLastUsedFile =
         integer(setting::kAutoLoadLastUsedFile, setting::kDefaultAutoLoadLastUsedFile) != 0;
     // The adapter is read without writing a default: a store from before adapters had
     // identities stays as it was.
     m_comPorts->RestoreChoice(integer(setting::kComPort, setting::kDefaultComPort),
                               registry.ReadString(setting::kComPortId).value_or(""));
-    m_language = text(setting::kLanguage, setting::kDefaultLanguage);
+    m_preferences.language = text(setting::kLanguage, setting::kDefaultLanguage);
     StartWithProduct(
         FindProduct(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name)));
   } catch (const std::exception&) {
-    m_autoLoadLastUsedFile = setting::kDefaultAutoLoadLastUsedFile != 0;
+    m_preferences.autoLoadLastUsedFile = setting::kDefaultAutoLoadLastUsedFile != 0;
     m_comPorts->RestoreChoice(setting::kDefaultComPort, "");
-    m_language = setting::kDefaultLanguage;
+    m_preferences.language = setting::kDefaultLanguage;
     StartWithProduct(kDefaultProductIndex);
   }
 }
@@ -92,7 +92,7 @@ void TDizAzuzForm::StartWithProduct(std::uint8_t productIndex) {
 void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {
   if (!arguments.empty()) {
     OpenFile(arguments.front());
-  } else if (m_autoLoadLastUsedFile && !RecentFiles()[0].empty()) {
+  } else if (m_preferences.autoLoadLastUsedFile && !RecentFiles()[0].empty()) {
     OpenFile(RecentFiles()[0]);
   } else {
     AddDefaultTexts();
