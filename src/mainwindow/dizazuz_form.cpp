@@ -2,6 +2,7 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/text_page.h"
+#include "mainwindow/window_place.h"
 #include "texts/td_texts.h"
 #include "widgets/window_fonts.h"
 
@@ -79,7 +80,7 @@ void TDizAzuzForm::showEvent(QShowEvent* event) {
   if (!m_shownOnce) {
     m_shownOnce = true;
     resize(std::max(width(), sizeHint().width()), height());
-    RestoreWindowPlace();
+    RestoreWindowPlace(*this, *m_splitter, *m_pageControl);
   }
   QMainWindow::showEvent(event);
 }
@@ -90,7 +91,9 @@ void TDizAzuzForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  StoreWindowPlace();
+  if (m_shownOnce) {
+    StoreWindowPlace(*this, *m_splitter);
+  }
   FormClose();
   event->accept();
 }

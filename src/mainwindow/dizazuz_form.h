@@ -18,7 +18,7 @@
 // writing, comparing, detection, clock), form_product.cpp (following the collection's
 // display model), form_many_displays.cpp (several displays at once), form_history.cpp
 // (following the document), form_interface_texts.cpp (the texts in the catalog's
-// language), form_window_place.cpp (the window's size), form_go_to_text.cpp,
+// language), form_go_to_text.cpp,
 // form_help_commands.cpp and form_shell_windows.cpp.
 
 #include "document/text_document.h"
@@ -183,9 +183,6 @@ private:
                      void (TDizAzuzForm::*handler)());
 
   void ReadSettings();
-  // The window's size and the list's width as the user left them (form_window_place.cpp).
-  void RestoreWindowPlace();
-  void StoreWindowPlace() const;
   void RefreshComPorts() { m_comPorts->Refresh(); }
   std::optional<std::string> ChosenPortDevice() { return m_comPorts->ChosenDevice(); }
   // The device for a command that talks to the display through `dialog`: nothing when
