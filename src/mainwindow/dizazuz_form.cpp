@@ -1,20 +1,15 @@
 #include "mainwindow/dizazuz_form.h"
 
-#include "comm/port_names.h"
 #include "language/national_strings.h"
-#include "mainwindow/disk_watcher.h"
-#include "mainwindow/recovery_keeper.h"
 #include "mainwindow/text_page.h"
-#include "platform/state_folder.h"
-#include "platform/tick_source.h"
-#include "texts/recovery_store.h"
+#include "mainwindow/window_place.h"
 #include "texts/td_texts.h"
 #include "widgets/window_fonts.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QShowEvent>
-
-#include <unistd.h>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -22,25 +17,39 @@ namespace dz {
 
 TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortLister listPorts,
                            QWidget* parent)
-    : QMainWindow(parent), m_catalog(catalog), m_ui(ui), m_listPorts(std::move(listPorts)),
-      m_document(std::make_unique<TextDocument>(ui, catalog)) {
-  if (!m_listPorts) {
-    m_listPorts = [] { return ComPortNames().List(); };
-  }
+    : QMainWindow(parent), m_catalog(catalog), m_ui(ui),
+      m_document(std::make_unique<TextDocument>(ui, catalog)),
+      m_shellWindows(
+          std::make_unique<ShellWindows>(catalog, ui, m_preferences,
+                                         ShellWindows::Hooks{[this] { m_comPorts->Refresh(); },
+                                                             [this] { ApplyInterfaceTexts(); }})) {
   setObjectName(QStringLiteral("DizAzuzForm"));
   setFont(SansFont(13));
   resize(760, 550);
   CreateActions();
   CreateMenus();
-  CreateToolBar();
+  QToolBar* toolBar = CreateToolBar();
+  // The port selector ends the tool bar.
+  m_comPorts = std::make_unique<ComPortSelector>(catalog, ui, std::move(listPorts), *toolBar);
+  toolBar->addWidget(&m_comPorts->Box());
   CreateCentralArea();
   CreateStatusBar();
   CreateDisplayCommands();
-  m_recoveryStore = std::make_unique<RecoveryStore>(StateFolder(), catalog, ::getpid());
-  m_recovery = std::make_unique<RecoveryKeeper>(*m_document, *m_recoveryStore, SystemTicks(),
-                                                [this] { m_textPage->StoreBoxText(); });
-  m_diskWatcher = new DiskWatcher(this);
-  connect(m_diskWatcher, &DiskWatcher::MayHaveChanged, this, &TDizAzuzForm::DiskMayHaveChanged);
+  m_recoveries = std::make_unique<RecoveryFiles>(
+      *m_document, catalog, ui,
+      RecoveryFiles::Hooks{[this] { m_textPage->StoreBoxText(); },
+                           [this] { return QuerySaveChanges(); },
+                           [this](const TTdTexts& texts, const std::string& fileName) {
+                             ReplaceTexts(texts, fileName, true);
+                             ShowFirstText();
+                           }});
+  m_diskChanges = std::make_unique<DiskChanges>(
+      *m_document, ui, catalog,
+      [this](const TTdTexts& texts, const std::string& fileName) {
+        ReplaceTexts(texts, fileName, false);
+        ShowFirstText();
+      },
+      [this] { FileSaveAs1Execute(); });
 }
 
 TDizAzuzForm::~TDizAzuzForm() {
@@ -59,7 +68,7 @@ void TDizAzuzForm::showEvent(QShowEvent* event) {
   if (!m_shownOnce) {
     m_shownOnce = true;
     resize(std::max(width(), sizeHint().width()), height());
-    RestoreWindowPlace();
+    RestoreWindowPlace(*this, *m_splitter, *m_pageControl);
   }
   QMainWindow::showEvent(event);
 }
@@ -70,14 +79,16 @@ void TDizAzuzForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  StoreWindowPlace();
+  if (m_shownOnce) {
+    StoreWindowPlace(*this, *m_splitter);
+  }
   FormClose();
   event->accept();
 }
 
 void TDizAzuzForm::FormClose() {
   // Closing was agreed to: the texts were saved, or the user chose to drop them.
-  m_recovery->Forget();
+  m_recoveries->Keeper().Forget();
   // The collection lives as long as the window: the pages may still paint from it while
   // the toolkit takes the window down.
   m_catalog.Dispose();

@@ -5,28 +5,33 @@
 // whole run and alone changes them; the pages read the texts and change them through the
 // document, and every view follows the document's signals.
 //
-// The window is split by concern over several files: dizazuz_form.cpp (construction,
-// close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
-// form_edit_commands.cpp (the Cut, Copy and Paste items), form_startup.cpp
-// (the start-up sequence and the settings), form_file_commands.cpp (New, Open, Save,
-// Save As, Exit), form_exchange_commands.cpp (CSV import and export),
+// Its concerns live in classes of their own, each owned through one member and wired
+// by callbacks: the port selector (com_port_selector.h), the reopen list
+// (recent_files_menu.h), the Undo, Redo, Cut, Copy and Paste items (edit_items.h), find and
+// replace (find_commands.h), changes of the file on disk (disk_changes.h), recovery files
+// (recovery_files.h), the About box and preferences (shell_windows.h) and the Help
+// windows (help_windows.h). The window's own methods are split over dizazuz_form.cpp
+// (construction, close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
+// form_startup.cpp (the start-up sequence and the settings), form_file_commands.cpp (New,
+// Open, Save, Save As, Exit), form_exchange_commands.cpp (CSV import and export),
 // form_print_commands.cpp (printing and PDF), form_display_commands.cpp (the display
-// commands, carried out by display_commands.h), form_com_ports.cpp (the COM port selector),
-// form_product.cpp (following the collection's display model), form_find_commands.cpp (find and
-// replace), form_history.cpp (Undo, Redo, following the document), form_interface_texts.cpp (the
-// texts in the catalog's language), form_recent_files.cpp (the reopen list),
-// form_help_commands.cpp (the user guide) and form_shell_windows.cpp (preferences and
-// About box).
+// commands, carried out by display_commands.h), form_product.cpp (following the
+// collection's display model), form_history.cpp (following the document),
+// form_interface_texts.cpp (the texts in the catalog's language), form_go_to_text.cpp,
+// form_help_commands.cpp and form_shell_windows.cpp.
 
-#include "comm/port_names.h"
 #include "document/text_document.h"
 #include "document/undo_commands.h"
+#include "mainwindow/com_port_selector.h"
+#include "mainwindow/disk_changes.h"
+#include "mainwindow/edit_items.h"
+#include "mainwindow/find_commands.h"
 #include "mainwindow/form_actions.h"
-#include "mainwindow/reopen_menu.h"
+#include "mainwindow/recent_files_menu.h"
+#include "mainwindow/recovery_files.h"
+#include "mainwindow/shell_windows.h"
 #include "mainwindow/window_on_demand.h"
-#include "platform/file_identity.h"
 #include "platform/ui_services.h"
-#include "texts/text_search.h"
 
 #include <QMainWindow>
 
@@ -43,25 +48,18 @@
 
 class QAction;
 class QComboBox;
-class QFileSystemWatcher;
 class QLabel;
-class QMenu;
 class QSplitter;
 class QTabWidget;
-class QTimer;
-class QToolButton;
+class QToolBar;
 class QUndoStack;
 
 namespace dz {
 
 class DisplayCommands;
-class DiskWatcher;
 class NationalStringList;
-class FindBar;
 class ProductAdaptation;
 class PropertiesPage;
-class RecoveryKeeper;
-class RecoveryStore;
 class TAboutBox;
 class TextPage;
 class TickSource;
@@ -74,7 +72,7 @@ class TDizAzuzForm : public QMainWindow {
 
 public:
   // The ports the COM port selector offers; the default lists the machine's.
-  using PortLister = std::function<std::vector<ComPortEntry>()>;
+  using PortLister = ComPortSelector::PortLister;
 
   // Makes the window and its controls; the start-up sequence is FormCreate, which opens
   // `catalog` in the chosen language. `catalog` and `ui` must outlive the window.
@@ -106,10 +104,6 @@ public:
   // Brings selector, list, enabled controls and properties page into line with Texts.
   void AdaptToProduct();
   void ApplyInterfaceTexts();
-  void UpdateRecentFiles(const std::string& fileName);
-  // Opens an entry of the reopen list (a copy: opening rewrites the list), or, where its
-  // file is gone, says so and offers to take it off the list.
-  void ReopenRecentFile(std::string fileName);
 
   void FileNew1Execute();
   void FileOpen1Execute();
@@ -134,42 +128,26 @@ public:
   void SelectText(int textIndex);
   void ButtonSetClockClick();
   void actDetectDisplayTypeExecute();
-  void CBComPortChange(int index);
   // Refreshes the COM port selector whenever something changes in `folders` (adapters
   // plugged in or pulled out); replaces the folders watched so far. Start-up watches /dev
   // and /dev/serial/by-id.
-  void WatchComPorts(const std::vector<std::filesystem::path>& folders);
-  // Find and replace in the normal characters of the texts, through the find bar.
-  void EditFindExecute();
-  void EditReplaceExecute();
-  void EditFindNextExecute();
-  void EditFindPreviousExecute();
-  void ReplaceExecute();
-  void ReplaceAllExecute();
-  // Undo and Redo: typing in the box while it edits a text, otherwise the collection's
-  // history of changes.
-  void EditUndoExecute();
-  void EditRedoExecute();
-  void Options1Click();
-  void HelpAbout1Execute();
-  // Shows the user guide in the interface language, or says where it belongs.
+  void WatchComPorts(const std::vector<std::filesystem::path>& folders) {
+    m_comPorts->Watch(folders);
+  }
   void HelpUserGuide1Execute();
-  // Lists every key combination of the window (form_help_commands.cpp).
   void HelpKeyboardShortcuts1Execute();
   // Asks for a text number and shows that text (form_go_to_text.cpp).
   void EditGoToTextExecute();
 
   const TTdTexts& Texts() const { return m_document->Texts(); }
   TextDocument& Document() { return *m_document; }
-  RecoveryKeeper& Recoveries() { return *m_recovery; }
-  // Offers each recovery file that an ended run left: Restore, Discard or Later.
-  void OfferRecoveries();
+  RecoveryKeeper& Recoveries() { return m_recoveries->Keeper(); }
   const std::string& CurrentFileName() const { return m_document->FileName(); }
-  int ComPortIndex() const { return m_comPortIndex; }
-  const std::string& Language() const { return m_language; }
-  bool AutoLoadLastUsedFile() const { return m_autoLoadLastUsedFile; }
-  const std::filesystem::path& IniFileName() const { return m_iniFileName; }
-  const std::array<std::string, 5>& RecentFiles() const { return m_recentFiles; }
+  int ComPortIndex() const { return m_comPorts->Index(); }
+  const std::string& Language() const { return m_preferences.language; }
+  bool AutoLoadLastUsedFile() const { return m_preferences.autoLoadLastUsedFile; }
+  const std::filesystem::path& IniFileName() const { return m_recentFiles->IniFileName(); }
+  const RecentFileList& RecentFiles() const { return m_recentFiles->Files(); }
   TextPage& GetTextPage() { return *m_textPage; }
   PropertiesPage& GetPropertiesPage() { return *m_propertiesPage; }
   const QUndoStack& History() const { return m_document->History().Steps(); }
@@ -180,9 +158,8 @@ protected:
 
 private:
   void CreateActions();
-  void CreateEditCommandItems();
   void CreateMenus();
-  void CreateToolBar();
+  QToolBar* CreateToolBar();
   void CreateCentralArea();
   void CreateStatusBar();
   void ConnectTextPage();
@@ -191,22 +168,9 @@ private:
   QAction* NewAction(const char* name, const char* caption, const char* icon, QKeySequence shortcut,
                      void (TDizAzuzForm::*handler)());
 
-  // True, with a beep and the hint, when a replacement holds a normal "^".
-  bool RefusedReplacement(bool all);
-
   void ReadSettings();
-  // The window's size and the list's width as the user left them (form_window_place.cpp).
-  void RestoreWindowPlace();
-  void StoreWindowPlace() const;
-  // The COM port selector (form_com_ports.cpp).
-  void SelectComPort();
-  void RewordMissingComPortItem();
-  void FillComPortSelector();
-  void RefreshComPorts();
-  void StoreComPortChoice();
-  // The device of the chosen port, checked against the machine's ports right now; nothing
-  // (and the user has been told) when the chosen adapter is not connected.
-  std::optional<std::string> ChosenPortDevice();
+  void RefreshComPorts() { m_comPorts->Refresh(); }
+  std::optional<std::string> ChosenPortDevice() { return m_comPorts->ChosenDevice(); }
   void CreateDisplayCommands();
   void StartWithProduct(std::uint8_t productIndex);
   void AddDefaultTexts();
@@ -223,106 +187,56 @@ private:
   PrintoutOptions PrintoutChoice();
   void ShowFirstText();
   void SetStatusPanel(int panel, const QString& text);
-  bool FindInTexts(bool backward);
-  int LastTextNumber() const;
-  void BindEditCommands(bool toTextList);
-  void RefreshEditCommandItems();
-  // Following the document's undo history (form_history.cpp).
-  void CreateHistory();
+  // Following the document (form_history.cpp).
+  void FollowDocument();
   // Shows the user where an undo or redo changed the texts.
   void ShowStep(const std::optional<StepPlace>& place);
   void FollowCollection();
   // The caption's modified mark follows the document's unsaved state.
   void ShowModified();
-  void RefreshUndoItems();
   // Replaces the texts by `built` (see TextDocument::Replace) and shows them.
   void ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved);
   // Before a save over the document's own file that would lose texts past the model:
   // Save, Save As... or Cancel. True when the save may go on.
   enum class SaveChoice { Save, SaveAs, Cancel };
   SaveChoice AskSaveOverFile();
-  // A save of `fileName` that was killed half-way left the file's old bytes in a copy:
-  // offers to put them back before the file is opened or written.
-  void OfferLeftoverCopy(const std::string& fileName);
-  // Asks before an existing file is replaced by another one; true when it may be.
-  bool MayReplaceExisting(const std::string& fileName);
-  // The document's file as it is now counts as what the document last saw there.
-  void RememberDiskState();
-  void DiskMayHaveChanged();
-  // Before a save over the document's file: asks when someone else has changed it since
-  // it was last read or written here. True when the save may go on.
-  bool MayOverwriteChangedFile();
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
-  PortLister m_listPorts;
   std::function<void(DialogButton, std::string_view)> m_buttonCaptionSink;
 
   // The window's state.
   std::unique_ptr<TextDocument> m_document;
   // After the document, which they watch, so that they go first.
-  std::unique_ptr<RecoveryStore> m_recoveryStore;
-  std::unique_ptr<RecoveryKeeper> m_recovery;
-  DiskWatcher* m_diskWatcher = nullptr;
-  std::optional<FileIdentity> m_seenOnDisk;
-  std::optional<FileIdentity> m_declinedOnDisk; // a change the user chose to keep theirs over
-  bool m_askingAboutDisk = false;
-  std::array<std::string, 5> m_recentFiles; // the reopen list, index 0 the most recent
-  std::filesystem::path m_iniFileName;
-  bool m_autoLoadLastUsedFile = false;
-  int m_comPortIndex = 0;
-  std::string m_comPortIdentity;
-  // The ports the selector shows, in its order; when the chosen adapter is gone, the
-  // selector shows one more item that says so.
-  std::vector<ComPortEntry> m_ports;
-  bool m_comPortMissing = false;
-  std::string m_language;
+  std::unique_ptr<RecoveryFiles> m_recoveries;
+  std::unique_ptr<DiskChanges> m_diskChanges;
+  std::unique_ptr<EditItems> m_editItems;
+  WindowPreferences m_preferences;
+  std::unique_ptr<ShellWindows> m_shellWindows;
   bool m_shownOnce = false;
-  FileDialogRequest m_openDialog;
-  FileDialogRequest m_saveDialog;
+  struct FileDialogs {
+    FileDialogRequest open;
+    FileDialogRequest save;
+  };
+  FileDialogs m_fileDialogs;
 
   void ConnectShellCommands();
 
   DisplayCommands* m_displayCommands = nullptr;
-  WindowOnDemand<TAboutBox> m_aboutBox;
-  WindowOnDemand<TOptionsForm> m_optionsForm;
 
   // Controls.
-  QObject* m_actionList = nullptr; // ActionList1, which owns the actions
   FormActions m_actions;
   QComboBox* m_cbProductType = nullptr;
-  QComboBox* m_cbComPort = nullptr;
-  QFileSystemWatcher* m_portWatcher = nullptr;
-  std::vector<std::filesystem::path> m_portFolders;
-  QTimer* m_portRefresh = nullptr;
+  std::unique_ptr<ComPortSelector> m_comPorts;
   QSplitter* m_splitter = nullptr;
   QTabWidget* m_pageControl = nullptr;
   QWidget* m_tabText = nullptr;
-  QWidget* m_tabProperties = nullptr;
   TextPage* m_textPage = nullptr;
   PropertiesPage* m_propertiesPage = nullptr;
   ProductAdaptation* m_productAdaptation = nullptr;
   std::array<QLabel*, 3> m_statusPanels{};
-  ReopenMenuItems m_reopenItems{}; // ViewFile0 to ViewFile4
-  FindBar* m_findBar = nullptr;
-  // The match the last search selected; a replacement applies to it.
-  std::optional<TextMatch> m_lastMatch;
-
-  // The cut, copy and paste items of the Edit menu and the tool bar run the edit control's
-  // commands, or while the text list has the focus the whole-text commands.
-  struct EditCommand {
-    QAction* item = nullptr;         // CutItem, CopyItem, PasteItem
-    QAction* editAction = nullptr;   // EditCut1, EditCopy1, EditPaste1
-    QAction* browseAction = nullptr; // BrowseCut, BrowseCopy, BrowsePaste
-    QAction* bound = nullptr;
-  };
-  static constexpr std::size_t kCut = 0;
-  static constexpr std::size_t kCopy = 1;
-  static constexpr std::size_t kPaste = 2;
-  std::array<EditCommand, 3> m_editCommands{}; // indexed by kCut, kCopy, kPaste
-
-  QAction* m_undoItem = nullptr;
-  QAction* m_redoItem = nullptr;
+  std::unique_ptr<RecentFilesMenu> m_recentFiles;
+  std::unique_ptr<FindCommands> m_find;
 };
 
 } // namespace dz

@@ -5,6 +5,7 @@
 // find the actions by that name, the window's code only through these members.
 
 class QAction;
+class QObject;
 
 namespace dz {
 
@@ -45,6 +46,7 @@ struct HelpMenuActions {
 };
 
 struct FormActions {
+  QObject* list = nullptr; // ActionList1, which owns the actions
   FileMenuActions file;
   EditMenuActions edit;
   HelpMenuActions help;

@@ -32,12 +32,12 @@ void TDizAzuzForm::CreateDisplayCommands() {
         if (!device) {
           return std::nullopt;
         }
-        return PortNamed(m_ports, m_comPortIndex, std::move(*device));
+        return PortNamed(m_comPorts->Ports(), m_comPorts->Index(), std::move(*device));
       },
       [this] { return QuerySaveChanges(); },
       [this] {
         RefreshComPorts();
-        return m_ports;
+        return m_comPorts->Ports();
       },
       *m_cbProductType, [this](const QString& text) { SetStatusPanel(2, text); },
       [this](int index) { SelectText(index); }});

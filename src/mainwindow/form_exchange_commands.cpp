@@ -5,6 +5,7 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/file_questions.h"
 #include "mainwindow/text_page.h"
 #include "platform/same_file.h"
 #include "texts/csv_file.h"
@@ -61,7 +62,7 @@ std::optional<std::string> TDizAzuzForm::AskExportFileName(std::string_view filt
     m_ui.ShowInfo(m_catalog.LookupFormat("sOutputIsInput", {*chosen}));
     return std::nullopt;
   }
-  if (!MayReplaceExisting(*chosen)) {
+  if (!MayReplaceExisting(m_ui, m_catalog, *chosen)) {
     return std::nullopt;
   }
   return chosen;

@@ -4,6 +4,7 @@
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/file_questions.h"
 #include "mainwindow/save_over_question.h"
 #include "mainwindow/text_page.h"
 #include "platform/same_file.h"
@@ -33,9 +34,9 @@ bool TDizAzuzForm::QuerySaveChanges() {
 
 void TDizAzuzForm::ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved) {
   m_document->Replace(built, fileName, unsaved);
-  RememberDiskState();
+  m_diskChanges->Remember();
   if (!fileName.empty()) {
-    UpdateRecentFiles(fileName);
+    m_recentFiles->Add(fileName);
   }
 }
 
@@ -58,7 +59,7 @@ void TDizAzuzForm::FileOpen1Execute() {
   if (!QuerySaveChanges()) {
     return;
   }
-  if (const auto chosen = m_ui.AskOpenFileName(FileRequest(m_openDialog))) {
+  if (const auto chosen = m_ui.AskOpenFileName(FileRequest(m_fileDialogs.open))) {
     OpenFile(*chosen);
   }
 }
@@ -66,7 +67,7 @@ void TDizAzuzForm::FileOpen1Execute() {
 void TDizAzuzForm::OpenFile(const std::string& fileName) {
   // The name the document keeps names this file from any working folder.
   const std::string absolute = AbsoluteFileName(fileName);
-  OfferLeftoverCopy(absolute);
+  OfferLeftoverCopy(m_ui, m_catalog, absolute);
   BusyCursor busy(m_ui);
   if (const auto loaded = m_document->ReadFile(absolute)) {
     ReplaceTexts(*loaded, absolute, false);
@@ -88,13 +89,13 @@ void TDizAzuzForm::FileSave1Execute() {
   case SaveChoice::Save:
     break;
   }
-  if (!MayOverwriteChangedFile()) {
+  if (!m_diskChanges->MayOverwrite()) {
     return;
   }
-  OfferLeftoverCopy(CurrentFileName());
+  OfferLeftoverCopy(m_ui, m_catalog, CurrentFileName());
   BusyCursor busy(m_ui);
   if (m_document->Save()) {
-    RememberDiskState();
+    m_diskChanges->Remember();
   }
 }
 
@@ -118,22 +119,22 @@ TDizAzuzForm::SaveChoice TDizAzuzForm::AskSaveOverFile() {
 
 void TDizAzuzForm::FileSaveAs1Execute() {
   m_textPage->StoreBoxText();
-  auto chosen = m_ui.AskSaveFileName(FileRequest(m_saveDialog));
+  auto chosen = m_ui.AskSaveFileName(FileRequest(m_fileDialogs.save));
   if (!chosen) {
     return;
   }
   chosen = AbsoluteFileName(*chosen);
   // Saving as the document's own file is a plain Save, which replaces nothing else.
   const bool ownFile = !CurrentFileName().empty() && IsSameFile(*chosen, CurrentFileName());
-  if (!ownFile && !MayReplaceExisting(*chosen)) {
+  if (!ownFile && !MayReplaceExisting(m_ui, m_catalog, *chosen)) {
     return;
   }
-  OfferLeftoverCopy(*chosen);
+  OfferLeftoverCopy(m_ui, m_catalog, *chosen);
   BusyCursor busy(m_ui);
   // Only a file that was written may name the document and head the reopen list.
   if (m_document->SaveAs(*chosen)) {
-    RememberDiskState();
-    UpdateRecentFiles(*chosen);
+    m_diskChanges->Remember();
+    m_recentFiles->Add(*chosen);
   }
 }
 

@@ -3,6 +3,8 @@
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/go_to_text_dialog.h"
 #include "mainwindow/text_page.h"
+#include "texts/product_catalog.h"
+#include "texts/td_texts.h"
 
 #include <optional>
 
@@ -10,7 +12,8 @@ namespace dz {
 
 void TDizAzuzForm::EditGoToTextExecute() {
   const std::optional<int> chosen =
-      AskTextNumber(this, m_catalog, m_textPage->CurrentTextIndex(), LastTextNumber());
+      AskTextNumber(this, m_catalog, m_textPage->CurrentTextIndex(),
+                    ProductRecord(Texts().ProductIndex).MaxTextNumber);
   if (chosen) {
     SelectText(*chosen);
   }

@@ -24,13 +24,13 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
       m_buttonCaptionSink(static_cast<DialogButton>(kind), texts.buttonCaptions[kind]);
     }
   }
-  for (FileDialogRequest* dialog : {&m_saveDialog, &m_openDialog}) {
+  for (FileDialogRequest* dialog : {&m_fileDialogs.save, &m_fileDialogs.open}) {
     dialog->defaultExtension = texts.fileExtension;
     dialog->filter = texts.fileFilter;
   }
   UpdateCaption();
-  RefreshUndoItems();
-  RewordMissingComPortItem();
+  m_editItems->RefreshUndoItems();
+  m_comPorts->Reword();
   SizeTextList();
   // New captions change what the layouts need; let them catch up before measuring. Until
   // the window has been shown its layouts have not placed the pages, so the width from

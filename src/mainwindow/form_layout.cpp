@@ -2,10 +2,8 @@
 // status bar.
 
 #include "mainwindow/dizazuz_form.h"
-#include "mainwindow/find_bar.h"
 #include "mainwindow/product_adaptation.h"
 #include "mainwindow/properties_page.h"
-#include "mainwindow/reopen_menu.h"
 #include "mainwindow/selector_box.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
@@ -61,7 +59,7 @@ QIcon ToolbarIcon(const char* name) {
 
 QAction* TDizAzuzForm::NewAction(const char* name, const char* caption, const char* icon,
                                  QKeySequence shortcut, void (TDizAzuzForm::*handler)()) {
-  auto* action = new QAction(QString::fromLatin1(caption), m_actionList);
+  auto* action = new QAction(QString::fromLatin1(caption), m_actions.list);
   action->setObjectName(QString::fromLatin1(name));
   if (icon != nullptr) {
     action->setIcon(ToolbarIcon(icon));
@@ -74,8 +72,8 @@ QAction* TDizAzuzForm::NewAction(const char* name, const char* caption, const ch
 }
 
 void TDizAzuzForm::CreateActions() {
-  m_actionList = new QObject(this);
-  m_actionList->setObjectName(QStringLiteral("ActionList1"));
+  m_actions.list = new QObject(this);
+  m_actions.list->setObjectName(QStringLiteral("ActionList1"));
   FileMenuActions& file = m_actions.file;
   EditMenuActions& edit = m_actions.edit;
   // Built-in captions; the catalog's texts replace them when the interface texts apply.
@@ -139,21 +137,19 @@ void TDizAzuzForm::CreateActions() {
       NewAction("HelpKeyboardShortcuts1", "&Keyboard Shortcuts", nullptr, {},
                 &TDizAzuzForm::HelpKeyboardShortcuts1Execute);
   m_actions.help.HelpAbout1 = NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
-  edit.EditFind = NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F),
-                            &TDizAzuzForm::EditFindExecute);
-  edit.EditFindNext = NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3),
-                                &TDizAzuzForm::EditFindNextExecute);
-  edit.EditFindPrevious =
-      NewAction("EditFindPrevious", "Find Pre&vious", nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F3),
-                &TDizAzuzForm::EditFindPreviousExecute);
+  // The find commands connect these once the find bar exists.
+  edit.EditFind =
+      NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+  edit.EditFindNext =
+      NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3), nullptr);
+  edit.EditFindPrevious = NewAction("EditFindPrevious", "Find Pre&vious", nullptr,
+                                    QKeySequence(Qt::SHIFT | Qt::Key_F3), nullptr);
   edit.EditReplace =
-      NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H),
-                &TDizAzuzForm::EditReplaceExecute);
+      NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
   edit.EditGoToText =
       NewAction("EditGoToText", "&Go to Text Number...", nullptr,
                 QKeySequence(Qt::CTRL | Qt::Key_G), &TDizAzuzForm::EditGoToTextExecute);
-  CreateHistory();
-  CreateEditCommandItems();
+  FollowDocument();
 }
 
 void TDizAzuzForm::CreateMenus() {
@@ -168,8 +164,12 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(actions.FileOpen1);
   QMenu* reopen = file->addMenu(QStringLiteral("&Reopen"));
   reopen->setObjectName(QStringLiteral("Reopen1"));
-  m_reopenItems = CreateReopenItems(
-      *reopen, [this](std::size_t index) { ReopenRecentFile(m_recentFiles[index]); });
+  m_recentFiles =
+      std::make_unique<RecentFilesMenu>(m_catalog, m_ui, *reopen, [this](const std::string& name) {
+        if (QuerySaveChanges()) {
+          OpenFile(name);
+        }
+      });
   file->addAction(actions.FileReadFromTextdisplay);
   file->addSeparator();
   file->addAction(actions.FileSave1);
@@ -195,11 +195,11 @@ void TDizAzuzForm::CreateMenus() {
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
-  edit->addAction(m_undoItem);
-  edit->addAction(m_redoItem);
+  edit->addAction(m_editItems->UndoItem());
+  edit->addAction(m_editItems->RedoItem());
   edit->addSeparator();
-  for (const EditCommand& command : m_editCommands) {
-    edit->addAction(command.item);
+  for (std::size_t item : {EditItems::kCut, EditItems::kCopy, EditItems::kPaste}) {
+    edit->addAction(m_editItems->Item(item));
   }
   edit->addSeparator();
   EditMenuActions& editActions = m_actions.edit;
@@ -219,7 +219,7 @@ void TDizAzuzForm::CreateMenus() {
   help->addAction(m_actions.help.HelpAbout1);
 }
 
-void TDizAzuzForm::CreateToolBar() {
+QToolBar* TDizAzuzForm::CreateToolBar() {
   auto* toolBar = addToolBar(QStringLiteral("ToolBar1"));
   toolBar->setObjectName(QStringLiteral("ToolBar1"));
   toolBar->setMovable(false);
@@ -242,12 +242,12 @@ void TDizAzuzForm::CreateToolBar() {
   addButton(file.FileSaveToTextdisplay, "ButtonSaveToTextDisplay");
   addButton(file.FileCompareWithTextdisplay, "ButtonCompareWithTextDisplay");
   toolBar->addSeparator();
-  addButton(m_editCommands[kCut].item, "ButtonCut");
-  addButton(m_editCommands[kPaste].item, "ButtonPaste");
-  addButton(m_editCommands[kCopy].item, "ButtonCopy");
+  addButton(m_editItems->Item(EditItems::kCut), "ButtonCut");
+  addButton(m_editItems->Item(EditItems::kPaste), "ButtonPaste");
+  addButton(m_editItems->Item(EditItems::kCopy), "ButtonCopy");
   toolBar->addSeparator();
-  addButton(m_undoItem, "ButtonUndo");
-  addButton(m_redoItem, "ButtonRedo");
+  addButton(m_editItems->UndoItem(), "ButtonUndo");
+  addButton(m_editItems->RedoItem(), "ButtonRedo");
   toolBar->addSeparator();
   m_cbProductType = new SelectorBox(toolBar);
   m_cbProductType->setObjectName(QStringLiteral("CBProductType"));
@@ -256,13 +256,7 @@ void TDizAzuzForm::CreateToolBar() {
   toolBar->addWidget(m_cbProductType);
   addButton(m_actions.actDetectDisplayType, "ButtonDetectDisplayType");
   toolBar->addSeparator();
-  m_cbComPort = new SelectorBox(toolBar);
-  m_cbComPort->setObjectName(QStringLiteral("CBComPort"));
-  m_cbComPort->setMinimumWidth(104);
-  m_cbComPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  m_cbComPort->setFocusPolicy(Qt::StrongFocus);
-  toolBar->addWidget(m_cbComPort);
-  connect(m_cbComPort, &QComboBox::activated, this, &TDizAzuzForm::CBComPortChange);
+  return toolBar;
 }
 
 void TDizAzuzForm::CreateCentralArea() {
@@ -277,10 +271,9 @@ void TDizAzuzForm::CreateCentralArea() {
   m_tabText = m_textPage;
   m_tabText->setObjectName(QStringLiteral("TabText"));
   m_propertiesPage = new PropertiesPage(*m_document, m_pageControl);
-  m_tabProperties = m_propertiesPage;
-  m_tabProperties->setObjectName(QStringLiteral("TabProperties"));
+  m_propertiesPage->setObjectName(QStringLiteral("TabProperties"));
   m_pageControl->addTab(m_tabText, QStringLiteral("Text"));
-  m_pageControl->addTab(m_tabProperties, QStringLiteral("Properties"));
+  m_pageControl->addTab(m_propertiesPage, QStringLiteral("Properties"));
 
   // The text list belongs to the text page but sits on the left in a panel of its own,
   // which the splitter resizes.
@@ -296,12 +289,9 @@ void TDizAzuzForm::CreateCentralArea() {
   m_splitter->setStretchFactor(1, 1);
   setCentralWidget(m_splitter);
   // The find bar sits below the list and the pages, across the window.
-  m_findBar = new FindBar(m_catalog, this);
-  addToolBar(Qt::BottomToolBarArea, m_findBar);
-  m_findBar->hide();
-  connect(m_findBar, &FindBar::FindRequested, this, &TDizAzuzForm::FindInTexts);
-  connect(m_findBar, &FindBar::ReplaceRequested, this, &TDizAzuzForm::ReplaceExecute);
-  connect(m_findBar, &FindBar::ReplaceAllRequested, this, &TDizAzuzForm::ReplaceAllExecute);
+  m_find = std::make_unique<FindCommands>(m_catalog, m_ui, *m_document, *m_textPage, *this,
+                                          [this](const QString& note) { SetStatusPanel(2, note); });
+  m_find->ConnectActions(m_actions.edit);
 
   m_productAdaptation = new ProductAdaptation(*m_document, m_ui, *m_cbProductType, *m_textPage,
                                               *m_propertiesPage, WriteProductSetting, this);
@@ -314,19 +304,7 @@ void TDizAzuzForm::ConnectTextPage() {
   connect(m_textPage, &TextPage::StatusPanelChanged, this, &TDizAzuzForm::SetStatusPanel);
   connect(m_textPage, &TextPage::TextPageRequested, this,
           [this] { m_pageControl->setCurrentWidget(m_tabText); });
-  connect(m_textPage, &TextPage::ListFocusChanged, this, &TDizAzuzForm::BindEditCommands);
-  connect(m_textPage, &TextPage::BoxEditingChanged, this, &TDizAzuzForm::RefreshUndoItems);
-  connect(&m_textPage->Memo1(), &QTextEdit::undoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
-  connect(&m_textPage->Memo1(), &QTextEdit::redoAvailable, this, &TDizAzuzForm::RefreshUndoItems);
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-    m_editCommands[kPaste].browseAction->setEnabled(m_textPage->CanBrowsePaste());
-  });
-  const std::array<void (TextPage::*)(), 3> browse = {&TextPage::BrowseCut, &TextPage::BrowseCopy,
-                                                      &TextPage::BrowsePaste};
-  for (std::size_t i = 0; i < m_editCommands.size(); ++i) {
-    connect(m_editCommands[i].browseAction, &QAction::triggered, m_textPage, browse[i]);
-    m_editCommands[i].browseAction->setEnabled(false);
-  }
+  m_editItems->ConnectTextPage(*m_textPage);
 }
 
 void TDizAzuzForm::SizeTextList() {

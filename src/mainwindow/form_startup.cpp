@@ -1,6 +1,5 @@
 // The main window's start-up sequence and the settings it reads.
 
-#include "comm/port_names.h"
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/reopen_list.h"
@@ -21,18 +20,17 @@ namespace dz {
 bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   // The collection exists since construction, with its defaults, and the product
   // selector was filled when the window bound it to the collection.
-  FillComPortSelector();
-  m_iniFileName = DefaultRecentFilesIniPath();
+  m_comPorts->Fill();
   ReadSettings();
-  if (!CreateNationalStrings(m_catalog, m_language, m_ui)) {
+  if (!CreateNationalStrings(m_catalog, m_preferences.language, m_ui)) {
     return false;
   }
-  SelectComPort(); // after the catalog: a missing adapter is said in its words
+  m_comPorts->Select(); // after the catalog: a missing adapter is said in its words
   WatchComPorts({"/dev", "/dev/serial/by-id"});
   m_cbProductType->setCurrentIndex(SelectorPositionOf(Texts().ProductIndex));
   // Steps 9 and 10, the sizes of the editing box and of the list's rows, belong to the
   // text page, which sets them up itself.
-  UpdateRecentFiles("");
+  m_recentFiles->Load(DefaultRecentFilesIniPath());
   LoadInitialContent(arguments);
   m_textPage->SetBoxActive(false);
   ShowFirstText();
@@ -43,7 +41,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   m_statusPanels[0]->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("OOO/OOOO")) + 8);
   AdaptToProduct();
   // The digit-key handlers are filled by the text page, which owns the digit buttons.
-  OfferRecoveries();
+  m_recoveries->OfferAbandoned();
   return true;
 }
 
@@ -67,20 +65,19 @@ void TDizAzuzForm::ReadSettings() {
         return std::string{fallback};
       }
     };
-    m_autoLoadLastUsedFile =
+    m_preferences.autoLoadLastUsedFile =
         integer(setting::kAutoLoadLastUsedFile, setting::kDefaultAutoLoadLastUsedFile) != 0;
-    m_comPortIndex = integer(setting::kComPort, setting::kDefaultComPort);
-    // Read without writing a default: a store from before adapters had identities stays
-    // as it was.
-    m_comPortIdentity = registry.ReadString(setting::kComPortId).value_or("");
-    m_language = text(setting::kLanguage, setting::kDefaultLanguage);
+    // The adapter is read without writing a default: a store from before adapters had
+    // identities stays as it was.
+    m_comPorts->RestoreChoice(integer(setting::kComPort, setting::kDefaultComPort),
+                              registry.ReadString(setting::kComPortId).value_or(""));
+    m_preferences.language = text(setting::kLanguage, setting::kDefaultLanguage);
     StartWithProduct(
         FindProduct(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name)));
   } catch (const std::exception&) {
-    m_autoLoadLastUsedFile = setting::kDefaultAutoLoadLastUsedFile != 0;
-    m_comPortIndex = setting::kDefaultComPort;
-    m_comPortIdentity.clear();
-    m_language = setting::kDefaultLanguage;
+    m_preferences.autoLoadLastUsedFile = setting::kDefaultAutoLoadLastUsedFile != 0;
+    m_comPorts->RestoreChoice(setting::kDefaultComPort, "");
+    m_preferences.language = setting::kDefaultLanguage;
     StartWithProduct(kDefaultProductIndex);
   }
 }
@@ -95,8 +92,8 @@ void TDizAzuzForm::StartWithProduct(std::uint8_t productIndex) {
 void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {
   if (!arguments.empty()) {
     OpenFile(arguments.front());
-  } else if (m_autoLoadLastUsedFile && !m_recentFiles[0].empty()) {
-    OpenFile(m_recentFiles[0]);
+  } else if (m_preferences.autoLoadLastUsedFile && !RecentFiles()[0].empty()) {
+    OpenFile(RecentFiles()[0]);
   } else {
     AddDefaultTexts();
   }

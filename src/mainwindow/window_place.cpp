@@ -2,8 +2,11 @@
 // the next. They are stored when the window closes: a resize arrives as a stream of
 // events, and programs resize the window too, so only the close says what the user kept.
 
-#include "mainwindow/dizazuz_form.h"
+#include "mainwindow/window_place.h"
+
 #include "platform/settings_store.h"
+
+#include <QMainWindow>
 
 #include <QMetaObject>
 #include <QScreen>
@@ -23,7 +26,7 @@ std::optional<std::int32_t> StoredInteger(const TnRegistry& store, std::string_v
 
 } // namespace
 
-void TDizAzuzForm::RestoreWindowPlace() {
+void RestoreWindowPlace(QMainWindow& window, QSplitter& splitter, const QWidget& pages) {
   std::optional<std::int32_t> width;
   std::optional<std::int32_t> height;
   std::optional<std::int32_t> listWidth;
@@ -38,37 +41,37 @@ void TDizAzuzForm::RestoreWindowPlace() {
   if (width && height) {
     // Never smaller than the controls need, never larger than the screen it opens on:
     // a store from a bigger monitor must not push the window off this one.
-    const QSize least = minimumSizeHint();
+    const QSize least = window.minimumSizeHint();
     QSize most(*width, *height);
-    if (const QScreen* shown = screen(); shown != nullptr) {
+    if (const QScreen* shown = window.screen(); shown != nullptr) {
       most = shown->availableGeometry().size();
     }
-    resize(std::clamp(*width, least.width(), std::max(least.width(), most.width())),
-           std::clamp(*height, least.height(), std::max(least.height(), most.height())));
+    window.resize(std::clamp(*width, least.width(), std::max(least.width(), most.width())),
+                  std::clamp(*height, least.height(), std::max(least.height(), most.height())));
   }
   if (listWidth) {
     // Once the layouts have placed the splitter in the window's new size.
     QMetaObject::invokeMethod(
-        this,
-        [this, wanted = *listWidth] {
-          const QList<int> sizes = m_splitter->sizes();
+        &splitter,
+        [&splitter, &pages, wanted = *listWidth] {
+          const QList<int> sizes = splitter.sizes();
           const int total = sizes.value(0) + sizes.value(1);
-          const int list = std::min(wanted, total - m_pageControl->minimumSizeHint().width());
+          const int list = std::min(wanted, total - pages.minimumSizeHint().width());
           if (list > 0) {
-            m_splitter->setSizes({list, total - list});
+            splitter.setSizes({list, total - list});
           }
         },
         Qt::QueuedConnection);
   }
 }
 
-void TDizAzuzForm::StoreWindowPlace() const {
-  if (!m_shownOnce || isMaximized() || isFullScreen() || isMinimized()) {
+void StoreWindowPlace(const QMainWindow& window, const QSplitter& splitter) {
+  if (window.isMaximized() || window.isFullScreen() || window.isMinimized()) {
     return; // such a size is the desktop's, not one the user chose
   }
-  WriteSettingInteger(setting::kWindowWidth, width());
-  WriteSettingInteger(setting::kWindowHeight, height());
-  WriteSettingInteger(setting::kListWidth, m_splitter->sizes().value(0));
+  WriteSettingInteger(setting::kWindowWidth, window.width());
+  WriteSettingInteger(setting::kWindowHeight, window.height());
+  WriteSettingInteger(setting::kListWidth, splitter.sizes().value(0));
 }
 
 } // namespace dz

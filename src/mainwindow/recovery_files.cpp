@@ -1,19 +1,28 @@
-// The recovery files an ended run left: offered once at start-up.
+#include "mainwindow/recovery_files.h"
 
 #include "common/strings.h"
+#include "document/text_document.h"
 #include "language/national_strings.h"
-#include "mainwindow/dizazuz_form.h"
-#include "mainwindow/recovery_keeper.h"
-#include "texts/recovery_store.h"
+#include "platform/state_folder.h"
+#include "platform/tick_source.h"
+#include "platform/ui_services.h"
 #include "texts/td_texts.h"
 
 #include <QDateTime>
 #include <QLocale>
 
+#include <unistd.h>
+
 namespace dz {
 
-void TDizAzuzForm::OfferRecoveries() {
-  for (const Recovery& recovery : m_recovery->Store().Abandoned()) {
+RecoveryFiles::RecoveryFiles(TextDocument& document, const NationalStringList& catalog,
+                             UiServices& ui, Hooks hooks)
+    : m_document(document), m_catalog(catalog), m_ui(ui), m_hooks(std::move(hooks)),
+      m_store(StateFolder(), catalog, ::getpid()),
+      m_keeper(document, m_store, SystemTicks(), m_hooks.storePendingEdit) {}
+
+void RecoveryFiles::OfferAbandoned() {
+  for (const Recovery& recovery : m_store.Abandoned()) {
     const std::string file =
         recovery.fileName.empty() ? m_catalog.Lookup("sRecoveryUntitled") : recovery.fileName;
     const std::string when =
@@ -26,14 +35,13 @@ void TDizAzuzForm::OfferRecoveries() {
     const DialogButton answer = m_ui.Ask(question, buttons, MessageIcon::Question);
     if (answer == DialogButton::No) {
       RecoveryStore::Remove(recovery);
-    } else if (answer == DialogButton::Yes && QuerySaveChanges()) {
-      if (const auto loaded = m_document->ReadFile(recovery.texts)) {
+    } else if (answer == DialogButton::Yes && m_hooks.mayReplaceTexts()) {
+      if (const auto loaded = m_document.ReadFile(recovery.texts)) {
         // The texts are unsaved again, under their own file's name; their new recovery
         // file is this run's.
-        ReplaceTexts(*loaded, recovery.fileName, true);
-        ShowFirstText();
+        m_hooks.restore(*loaded, recovery.fileName);
         RecoveryStore::Remove(recovery);
-        m_recovery->WriteNow();
+        m_keeper.WriteNow();
       }
     }
   }

@@ -1,9 +1,11 @@
 // Files a killed save left behind, and the question before a file is replaced.
 
+#include "mainwindow/file_questions.h"
+
 #include "common/strings.h"
 #include "language/national_strings.h"
-#include "mainwindow/dizazuz_form.h"
 #include "platform/leftover_files.h"
+#include "platform/ui_services.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -26,7 +28,8 @@ std::string MadeAt(const std::filesystem::path& copy) {
 
 } // namespace
 
-void TDizAzuzForm::OfferLeftoverCopy(const std::string& fileName) {
+void OfferLeftoverCopy(UiServices& ui, const NationalStringList& catalog,
+                       const std::string& fileName) {
   if (fileName.empty()) {
     return;
   }
@@ -35,13 +38,13 @@ void TDizAzuzForm::OfferLeftoverCopy(const std::string& fileName) {
     return;
   }
   const std::string question =
-      ExpandLineBreaks(m_catalog.LookupFormat("sLeftoverCopyFound", {fileName, MadeAt(*copy)}));
+      ExpandLineBreaks(catalog.LookupFormat("sLeftoverCopyFound", {fileName, MadeAt(*copy)}));
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
-  switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
+  switch (ui.Ask(question, buttons, MessageIcon::Warning)) {
   case DialogButton::Yes:
     if (const std::error_code error = RestoreLeftoverCopy(*copy, fileName)) {
-      m_ui.ShowInfo(
-          m_catalog.LookupFormat("sLeftoverCopyNotRestored", {error.message(), copy->string()}));
+      ui.ShowInfo(
+          catalog.LookupFormat("sLeftoverCopyNotRestored", {error.message(), copy->string()}));
     }
     break;
   case DialogButton::No: {
@@ -54,14 +57,15 @@ void TDizAzuzForm::OfferLeftoverCopy(const std::string& fileName) {
   }
 }
 
-bool TDizAzuzForm::MayReplaceExisting(const std::string& fileName) {
+bool MayReplaceExisting(UiServices& ui, const NationalStringList& catalog,
+                        const std::string& fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error)) {
     return true;
   }
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_ui.Ask(m_catalog.LookupFormat("sReplaceExistingFile", {fileName}), buttons,
-                  MessageIcon::Warning) == DialogButton::Yes;
+  return ui.Ask(catalog.LookupFormat("sReplaceExistingFile", {fileName}), buttons,
+                MessageIcon::Warning) == DialogButton::Yes;
 }
 
 } // namespace dz

@@ -1,11 +1,12 @@
 // The document's file changed, replaced or removed on disk by someone else: noticed when
 // the watcher says so and again before a save, and put to the user.
 
+#include "mainwindow/disk_changes.h"
+
 #include "common/strings.h"
+#include "document/text_document.h"
 #include "language/national_strings.h"
-#include "mainwindow/disk_watcher.h"
-#include "mainwindow/dizazuz_form.h"
-#include "mainwindow/text_page.h"
+#include "platform/ui_services.h"
 #include "texts/td_texts.h"
 
 namespace dz {
@@ -29,35 +30,43 @@ bool SameBytes(const std::optional<FileIdentity>& a, const std::optional<FileIde
 
 } // namespace
 
-void TDizAzuzForm::RememberDiskState() {
-  m_seenOnDisk = CurrentFileName().empty() ? std::nullopt : FileIdentity::Of(CurrentFileName());
-  m_declinedOnDisk.reset();
-  m_diskWatcher->Watch(CurrentFileName());
+DiskChanges::DiskChanges(TextDocument& document, UiServices& ui, const NationalStringList& catalog,
+                         Reload reload, std::function<void()> saveAs)
+    : m_document(document), m_ui(ui), m_catalog(catalog), m_reload(std::move(reload)),
+      m_saveAs(std::move(saveAs)) {
+  connect(&m_watcher, &DiskWatcher::MayHaveChanged, this, &DiskChanges::MayHaveChanged);
 }
 
-void TDizAzuzForm::DiskMayHaveChanged() {
-  const std::string name = CurrentFileName();
-  if (m_askingAboutDisk || name.empty()) {
+void DiskChanges::Remember() {
+  const std::string& name = m_document.FileName();
+  m_seen = name.empty() ? std::nullopt : FileIdentity::Of(name);
+  m_declined.reset();
+  m_watcher.Watch(name);
+}
+
+void DiskChanges::MayHaveChanged() {
+  const std::string name = m_document.FileName();
+  if (m_asking || name.empty()) {
     return;
   }
-  const Asking asking(m_askingAboutDisk);
-  switch (CompareWithDisk(m_seenOnDisk, name)) {
+  const Asking asking(m_asking);
+  switch (CompareWithDisk(m_seen, name)) {
   case DiskChange::None:
     return;
   case DiskChange::Gone:
     // Said once: until the file is back, there is nothing more to tell.
-    m_seenOnDisk.reset();
-    m_document->MarkUnsaved();
+    m_seen.reset();
+    m_document.MarkUnsaved();
     m_ui.ShowInfo(ExpandLineBreaks(m_catalog.LookupFormat("sFileGoneFromDisk", {name})));
     return;
   case DiskChange::Changed:
     break;
   }
   const std::optional<FileIdentity> now = FileIdentity::Of(name);
-  if (SameBytes(now, m_declinedOnDisk)) {
+  if (SameBytes(now, m_declined)) {
     return;
   }
-  const bool unsaved = m_document->Unsaved();
+  const bool unsaved = m_document.Unsaved();
   const std::string question = ExpandLineBreaks(
       m_catalog.LookupFormat(unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {name}));
   const DialogButton withEdits[] = {DialogButton::Yes, DialogButton::No, DialogButton::SaveAs};
@@ -66,21 +75,20 @@ void TDizAzuzForm::DiskMayHaveChanged() {
                                       : m_ui.Ask(question, withoutEdits, MessageIcon::Question);
   if (answer == DialogButton::Yes) {
     BusyCursor busy(m_ui);
-    if (const auto loaded = m_document->ReadFile(name)) {
-      ReplaceTexts(*loaded, name, false);
-      ShowFirstText();
+    if (const auto loaded = m_document.ReadFile(name)) {
+      m_reload(*loaded, name);
     }
     return;
   }
-  m_declinedOnDisk = now;
+  m_declined = now;
   if (answer == DialogButton::SaveAs) {
-    FileSaveAs1Execute();
+    m_saveAs();
   }
 }
 
-bool TDizAzuzForm::MayOverwriteChangedFile() {
-  const std::string name = CurrentFileName();
-  if (CompareWithDisk(m_seenOnDisk, name) != DiskChange::Changed) {
+bool DiskChanges::MayOverwrite() {
+  const std::string name = m_document.FileName();
+  if (CompareWithDisk(m_seen, name) != DiskChange::Changed) {
     return true;
   }
   const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};

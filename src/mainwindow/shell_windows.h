@@ -1,0 +1,55 @@
+#pragma once
+
+// The About box and the preferences dialog the window opens, each made on first use or
+// handed in, and the preferences the dialog edits.
+
+#include "mainwindow/window_on_demand.h"
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+namespace dz {
+
+class NationalStringList;
+class TAboutBox;
+class TOptionsForm;
+class UiServices;
+
+// The preferences the window itself follows.
+struct WindowPreferences {
+  bool autoLoadLastUsedFile = false;
+  std::string language;
+};
+
+class ShellWindows : public QObject {
+  Q_OBJECT
+
+public:
+  struct Hooks {
+    std::function<void()> networkPortsChanged; // the kept network ports were changed
+    std::function<void()> preferencesChosen;   // before the choice is stored
+  };
+  // `catalog`, `ui` and `preferences` must outlive this.
+  ShellWindows(const NationalStringList& catalog, UiServices& ui, WindowPreferences& preferences,
+               Hooks hooks);
+
+  void Set(TAboutBox* aboutBox, TOptionsForm* optionsForm);
+  void SetMakers(WindowOnDemand<TAboutBox>::Maker aboutBox,
+                 WindowOnDemand<TOptionsForm>::Maker optionsForm);
+
+  void ShowAbout();
+  // Edits the preferences and the network ports; a choice is applied, then stored.
+  void ShowPreferences();
+
+private:
+  const NationalStringList& m_catalog;
+  UiServices& m_ui;
+  WindowPreferences& m_preferences;
+  Hooks m_hooks;
+  WindowOnDemand<TAboutBox> m_aboutBox;
+  WindowOnDemand<TOptionsForm> m_optionsForm;
+};
+
+} // namespace dz
