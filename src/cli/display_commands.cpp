@@ -184,6 +184,7 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
     CliContext own{context.ui, context.catalog, errors->Target(), *err, context.dropExtraTexts};
     own.result = &result;
     own.command = context.command;
+    own.notesSaidSoFar = [errors] { errors->ForgetFirst(); };
     exitCode = run(own, environment, *port);
   }
   result.exitCode = exitCode;

@@ -140,6 +140,7 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
         CliContext own{run.ui, context.catalog, run.out, run.err, context.dropExtraTexts};
         own.result = &run.result;
         own.command = context.command;
+        own.notesSaidSoFar = [&run] { run.errBuffer.ForgetFirst(); };
         const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested, false,
                                                 &run.progress};
         run.start = std::chrono::system_clock::now();

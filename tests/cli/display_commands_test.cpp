@@ -197,6 +197,31 @@ TEST_F(DisplayCommands, AByIdPortIsNamedAsGivenAndASecondNameForItIsRefused) {
   EXPECT_EQ(display->Log().commands.size(), heard);
 }
 
+// What loading the file changed is a note: a port that then fails is named by its own
+// failure, on one port and on several.
+TEST_F(DisplayCommands, AFailedPortIsNamedByItsFailureNotByANoteOnTheFile) {
+  const fs::path file = dir.Path() / "out-of-order.txt";
+  test::WriteBytes(file, "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n");
+  const std::string first = (dir.Path() / "no-such-tty-1").string();
+  const std::string second = (dir.Path() / "no-such-tty-2").string();
+  for (const auto& ports :
+       {std::vector<std::string>{first}, std::vector<std::string>{first, second}}) {
+    for (const char* command : {"write", "verify"}) {
+      SCOPED_TRACE(std::string{command} + " on " + std::to_string(ports.size()));
+      std::vector<std::string> args{file.string(), "--json"};
+      for (const std::string& port : ports) {
+        args.insert(args.end(), {"--port", port});
+      }
+      EXPECT_EQ(Run(command, args), kExitFailure);
+      EXPECT_NE(err.str().find("out of order"), std::string::npos) << "the note is still said";
+      EXPECT_EQ(out.str().find("out of order"), std::string::npos) << out.str();
+      EXPECT_EQ(out.str().find("\"message\":\"\""), std::string::npos) << out.str();
+      const std::string results = out.str();
+      EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), static_cast<long>(ports.size()));
+    }
+  }
+}
+
 TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) {
   StartDisplay(9);
   const fs::path saved = SavedFile(9);
