@@ -158,7 +158,11 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
       overall = kExitFailure;
     }
   }
-  context.out.flush();
+  // A result nobody could read is no success, as for one port.
+  if (!context.out.flush()) {
+    context.err << "dizazuz-cli: the output could not be written\n";
+    overall = kExitFailure;
+  }
   return overall;
 }
 
