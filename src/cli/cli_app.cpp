@@ -129,6 +129,9 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   }
   if (line->language) {
     if (const std::optional<std::string> problem = UnknownLanguage(*line->language)) {
+      if (commandArgs.json) {
+        out << ErrorJson("usage", *problem) << std::flush;
+      }
       return UsageError(err, *problem);
     }
   }

@@ -3,6 +3,7 @@
 // What every command of the command-line tool works with. The catalog is open in the
 // chosen language before a command runs.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct CliContext {
   bool json = false;                // --json: results as JSON on the output
   std::string record{};             // --record FILE: the transfer record; empty for none
   FirstErrorLine* errors = nullptr; // keeps the first line of `err`, where the tool set one
+  // What a run on a port said so far were notes (what loading the file changed), not why
+  // it failed: a failure's reason is the first error line after this. Empty: nothing kept.
+  std::function<void()> notesSaidSoFar{};
 };
 
 } // namespace dz::cli

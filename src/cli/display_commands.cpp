@@ -13,6 +13,7 @@
 #include "comm/network_port_list.h"
 #include "comm/port_names.h"
 #include "common/strings.h"
+#include "language/national_strings.h"
 #include "platform/tick_source.h"
 
 #include <unistd.h>
@@ -183,6 +184,7 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
     CliContext own{context.ui, context.catalog, errors->Target(), *err, context.dropExtraTexts};
     own.result = &result;
     own.command = context.command;
+    own.notesSaidSoFar = [errors] { errors->ForgetFirst(); };
     exitCode = run(own, environment, *port);
   }
   result.exitCode = exitCode;
@@ -203,6 +205,18 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
     }
   }
   return exitCode;
+}
+
+// A refused file still gives every port its result and its record line: failed, and why,
+// with the display never contacted.
+PortJob UnlessRefused(bool refused, PortJob job) {
+  if (!refused) {
+    return job;
+  }
+  return [](const CliContext& c, const DisplayEnvironment& /*e*/, const DisplayPort& /*p*/) {
+    c.err << "dizazuz-cli: " << c.catalog.Lookup("sUndisplayableRefused") << '\n';
+    return kExitFailure;
+  };
 }
 
 } // namespace
@@ -244,13 +258,11 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
 int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
-  if (!args.allowUndisplayable && RefusesUndisplayable(context, file)) {
-    return kExitFailure;
-  }
-  return OnPorts(context, environment, args,
-                 [file](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
-                   return RunWrite(c, e, p, file);
-                 });
+  const bool refused = !args.allowUndisplayable && RefusesUndisplayable(context, file);
+  return OnPorts(
+      context, environment, args,
+      UnlessRefused(refused, [file](const CliContext& c, const DisplayEnvironment& e,
+                                    const DisplayPort& p) { return RunWrite(c, e, p, file); }));
 }
 
 int ReadCommand(const CliContext& context, const DisplayEnvironment& environment,
@@ -265,13 +277,11 @@ int ReadCommand(const CliContext& context, const DisplayEnvironment& environment
 int VerifyCommand(const CliContext& context, const DisplayEnvironment& environment,
                   const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
-  if (!args.allowUndisplayable && RefusesUndisplayable(context, file)) {
-    return kExitFailure;
-  }
-  return OnPorts(context, environment, args,
-                 [file](const CliContext& c, const DisplayEnvironment& e, const DisplayPort& p) {
-                   return RunVerify(c, e, p, file);
-                 });
+  const bool refused = !args.allowUndisplayable && RefusesUndisplayable(context, file);
+  return OnPorts(
+      context, environment, args,
+      UnlessRefused(refused, [file](const CliContext& c, const DisplayEnvironment& e,
+                                    const DisplayPort& p) { return RunVerify(c, e, p, file); }));
 }
 
 int DetectCommand(const CliContext& context, const DisplayEnvironment& environment,

@@ -70,6 +70,14 @@ ClockTime LocalNow() {
                    .dayOfWeek = local.tm_wday == 0 ? 7 : local.tm_wday};
 }
 
+// The file loaded: what was said of it are notes, so a failure on the line is named by
+// its own words, not by the first note.
+void LoadNotesSaid(const CliContext& context) {
+  if (context.notesSaidSoFar) {
+    context.notesSaidSoFar();
+  }
+}
+
 void AddResultLine(const CliContext& context, std::string line) {
   if (context.result != nullptr) {
     context.result->lines.push_back(std::move(line));
@@ -114,6 +122,7 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
       RefusesTextsLeftOut(context, texts)) {
     return kExitFailure;
   }
+  LoadNotesSaid(context);
   DisplaySession session{context, environment, port};
   const TransferOutcome outcome = session.Run(JobKind::Write, texts).outcome;
   NoteTransfer(context, texts, fileName, outcome);
@@ -153,6 +162,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   if (RefusesTextsLeftOut(context, file)) {
     return kExitFailure;
   }
+  LoadNotesSaid(context);
   TTdTexts display{context.ui, context.catalog};
   DisplaySession session{context, environment, port};
   const JobResult result = session.Run(JobKind::Verify, file, &display);

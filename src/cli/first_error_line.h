@@ -16,6 +16,11 @@ public:
   std::ostream& Target() const { return m_target; }
   // The first complete line, without the tool's "dizazuz-cli: " lead.
   std::string First() const;
+  // What was said so far is no error: the next line is kept instead.
+  void ForgetFirst() {
+    m_first.clear();
+    m_complete = false;
+  }
 
 protected:
   int_type overflow(int_type c) override;

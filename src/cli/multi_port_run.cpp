@@ -83,8 +83,12 @@ bool RefusesSameDevice(const CliContext& context,
   if (!same) {
     return false;
   }
-  context.err << "dizazuz-cli: " << resolved[same->first].name << " and "
-              << resolved[same->second].name << " are the same port\n";
+  const std::string why =
+      resolved[same->first].name + " and " + resolved[same->second].name + " are the same port";
+  context.err << "dizazuz-cli: " << why << '\n';
+  if (context.json) {
+    context.out << ErrorJson("usage", why) << std::flush;
+  }
   return true;
 }
 
@@ -107,15 +111,19 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
     const CliContext resolving{run->ui, context.catalog, said, said, context.dropExtraTexts};
     int exitCode = kExitFailure;
     run->port = resolve(resolving, ports[row], exitCode);
+    std::string why = said.str();
+    why = why.substr(0, why.find('\n'));
+    constexpr std::string_view kPrefix = "dizazuz-cli: ";
+    why = why.starts_with(kPrefix) ? why.substr(kPrefix.size()) : why;
     if (!run->port && exitCode == kExitUsage) {
       context.err << said.str();
+      if (context.json) {
+        context.out << ErrorJson("usage", why) << std::flush;
+      }
       return kExitUsage;
     }
     if (!run->port) {
-      std::string why = said.str();
-      why = why.substr(0, why.find('\n'));
-      constexpr std::string_view kPrefix = "dizazuz-cli: ";
-      run->unresolved = why.starts_with(kPrefix) ? why.substr(kPrefix.size()) : why;
+      run->unresolved = why;
     }
     runs.push_back(std::move(run));
   }
@@ -132,6 +140,7 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
         CliContext own{run.ui, context.catalog, run.out, run.err, context.dropExtraTexts};
         own.result = &run.result;
         own.command = context.command;
+        own.notesSaidSoFar = [&run] { run.errBuffer.ForgetFirst(); };
         const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested, false,
                                                 &run.progress};
         run.start = std::chrono::system_clock::now();
@@ -149,7 +158,11 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
       overall = kExitFailure;
     }
   }
-  context.out.flush();
+  // A result nobody could read is no success, as for one port.
+  if (!context.out.flush()) {
+    context.err << "dizazuz-cli: the output could not be written\n";
+    overall = kExitFailure;
+  }
   return overall;
 }
 

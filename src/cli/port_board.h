@@ -54,6 +54,8 @@ public:
   PortLineBuffer& operator=(const PortLineBuffer&) = delete;
 
   const std::string& FirstLine() const { return m_first; }
+  // What was said so far is no error: the next line is kept instead.
+  void ForgetFirst() { m_first.clear(); }
 
 protected:
   int_type overflow(int_type c) override;

@@ -122,7 +122,6 @@ bool RefusesUndisplayable(const CliContext& context, const std::filesystem::path
   if (found.size() > kNamed) {
     context.err << "dizazuz-cli: ... " << found.size() - kNamed << " more\n";
   }
-  context.err << "dizazuz-cli: " << context.catalog.Lookup("sUndisplayableRefused") << '\n';
   return true;
 }
 

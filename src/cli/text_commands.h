@@ -26,8 +26,8 @@ int RunConvert(const CliContext& context, const std::filesystem::path& input,
 bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& texts);
 
 // Whether the texts of `fileName` hold characters the display cannot show as text; names
-// each (text, line, column, character) on the error stream. A file that does not load
-// passes, for the command's own load to say why.
+// each (text, line, column, character) on the error stream; the refusal itself is each
+// port's result. A file that does not load passes, for the command's own load to say why.
 bool RefusesUndisplayable(const CliContext& context, const std::filesystem::path& fileName);
 
 } // namespace dz::cli

@@ -200,7 +200,6 @@ constexpr std::size_t kMaxNamedTexts = 1000;
 struct Separator {
   std::optional<int> number;       // empty: no digits, or not a text number
   std::optional<long long> beyond; // the number of a text no display holds
-  bool digits = false;             // a separator without any is no text's
   bool print = false;
   bool alarm = false;
 };
@@ -224,7 +223,6 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
       (mark->second == kFlagPrint ? result.print : result.alarm) = true;
     }
   }
-  result.digits = anyDigit;
   if (anyDigit && number < kMaxTexts) {
     result.number = static_cast<int>(number);
   } else if (anyDigit && number < kNamedNumbers) {
@@ -290,7 +288,9 @@ private:
       m_texts.NotLoaded.push_back(static_cast<int>(*separator.beyond));
     }
     if (!separator.number) {
-      if (!separator.digits) {
+      // A number too long to name as a text (a date, say) is no text number either: the
+      // group is skipped all the same, and said, so its texts are not lost in silence.
+      if (!separator.beyond) {
         NoteChange(m_texts.ReaderChanges.separatorsWithoutNumber, m_separatorLine);
       }
       return std::nullopt;

@@ -199,6 +199,42 @@ TEST_F(DisplayCommands, AByIdPortIsNamedAsGivenAndASecondNameForItIsRefused) {
   EXPECT_EQ(err.str(), "dizazuz-cli: " + display->DevicePath() + " and " + byId.string() +
                            " are the same port\n");
   EXPECT_EQ(display->Log().commands.size(), heard);
+
+  // With --json the refusal is a usage error object on the output too, as for one port.
+  EXPECT_EQ(Run("detect", {"--port", display->DevicePath(), "--port", byId.string(), "--json"}),
+            kExitUsage);
+  EXPECT_EQ(out.str(), "{\"error\":{\"code\":\"usage\",\"message\":\"" + display->DevicePath() +
+                           " and " + byId.string() + " are the same port\"}}\n");
+  EXPECT_EQ(Run("detect", {"--port", display->DevicePath(), "--port", "COM0", "--json"}),
+            kExitUsage);
+  EXPECT_TRUE(out.str().starts_with("{\"error\":{\"code\":\"usage\",\"message\":\"PORT must"))
+      << out.str();
+  EXPECT_EQ(display->Log().commands.size(), heard);
+}
+
+// What loading the file changed is a note: a port that then fails is named by its own
+// failure, on one port and on several.
+TEST_F(DisplayCommands, AFailedPortIsNamedByItsFailureNotByANoteOnTheFile) {
+  const fs::path file = dir.Path() / "out-of-order.txt";
+  test::WriteBytes(file, "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n");
+  const std::string first = (dir.Path() / "no-such-tty-1").string();
+  const std::string second = (dir.Path() / "no-such-tty-2").string();
+  for (const auto& ports :
+       {std::vector<std::string>{first}, std::vector<std::string>{first, second}}) {
+    for (const char* command : {"write", "verify"}) {
+      SCOPED_TRACE(std::string{command} + " on " + std::to_string(ports.size()));
+      std::vector<std::string> args{file.string(), "--json"};
+      for (const std::string& port : ports) {
+        args.insert(args.end(), {"--port", port});
+      }
+      EXPECT_EQ(Run(command, args), kExitFailure);
+      EXPECT_NE(err.str().find("out of order"), std::string::npos) << "the note is still said";
+      EXPECT_EQ(out.str().find("out of order"), std::string::npos) << out.str();
+      EXPECT_EQ(out.str().find("\"message\":\"\""), std::string::npos) << out.str();
+      const std::string results = out.str();
+      EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), static_cast<long>(ports.size()));
+    }
+  }
 }
 
 TEST_F(DisplayCommands, StopRequestEndsAWriteBeforeTheFirstTextAndAReadAfterIt) {
@@ -301,6 +337,18 @@ TEST_F(DisplayCommands, WriteAndVerifyRefuseCharactersTheDisplayCannotShow) {
     EXPECT_NE(err.str().find("--allow-undisplayable"), std::string::npos) << err.str();
     EXPECT_EQ(slave->Waiting(), 0) << "nothing was sent";
   }
+  // The refusal is the port's result like any failure: on the output with --json, and in
+  // the record.
+  const fs::path record = dir.Path() / "record.jsonl";
+  EXPECT_EQ(RunOnDisplay("write", {file.string(), "--json", "--record", record.string()}),
+            kExitFailure);
+  EXPECT_NE(out.str().find("\"result\":\"failed\""), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("\"message\":\"\""), std::string::npos) << "says why: " << out.str();
+  const std::string recorded = test::ReadBytes(record);
+  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 1) << recorded;
+  EXPECT_NE(recorded.find("\"result\":\"failed\""), std::string::npos) << recorded;
+  EXPECT_EQ(slave->Waiting(), 0) << "nothing was sent";
+
   EXPECT_EQ(RunOnDisplay("write", {file.string(), "--allow-undisplayable"}), kExitSuccess)
       << err.str();
   EXPECT_EQ(display->Memory().texts[0][0], FitToWidth(20, "Stra\xE1"

@@ -186,6 +186,10 @@ TEST_F(JsonProcesses, EachCommandOnOnePortPrintsOneDocument) {
   auto usage = Cli({"detect", "--json"});
   EXPECT_EQ(usage->Wait(), 2);
   EXPECT_EQ(Parse("doc", usage->Out(), "error.code"), std::vector<std::string>{"error.code=usage"});
+  auto language = Cli({"--language", "Klingon", "detect", "--port", "COM5", "--json"});
+  EXPECT_EQ(language->Wait(), 2);
+  EXPECT_EQ(Parse("doc", language->Out(), "error.code"),
+            std::vector<std::string>{"error.code=usage"});
 }
 
 TEST_F(JsonProcesses, ProgressGoesToStandardErrorOnlyForOnePortInAPipe) {

@@ -100,6 +100,12 @@ TEST_F(ManyPorts, EveryDisplayGetsTheTextsAndAVerifyFindsThemThere) {
   auto detect = Cli({"detect"}, ports);
   EXPECT_EQ(detect->Wait(), 0) << detect->Err();
   EXPECT_NE(detect->Out().find(ports[1] + ": VEK-72\n"), std::string::npos) << detect->Out();
+  // Results that cannot reach the output are no success.
+  Child full{{"/bin/sh", "-c",
+              "\"$0\" --language English detect --port \"$1\" --port \"$2\" >/dev/full",
+              (test::BinDir() / "dizazuz-cli").string(), ports[0], ports[1]}};
+  EXPECT_EQ(full.Wait(), 1) << full.Err();
+  EXPECT_NE(full.Err().find("the output could not be written"), std::string::npos) << full.Err();
   auto clock = Cli({"clock", "--set"}, ports);
   EXPECT_EQ(clock->Wait(), 0) << clock->Out() << clock->Err();
   EXPECT_EQ(Summary(clock->Out(), ports[2]), "ok") << clock->Out();

@@ -331,12 +331,15 @@ TEST_F(TextFileTest, TextsNoDisplayHoldsAreNamedOnLoadAndSave) {
   for (const int number : numbers) {
     file += "-- " + std::to_string(number) + " --\r\ntext " + std::to_string(number) + "\r\n\r\n";
   }
-  file += "-- 123456 --\r\nno text a person numbered\r\n\r\n";
+  // Too long for a text number (a date, say): not named as one, but its texts are lost all
+  // the same, and the note on what the reader changed says so.
+  file += "-- 2026-12-16 --\r\nno text a person numbered\r\n\r\n";
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(m_texts.Count(), 102);
   EXPECT_EQ(m_texts.NotLoaded, (std::vector<int>{200, 201, 202, 259, 99999}));
-  EXPECT_EQ(m_ui.infos,
-            (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999", "2 beyond VEK-70"}));
+  EXPECT_EQ(m_texts.ReaderChanges.separatorsWithoutNumber, std::vector<int>{6 + 3 * 108});
+  EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999",
+                                                  "2 beyond VEK-70", "sReaderNoNumber"}));
   m_ui.infos.clear();
   ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
   EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Left out 100, 101 past VEK-70 99"});
