@@ -145,7 +145,8 @@ constexpr std::string_view kNotes =
     "A usage error with --json gives {\"error\": {\"code\": \"usage\", \"message\"}}.\n"
     "Transfer record (--record FILE): one JSON line appended per port and run, with the\n"
     "keys above (not differences) and time (UTC, ISO 8601), seconds (the duration) and\n"
-    "sha256 (of the file's bytes); lines of runs at the same time never mix.\n";
+    "sha256 (of the file's bytes; null when a read saved none); lines of runs at the\n"
+    "same time never mix.\n";
 
 // Each option a command may take: which entries take it, and what it means.
 struct OptionHelp {

@@ -117,10 +117,13 @@ std::string RecordResult(const std::string& file, const PortResult& result,
                         .sha256 = {},
                         .texts = result.texts,
                         .clock = result.clock ? IsoClock(*result.clock) : std::string{},
+                        .clockSet = result.clockSet,
                         .result = ResultWord(result),
                         .message = result.message};
-  if (!record.file.empty()) {
-    record.sha256 = FileSha256(record.file).value_or("");
+  // A read that failed saved nothing: what is under its name is not the run's.
+  const bool fileIsTheRuns = result.command != "read" || result.exitCode == 0;
+  if (!record.file.empty() && fileIsTheRuns) {
+    record.sha256 = FileSha256(record.file);
   }
   return AppendTransferRecord(file, record);
 }

@@ -35,13 +35,14 @@ std::string TransferRecordLine(const TransferRecord& record) {
   };
   if (!record.file.empty()) {
     line["file"] = record.file;
-    line["sha256"] = record.sha256;
+    line["sha256"] = record.sha256 ? nlohmann::ordered_json(*record.sha256) : nullptr;
   }
   if (record.texts) {
     line["texts"] = *record.texts;
   }
   if (!record.clock.empty()) {
     line["clock"] = record.clock;
+    line["set"] = record.clockSet;
   }
   line["result"] = record.result;
   line["message"] = record.message;

@@ -13,14 +13,17 @@ namespace dz {
 struct TransferRecord {
   std::chrono::system_clock::time_point start;
   std::chrono::duration<double> duration{};
-  std::string command;      // write, read, verify, detect, clock
-  std::string port;         // as the user named it
-  std::string device;       // what that name stood for when the run began; empty when nothing
-  std::string model;        // as the display reported it; empty when it did not
-  std::string file;         // the file written, read into or compared; empty for none
-  std::string sha256;       // of the file's bytes (after a read: the bytes saved)
+  std::string command; // write, read, verify, detect, clock
+  std::string port;    // as the user named it
+  std::string device;  // what that name stood for when the run began; empty when nothing
+  std::string model;   // as the display reported it; empty when it did not
+  std::string file;    // the file written, read into or compared; empty for none
+  // Of the file's bytes (after a read: the bytes saved); none when the run wrote no file
+  // there, so that a file someone else left under that name is never vouched for.
+  std::optional<std::string> sha256;
   std::optional<int> texts; // texts written, read or compared
   std::string clock;        // the time read or set (YYYY-MM-DDTHH:MM:SS)
+  bool clockSet = false;    // whether the clock was set, not only read
   std::string result;       // ok, differs, failed, stopped
   std::string message;      // why, when it did not succeed
 };

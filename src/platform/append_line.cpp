@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,24 @@ namespace {
 
 std::string Failure(const std::filesystem::path& file, std::string_view what) {
   return file.string() + ": " + std::string{what} + ": " + std::strerror(errno);
+}
+
+// Writes all of `bytes`; false with errno set when a write fails or writes nothing.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written == 0) {
+      errno = ENOSPC;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 } // namespace
@@ -32,16 +51,17 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
       return Failure(file, "could not be locked");
     }
   }
-  std::string_view rest = whole;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(fd.Get(), rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
+  // Under the lock the end cannot move, so a line cut short by a full disk is taken back
+  // whole: otherwise the next run's line would be glued onto the half one.
+  struct stat before {};
+  if (::fstat(fd.Get(), &before) != 0) {
+    return Failure(file, "could not be examined");
+  }
+  if (!WriteAll(fd.Get(), whole)) {
+    const std::string failure = Failure(file, "could not be written");
+    while (::ftruncate(fd.Get(), before.st_size) != 0 && errno == EINTR) {
     }
-    if (written <= 0) {
-      return Failure(file, "could not be written");
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
+    return failure;
   }
   return {}; // the lock goes with the descriptor
 }

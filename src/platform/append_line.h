@@ -3,7 +3,8 @@
 // Appends one line to a log file that other processes may append to at the same time
 // (a transfer record shared by several runs). The whole line goes out in one write() on
 // a descriptor opened with O_APPEND, under an exclusive flock() for lines too long for
-// the kernel to keep whole on their own, so lines never mix.
+// the kernel to keep whole on their own, so lines never mix. A line that cannot be written
+// whole (a full disk) is taken back, so the file holds only whole lines.
 
 #include <filesystem>
 #include <string>

@@ -24,6 +24,7 @@ TEST(TransferRecord, OneLineOfJsonWithTheRunsFacts) {
       .sha256 = std::string(64, 'a'),
       .texts = 17,
       .clock = {},
+      .clockSet = false,
       .result = "failed",
       .message = "The serial port could not be opened."};
   const std::string line = TransferRecordLine(record);
@@ -41,6 +42,30 @@ TEST(TransferRecord, OneLineOfJsonWithTheRunsFacts) {
   EXPECT_FALSE(json.contains("clock"));
   EXPECT_EQ(json["result"], "failed");
   EXPECT_EQ(json["message"], "The serial port could not be opened.");
+}
+
+// The clock's line says whether it was set or only read; a file without a digest (one the
+// run did not write) has a null digest rather than an empty or a foreign one.
+TEST(TransferRecord, TheClockSaysWhetherItWasSetAndAFileMayHaveNoDigest) {
+  TransferRecord clock{};
+  clock.command = "clock";
+  clock.clock = "2026-12-16T05:40:01";
+  for (const bool set : {false, true}) {
+    clock.clockSet = set;
+    const nlohmann::json json = nlohmann::json::parse(TransferRecordLine(clock));
+    EXPECT_EQ(json["clock"], "2026-12-16T05:40:01");
+    EXPECT_EQ(json["set"], set);
+    EXPECT_FALSE(json.contains("file"));
+  }
+  TransferRecord read{};
+  read.command = "read";
+  read.file = "saved.txt";
+  read.result = "failed";
+  const nlohmann::json json = nlohmann::json::parse(TransferRecordLine(read));
+  EXPECT_EQ(json["file"], "saved.txt");
+  ASSERT_TRUE(json.contains("sha256"));
+  EXPECT_TRUE(json["sha256"].is_null());
+  EXPECT_FALSE(json.contains("set"));
 }
 
 } // namespace

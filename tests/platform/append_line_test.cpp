@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <set>
@@ -64,6 +67,35 @@ TEST(AppendLine, TwoProcessesAtOnceLeaveOnlyWholeLines) {
     seen.insert(line.substr(0, line.find(':')));
   }
   EXPECT_EQ(seen.size(), 2U * kLines);
+}
+
+// A disk that fills in the middle of a line: the file size limit lets the first bytes of
+// the line through and refuses the rest, as a full disk does, for root too. The half line
+// must not stay, or the next run's line is glued onto it.
+TEST(AppendLine, ALineCutShortByAFullDiskIsTakenBack) {
+  const test::TempDir dir;
+  const fs::path file = dir.Path() / "record.jsonl";
+  ASSERT_EQ(AppendLine(file, "{\"run\":1}"), "");
+  const std::string before = test::ReadBytes(file);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{.rlim_cur = static_cast<rlim_t>(before.size() + 10),
+                       .rlim_max = static_cast<rlim_t>(before.size() + 10)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      ::_exit(2);
+    }
+    const std::string failure = AppendLine(file, std::string(4000, 'x'));
+    ::_exit(failure.find(file.string()) != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the failure is reported and names the file";
+  EXPECT_EQ(test::ReadBytes(file), before) << "no part of the cut line stays";
+  ASSERT_EQ(AppendLine(file, "{\"run\":3}"), "");
+  EXPECT_EQ(test::ReadBytes(file), before + "{\"run\":3}\n");
 }
 
 TEST(AppendLine, AFolderThatIsNotThereIsNamed) {
