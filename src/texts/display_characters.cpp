@@ -35,7 +35,52 @@ std::size_t CharacterLength(std::string_view text) {
   return length;
 }
 
+// The code point of one well-formed UTF-8 character; none for a malformed byte.
+std::optional<char32_t> CodePoint(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character.front());
+  if (character.size() == 1) {
+    return lead < 0x80 ? std::optional<char32_t>{lead} : std::nullopt;
+  }
+  const unsigned leadBits = character.size() == 2 ? 0x1F : character.size() == 3 ? 0x0F : 0x07;
+  char32_t point = lead & leadBits;
+  for (const char byte : character.substr(1)) {
+    point = (point << 6) | (static_cast<unsigned char>(byte) & 0x3F);
+  }
+  return point;
+}
+
+// Controls, spaces other than the plain one, and marks that only steer layout.
+bool IsInvisible(char32_t point) {
+  return point < 0x20 || (point >= 0x7F && point <= 0xA0) || point == 0xAD || point == 0x180E ||
+         (point >= 0x2000 && point <= 0x200F) || (point >= 0x2028 && point <= 0x202F) ||
+         (point >= 0x205F && point <= 0x206F) || point == 0x3000 || point == 0xFEFF;
+}
+
+std::string HexCodePoint(char32_t point) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string hex;
+  for (; point != 0 || hex.size() < 4; point >>= 4) {
+    hex.insert(hex.begin(), kDigits[point & 0xF]);
+  }
+  return hex;
+}
+
 } // namespace
+
+std::string NamedCharacter(std::string_view utf8Character, const NationalStringList& catalog) {
+  const std::optional<char32_t> point =
+      utf8Character.empty() ? std::nullopt : CodePoint(utf8Character);
+  if (!point || !IsInvisible(*point)) {
+    return catalog.LookupFormat("sCharacterQuoted", {std::string{utf8Character}});
+  }
+  if (*point == 0xA0) {
+    return catalog.Lookup("sNoBreakSpaceName");
+  }
+  if (*point == 0xAD) {
+    return catalog.Lookup("sSoftHyphenName");
+  }
+  return catalog.LookupFormat("sInvisibleCharacterName", {HexCodePoint(*point)});
+}
 
 std::optional<Undisplayable> WhyUndisplayable(std::string_view utf8Character) {
   if (utf8Character == "^") {
@@ -120,18 +165,19 @@ std::string UndisplayableReason(const UndisplayableCharacter& found,
     if (found.character == "ß") {
       return catalog.Lookup("sUndisplayableSharpS");
     }
-    return catalog.LookupFormat("sUndisplayableDigit", {found.character});
+    return catalog.LookupFormat("sUndisplayableDigit", {NamedCharacter(found.character, catalog)});
   case Undisplayable::NotInCodePage:
     break;
   }
-  return catalog.LookupFormat("sUndisplayableMissing", {found.character});
+  return catalog.LookupFormat("sUndisplayableMissing", {NamedCharacter(found.character, catalog)});
 }
 
 std::string UndisplayablePlace(int text, const UndisplayableCharacter& found,
                                const NationalStringList& catalog) {
   return catalog.LookupFormat("sUndisplayableAt",
                               {ZeroPaddedNumber(text, 3), found.line + 1, found.column,
-                               found.character, UndisplayableReason(found, catalog)});
+                               NamedCharacter(found.character, catalog),
+                               UndisplayableReason(found, catalog)});
 }
 
 } // namespace dz

@@ -55,6 +55,10 @@ UndisplayableCharacters(const TMessageRecord& text);
 // The numbers of those texts, each once, in order.
 [[nodiscard]] std::vector<int> TextNumbersOf(std::span<const UndisplayableInText> found);
 
+// The character as a message names it: quoted, or by its name when it shows as nothing
+// (a no-break space would read as a blank between quotes).
+[[nodiscard]] std::string NamedCharacter(std::string_view utf8Character,
+                                         const NationalStringList& catalog);
 // Why, in the user's words and naming the character: for ß that "ss" is the usual way.
 [[nodiscard]] std::string UndisplayableReason(const UndisplayableCharacter& found,
                                               const NationalStringList& catalog);

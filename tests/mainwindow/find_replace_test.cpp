@@ -154,20 +154,23 @@ TEST_F(FindReplaceTest, AReplacementTheTextsCannotKeepIsRefusedWithTheHint) {
   Key(Qt::Key_H, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), "tank");
   auto* replacement = Bar().findChild<QLineEdit*>("EditReplaceText");
-  const auto at = [this](long long column, const std::string& character,
-                         const std::string& reason) {
+  const auto quoted = [this](const char* character) {
+    return catalog.LookupFormat("sCharacterQuoted", {std::string{character}});
+  };
+  const auto at = [this, quoted](long long column, const char* character,
+                                 const std::string& reason) {
     return catalog.LookupFormat("sUndisplayableAt",
-                                {std::string{"000"}, 1LL, column, character, reason});
+                                {std::string{"000"}, 1LL, column, quoted(character), reason});
   };
   const std::pair<const char*, std::string> cases[] = {
       {"up^down", at(3, "^", catalog.Lookup("sCaretRefused"))},
       {"5 \u20AC",
-       at(3, "\u20AC", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u20AC"}}))},
+       at(3, "\u20AC", catalog.LookupFormat("sUndisplayableMissing", {quoted("\u20AC")}))},
       {"\u2588",
-       at(1, "\u2588", catalog.LookupFormat("sUndisplayableMissing", {std::string{"\u2588"}}))},
+       at(1, "\u2588", catalog.LookupFormat("sUndisplayableMissing", {quoted("\u2588")}))},
       {"Ma\u00DF", at(3, "\u00DF", catalog.Lookup("sUndisplayableSharpS"))},
       {"20\u00B0",
-       at(3, "\u00B0", catalog.LookupFormat("sUndisplayableDigit", {std::string{"\u00B0"}}))}};
+       at(3, "\u00B0", catalog.LookupFormat("sUndisplayableDigit", {quoted("\u00B0")}))}};
   int beeps = 0;
   for (const auto& [text, hintText] : cases) {
     SCOPED_TRACE(text);

@@ -122,5 +122,37 @@ TEST_F(StoredTextsTest, ThePlaceNamesTextLineColumnCharacterAndWhy) {
   EXPECT_NE(degree.find("°"), std::string::npos) << degree;
 }
 
+// A character that shows as nothing is named, never put between quotes where the user
+// would see an empty pair; in every language, with its code point.
+TEST(DisplayCharactersTest, InvisibleCharactersAreNamedInEveryLanguage) {
+  struct Named {
+    const char* character;
+    const char* codePoint;
+  };
+  for (const char* language : {"English", "German", "French", "Spanish"}) {
+    NationalStringList catalog;
+    ASSERT_EQ(catalog.Open(language, test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+    for (const Named named : {Named{"\u00A0", "U+00A0"}, Named{"\u00AD", "U+00AD"},
+                              Named{"\u2007", "U+2007"}, Named{"\t", "U+0009"}}) {
+      const UndisplayableCharacter found{0, 4, named.character, Undisplayable::DigitByte};
+      for (const std::string& message :
+           {UndisplayablePlace(1, found, catalog), UndisplayableReason(found, catalog)}) {
+        EXPECT_EQ(message.find(named.character), std::string::npos) << language << ": " << message;
+        EXPECT_NE(message.find(named.codePoint), std::string::npos) << language << ": " << message;
+      }
+    }
+    const std::string visible =
+        UndisplayablePlace(1, {0, 4, "°", Undisplayable::DigitByte}, catalog);
+    EXPECT_EQ(visible.find("U+"), std::string::npos) << language << ": " << visible;
+    EXPECT_NE(visible.find("°"), std::string::npos) << language << ": " << visible;
+  }
+  NationalStringList english;
+  ASSERT_EQ(english.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
+  const std::string place =
+      UndisplayablePlace(0, {0, 2, "\u00A0", Undisplayable::DigitByte}, english);
+  EXPECT_EQ(place.substr(0, place.find(':')),
+            "Text 000, line 1, column 2, no-break space (U+00A0)");
+}
+
 } // namespace
 } // namespace dz
