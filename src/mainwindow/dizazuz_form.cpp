@@ -40,16 +40,23 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
       RecoveryFiles::Hooks{[this] { m_textPage->StoreBoxText(); },
                            [this] { return QuerySaveChanges(); },
                            [this](const TTdTexts& texts, const std::string& fileName) {
-                             ReplaceTexts(texts, fileName, true);
+                             m_files->Take(texts, fileName, true);
                              ShowFirstText();
                            }});
   m_diskChanges = std::make_unique<DiskChanges>(
       *m_document, ui, catalog,
       [this](const TTdTexts& texts, const std::string& fileName) {
-        ReplaceTexts(texts, fileName, false);
+        m_files->Take(texts, fileName, false);
         ShowFirstText();
       },
       [this] { FileSaveAs1Execute(); });
+  const auto storePendingEdit = [this] { m_textPage->StoreBoxText(); };
+  m_files = std::make_unique<FileCommands>(*m_document, *m_diskChanges, *m_recentFiles, catalog, ui,
+                                           storePendingEdit);
+  m_exchange = std::make_unique<ExchangeCommands>(
+      *m_document, catalog, ui, *this, *m_actions.file.FilePrintEmptyTexts,
+      ExchangeCommands::Hooks{storePendingEdit, [this] { return QuerySaveChanges(); },
+                              [this](const TTdTexts& texts) { m_files->Take(texts, "", true); }});
 }
 
 TDizAzuzForm::~TDizAzuzForm() {

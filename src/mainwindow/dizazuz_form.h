@@ -7,24 +7,26 @@
 //
 // Its concerns live in classes of their own, each owned through one member and wired
 // by callbacks: the port selector (com_port_selector.h), the reopen list
-// (recent_files_menu.h), the Undo, Redo, Cut, Copy and Paste items (edit_items.h), find and
-// replace (find_commands.h), changes of the file on disk (disk_changes.h), recovery files
-// (recovery_files.h), the About box and preferences (shell_windows.h) and the Help
-// windows (help_windows.h). The window's own methods are split over dizazuz_form.cpp
-// (construction, close), form_layout.cpp (actions, menus, tool bar, pages, status bar),
-// form_startup.cpp (the start-up sequence and the settings), form_file_commands.cpp (New,
-// Open, Save, Save As, Exit), form_exchange_commands.cpp (CSV import and export),
-// form_print_commands.cpp (printing and PDF), form_display_commands.cpp (the display
-// commands, carried out by display_commands.h), form_product.cpp (following the
-// collection's display model), form_history.cpp (following the document),
-// form_interface_texts.cpp (the texts in the catalog's language), form_go_to_text.cpp,
-// form_help_commands.cpp and form_shell_windows.cpp.
+// (recent_files_menu.h), the Undo, Redo, Cut, Copy and Paste items (edit_items.h), the file
+// commands New, Open, Save and Save As (file_commands.h), CSV import and export, printing
+// and PDF (exchange_commands.h), find and replace (find_commands.h), changes of the file on
+// disk (disk_changes.h), recovery files (recovery_files.h), the About box and preferences
+// (shell_windows.h) and the Help windows (help_windows.h). The window's own methods are
+// split over dizazuz_form.cpp (construction, close), form_layout.cpp (actions, menus, tool
+// bar, pages, status bar), form_startup.cpp (the start-up sequence and the settings),
+// form_display_commands.cpp (the display commands, carried out by display_commands.h),
+// form_product.cpp (following the collection's display model), form_history.cpp
+// (following the document: caption, undo and redo), form_interface_texts.cpp (the texts in
+// the catalog's language), form_go_to_text.cpp, form_help_commands.cpp and
+// form_shell_windows.cpp.
 
 #include "document/text_document.h"
 #include "document/undo_commands.h"
 #include "mainwindow/com_port_selector.h"
 #include "mainwindow/disk_changes.h"
 #include "mainwindow/edit_items.h"
+#include "mainwindow/exchange_commands.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/find_commands.h"
 #include "mainwindow/form_actions.h"
 #include "mainwindow/recent_files_menu.h"
@@ -65,7 +67,6 @@ class TextPage;
 class TickSource;
 class TOptionsForm;
 class TTdTexts;
-struct PrintoutOptions;
 
 class TDizAzuzForm : public QMainWindow {
   Q_OBJECT
@@ -95,26 +96,25 @@ public:
   // Where the message boxes' button captions go when the interface texts are applied.
   void SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink);
 
-  // True when the caller may discard or replace the collection: nothing was unsaved, the
-  // user chose not to save, or the save succeeded.
-  bool QuerySaveChanges();
+  // True when the caller may discard or replace the collection (file_commands.h).
+  bool QuerySaveChanges() { return m_files->QuerySaveChanges(); }
   // Loads `fileName`; on failure the loader has said why and nothing else changes.
-  void OpenFile(const std::string& fileName);
+  void OpenFile(const std::string& fileName) { m_files->OpenFile(fileName); }
   void UpdateCaption();
   // Brings selector, list, enabled controls and properties page into line with Texts.
   void AdaptToProduct();
   void ApplyInterfaceTexts();
 
-  void FileNew1Execute();
-  void FileOpen1Execute();
-  void FileSave1Execute();
-  void FileSaveAs1Execute();
-  void FileExit1Execute();
-  void FileImport1Execute();
-  void FileExport1Execute();
-  void FilePrint1Execute();
-  void FilePrintPreview1Execute();
-  void FileExportPdf1Execute();
+  void FileNew1Execute() { m_files->New(); }
+  void FileOpen1Execute() { m_files->Open(); }
+  void FileSave1Execute() { m_files->Save(); }
+  void FileSaveAs1Execute() { m_files->SaveAs(); }
+  void FileExit1Execute() { close(); }
+  void FileImport1Execute() { m_exchange->Import(); }
+  void FileExport1Execute() { m_exchange->Export(); }
+  void FilePrint1Execute() { m_exchange->Print(); }
+  void FilePrintPreview1Execute() { m_exchange->PrintPreview(); }
+  void FileExportPdf1Execute() { m_exchange->ExportPdf(); }
   void FileReadFromTextdisplayExecute();
   void FileSaveToTextdisplayExecute();
   // Reads the display into a collection of its own and lists where it differs from the
@@ -177,14 +177,6 @@ private:
   void LoadInitialContent(std::span<const std::string> arguments);
   void FormClose();
 
-  FileDialogRequest FileRequest(const FileDialogRequest& dialog) const;
-  // A dialog for another format, offering the current file's name with `extension`.
-  FileDialogRequest ExchangeRequest(std::string_view filterKey, std::string_view extension) const;
-  // The name to export to, asked with a proposal that names no file there is; nothing when
-  // the user cancels, declines to replace a file, or chooses the open file itself.
-  std::optional<std::string> AskExportFileName(std::string_view filterKey,
-                                               std::string_view extension);
-  PrintoutOptions PrintoutChoice();
   void ShowFirstText();
   void SetStatusPanel(int panel, const QString& text);
   // Following the document (form_history.cpp).
@@ -194,12 +186,6 @@ private:
   void FollowCollection();
   // The caption's modified mark follows the document's unsaved state.
   void ShowModified();
-  // Replaces the texts by `built` (see TextDocument::Replace) and shows them.
-  void ReplaceTexts(const TTdTexts& built, const std::string& fileName, bool unsaved);
-  // Before a save over the document's own file that would lose texts past the model:
-  // Save, Save As... or Cancel. True when the save may go on.
-  enum class SaveChoice { Save, SaveAs, Cancel };
-  SaveChoice AskSaveOverFile();
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
@@ -214,11 +200,6 @@ private:
   WindowPreferences m_preferences;
   std::unique_ptr<ShellWindows> m_shellWindows;
   bool m_shownOnce = false;
-  struct FileDialogs {
-    FileDialogRequest open;
-    FileDialogRequest save;
-  };
-  FileDialogs m_fileDialogs;
 
   void ConnectShellCommands();
 
@@ -230,13 +211,15 @@ private:
   std::unique_ptr<ComPortSelector> m_comPorts;
   QSplitter* m_splitter = nullptr;
   QTabWidget* m_pageControl = nullptr;
-  QWidget* m_tabText = nullptr;
   TextPage* m_textPage = nullptr;
   PropertiesPage* m_propertiesPage = nullptr;
   ProductAdaptation* m_productAdaptation = nullptr;
   std::array<QLabel*, 3> m_statusPanels{};
   std::unique_ptr<RecentFilesMenu> m_recentFiles;
   std::unique_ptr<FindCommands> m_find;
+  // Last, as they use the disk changes and the reopen list.
+  std::unique_ptr<FileCommands> m_files;
+  std::unique_ptr<ExchangeCommands> m_exchange;
 };
 
 } // namespace dz

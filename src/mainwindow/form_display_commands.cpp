@@ -74,7 +74,7 @@ void TDizAzuzForm::actDetectDisplayTypeExecute() {
 void TDizAzuzForm::SelectText(int textIndex) {
   // A choice in another window leaves the box: the edit in it is kept, as one step.
   m_textPage->LeaveBox();
-  m_pageControl->setCurrentWidget(m_tabText);
+  m_pageControl->setCurrentWidget(m_textPage);
   m_textPage->BrowseGridSelectCell(TextListModel::kTextColumn, textIndex + 1);
   activateWindow();
   m_textPage->BrowseGrid()->setFocus(Qt::OtherFocusReason);

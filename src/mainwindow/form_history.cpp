@@ -1,5 +1,5 @@
-// How the window follows the document: the caption's modified mark, and showing what an
-// undo or redo changed.
+// How the window follows the document: the caption with its file name and modified mark,
+// and showing what an undo or redo changed.
 
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
@@ -38,14 +38,14 @@ void TDizAzuzForm::ShowStep(const std::optional<StepPlace>& place) {
   switch (place->area) {
   case StepPlace::Area::Text:
     m_find->ForgetMatch();
-    m_pageControl->setCurrentWidget(m_tabText);
+    m_pageControl->setCurrentWidget(m_textPage);
     m_textPage->BrowseGridSelectCell(TextListModel::kTextColumn, place->textIndex + 1);
     break;
   case StepPlace::Area::Setup:
     m_pageControl->setCurrentWidget(m_propertiesPage);
     break;
   case StepPlace::Area::Collection:
-    m_pageControl->setCurrentWidget(m_tabText);
+    m_pageControl->setCurrentWidget(m_textPage);
     break;
   }
 }
@@ -59,6 +59,22 @@ void TDizAzuzForm::FollowCollection() {
 
 void TDizAzuzForm::ShowModified() {
   setWindowModified(m_document->Unsaved());
+}
+
+void TDizAzuzForm::UpdateCaption() {
+  QString name =
+      QString::fromStdString(std::filesystem::path(CurrentFileName()).filename().string());
+  // "[*]" is where Qt shows the modified mark; a doubled one in a file name stays text.
+  name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  setWindowTitle(QLatin1Char('[') + name + QLatin1String("][*] ") +
+                 QString::fromStdString(m_catalog.Lookup("sMainCaption")));
+  ShowModified();
+}
+
+// The text list shows the collection from its first row, and text 0 is in the box.
+void TDizAzuzForm::ShowFirstText() {
+  m_textPage->Reload();
+  m_textPage->BrowseGridSelectCell(1, 1);
 }
 
 } // namespace dz

@@ -24,10 +24,7 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
       m_buttonCaptionSink(static_cast<DialogButton>(kind), texts.buttonCaptions[kind]);
     }
   }
-  for (FileDialogRequest* dialog : {&m_fileDialogs.save, &m_fileDialogs.open}) {
-    dialog->defaultExtension = texts.fileExtension;
-    dialog->filter = texts.fileFilter;
-  }
+  m_files->SetDialogTexts(texts.fileExtension, texts.fileFilter);
   UpdateCaption();
   m_editItems->RefreshUndoItems();
   m_comPorts->Reword();

@@ -268,11 +268,10 @@ void TDizAzuzForm::CreateCentralArea() {
   m_pageControl = new QTabWidget(m_splitter);
   m_pageControl->setObjectName(QStringLiteral("PageControl1"));
   m_textPage = new TextPage(*m_document, m_ui, m_pageControl);
-  m_tabText = m_textPage;
-  m_tabText->setObjectName(QStringLiteral("TabText"));
+  m_textPage->setObjectName(QStringLiteral("TabText"));
   m_propertiesPage = new PropertiesPage(*m_document, m_pageControl);
   m_propertiesPage->setObjectName(QStringLiteral("TabProperties"));
-  m_pageControl->addTab(m_tabText, QStringLiteral("Text"));
+  m_pageControl->addTab(m_textPage, QStringLiteral("Text"));
   m_pageControl->addTab(m_propertiesPage, QStringLiteral("Properties"));
 
   // The text list belongs to the text page but sits on the left in a panel of its own,
@@ -303,7 +302,7 @@ void TDizAzuzForm::CreateCentralArea() {
 void TDizAzuzForm::ConnectTextPage() {
   connect(m_textPage, &TextPage::StatusPanelChanged, this, &TDizAzuzForm::SetStatusPanel);
   connect(m_textPage, &TextPage::TextPageRequested, this,
-          [this] { m_pageControl->setCurrentWidget(m_tabText); });
+          [this] { m_pageControl->setCurrentWidget(m_textPage); });
   m_editItems->ConnectTextPage(*m_textPage);
 }
 

@@ -34,7 +34,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
   LoadInitialContent(arguments);
   m_textPage->SetBoxActive(false);
   ShowFirstText();
-  m_pageControl->setCurrentWidget(m_tabText);
+  m_pageControl->setCurrentWidget(m_textPage);
   ApplyInterfaceTexts();
   m_textPage->BrowseGrid()->setFocus();
   const QFontMetrics metrics(font());
@@ -106,7 +106,7 @@ void TDizAzuzForm::AddDefaultTexts() {
     const std::string firstLine = Utf8ToCp850(m_catalog.LookupFormat("sMsgString1", {i}));
     defaults->AddText(firstLine + '\r' + secondLine);
   }
-  ReplaceTexts(*defaults, "", false);
+  m_files->Take(*defaults, "", false);
 }
 
 } // namespace dz
