@@ -64,8 +64,8 @@ bool HoldsOpen(const std::string& fdDir, const struct stat& device) {
   bool holds = false;
   while (const dirent* entry = ::readdir(dir)) {
     struct stat open {};
-    if (entry->d_name[0] != '.' &&
-        ::stat((fdDir + "/" + entry->d_name).c_str(), &open) == 0 && SameFile(open, device)) {
+    if (entry->d_name[0] != '.' && ::stat((fdDir + "/" + entry->d_name).c_str(), &open) == 0 &&
+        SameFile(open, device)) {
       holds = true;
       break;
     }

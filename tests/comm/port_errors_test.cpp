@@ -125,8 +125,8 @@ TEST_F(PortErrors, NoHolderIsNamedWhereNoneCanBeSeen) {
 // Ctrl-C in the command-line tool or the window's Stop while the display is awaited.
 TEST_F(PortErrors, StopWhileAwaitingTheDisplayEndsAsStoppedWithoutAnError) {
   events.stop = true;
-  for (const JobKind kind : {JobKind::Detect, JobKind::ReadClock, JobKind::SetClock,
-                             JobKind::Read, JobKind::Write}) {
+  for (const JobKind kind :
+       {JobKind::Detect, JobKind::ReadClock, JobKind::SetClock, JobKind::Read, JobKind::Write}) {
     SCOPED_TRACE(static_cast<int>(kind));
     events.errors.clear();
     EXPECT_EQ(Run({"COM2", pty.SlavePath()}, kind).outcome, TransferOutcome::Stopped);
