@@ -34,6 +34,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The device is there but another program holds it (EBUSY, or its lock is taken).
+class EPortInUse : public EComPort {
+public:
+  using EComPort::EComPort;
+};
+
 enum class TBaudRate {
   br110,
   br300,

@@ -53,6 +53,9 @@ void RaiseOpenError(const std::string& device, std::string_view comName, int cod
   } else {
     message += " (" + device + ": " + std::generic_category().message(code) + ")";
   }
+  if (code == EBUSY) {
+    throw EPortInUse(message);
+  }
   throw EComPort(message);
 }
 

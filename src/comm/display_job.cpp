@@ -39,12 +39,17 @@ private:
   bool m_opened = false;
 };
 
+// A job without texts to go through ends as stopped only when the stop cut its wait short.
+TransferOutcome Unfinished(const JobVek7x& protocol) {
+  return protocol.StoppedWaiting() ? TransferOutcome::Stopped : TransferOutcome::Failed;
+}
+
 TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
   return protocol.RunOnLink(
       [&] {
         switch (kind) {
         case JobKind::Detect:
-          return protocol.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed;
+          return protocol.IdentifyDisplay() ? TransferOutcome::Done : Unfinished(protocol);
         case JobKind::Read:
         case JobKind::Verify:
           return protocol.UploadTexts();
@@ -58,7 +63,7 @@ TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, Jo
           protocol.SetClock(result.time, result.clockFailed);
           break;
         }
-        return result.clockFailed ? TransferOutcome::Failed : TransferOutcome::Done;
+        return result.clockFailed ? Unfinished(protocol) : TransferOutcome::Done;
       },
       kind != JobKind::Detect);
 }

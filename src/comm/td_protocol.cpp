@@ -30,6 +30,7 @@ bool TTdProtocol::CheckLink() {
 }
 
 bool TTdProtocol::IdentifyDisplay() {
+  m_stoppedWaiting = false;
   if (!CheckLink()) {
     return false;
   }
@@ -148,7 +149,10 @@ bool TTdProtocol::WriteDisplaySetup(bool& failed) {
 TransferOutcome TTdProtocol::DownloadTexts() {
   m_shortfall = false;
   const std::uint8_t selected = m_texts.ProductIndex;
-  if (!IdentifyDisplay() || !AcceptsAttachedDisplay(selected)) {
+  if (!IdentifyDisplay()) {
+    return m_stoppedWaiting ? TransferOutcome::Stopped : TransferOutcome::Failed;
+  }
+  if (!AcceptsAttachedDisplay(selected)) {
     return TransferOutcome::Failed;
   }
   m_currentText = 0;
@@ -197,7 +201,7 @@ void TTdProtocol::EndLog(TransferOutcome outcome, int textsMoved, std::string_vi
 TransferOutcome TTdProtocol::UploadTexts() {
   m_shortfall = false;
   if (!IdentifyDisplay()) {
-    return TransferOutcome::Failed;
+    return m_stoppedWaiting ? TransferOutcome::Stopped : TransferOutcome::Failed;
   }
   // Only a display that answered may replace the texts: a wrong port or a silent display
   // leaves the collection as the user had it.

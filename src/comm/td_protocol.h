@@ -80,6 +80,10 @@ public:
   // never ends in a crash.
   TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job, bool closeUnopened = true);
 
+  // Whether the last identification or clock exchange ended because a stop was asked
+  // while it waited for the display.
+  [[nodiscard]] bool StoppedWaiting() const { return m_stoppedWaiting; }
+
   // The number of the text being transferred by the running procedure.
   [[nodiscard]] int CurrentText() const { return m_currentText; }
   [[nodiscard]] TTdTexts& Texts() const { return m_texts; }
@@ -101,6 +105,8 @@ protected:
   void ReportError(std::string_view text, int code);
   // A step the display refused that is only reported as an information line.
   void NoteShortfall() { m_shortfall = true; }
+  // A stop asked while waiting for the display: the run ends as stopped, not as failed.
+  void NoteStoppedWaiting() { m_stoppedWaiting = true; }
 
   [[nodiscard]] UiServices& Ui() const { return m_ui; }
   // The catalog's text of `key`.
@@ -120,6 +126,7 @@ private:
   const NationalStringList& m_catalog;
   int m_currentText = 0;
   bool m_shortfall = false;
+  bool m_stoppedWaiting = false;
 };
 
 } // namespace dz

@@ -66,6 +66,9 @@ private:
   enum class IdentifyStep { Identified, Retry, GiveUp };
   IdentifyStep RequestIdentity(std::uint8_t& productIndex, int& missing, int& malformed);
   void ReportIdentity(std::string_view record);
+  // The catalog's text of `key`, naming the port as the user did.
+  [[nodiscard]] std::string OnPort(std::string_view key) const;
+  void ReportExchangeError(std::string text, int code);
   [[nodiscard]] std::string PortLabel(std::string_view comKey, std::string_view namedKey) const;
   [[nodiscard]] int WireLineWidth() const;
   [[nodiscard]] int TextParameterCount() const;

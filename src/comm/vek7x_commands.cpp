@@ -44,7 +44,9 @@ void TVek7x::WriteText(int textIndex, bool& failed) {
                            FitToWidth(width, Texts().GetDisplayLine(textIndex, 1));
   SendFrame(vek::BuildFrame(vek::Command::WriteText, data), failed);
   if (!ReceiveAck(failed)) {
-    ReportError(FormatOrRaw(Text("sNotAbleToDownloadMsg"), {static_cast<long long>(textIndex)}), 9);
+    ReportExchangeError(FormatOrRaw(Text("sNotAbleToDownloadMsg"),
+                                    {static_cast<long long>(textIndex), m_port.name}),
+                        9);
     failed = true;
   }
 }
@@ -70,7 +72,7 @@ void TVek7x::ReadText(int textIndex, bool& failed) {
     }
   }
   if (failed) {
-    ReportError(Text("sNotAbleToUploadMsg") + std::to_string(textIndex), 14);
+    ReportExchangeError(OnPort("sNotAbleToUploadMsg") + std::to_string(textIndex), 14);
   }
 }
 
@@ -88,7 +90,7 @@ void TVek7x::WriteSetup(bool& failed) {
     NoteShortfall();
     return;
   }
-  ReportError(Text("sNotAbleToSaveSetup"), 11);
+  ReportExchangeError(OnPort("sNotAbleToSaveSetup"), 11);
 }
 
 void TVek7x::ReadSetup(bool& failed) {
@@ -98,7 +100,7 @@ void TVek7x::ReadSetup(bool& failed) {
     failed = !vek::IsValidFrame(frame, vek::Command::ReadSetup, vek::LengthByteFor(kSetupLength));
   }
   if (failed) {
-    ReportError(Text("sNotAbleToReadSetup"), 10);
+    ReportExchangeError(OnPort("sNotAbleToReadSetup"), 10);
     return;
   }
   SendByte(vek::kAck);
@@ -124,7 +126,7 @@ void TVek7x::ReadTextParameters(bool& failed) {
     }
   }
   if (failed) {
-    ReportError(Text("sNotAbleToLoadTextPar"), 12);
+    ReportExchangeError(OnPort("sNotAbleToLoadTextPar"), 12);
     return;
   }
   SendByte(vek::kAck);
@@ -143,7 +145,7 @@ void TVek7x::WriteTextParameters(bool& failed) {
   const std::string data(flags.begin(), flags.begin() + count);
   SendFrame(vek::BuildFrame(vek::Command::WriteTextParameters, data), failed);
   if (!ReceiveAck(failed)) {
-    ReportError(Text("sNotAbleToSaveTextPar"), 13);
+    ReportExchangeError(OnPort("sNotAbleToSaveTextPar"), 13);
   }
 }
 
@@ -153,8 +155,11 @@ void TVek7x::SetClock(const ClockTime& time, bool& failed) {
   SendFrame(vek::BuildFrame(vek::Command::SetClock, vek::EncodeClock(time)), failed);
   if (ReceiveAck(failed)) {
     DoError(Text("sTimeDownloaded"), 16);
+  } else if (DoCancelQuery()) {
+    NoteStoppedWaiting();
+    failed = true;
   } else {
-    ReportError(Text("sTimeDownloadError"), 15);
+    ReportExchangeError(OnPort("sTimeDownloadError"), 15);
     failed = true;
   }
 }
@@ -165,6 +170,9 @@ void TVek7x::ReadClock(ClockTime& time, bool& failed) {
   std::string frame;
   SendFrame(vek::BuildFrame(vek::Command::ReadClock), failed);
   if (!ReceiveReply(FrameLength(vek::kClockLength), frame, failed)) {
+    if (DoCancelQuery()) {
+      NoteStoppedWaiting();
+    }
     return;
   }
   failed =

@@ -4,6 +4,7 @@
 
 #include "comm/vek7x_frames.h"
 #include "common/format.h"
+#include "common/strings.h"
 #include "platform/code_pages.h"
 #include "texts/product_catalog.h"
 
@@ -35,9 +36,17 @@ bool TVek7x::ReadProductType(std::uint8_t& productIndex) {
     case IdentifyStep::Identified:
       return true;
     case IdentifyStep::GiveUp:
-      ReportError(Text("sNotAbleToReadDspType"), 8);
+      if (DoCancelQuery()) {
+        NoteStoppedWaiting(); // the stop cut the waits short: the display was not at fault
+        return false;
+      }
+      ReportError(ExpandLineBreaks(OnPort("sNotAbleToReadDspType")), 8);
       return false;
     case IdentifyStep::Retry:
+      if (DoCancelQuery()) {
+        NoteStoppedWaiting();
+        return false;
+      }
       break;
     }
   }

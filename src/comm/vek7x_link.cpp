@@ -3,6 +3,7 @@
 #include "comm/vek7x.h"
 
 #include "comm/com_port_line.h"
+#include "comm/port_holder.h"
 #include "comm/vek7x_frames.h"
 #include "common/format.h"
 #include "common/timeout.h"
@@ -55,8 +56,12 @@ std::string TVek7x::PortLabel(std::string_view comKey, std::string_view namedKey
 
 bool TVek7x::OpenLink() {
   std::string reason;
+  bool inUse = false;
   try {
     m_serialPort.Open();
+  } catch (const EPortInUse& error) {
+    reason = error.what();
+    inUse = true;
   } catch (const std::exception& error) {
     reason = error.what();
   }
@@ -72,8 +77,26 @@ bool TVek7x::OpenLink() {
   if (!reason.empty()) {
     message += "\r\n" + reason;
   }
+  if (const std::optional<PortHolder> holder =
+          inUse ? FindPortHolder(m_serialPort.DevicePath()) : std::nullopt) {
+    message += "\r\n" + FormatOrRaw(Text("sPortHeldBy"),
+                                    {holder->program, static_cast<long long>(holder->pid)});
+  }
   ReportError(message, 17);
   return false;
+}
+
+std::string TVek7x::OnPort(std::string_view key) const {
+  return FormatOrRaw(Text(key), {m_port.name});
+}
+
+// A display that went silent in the middle of an exchange gets the user to look at its
+// power and cable; one that answered wrongly is no matter of either.
+void TVek7x::ReportExchangeError(std::string text, int code) {
+  if (m_timedOut) {
+    text += "\r\n" + Text("sReplyBrokenHint");
+  }
+  ReportError(text, code);
 }
 
 bool TVek7x::CloseLink() {

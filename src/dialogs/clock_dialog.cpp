@@ -177,7 +177,8 @@ void TClockDialog::Timer1Timer() {
 void TClockDialog::ButtonTransmitWindowTimeClick() {
   const ClockTime time = ClockTimeOf(m_now());
   if (m_noLink || !m_session) {
-    m_ui.ShowInfo(m_catalog.Lookup("sTimeDownloadError"));
+    const std::string port = m_session ? m_session->port.name : std::string{};
+    m_ui.ShowInfo(m_catalog.LookupFormat("sTimeDownloadError", {port}));
     m_ui.ShowInfo(m_catalog.Lookup("sConnectionError"));
     return;
   }

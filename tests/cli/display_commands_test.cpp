@@ -28,6 +28,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace dz::cli {
@@ -380,7 +381,10 @@ TEST_F(DisplayCommands, VerifyReportsEachDifferenceAndNeverWritesTheFile) {
   display->SetFaults({.silent = true});
   EXPECT_EQ(RunOnDisplay("verify", {saved.string()}), kExitFailure);
   EXPECT_EQ(out.str(), "");
-  EXPECT_NE(err.str().find(Text("sNotAbleToReadDspType")), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(TerminalLines(ExpandLineBreaks(
+                catalog.LookupFormat("sNotAbleToReadDspType", {display->DevicePath()})))),
+            std::string::npos)
+      << err.str();
   EXPECT_NE(err.str().find("the comparison could not be made"), std::string::npos) << err.str();
   EXPECT_EQ(test::ReadBytes(saved), bytes);
 }
@@ -391,18 +395,36 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
     std::uint8_t model;
     sim::Faults faults;
     const char* command;
-    std::string message;
+    std::function<std::string(const std::string& port)> message;
   };
   const std::vector<Case> cases{
       {"refused text",
        9,
        {.nakText = 3},
        "write",
-       FormatOrRaw(Text("sNotAbleToDownloadMsg"), {3LL})},
-      {"wrong number", 9, {.wrongTextNumber = true}, "read", Text("sNotAbleToUploadMsg") + "0"},
-      {"line dropped", 9, {.dropAfterTexts = 4}, "read", "Unable to read com status"},
-      {"incompatible", 13, {}, "write", "VEK-72P"},
-      {"silent", 9, {.silent = true}, "detect", Text("sNotAbleToReadDspType")},
+       [&](const std::string& port) {
+         return FormatOrRaw(Text("sNotAbleToDownloadMsg"), {3LL, port});
+       }},
+      {"wrong number",
+       9,
+       {.wrongTextNumber = true},
+       "read",
+       [&](const std::string& port) {
+         return FormatOrRaw(Text("sNotAbleToUploadMsg"), {port}) + "0";
+       }},
+      {"line dropped",
+       9,
+       {.dropAfterTexts = 4},
+       "read",
+       [](const std::string&) { return std::string{"Unable to read com status"}; }},
+      {"incompatible", 13, {}, "write", [](const std::string&) { return std::string{"VEK-72P"}; }},
+      {"silent",
+       9,
+       {.silent = true},
+       "detect",
+       [&](const std::string& port) {
+         return ExpandLineBreaks(FormatOrRaw(Text("sNotAbleToReadDspType"), {port}));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,7 +435,8 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
                                                        : (dir.Path() / "out.txt").string());
     }
     EXPECT_EQ(RunOnDisplay(c.command, args), kExitFailure);
-    EXPECT_NE(err.str().find(TerminalLines(c.message)), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(TerminalLines(c.message(display->DevicePath()))), std::string::npos)
+        << err.str();
     EXPECT_FALSE(fs::exists(dir.Path() / "out.txt"));
   }
 }

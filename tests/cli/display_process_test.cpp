@@ -141,7 +141,8 @@ TEST_F(DisplayProcesses, FaultsEndWithAMessageAndExitOne) {
   const fs::path target = dir.Path() / "never.txt";
   auto read = Cli({"read", target.string(), "--port", device});
   EXPECT_EQ(read->Wait(), 1);
-  EXPECT_NE(read->Err().find(catalog.Lookup("sNotAbleToUploadMsg") + "0"), std::string::npos)
+  EXPECT_NE(read->Err().find(catalog.LookupFormat("sNotAbleToUploadMsg", {device}) + "0"),
+            std::string::npos)
       << read->Err();
   EXPECT_FALSE(fs::exists(target));
 

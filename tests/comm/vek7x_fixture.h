@@ -31,10 +31,10 @@ public:
     const auto file = m_dir.Path() / "DIZAZUZ.MSG";
     std::ofstream out{file};
     out << "[English]\r\nsAvailable=yes\r\n";
-    for (const char* key :
-         {"sComXNotInstalled", "sInfoOpeningComX", "sInfoClosingComX", "sNotAbleToDownloadMsg"}) {
+    for (const char* key : {"sComXNotInstalled", "sInfoOpeningComX", "sInfoClosingComX"}) {
       out << key << '=' << key << " %d\r\n";
     }
+    out << "sNotAbleToDownloadMsg=sNotAbleToDownloadMsg %d %s\r\n";
     for (const char* key : {"sInfoProductType", "sInfoVersion", "sInfoDocDate", "sInfoDocNo",
                             "sInfoOpeningPort", "sInfoClosingPort", "sPortNotInstalled"}) {
       out << key << '=' << key << " %s\r\n";

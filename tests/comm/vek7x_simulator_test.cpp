@@ -116,7 +116,7 @@ TEST_F(Vek7xSimulator, DisplayThatRefusesOneTextEndsTheTextsButGetsTheFlags) {
   StartDisplay(9, {.nakText = 7});
   FillTexts(texts, 9);
   EXPECT_EQ(Download(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.Errors(), Lines{"error 9 sNotAbleToDownloadMsg 7"});
+  EXPECT_EQ(protocol.Errors(), Lines{"error 9 sNotAbleToDownloadMsg 7 COM1"});
   EXPECT_EQ(CommandCount(0x84), 8);
   EXPECT_TRUE(Eventually([&] { return Commands().back() == 0x87; }));
   EXPECT_EQ(protocol.lines.at(protocol.lines.size() - 2), "info sStoppedAfter")
@@ -171,7 +171,7 @@ TEST_F(Vek7xSimulator, DisplayThatDoesNotGiveItsSetupGetsNothing) {
   texts.Clear();
   texts.SetProduct(texts.ProductIndex, 20);
   EXPECT_EQ(Download(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.Errors(), Lines{"error 10 sNotAbleToReadSetup"});
+  EXPECT_EQ(protocol.Errors(), Lines{"error 10 sNotAbleToReadSetup\r\nsReplyBrokenHint"});
   EXPECT_EQ(CommandCount(0x85) + CommandCount(0x84) + CommandCount(0x87), 0);
 }
 
@@ -212,8 +212,8 @@ TEST_F(Vek7xSimulator, DisplayFallingSilentMidwayFailsThatTextAndTheFlags) {
     }
   };
   EXPECT_EQ(Download(), TransferOutcome::Failed);
-  EXPECT_EQ(protocol.Errors(),
-            (Lines{"error 9 sNotAbleToDownloadMsg 5", "error 13 sNotAbleToSaveTextPar"}));
+  EXPECT_EQ(protocol.Errors(), (Lines{"error 9 sNotAbleToDownloadMsg 5 COM1\r\nsReplyBrokenHint",
+                                      "error 13 sNotAbleToSaveTextPar\r\nsReplyBrokenHint"}));
 }
 
 TEST_F(Vek7xSimulator, LineDroppedMidTransferEndsTheRunInOrder) {

@@ -91,7 +91,10 @@ TEST_F(Vek7xWire, TextNotAcknowledgedIsAFailureNamingItsNumber) {
     failed = false;
     protocol.WriteText(12, failed);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(protocol.Errors(), std::vector<std::string>{"error 9 sNotAbleToDownloadMsg 12"});
+    // Only silence asks the user to look at the display's power and cable.
+    EXPECT_EQ(protocol.Errors(),
+              std::vector<std::string>{"error 9 sNotAbleToDownloadMsg 12 COM1"s +
+                                       (answer.empty() ? "\r\nsReplyBrokenHint" : "")});
     Sent(47);
   }
 }
@@ -190,7 +193,8 @@ TEST_F(Vek7xWire, SetupFrameOfTheWrongLengthIsNeitherStoredNorAnswered) {
   EXPECT_TRUE(failed);
   EXPECT_EQ(Sent(4), "\x02\x01\x81\x03");
   EXPECT_EQ(texts.Setup, "keep");
-  EXPECT_EQ(protocol.Errors(), std::vector<std::string>{"error 10 sNotAbleToReadSetup"});
+  EXPECT_EQ(protocol.Errors(),
+            std::vector<std::string>{"error 10 sNotAbleToReadSetup\r\nsReplyBrokenHint"});
 }
 
 TEST_F(Vek7xWire, RefusedSetupIsOnlyToldWhileAWrongByteOrSilenceIsAnError) {
@@ -201,7 +205,7 @@ TEST_F(Vek7xWire, RefusedSetupIsOnlyToldWhileAWrongByteOrSilenceIsAnError) {
   };
   for (const Case& c : {Case{kNak, false, "info sInfoSetupNotAccepted"},
                         Case{"?", false, "error 11 sNotAbleToSaveSetup"},
-                        Case{"", true, "error 11 sNotAbleToSaveSetup"}}) {
+                        Case{"", true, "error 11 sNotAbleToSaveSetup\r\nsReplyBrokenHint"}}) {
     protocol.lines.clear();
     if (!c.answer.empty()) {
       Answer(c.answer);
@@ -264,7 +268,8 @@ TEST_F(Vek7xWire, ClockIsSetWithUnitsBeforeTens) {
   protocol.lines.clear();
   protocol.SetClock({}, failed);
   EXPECT_TRUE(failed);
-  EXPECT_EQ(protocol.lines, std::vector<std::string>{"error 15 sTimeDownloadError"});
+  EXPECT_EQ(protocol.lines,
+            std::vector<std::string>{"error 15 sTimeDownloadError\r\nsReplyBrokenHint"});
 }
 
 TEST_F(Vek7xWire, ClockIsReadFromUnitsFirstDigits) {

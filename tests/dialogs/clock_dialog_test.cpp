@@ -186,7 +186,7 @@ TEST_F(ClockDialogTest, WithoutALinkTheWindowOpensAndSaysSo) {
       ui.infos[0].rfind(catalog.LookupFormat("sNotAbleToOpenComPort", {std::string{"COM1"}}), 0),
       0u)
       << ui.infos[0];
-  EXPECT_EQ(ui.infos[1], catalog.Lookup("sTimeDownloadError"));
+  EXPECT_EQ(ui.infos[1], catalog.LookupFormat("sTimeDownloadError", {std::string{"COM1"}}));
   EXPECT_EQ(ui.infos[2], catalog.Lookup("sConnectionError"));
 }
 

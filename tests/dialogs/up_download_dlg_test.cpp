@@ -171,7 +171,7 @@ TEST_F(UpDownloadDlgTest, ReadFromASilentDisplayLeavesTheCollectionAsItWas) {
   texts.SetProduct(13, texts.LineWidth);
   Run(true);
   const QStringList log = Log();
-  ASSERT_EQ(log.size(), 6) << log.join('|').toStdString();
+  ASSERT_EQ(log.size(), 7) << log.join('|').toStdString();
   EXPECT_EQ(log[1], Text("sInfoReadingProductType"));
   EXPECT_EQ(log[2], Text("sNewDspTypeAttempt"));
   EXPECT_EQ(log[3], Text("sNewDspTypeAttempt"));

@@ -47,7 +47,15 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sInfoVersion", "s"},
     {"sInfoDocDate", "s"},
     {"sInfoDocNo", "s"},
-    {"sNotAbleToDownloadMsg", "d"},
+    {"sNotAbleToDownloadMsg", "ds"},
+    {"sNotAbleToReadDspType", "s"},
+    {"sNotAbleToReadSetup", "s"},
+    {"sNotAbleToSaveSetup", "s"},
+    {"sNotAbleToLoadTextPar", "s"},
+    {"sNotAbleToSaveTextPar", "s"},
+    {"sNotAbleToUploadMsg", "s"},
+    {"sTimeDownloadError", "s"},
+    {"sPortHeldBy", "sd"},
     {"sInfoTransferText", "dd"},
     {"sMsgString1", "d"},
     {"sVersion", "s"},
@@ -142,7 +150,7 @@ const std::map<std::string, std::string> kFormatKeys = {
 const std::set<std::string> kLineBreakKeys = {
     "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
     "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
-    "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing"};
+    "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing",  "sNotAbleToReadDspType"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
@@ -336,6 +344,7 @@ const std::vector<std::string> kAllKeys = {
     "sOptionsForm",
     "sPaste",
     "sPasteToClipBoard",
+    "sPortHeldBy",
     "sPortNotInstalled",
     "sPreferences",
     "sPrint",
@@ -346,6 +355,7 @@ const std::vector<std::string> kAllKeys = {
     "sReadingTexts",
     "sReadingTime",
     "sReopen",
+    "sReplyBrokenHint",
     "sRetry",
     "sSaveOrCancel",
     "sShift",

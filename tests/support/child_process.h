@@ -33,6 +33,7 @@ public:
   // a process ended by a signal also gives -1).
   int Wait(std::chrono::milliseconds patience = std::chrono::seconds(30));
 
+  pid_t Pid() const { return m_pid; }
   const std::string& Out() const { return m_outText; }
   const std::string& Err() const { return m_errText; }
 
