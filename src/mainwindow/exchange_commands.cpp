@@ -40,8 +40,8 @@ std::string FreeExportName(const std::filesystem::path& proposal) {
 } // namespace
 
 ExchangeCommands::ExchangeCommands(TextDocument& document, const NationalStringList& catalog,
-                                   UiServices& ui, QWidget& window,
-                                   const QAction& printEmptyTexts, Hooks hooks)
+                                   UiServices& ui, QWidget& window, const QAction& printEmptyTexts,
+                                   Hooks hooks)
     : m_document(document), m_catalog(catalog), m_ui(ui), m_window(window),
       m_printEmptyTexts(printEmptyTexts), m_hooks(std::move(hooks)) {}
 

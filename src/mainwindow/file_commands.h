@@ -23,7 +23,8 @@ public:
   using StorePendingEdit = std::function<void()>;
   // Everything must outlive the commands.
   FileCommands(TextDocument& document, DiskChanges& diskChanges, RecentFilesMenu& recentFiles,
-               const NationalStringList& catalog, UiServices& ui, StorePendingEdit storePendingEdit);
+               const NationalStringList& catalog, UiServices& ui,
+               StorePendingEdit storePendingEdit);
   FileCommands(const FileCommands&) = delete;
   FileCommands& operator=(const FileCommands&) = delete;
 
