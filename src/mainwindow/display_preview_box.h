@@ -45,12 +45,14 @@ public:
   // Line 0 or 1 as the display shows it, without blanks at its end.
   [[nodiscard]] QString ShownLine(int line) const;
   [[nodiscard]] QComboBox& SampleChooser() const { return *m_sample; }
+  // Words the box in the catalog's language: the window's start reads the catalog after the
+  // box is made, and only a switch of Qt's translator tells it by itself.
+  void ApplyTexts();
 
 protected:
   void changeEvent(QEvent* event) override;
 
 private:
-  void ApplyTexts();
   void Refresh();
 
   const TextDocument& m_document;

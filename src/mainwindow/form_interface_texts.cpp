@@ -1,8 +1,10 @@
 // The window's interface texts in the catalog's language.
 
 #include "language/national_strings.h"
+#include "mainwindow/display_preview_box.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/interface_texts.h"
+#include "mainwindow/text_page.h"
 #include "widgets/qt_translations.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,7 @@ void TDizAzuzForm::ApplyInterfaceTexts() {
   UpdateCaption();
   m_editItems->RefreshUndoItems();
   m_comPorts->Reword();
+  m_textPage->Preview().ApplyTexts();
   SizeTextList();
   // New captions change what the layouts need; let them catch up before measuring. Until
   // the window has been shown its layouts have not placed the pages, so the width from

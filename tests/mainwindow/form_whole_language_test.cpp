@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -178,6 +180,31 @@ TEST_F(FormWholeLanguageTest, TheWindowStartsInFrenchAndInSpanish) {
     EXPECT_EQ(Action("EditReplace").text(), QString::fromUtf8(replace));
     EXPECT_EQ(Shortcut("FileSave1"), QString::fromUtf8(shortcut));
     EXPECT_TRUE(ui.infos.empty());
+    form.reset();
+  }
+}
+
+// A label worded before the catalog was read shows its key: as the program does, the window
+// is made before its start reads the catalog, and every language it starts in words every
+// label it shows.
+TEST_F(FormWholeLanguageTest, NoLabelShowsACatalogKeyInAnyLanguage) {
+  const QRegularExpression key(QStringLiteral("^s[A-Z][A-Za-z0-9]+$"));
+  for (const char* language : {"English", "German", "French", "Spanish"}) {
+    catalog = NationalStringList{};
+    StartIn(language);
+    ASSERT_EQ(catalog.Language(), language);
+    QStringList keys;
+    for (const QString& word : AllWords(*form)) {
+      if (key.match(word).hasMatch()) {
+        keys << word;
+      }
+    }
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+      if (label->isVisible() && key.match(label->text()).hasMatch()) {
+        keys << label->text();
+      }
+    }
+    EXPECT_TRUE(keys.isEmpty()) << language << ": " << keys.join(", ").toStdString();
     form.reset();
   }
 }
