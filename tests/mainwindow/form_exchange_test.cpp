@@ -5,6 +5,10 @@
 #include "support/qt_arranged_texts.h"
 
 #include "language/national_strings.h"
+#include "mainwindow/text_edit_box.h"
+#include "mainwindow/text_list_grid.h"
+#include "mainwindow/text_list_model.h"
+#include "mainwindow/text_page.h"
 #include "support/file_bytes.h"
 #include "support/pdf_text.h"
 #include "texts/td_texts.h"
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -175,6 +180,29 @@ TEST_F(FormExchangeTest, ExportAsPdfPrintsTheTextsAndEmptyOnesOnlyWhenAsked) {
   ASSERT_EQ(ui.infos.size(), 1U);
   EXPECT_NE(ui.infos[0].find("could not be written"), std::string::npos) << ui.infos[0];
   EXPECT_EQ(ui.busyDepth, 0);
+}
+
+// The user's place survives an export: the chosen text and the box's caret, as after a write.
+TEST_F(FormExchangeTest, ExportsKeepTheChosenTextAndTheCaret) {
+  ArrangeTexts(form->Document(), [](TTdTexts& t) { t.SetLine(6, 0, "SIXTH"); });
+  ShowActive();
+  TextListGrid& list = *form->GetTextPage().BrowseGrid();
+  const QRect row6 = list.visualRect(list.model()->index(6, TextListModel::kTextColumn));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row6.center());
+  ASSERT_EQ(form->GetTextPage().CurrentTextIndex(), 6);
+  TextEditBox& box = form->GetTextPage().Memo1();
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, 4));
+  QTest::keyClick(&box, Qt::Key_End);
+  const int column = box.CaretColumn();
+  ASSERT_GT(column, 0);
+
+  for (const char* action : {"FileExport1", "FileExportPdf1"}) {
+    ui.fileNames = {(dir.Path() / (std::string{action} + ".out")).string()};
+    Trigger(action);
+    EXPECT_EQ(form->GetTextPage().CurrentTextIndex(), 6) << action;
+    EXPECT_EQ(box.CaretColumn(), column) << action;
+    EXPECT_EQ(box.toPlainText().left(5), "SIXTH") << action;
+  }
 }
 
 TEST_F(FormExchangeTest, PrintPreviewShowsThePages) {
