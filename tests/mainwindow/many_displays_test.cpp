@@ -160,7 +160,10 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
   EXPECT_EQ(shown.results[2], Text("sManyOk"));
   EXPECT_EQ(Held(0, 7), "WRITTEN");
   EXPECT_EQ(Held(2, 7), "WRITTEN");
-  EXPECT_TRUE(shown.clipboard.contains("\nCOM2\t\t" + shown.results[1] + "\n"))
+  // The reason's hint is a line of its own in the cell; a copied row keeps it on one line.
+  const QString copiedReason =
+      QString(shown.results[1]).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  EXPECT_TRUE(shown.clipboard.contains("\nCOM2\t\t" + copiedReason + "\n"))
       << shown.clipboard.toStdString();
   ExpectWindowUnchanged(before);
 
