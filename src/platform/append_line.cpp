@@ -58,7 +58,7 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
     return Failure(file, "could not be examined");
   }
   if (!WriteAll(fd.Get(), whole)) {
-    const std::string failure = Failure(file, "could not be written");
+    std::string failure = Failure(file, "could not be written");
     while (::ftruncate(fd.Get(), before.st_size) != 0 && errno == EINTR) {
     }
     return failure;
