@@ -112,14 +112,23 @@ void DisplayCommands::ReadFromDisplay() {
   m_place.textPage.BrowseGrid()->setFocus();
 }
 
-void DisplayCommands::WriteToDisplay() {
-  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = PortFor(dialog);
+std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog) {
+  std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
-    return;
+    return std::nullopt;
   }
+  // What the box still holds is part of what is written or compared.
   m_place.textPage.StoreBoxText();
   if (!GoesOnDespiteUndisplayable()) {
+    return std::nullopt;
+  }
+  return port;
+}
+
+void DisplayCommands::WriteToDisplay() {
+  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  const std::optional<DisplayPort> port = PortForSending(dialog);
+  if (!port) {
     return;
   }
   const Place place = UserPlace();
@@ -133,13 +142,8 @@ void DisplayCommands::WriteToDisplay() {
 
 void DisplayCommands::CompareWithDisplay() {
   TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = PortFor(dialog);
+  const std::optional<DisplayPort> port = PortForSending(dialog);
   if (!port) {
-    return;
-  }
-  // What the box still holds is part of what the user compares.
-  m_place.textPage.StoreBoxText();
-  if (!GoesOnDespiteUndisplayable()) {
     return;
   }
   const Place place = UserPlace();
@@ -211,7 +215,12 @@ void DisplayCommands::SayWhatWasDetected(int reported) {
 // texts, their history and their unsaved state stay as they are.
 void DisplayCommands::RunManyDisplays(bool write) {
   m_place.textPage.StoreBoxText(); // what the box still holds is part of what is run
+  if (!GoesOnDespiteUndisplayable()) {
+    return;
+  }
   const Place place = UserPlace();
+  // A text the user chose in a list of differences is where they go on, not where they were.
+  bool textChosen = false;
   ManyDisplaysDlg dialog{m_place.catalog, &m_place.window, m_manyDisplaysTicks};
   // One list of differences serves every row; it belongs to the dialog, the window the
   // user can reach while the dialog is open, and goes with it.
@@ -220,7 +229,10 @@ void DisplayCommands::RunManyDisplays(bool write) {
                                   const ComparedDisplay& compared, const std::string& port) {
     if (differences == nullptr) {
       differences = new DifferencesDialog(m_place.catalog, &owner);
-      connect(differences, &DifferencesDialog::TextChosen, &owner, m_place.selectText);
+      connect(differences, &DifferencesDialog::TextChosen, &owner, [this, &textChosen](int index) {
+        textChosen = true;
+        m_place.selectText(index);
+      });
     }
     TTdTexts fileTexts{m_place.ui, m_place.catalog};
     fileTexts.SetContent(file);
@@ -230,7 +242,9 @@ void DisplayCommands::RunManyDisplays(bool write) {
   });
   dialog.Run(write ? ManyDisplaysJob::Write : ManyDisplaysJob::Compare,
              m_place.document.Texts().Content(), m_place.listPorts());
-  ReturnTo(place);
+  if (!textChosen) {
+    ReturnTo(place);
+  }
 }
 
 void DisplayCommands::WriteToManyDisplays() {

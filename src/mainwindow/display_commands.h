@@ -88,6 +88,9 @@ private:
   std::optional<DisplayPort> PortFor(const QObject* dialog);
   // Whether the user goes on with texts the display cannot show as they are.
   bool GoesOnDespiteUndisplayable();
+  // PortFor a write or a compare of the texts as the box holds them, once the user has
+  // heard of characters the display cannot show; nothing when they go no further.
+  std::optional<DisplayPort> PortForSending(const QObject* dialog);
   void RunManyDisplays(bool write);
   void SayWhatWasDetected(int reported);
   // The text and caret the user is on, and back to them.

@@ -7,6 +7,7 @@
 #include "dialogs/many_displays_dlg.h"
 #include "language/national_strings.h"
 #include "mainwindow/differences_dialog.h"
+#include "mainwindow/text_page.h"
 #include "sim/display_simulator.h"
 #include "support/paced_ticks.h"
 #include "texts/td_texts.h"
@@ -228,6 +229,10 @@ TEST_F(ManyDisplaysTest, ADifferingRowOpensItsDifferences) {
               for (int row = 0; row < differences->List().rowCount(); ++row) {
                 listed.push_back(differences->List().item(row, 0)->data(Qt::UserRole).toInt());
               }
+              // The text chosen in the list is where the user goes on after the dialog.
+              differences->List().setFocus();
+              differences->List().setCurrentCell(0, 0);
+              QTest::keyClick(&differences->List(), Qt::Key_Return);
               table.setFocus();
               table.setCurrentCell(0, kResultColumn);
               QTest::keyClick(&table, Qt::Key_Return);
@@ -237,6 +242,36 @@ TEST_F(ManyDisplaysTest, ADifferingRowOpensItsDifferences) {
   EXPECT_TRUE(caption.endsWith("(COM2)")) << caption.toStdString();
   EXPECT_EQ(listedAfterEnter, 0);
   EXPECT_GE(modelWidth, longestModel);
+  EXPECT_EQ(form->GetTextPage().CurrentTextIndex(), 7) << "the text chosen in the differences";
+  ExpectWindowUnchanged(before);
+}
+
+// Texts the displays would show otherwise are sent to several displays only when the user
+// says so, as to one: a No leaves every display and the window as they were.
+TEST_F(ManyDisplaysTest, TextsTheDisplaysCannotShowAreSentOnlyWhenTheUserSaysSo) {
+  ArrangeTexts(form->Document(), [](TTdTexts& t) { t.SetLine(7, 0, "STRA\xDF\x45"); });
+  const TextsContent before = form->Texts().Content();
+  bool dialogOpened = false;
+  ModalDriver driver([&] {
+    auto* dialog = qobject_cast<ManyDisplaysDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return false;
+    }
+    dialogOpened = true; // only without the question: closed, so that the test goes on
+    dialog->findChild<QPushButton*>("Close")->click();
+    return true;
+  });
+  for (const char* action : {"FileSaveToManyTextdisplays", "FileCompareWithManyTextdisplays"}) {
+    ui.answers = {DialogButton::No};
+    ui.questions.clear();
+    form->findChild<QAction*>(action)->trigger();
+    ASSERT_EQ(ui.questions.size(), 1U) << action;
+    EXPECT_NE(ui.questions[0].text.find("007"), std::string::npos) << ui.questions[0].text;
+  }
+  EXPECT_FALSE(dialogOpened);
+  for (int display = 0; display < kPorts; ++display) {
+    EXPECT_TRUE(simulators.at(static_cast<std::size_t>(display)).Log().commands.empty());
+  }
   ExpectWindowUnchanged(before);
 }
 
