@@ -17,15 +17,6 @@ namespace dz::cli {
 
 namespace {
 
-int TextsHoldingSomething(const TTdTexts& texts) {
-  int count = 0;
-  for (int textIndex = 0; textIndex < kMaxTexts; ++textIndex) {
-    const TMessageRecord& message = texts.Items(textIndex).Message;
-    count += message.Lines[0].empty() && message.Lines[1].empty() ? 0 : 1;
-  }
-  return count;
-}
-
 // A file without a product line is of the default model, as the editor opens it; without
 // a line width its texts would be cut to nothing.
 void TakeDefaultModel(TTdTexts& texts) {
@@ -42,7 +33,7 @@ void NoteTransfer(const CliContext& context, const TTdTexts& texts,
   context.result->stopped = outcome == TransferOutcome::Stopped;
   if (outcome == TransferOutcome::Done) {
     context.result->model = ProductRecord(texts.ProductIndex).Name;
-    context.result->texts = TextsHoldingSomething(texts);
+    context.result->texts = TextsHoldingSomething(texts.Content());
   }
 }
 

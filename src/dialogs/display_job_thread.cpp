@@ -48,17 +48,62 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The job's message services, which keep the first message and the first failure the job
+// reported, for the record of why a run failed: a failure is not always an error line
+// (a display of a model that cannot take the texts is told in a message box).
+class NotingUi final : public UiServices {
+public:
+  explicit NotingUi(UiServices& target) : m_target(target) {}
+
+  void ShowInfo(std::string_view text) override {
+    Note(m_firstShown, text);
+    m_target.ShowInfo(text);
+  }
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
+                   MessageIcon icon) override {
+    return m_target.Ask(text, buttons, icon);
+  }
+  std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override {
+    return m_target.AskOpenFileName(request);
+  }
+  std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override {
+    return m_target.AskSaveFileName(request);
+  }
+  void Beep() override { m_target.Beep(); }
+  void BeginBusy() override { m_target.BeginBusy(); }
+  void EndBusy() override { m_target.EndBusy(); }
+
+  void NoteError(std::string_view text) { Note(m_firstError, text); }
+  [[nodiscard]] std::string FirstFailure() const {
+    return m_firstError.empty() ? m_firstShown : m_firstError;
+  }
+
+private:
+  static void Note(std::string& first, std::string_view text) {
+    if (first.empty()) {
+      first = text;
+    }
+  }
+
+  UiServices& m_target;
+  std::string m_firstShown;
+  std::string m_firstError;
+};
+
 } // namespace
 
 // The job's events, on the runner's thread, handed to the window thread as signals.
 class JobThreadEvents final : public JobEvents {
 public:
-  explicit JobThreadEvents(DisplayJobThread& runner) : m_runner(runner) {}
+  JobThreadEvents(DisplayJobThread& runner, NotingUi& ui) : m_runner(runner), m_ui(ui) {}
 
   void Info(std::string_view line) override {
     m_runner.HandOff([&] { emit m_runner.Info(FromUtf8(line)); });
   }
   void Error(std::string_view text, int code) override {
+    if (code != kClockSetReport) {
+      m_ui.NoteError(text);
+    }
     m_runner.HandOff([&] { emit m_runner.Error(FromUtf8(text), code); });
   }
   void Progress(int index, int count) override {
@@ -66,11 +111,16 @@ public:
   }
   bool StopRequested() override { return m_runner.m_stop; }
   void ModelFound(std::uint8_t productIndex) override {
+    m_model = productIndex;
     m_runner.HandOff([&] { emit m_runner.ModelFound(productIndex); });
   }
 
+  [[nodiscard]] std::optional<std::uint8_t> Model() const { return m_model; }
+
 private:
   DisplayJobThread& m_runner;
+  NotingUi& m_ui;
+  std::optional<std::uint8_t> m_model;
 };
 
 DisplayJobThread::DisplayJobThread(QObject& window, UiServices& ui, TickSource& ticks)
@@ -105,16 +155,22 @@ void DisplayJobThread::Work(const JobOrder& order) {
   if (m_shut) {
     return; // queued behind a job the window gave up on
   }
-  JobThreadEvents events{*this};
+  NotingUi ui{m_jobUi};
+  JobThreadEvents events{*this, ui};
   const NationalStringList& catalog = *order.catalog;
-  TTdTexts texts{m_jobUi, catalog};
+  TTdTexts texts{ui, catalog};
   texts.SetContent(order.texts);
-  TTdTexts display{m_jobUi, catalog};
+  TTdTexts display{ui, catalog};
   const bool verify = order.kind == JobKind::Verify;
   JobEnd end;
   end.kind = order.kind;
-  end.result = RunDisplayJob(JobPlace{order.port, m_jobUi, catalog, *m_ticks, events}, order.kind,
-                             texts, verify ? &display : nullptr, order.time);
+  end.started = std::chrono::system_clock::now();
+  const auto began = std::chrono::steady_clock::now();
+  end.result = RunDisplayJob(JobPlace{order.port, ui, catalog, *m_ticks, events}, order.kind, texts,
+                             verify ? &display : nullptr, order.time);
+  end.took = std::chrono::steady_clock::now() - began;
+  end.reportedModel = events.Model();
+  end.firstError = ui.FirstFailure();
   end.texts = texts.Content();
   if (verify) {
     end.display = display.Content();

@@ -24,8 +24,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace dz {
 
@@ -49,6 +53,13 @@ struct JobEnd {
   TextsContent texts;
   // Verify: what the display holds, in its own model.
   TextsContent display;
+  // For the transfer record: when the job began and how long it ran, the model the
+  // display named (none when it named none), and the first failure the job reported, or
+  // else the first message it showed.
+  std::chrono::system_clock::time_point started;
+  std::chrono::duration<double> took{};
+  std::optional<std::uint8_t> reportedModel;
+  std::string firstError;
 };
 
 namespace job_thread {

@@ -1,5 +1,6 @@
 #include "dialogs/many_displays_dlg.h"
 
+#include "dialogs/job_record.h"
 #include "language/national_strings.h"
 #include "platform/tick_source.h"
 #include "texts/product_catalog.h"
@@ -168,9 +169,12 @@ void ManyDisplaysDlg::StartClick() {
     checked.push_back(port);
     if (const auto same = FindSameDevice(checked)) {
       checked.pop_back();
+      const QString refusal = CatalogText(m_catalog, "sManySamePort", {checked[same->first].name});
       m_table->item(row, kModelColumn)->setText({});
-      m_table->item(row, kResultColumn)
-          ->setText(CatalogText(m_catalog, "sManySamePort", {checked[same->first].name}));
+      m_table->item(row, kResultColumn)->setText(refusal);
+      if (m_record) {
+        m_record(RefusedRecord(JobOfRun(m_job), port, refusal.toStdString()));
+      }
       BarAt(*m_table, row).setRange(0, 1);
       BarAt(*m_table, row).setValue(0);
       continue;
@@ -250,6 +254,10 @@ void ManyDisplaysDlg::ShowProgress(int row, int index, int count) {
 
 void ManyDisplaysDlg::ShowEnded(int row, int result, const QString& why) {
   const auto ended = static_cast<PortResult>(result);
+  const ManyDisplaysPort* worker = m_workerOfRow.at(static_cast<std::size_t>(row));
+  if (m_record && worker != nullptr && worker->Record()) {
+    m_record(*worker->Record());
+  }
   m_table->item(row, kResultColumn)->setText(ResultText(ended, why));
   if (ended == PortResult::Ok || ended == PortResult::Differs) {
     QProgressBar& bar = BarAt(*m_table, row);

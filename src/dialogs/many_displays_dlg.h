@@ -13,6 +13,7 @@
 // port has ended.
 
 #include "comm/port_names.h"
+#include "comm/transfer_record.h"
 #include "dialogs/many_displays_port.h"
 #include "texts/td_abstract_texts.h"
 
@@ -52,6 +53,10 @@ public:
   ~ManyDisplaysDlg() override;
 
   void SetDifferencesOpener(DifferencesOpener opener) { m_openDifferences = std::move(opener); }
+  // Takes the record of each port's run as it ends (without the file), and of a port
+  // refused before its run.
+  using Recorder = std::function<void(const TransferRecord& record)>;
+  void SetRecorder(Recorder recorder) { m_record = std::move(recorder); }
 
   // Lists `ports`, all checked, and returns when the user has closed the window.
   void Run(ManyDisplaysJob job, const TextsContent& texts, std::vector<ComPortEntry> ports);
@@ -85,6 +90,7 @@ private:
   std::vector<std::unique_ptr<ManyDisplaysPort>> m_workers;
   std::vector<ManyDisplaysPort*> m_workerOfRow; // null for a row that did not run
   DifferencesOpener m_openDifferences;
+  Recorder m_record;
   int m_runningCount = 0;
   bool m_closeWhenStopped = false; // asked to close while ports ran
   QTableWidget* m_table;

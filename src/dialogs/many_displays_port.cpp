@@ -1,5 +1,6 @@
 #include "dialogs/many_displays_port.h"
 
+#include "dialogs/job_record.h"
 #include "texts/product_catalog.h"
 
 #include <algorithm>
@@ -39,12 +40,14 @@ void ManyDisplaysPort::Start(ManyDisplaysJob job, const TextsContent& texts,
                              const NationalStringList& catalog, DisplayPort port) {
   m_ui.Forget();
   m_compared.reset();
+  m_record.reset();
+  m_port = port;
   // A comparison reads into a collection apart from the copy; a write sends the copy.
-  m_jobs.Run(JobOrder{job == ManyDisplaysJob::Write ? JobKind::Write : JobKind::Verify,
-                      std::move(port), texts, &catalog});
+  m_jobs.Run(JobOrder{JobOfRun(job), std::move(port), texts, &catalog});
 }
 
 void ManyDisplaysPort::JobEnded(const JobEnd& end) {
+  m_record = JobRecord(end, m_port, m_ui.First());
   const QString first = QString::fromStdString(m_ui.First());
   if (end.result.outcome != TransferOutcome::Done) {
     emit Ended(m_row,

@@ -7,6 +7,7 @@
 // user while the others go on. It reports by signals, on the window thread.
 
 #include "comm/display_port.h"
+#include "comm/transfer_record.h"
 #include "dialogs/display_job_thread.h"
 #include "platform/ui_services.h"
 #include "texts/td_abstract_texts.h"
@@ -25,6 +26,11 @@ class NationalStringList;
 class TickSource;
 
 enum class ManyDisplaysJob { Write, Compare };
+
+// The display job each port of such a run runs.
+constexpr JobKind JobOfRun(ManyDisplaysJob job) {
+  return job == ManyDisplaysJob::Write ? JobKind::Write : JobKind::Verify;
+}
 
 // How one port's run ended.
 enum class PortResult { Ok, Differs, Failed, Stopped };
@@ -75,6 +81,8 @@ public:
   // None before the run has ended, after a write, and after a comparison that did not
   // complete.
   const std::optional<ComparedDisplay>& Compared() const { return m_compared; }
+  // The run as the transfer record holds it (without the file); none before it has ended.
+  const std::optional<TransferRecord>& Record() const { return m_record; }
 
 signals:
   void ModelFound(int row, const QString& model);
@@ -87,7 +95,9 @@ private:
 
   const int m_row;
   NoteUi m_ui;
+  DisplayPort m_port;
   std::optional<ComparedDisplay> m_compared; // set before the run's last signal
+  std::optional<TransferRecord> m_record;    // likewise
   DisplayJobThread m_jobs;                   // after the services it hands questions to
 };
 

@@ -1,5 +1,6 @@
 #include "dialogs/up_download_dlg.h"
 
+#include "dialogs/job_record.h"
 #include "dialogs/log_memo.h"
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
@@ -72,9 +73,13 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
   m_gauge->setRange(0, 1); // a range of 0 to 0 would make Qt animate the bar
   m_gauge->setValue(0);
   m_running = true;
+  m_record.reset();
   // The done state is the only way out of the window: the job has ended when it returns.
   std::optional<JobEnd> end = RunJob(JobOrder{kind, port, texts.Content(), &m_catalog});
   m_running = false; // also when the window was taken down under the job
+  if (end) {
+    m_record = JobRecord(*end, port);
+  }
   return end;
 }
 

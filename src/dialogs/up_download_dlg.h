@@ -12,6 +12,7 @@
 
 #include "comm/display_port.h"
 #include "comm/td_protocol.h"
+#include "comm/transfer_record.h"
 #include "dialogs/job_dialog.h"
 #include "texts/text_differences.h"
 
@@ -56,6 +57,9 @@ public:
                                                       const DisplayPort& port);
 
   bool Running() const { return m_running; }
+  // The last run, as the transfer record holds it (without the file); nothing when the
+  // window was taken down under it.
+  [[nodiscard]] const std::optional<TransferRecord>& LastRecord() const { return m_record; }
 
   void ShowProgress(int index, int count) override;
   void ShowError(const QString& text) override;
@@ -73,6 +77,7 @@ private:
   QProgressBar* m_gauge;
   QPushButton* m_cancel;
   bool m_running = false;
+  std::optional<TransferRecord> m_record;
 };
 
 } // namespace dz

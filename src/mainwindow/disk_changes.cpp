@@ -44,6 +44,11 @@ void DiskChanges::Remember() {
   m_watcher.Watch(name);
 }
 
+bool DiskChanges::FileAsSeen() const {
+  const std::string& name = m_document.FileName();
+  return m_seen && !name.empty() && CompareWithDisk(m_seen, name) == DiskChange::None;
+}
+
 void DiskChanges::MayHaveChanged() {
   const std::string name = m_document.FileName();
   if (m_asking || name.empty()) {

@@ -34,6 +34,8 @@ public:
   // Before a save over the document's file: asks when someone else has changed it since
   // it was last read or written here. True when the save may go on.
   bool MayOverwrite();
+  // Whether the document's file holds the bytes last read or written there.
+  [[nodiscard]] bool FileAsSeen() const;
 
 private:
   void MayHaveChanged();

@@ -1,5 +1,6 @@
 #include "mainwindow/display_commands.h"
 
+#include "common/strings.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/many_displays_dlg.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
+#include "platform/file_sha256.h"
 #include "platform/ui_services.h"
 #include "texts/display_characters.h"
 #include "texts/td_texts.h"
@@ -106,10 +108,12 @@ void DisplayCommands::ReadFromDisplay() {
   // their history and their unsaved state as they were; the dialog's log says how far it
   // got.
   const auto read = m_place.document.Aside();
-  if (dialog->ReadFromDisplay(*read, *port)) {
+  const bool complete = dialog->ReadFromDisplay(*read, *port);
+  if (complete) {
     m_place.document.TakeRead(*read);
   } // otherwise the user stays on the text they were on
   m_place.textPage.BrowseGrid()->setFocus();
+  RecordLastRun(*dialog, {}); // what was read went into the window, into no file
 }
 
 std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog) {
@@ -132,12 +136,14 @@ void DisplayCommands::WriteToDisplay() {
     return;
   }
   const Place place = UserPlace();
+  const Source source = TextsSource(); // before the display's model may change the texts
   // A write to a compatible display of another model hands its model to the collection:
   // the job writes from a copy, which the window then takes as one step.
   const auto written = m_place.document.Aside();
   dialog->WriteToDisplay(*written, *port);
   m_place.document.TakeModel(*written);
   ReturnTo(place);
+  RecordLastRun(*dialog, source);
 }
 
 void DisplayCommands::CompareWithDisplay() {
@@ -152,6 +158,7 @@ void DisplayCommands::CompareWithDisplay() {
   const TTdTexts& texts = m_place.document.Texts();
   const std::optional<DisplayComparison> compared = dialog->CompareWithDisplay(texts, *port);
   ReturnTo(place);
+  RecordLastRun(*dialog, TextsSource());
   if (!compared) {
     return; // the dialog's log and message box have said why
   }
@@ -222,6 +229,15 @@ void DisplayCommands::RunManyDisplays(bool write) {
   // A text the user chose in a list of differences is where they go on, not where they were.
   bool textChosen = false;
   ManyDisplaysDlg dialog{m_place.catalog, &m_place.window, m_manyDisplaysTicks};
+  // A record that could not be added is told once, when the window has closed: a box per
+  // port would stand between the user and the ports still running.
+  const Source source = TextsSource();
+  std::optional<std::string> notRecorded;
+  dialog.SetRecorder([&](const TransferRecord& record) {
+    if (std::optional<std::string> why = Record(record, source); why && !notRecorded) {
+      notRecorded = std::move(why);
+    }
+  });
   // One list of differences serves every row; it belongs to the dialog, the window the
   // user can reach while the dialog is open, and goes with it.
   DifferencesDialog* differences = nullptr;
@@ -245,6 +261,47 @@ void DisplayCommands::RunManyDisplays(bool write) {
   if (!textChosen) {
     ReturnTo(place);
   }
+  if (notRecorded) {
+    SayNotRecorded(*notRecorded);
+  }
+}
+
+DisplayCommands::Source DisplayCommands::TextsSource() const {
+  Source source{m_place.document.FileName(), std::nullopt};
+  if (!source.file.empty() && m_place.textsAreTheFiles()) {
+    source.sha256 = FileSha256(source.file);
+  }
+  return source;
+}
+
+std::optional<std::string> DisplayCommands::Record(TransferRecord record,
+                                                   const Source& source) const {
+  const std::string file = m_place.recordFile();
+  if (file.empty()) {
+    return std::nullopt;
+  }
+  record.file = source.file;
+  record.sha256 = source.sha256;
+  std::string why = AppendTransferRecord(file, record);
+  if (why.empty()) {
+    return std::nullopt;
+  }
+  return why;
+}
+
+void DisplayCommands::RecordLastRun(const TUpDownloadDlg& dialog, const Source& source) {
+  if (!dialog.LastRecord()) {
+    return; // the window was taken down under the run: the program is ending
+  }
+  if (const std::optional<std::string> why = Record(*dialog.LastRecord(), source)) {
+    SayNotRecorded(*why);
+  }
+}
+
+void DisplayCommands::SayNotRecorded(const std::string& why) {
+  const DialogButton ok[] = {DialogButton::Ok};
+  m_place.ui.Ask(ExpandLineBreaks(m_place.catalog.LookupFormat("sTransferRecordFailed", {why})), ok,
+                 MessageIcon::Warning);
 }
 
 void DisplayCommands::WriteToManyDisplays() {

@@ -7,6 +7,7 @@
 
 #include "comm/display_port.h"
 #include "comm/port_names.h"
+#include "comm/transfer_record.h"
 #include "mainwindow/window_on_demand.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -52,6 +54,11 @@ struct DisplayCommandsPlace {
   std::function<void(const QString&)> showStatus;
   // Turns to the text page and shows text `index`, as a click on its row would.
   std::function<void(int index)> selectText;
+  // The transfer record's file, to which each read, write and comparison adds a line per
+  // display; empty when no record is kept.
+  std::function<std::string()> recordFile;
+  // Whether the texts are, byte for byte, those of the document's file as it is on disk.
+  std::function<bool()> textsAreTheFiles;
 };
 
 class DisplayCommands : public QObject {
@@ -92,6 +99,21 @@ private:
   // heard of characters the display cannot show; nothing when they go no further.
   std::optional<DisplayPort> PortForSending(const QObject* dialog);
   void RunManyDisplays(bool write);
+  // What a record says the texts came from: the document's file, and the SHA-256 of its
+  // bytes only while the texts are those bytes, so that no record vouches for a file the
+  // texts sent were not.
+  struct Source {
+    std::string file;
+    std::optional<std::string> sha256;
+  };
+  [[nodiscard]] Source TextsSource() const;
+  // Adds `record` of a run on the texts from `source` to the transfer record, when one is
+  // kept; why it could not, else nothing.
+  [[nodiscard]] std::optional<std::string> Record(TransferRecord record,
+                                                  const Source& source) const;
+  // Records the run `dialog` made last, telling the user when that failed.
+  void RecordLastRun(const TUpDownloadDlg& dialog, const Source& source);
+  void SayNotRecorded(const std::string& why);
   void SayWhatWasDetected(int reported);
   // The text and caret the user is on, and back to them.
   struct Place {

@@ -40,7 +40,8 @@ void TDizAzuzForm::CreateDisplayCommands() {
         return m_comPorts->Ports();
       },
       *m_cbProductType, [this](const QString& text) { SetStatusPanel(2, text); },
-      [this](int index) { SelectText(index); }});
+      [this](int index) { SelectText(index); }, [this] { return m_preferences.transferRecordFile; },
+      [this] { return !m_document->Unsaved() && m_diskChanges->FileAsSeen(); }});
 }
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {

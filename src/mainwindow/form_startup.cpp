@@ -72,6 +72,12 @@ void TDizAzuzForm::ReadSettings() {
     m_comPorts->RestoreChoice(integer(setting::kComPort, setting::kDefaultComPort),
                               registry.ReadString(setting::kComPortId).value_or(""));
     m_preferences.language = text(setting::kLanguage, setting::kDefaultLanguage);
+    try {
+      m_preferences.transferRecordFile =
+          registry.ReadString(setting::kTransferRecordFile).value_or("");
+    } catch (const SettingsError&) {
+      m_preferences.transferRecordFile.clear();
+    }
     StartWithProduct(
         FindProduct(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name)));
   } catch (const std::exception&) {

@@ -29,7 +29,10 @@ void ShellWindows::ShowPreferences() {
   if (optionsForm == nullptr) {
     return;
   }
-  PreferenceChoice choice{m_preferences.autoLoadLastUsedFile, m_preferences.language, {}};
+  PreferenceChoice choice{m_preferences.autoLoadLastUsedFile,
+                          m_preferences.language,
+                          {},
+                          m_preferences.transferRecordFile};
   try {
     choice.networkPorts = ReadNetworkPorts(TnRegistry());
   } catch (const SettingsError&) {
@@ -50,9 +53,11 @@ void ShellWindows::ShowPreferences() {
   }
   m_preferences.autoLoadLastUsedFile = choice.autoLoadLastUsedFile;
   m_preferences.language = choice.language;
+  m_preferences.transferRecordFile = choice.transferRecordFile;
   m_hooks.preferencesChosen();
   WriteSettingInteger(setting::kAutoLoadLastUsedFile, m_preferences.autoLoadLastUsedFile ? 1 : 0);
   WriteSettingString(setting::kLanguage, m_preferences.language);
+  WriteSettingString(setting::kTransferRecordFile, m_preferences.transferRecordFile);
 }
 
 void ShellWindows::ShowAbout() {

@@ -21,6 +21,7 @@ class UiServices;
 struct WindowPreferences {
   bool autoLoadLastUsedFile = false;
   std::string language;
+  std::string transferRecordFile; // empty when no record is kept
 };
 
 class ShellWindows : public QObject {

@@ -131,4 +131,12 @@ std::string MergedSetup(std::string_view displaySetup, std::string_view ownSetup
   return merged;
 }
 
+int TextsHoldingSomething(const TextsContent& content) {
+  int count = 0;
+  for (const TMessageRecord& message : content.messages) {
+    count += message.Lines[0].empty() && message.Lines[1].empty() ? 0 : 1;
+  }
+  return count;
+}
+
 } // namespace dz

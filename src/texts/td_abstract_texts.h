@@ -65,6 +65,9 @@ struct TextsContent {
   bool operator==(const TextsContent&) const = default;
 };
 
+// How many of the texts hold something on either line: what a transfer counts.
+int TextsHoldingSomething(const TextsContent& content);
+
 // A value everyone reads as a T and only `Owner` assigns.
 template <typename T, typename Owner> class ReadOnlyField {
 public:

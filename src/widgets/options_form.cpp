@@ -7,21 +7,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace dz {
 namespace {
 
-constexpr QSize kClientSize{488, 400};
+constexpr QSize kClientSize{488, 480};
 
 QString Utf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -39,6 +43,18 @@ QPushButton* MakeButton(const char* name, QWidget* parent) {
   button->setObjectName(QString::fromLatin1(name));
   button->setMinimumWidth(75);
   return button;
+}
+
+// The record's file as typed: a relative name would depend on where the program happened
+// to start, so it is taken from the current folder once, here, where the user sees it.
+std::string RecordFileNamed(const QString& typed) {
+  const std::string name = QFile::encodeName(typed.trimmed()).toStdString();
+  if (name.empty()) {
+    return {};
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+  return error ? name : absolute.lexically_normal().string();
 }
 
 } // namespace
@@ -59,10 +75,26 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   m_chkBoxAutoLoad = new QCheckBox(group);
   m_chkBoxAutoLoad->setObjectName(QStringLiteral("ChkBoxAutoLoadLastUsedFile"));
 
+  m_lblRecord = new QLabel(group);
+  m_lblRecord->setObjectName(QStringLiteral("LblTransferRecord"));
+  m_editRecord = new QLineEdit(group);
+  m_editRecord->setObjectName(QStringLiteral("EditTransferRecord"));
+  m_editRecord->setClearButtonEnabled(true);
+  m_lblRecord->setBuddy(m_editRecord);
+  m_buttonBrowseRecord = MakeButton("ButtonBrowseTransferRecord", group);
+  connect(m_buttonBrowseRecord, &QPushButton::clicked, this, &TOptionsForm::BrowseRecordClick);
+  m_recordHint = new QLabel(group);
+  m_recordHint->setObjectName(QStringLiteral("LblTransferRecordHint"));
+  m_recordHint->setWordWrap(true);
+
   auto* groupLayout = new QGridLayout(group);
   groupLayout->addWidget(m_lblLanguage, 0, 0);
-  groupLayout->addWidget(m_cbLanguage, 0, 1);
-  groupLayout->addWidget(m_chkBoxAutoLoad, 1, 0, 1, 2);
+  groupLayout->addWidget(m_cbLanguage, 0, 1, 1, 2);
+  groupLayout->addWidget(m_chkBoxAutoLoad, 1, 0, 1, 3);
+  groupLayout->addWidget(m_lblRecord, 2, 0);
+  groupLayout->addWidget(m_editRecord, 2, 1);
+  groupLayout->addWidget(m_buttonBrowseRecord, 2, 2);
+  groupLayout->addWidget(m_recordHint, 3, 0, 1, 3);
   groupLayout->setColumnStretch(1, 1);
 
   m_portGroup = new QGroupBox(this);
@@ -129,7 +161,8 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
     return false;
   }
   PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(),
-                          m_cbLanguage->currentData().toString().toStdString(), m_acceptedPorts};
+                          m_cbLanguage->currentData().toString().toStdString(), m_acceptedPorts,
+                          RecordFileNamed(m_editRecord->text())};
   if (m_catalog.Open(chosen.language, m_catalog.FileName()) != CatalogStatus::Ok) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
     // still holds the language it had, so the window stays usable in it.
@@ -139,6 +172,15 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
   }
   choice = std::move(chosen);
   return true;
+}
+
+void TOptionsForm::BrowseRecordClick() {
+  const FileDialogRequest request{m_catalog.Lookup("sTransferRecordTitle"),
+                                  m_catalog.Lookup("sTransferRecordFilter"), "jsonl",
+                                  QFile::encodeName(m_editRecord->text().trimmed()).toStdString()};
+  if (const std::optional<std::string> chosen = m_ui.AskSaveFileName(request)) {
+    m_editRecord->setText(QFile::decodeName(chosen->c_str()));
+  }
 }
 
 void TOptionsForm::ButtonOkClick() {
@@ -192,6 +234,7 @@ void TOptionsForm::Preset(const PreferenceChoice& choice) {
     m_networkPorts->setItem(row, 1, new QTableWidgetItem(Utf8(port.url)));
   }
   m_chkBoxAutoLoad->setChecked(choice.autoLoadLastUsedFile);
+  m_editRecord->setText(QFile::decodeName(choice.transferRecordFile.c_str()));
   m_cbLanguage->clear();
   // Each language under its own name, so that a user finds theirs whatever the window shows.
   for (const std::string& language : m_catalog.GetLanguages()) {
@@ -217,6 +260,10 @@ void TOptionsForm::FormShow() {
   setWindowTitle(Utf8(m_catalog.Lookup("sOptionsForm")));
   m_lblLanguage->setText(Utf8(m_catalog.Lookup("sLanguage")));
   m_chkBoxAutoLoad->setText(Utf8(m_catalog.Lookup("sAutoLoadLastUsed")));
+  m_lblRecord->setText(Utf8(m_catalog.Lookup("sTransferRecord")));
+  m_buttonBrowseRecord->setText(Utf8(m_catalog.Lookup("sTransferRecordBrowse")));
+  m_recordHint->setText(Utf8(m_catalog.Lookup("sTransferRecordHint")));
+  m_editRecord->setToolTip(m_recordHint->text());
   m_buttonOk->setText(Utf8(m_catalog.Lookup("sOk")));
   m_buttonCancel->setText(Utf8(m_catalog.Lookup("sCancel")));
   m_buttonHelp->setText(Utf8(m_catalog.Lookup("sHelp")));

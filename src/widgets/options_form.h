@@ -1,7 +1,8 @@
 #pragma once
 
 // The preferences dialog: the interface language, whether the last used file opens at
-// start, and the network ports (a name and an rfc2217:// or socket:// URL each) that the
+// start, the transfer record's file (where each run on displays adds a line), and the
+// network ports (a name and an rfc2217:// or socket:// URL each) that the
 // port selector lists after the local ports. Choosing a language switches the catalog; the
 // caller then renews the window's texts and stores the choice.
 
@@ -17,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -29,6 +31,7 @@ struct PreferenceChoice {
   bool autoLoadLastUsedFile = false;
   std::string language;
   std::vector<NetworkPortEntry> networkPorts;
+  std::string transferRecordFile; // absolute; empty when no record is kept
 };
 
 class TOptionsForm : public QDialog {
@@ -54,6 +57,7 @@ private:
   void Preset(const PreferenceChoice& choice);
   void FormShow();
   void ButtonOkClick();
+  void BrowseRecordClick();
   // The rows as entries, or nothing after telling the user what is wrong in which row.
   std::optional<std::vector<NetworkPortEntry>> NetworkPortRows();
 
@@ -62,6 +66,10 @@ private:
   QLabel* m_lblLanguage;
   QComboBox* m_cbLanguage;
   QCheckBox* m_chkBoxAutoLoad;
+  QLabel* m_lblRecord;
+  QLineEdit* m_editRecord;
+  QPushButton* m_buttonBrowseRecord;
+  QLabel* m_recordHint;
   QGroupBox* m_portGroup;
   QTableWidget* m_networkPorts;
   QLabel* m_portHint;

@@ -15,6 +15,7 @@
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
+#include "platform/file_sha256.h"
 #include "sim/display_simulator.h"
 #include "support/file_bytes.h"
 #include "support/paced_ticks.h"
@@ -31,7 +32,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -610,6 +615,93 @@ TEST_F(DisplayCommandsTest, DetectionSaysWhichModelItFoundAndHowTheSelectorShows
   EXPECT_EQ(status.text().toStdString(),
             catalog.LookupFormat("sDetectedModel", {std::string{"VEK-72"}, std::string{"VEK-72"}}));
   EXPECT_TRUE(selector.toolTip().isEmpty());
+}
+
+// The lines of the transfer record `file`, each parsed.
+std::vector<nlohmann::json> RecordLines(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in{file};
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
+// With a transfer record in the preferences, each write, comparison and read adds its
+// line, as the command-line tool writes it. A record names the file the texts came from,
+// with the SHA-256 of its bytes only while the texts are those bytes: once edited, they
+// are not what the file holds. A read goes into the window, into no file.
+TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
+  const auto record = dir.Path() / "record.jsonl";
+  WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
+                "\"TransferRecordFile\"=\"" +
+                record.string() + "\"\n");
+  Start({}, 1);
+  upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
+  form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
+  const auto file = TextFile("mine.txt", {"MINE", "", "THIRD"});
+  Form().OpenFile(file.string());
+
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(write->Finished());
+  ArrangeTexts(Form().Document(), [](TTdTexts& t) { t.SetLine(1, 0, "EDITED"); });
+  ArrangeUnsaved(Form().Document(), true);
+  auto compare = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileCompareWithTextdisplay");
+  ASSERT_TRUE(compare->Finished());
+  ui.answers = {DialogButton::No}; // the edit is not saved before the read
+  auto read = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileReadFromTextdisplay");
+  ASSERT_TRUE(read->Finished());
+
+  const std::vector<nlohmann::json> lines = RecordLines(record);
+  ASSERT_EQ(lines.size(), 3U);
+  for (const nlohmann::json& line : lines) {
+    EXPECT_EQ(line["port"], "COM1");
+    EXPECT_EQ(line["device"], simulator.DevicePath());
+    EXPECT_EQ(line["model"], "VEK-72");
+    EXPECT_EQ(line["message"], "");
+    EXPECT_TRUE(line["time"].get<std::string>().ends_with("Z")) << line;
+  }
+  EXPECT_EQ(lines[0]["command"], "write");
+  EXPECT_EQ(lines[0]["file"], file.string());
+  EXPECT_EQ(lines[0]["sha256"], *FileSha256(file));
+  EXPECT_EQ(lines[0]["texts"], 2);
+  EXPECT_EQ(lines[0]["result"], "ok");
+  EXPECT_EQ(lines[1]["command"], "verify");
+  EXPECT_EQ(lines[1]["file"], file.string());
+  EXPECT_TRUE(lines[1]["sha256"].is_null()) << lines[1];
+  EXPECT_EQ(lines[1]["texts"], 3);
+  EXPECT_EQ(lines[1]["result"], "differs");
+  EXPECT_EQ(lines[2]["command"], "read");
+  EXPECT_FALSE(lines[2].contains("file")) << lines[2];
+  EXPECT_EQ(lines[2]["texts"], 2);
+  EXPECT_EQ(lines[2]["result"], "ok");
+  EXPECT_TRUE(ui.infos.empty());
+}
+
+// A record that cannot be added says so and why, once the transfer window has closed; the
+// transfer itself took place.
+TEST_F(DisplayCommandsTest, ARecordThatCannotBeAddedIsToldAndTheWriteStands) {
+  const auto folder = dir.Path() / "not-a-file";
+  std::filesystem::create_directory(folder);
+  WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
+                "\"TransferRecordFile\"=\"" +
+                folder.string() + "\"\n");
+  Start({}, 1);
+  upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
+  form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
+  ArrangeTexts(Form().Document(), [](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(write->Finished());
+  EXPECT_EQ(simulator.Memory().texts[7][0].substr(0, 7), "WRITTEN");
+  ASSERT_EQ(ui.questions.size(), 1U);
+  const std::string& told = ui.questions[0].text;
+  EXPECT_EQ(told.rfind(catalog.Lookup("sTransferRecordFailed").substr(0, 20), 0), 0U) << told;
+  EXPECT_NE(told.find(folder.string() + ": could not be opened for appending"), std::string::npos)
+      << told;
 }
 
 } // namespace

@@ -22,8 +22,12 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
+#include <fstream>
 #include <functional>
+#include <map>
 
 namespace dz::test {
 namespace {
@@ -171,6 +175,44 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
   const Shown unchecked = RunDialog("FileSaveToManyTextdisplays", {1});
   EXPECT_EQ(unchecked.results[1], QString());
   EXPECT_EQ(unchecked.results[0], Text("sManyOk"));
+}
+
+// With a transfer record in the preferences, each port's run adds its line as it ends:
+// three displays at once, one of them silent, leave three whole lines, the silent one's
+// failed with the reason its row shows. Untitled texts come from no file.
+TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
+  const auto record = dir.Path() / "record.jsonl";
+  WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
+                "\"TransferRecordFile\"=\"" +
+                record.string() + "\"\n");
+  Start({}, kPorts);
+  form->Displays().SetManyDisplaysTicks(
+      [this](std::size_t row) -> TickSource& { return ticks.at(row); });
+  ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
+  simulators[1].Stop();
+  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+
+  std::map<std::string, nlohmann::json> byPort;
+  std::ifstream in{record};
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json parsed = nlohmann::json::parse(line);
+    byPort[parsed["port"]] = parsed;
+  }
+  ASSERT_EQ(byPort.size(), 3U);
+  for (int display = 0; display < kPorts; ++display) {
+    const nlohmann::json& line = byPort[QStringLiteral("COM%1").arg(display + 1).toStdString()];
+    EXPECT_EQ(line["command"], "write");
+    EXPECT_EQ(line["device"], simulators.at(static_cast<std::size_t>(display)).DevicePath());
+    EXPECT_FALSE(line.contains("file")) << line;
+    const bool silent = display == 1;
+    EXPECT_EQ(line["result"], silent ? "failed" : "ok") << line;
+    EXPECT_EQ(line["model"], silent ? "" : "VEK-72");
+    EXPECT_EQ(line.contains("texts"), !silent) << line;
+  }
+  const std::string why = byPort["COM2"]["message"];
+  ASSERT_FALSE(why.empty());
+  EXPECT_TRUE(shown.results[1].contains(QString::fromStdString(why.substr(0, why.find('\n')))))
+      << why;
 }
 
 // COM2 stands for COM1's device: its row is refused at once, and the others are written.
