@@ -108,8 +108,7 @@ void DisplayCommands::ReadFromDisplay() {
   // their history and their unsaved state as they were; the dialog's log says how far it
   // got.
   const auto read = m_place.document.Aside();
-  const bool complete = dialog->ReadFromDisplay(*read, *port);
-  if (complete) {
+  if (dialog->ReadFromDisplay(*read, *port)) {
     m_place.document.TakeRead(*read);
   } // otherwise the user stays on the text they were on
   m_place.textPage.BrowseGrid()->setFocus();

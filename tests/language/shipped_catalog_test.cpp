@@ -125,6 +125,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sNetworkPortNoName", "d"},
     {"sNetworkPortBadUrl", "dss"},
     {"sNetworkPortsTooMany", "d"},
+    {"sTransferRecordFailed", "s"},
     {"sUndisplayableDigit", "s"},
     {"sUndisplayableMissing", "s"},
     {"sUndisplayableAt", "sddss"},
@@ -150,7 +151,8 @@ const std::map<std::string, std::string> kFormatKeys = {
 const std::set<std::string> kLineBreakKeys = {
     "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
     "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
-    "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing",  "sNotAbleToReadDspType"};
+    "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing",  "sNotAbleToReadDspType",
+    "sTransferRecordFailed"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
@@ -475,6 +477,12 @@ const std::vector<std::string> kAllKeys = {
     "sNetworkPortNoName",
     "sNetworkPortBadUrl",
     "sNetworkPortsTooMany",
+    "sTransferRecord",
+    "sTransferRecordBrowse",
+    "sTransferRecordHint",
+    "sTransferRecordTitle",
+    "sTransferRecordFilter",
+    "sTransferRecordFailed",
     "sWeekday1",
     "sWeekday2",
     "sWeekday3",
