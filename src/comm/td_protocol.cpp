@@ -253,9 +253,9 @@ TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& j
     try {
       return step();
     } catch (const std::exception& error) {
-      ReportError(error.what(), kErrorEscaped);
+      ReportError(EscapedFailure(error.what()), kErrorEscaped);
     } catch (...) {
-      ReportError("Unexpected error", kErrorEscaped);
+      ReportError(EscapedFailure("Unexpected error"), kErrorEscaped);
     }
     return fallback;
   };

@@ -103,6 +103,11 @@ protected:
 
   // DoError for a real failure: the running procedure will not end as Done.
   void ReportError(std::string_view text, int code);
+  // How a failure that escaped the link's operations (`what` in the line's own words) is
+  // told: as it stands unless the link knows a port to name.
+  [[nodiscard]] virtual std::string EscapedFailure(std::string_view what) const {
+    return std::string{what};
+  }
   // A step the display refused that is only reported as an information line.
   void NoteShortfall() { m_shortfall = true; }
   // A stop asked while waiting for the display: the run ends as stopped, not as failed.

@@ -68,6 +68,9 @@ private:
   void ReportIdentity(std::string_view record);
   // The catalog's text of `key`, naming the port as the user did.
   [[nodiscard]] std::string OnPort(std::string_view key) const;
+  // An adapter pulled out or a server gone mid-run fails deep in the line, which knows no
+  // port name: the user learns which of their ports it was.
+  [[nodiscard]] std::string EscapedFailure(std::string_view what) const override;
   void ReportExchangeError(std::string text, int code);
   [[nodiscard]] std::string PortLabel(std::string_view comKey, std::string_view namedKey) const;
   [[nodiscard]] int WireLineWidth() const;

@@ -86,6 +86,10 @@ bool TVek7x::OpenLink() {
   return false;
 }
 
+std::string TVek7x::EscapedFailure(std::string_view what) const {
+  return m_port.name + ": " + std::string{what};
+}
+
 std::string TVek7x::OnPort(std::string_view key) const {
   return FormatOrRaw(Text(key), {m_port.name});
 }

@@ -416,7 +416,7 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
        9,
        {.dropAfterTexts = 4},
        "read",
-       [](const std::string&) { return std::string{"Unable to read com status"}; }},
+       [](const std::string& port) { return port + ": Unable to read com status"; }},
       {"incompatible", 13, {}, "write", [](const std::string&) { return std::string{"VEK-72P"}; }},
       {"silent",
        9,
