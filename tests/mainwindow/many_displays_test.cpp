@@ -178,13 +178,15 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
 }
 
 // With a transfer record in the preferences, each port's run adds its line as it ends:
-// three displays at once, one of them silent, leave three whole lines, the silent one's
-// failed with the reason its row shows. Untitled texts come from no file.
+// three ports at once leave three whole lines. COM2's display is silent, and COM3 is a
+// second name for COM1's device, refused before it ran: both are failed, each with the
+// reason its row shows. Untitled texts come from no file.
 TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
   WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
                 "\"TransferRecordFile\"=\"" +
                 record.string() + "\"\n");
+  const ScopedEnv sameAsCom1{"DIZAZUZ_COM3", simulators[0].DevicePath().c_str()};
   Start({}, kPorts);
   form->Displays().SetManyDisplaysTicks(
       [this](std::size_t row) -> TickSource& { return ticks.at(row); });
@@ -199,20 +201,23 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
     byPort[parsed["port"]] = parsed;
   }
   ASSERT_EQ(byPort.size(), 3U);
-  for (int display = 0; display < kPorts; ++display) {
-    const nlohmann::json& line = byPort[QStringLiteral("COM%1").arg(display + 1).toStdString()];
+  const std::array<std::string, kPorts> devices{
+      simulators[0].DevicePath(), simulators[1].DevicePath(), simulators[0].DevicePath()};
+  for (int row = 0; row < kPorts; ++row) {
+    const nlohmann::json& line = byPort[QStringLiteral("COM%1").arg(row + 1).toStdString()];
     EXPECT_EQ(line["command"], "write");
-    EXPECT_EQ(line["device"], simulators.at(static_cast<std::size_t>(display)).DevicePath());
+    EXPECT_EQ(line["device"], devices.at(static_cast<std::size_t>(row)));
     EXPECT_FALSE(line.contains("file")) << line;
-    const bool silent = display == 1;
-    EXPECT_EQ(line["result"], silent ? "failed" : "ok") << line;
-    EXPECT_EQ(line["model"], silent ? "" : "VEK-72");
-    EXPECT_EQ(line.contains("texts"), !silent) << line;
+    const bool written = row == 0;
+    EXPECT_EQ(line["result"], written ? "ok" : "failed") << line;
+    EXPECT_EQ(line["model"], written ? "VEK-72" : "");
+    EXPECT_EQ(line.contains("texts"), written) << line;
+    const std::string why = line["message"];
+    EXPECT_EQ(why.empty(), written) << line;
+    EXPECT_TRUE(shown.results[row].contains(QString::fromStdString(why.substr(0, why.find('\n')))))
+        << why;
   }
-  const std::string why = byPort["COM2"]["message"];
-  ASSERT_FALSE(why.empty());
-  EXPECT_TRUE(shown.results[1].contains(QString::fromStdString(why.substr(0, why.find('\n')))))
-      << why;
+  EXPECT_EQ(Held(0, 7), "WRITTEN");
 }
 
 // COM2 stands for COM1's device: its row is refused at once, and the others are written.
