@@ -678,7 +678,21 @@ TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
   EXPECT_FALSE(lines[2].contains("file")) << lines[2];
   EXPECT_EQ(lines[2]["texts"], 2);
   EXPECT_EQ(lines[2]["result"], "ok");
-  EXPECT_TRUE(ui.infos.empty());
+  ASSERT_TRUE(ui.infos.empty());
+
+  // A display that cannot take the texts says so only in a message box: that is the
+  // failure's reason in the record.
+  simulator.SetModel(*sim::ModelNamed("VEK-72P"));
+  auto refused = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(refused->Finished());
+  const std::vector<nlohmann::json> all = RecordLines(record);
+  ASSERT_EQ(all.size(), 4U);
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_EQ(all[3]["result"], "failed");
+  EXPECT_EQ(all[3]["model"], "VEK-72P");
+  EXPECT_EQ(all[3]["message"], ui.infos[0]);
+  EXPECT_FALSE(all[3].contains("texts")) << all[3];
 }
 
 // A record that cannot be added says so and why, once the transfer window has closed; the
