@@ -62,6 +62,19 @@ protected:
                                 new TDlgDetectDisplayType(ui, form.get(), ticks));
   }
 
+  // A new window on the store `settings` holds, with only the read/write window.
+  void RestartWith(const std::string& settings) {
+    WriteSettings(settings);
+    Start({}, 1);
+    upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
+    form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
+  }
+  // The fixture's settings with the transfer record kept in `record`.
+  static std::string WithRecord(const std::filesystem::path& record) {
+    return "\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n\"TransferRecordFile\"=\"" +
+           record.string() + "\"\n";
+  }
+
   TDizAzuzForm& Form() { return *form; }
   void Trigger(const char* action) { Form().findChild<QAction*>(action)->trigger(); }
   QString Text(const char* key) { return QString::fromStdString(catalog.Lookup(key)); }
@@ -107,10 +120,7 @@ protected:
 
 // COM1 is there, but it is not the adapter chosen: nothing is sent to it.
 TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
-  WriteSettings("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"fake:9\"\n");
-  Start({}, 1); // a new window, that reads the choice
-  upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-  form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
+  RestartWith("\"ComPort\"=dword:00000000\n\"ComPortId\"=\"fake:9\"\n"); // reads the choice
   Trigger("FileSaveToTextdisplay");
   ASSERT_EQ(ui.infos.size(), 1U);
   EXPECT_EQ(ui.infos[0], catalog.LookupFormat("sComPortGone", {1LL}));
@@ -633,12 +643,7 @@ std::vector<nlohmann::json> RecordLines(const std::filesystem::path& file) {
 // are not what the file holds. A read goes into the window, into no file.
 TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
-  WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
-                "\"TransferRecordFile\"=\"" +
-                record.string() + "\"\n");
-  Start({}, 1);
-  upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-  form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
+  RestartWith(WithRecord(record));
   const auto file = TextFile("mine.txt", {"MINE", "", "THIRD"});
   Form().OpenFile(file.string());
 
@@ -700,12 +705,7 @@ TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
 TEST_F(DisplayCommandsTest, ARecordThatCannotBeAddedIsToldAndTheWriteStands) {
   const auto folder = dir.Path() / "not-a-file";
   std::filesystem::create_directory(folder);
-  WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
-                "\"TransferRecordFile\"=\"" +
-                folder.string() + "\"\n");
-  Start({}, 1);
-  upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-  form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
+  RestartWith(WithRecord(folder));
   ArrangeTexts(Form().Document(), [](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");

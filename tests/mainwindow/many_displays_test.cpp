@@ -55,12 +55,18 @@ protected:
     for (auto& simulator : simulators) {
       simulator.Start();
     }
-    WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n");
+    StartWith("");
+    historyBefore = form->History().count();
+  }
+
+  // A window on the fixture's settings and `more`, whose ports run on the paced clocks,
+  // holding "WRITTEN" as text 7.
+  void StartWith(const std::string& more) {
+    WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n" + more);
     Start({}, kPorts);
     form->Displays().SetManyDisplaysTicks(
         [this](std::size_t row) -> TickSource& { return ticks.at(row); });
     ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
-    historyBefore = form->History().count();
   }
 
   QString Text(const char* key) { return QString::fromStdString(catalog.Lookup(key)); }
@@ -183,14 +189,8 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
 // reason its row shows. Untitled texts come from no file.
 TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
-  WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
-                "\"TransferRecordFile\"=\"" +
-                record.string() + "\"\n");
   const ScopedEnv sameAsCom1{"DIZAZUZ_COM3", simulators[0].DevicePath().c_str()};
-  Start({}, kPorts);
-  form->Displays().SetManyDisplaysTicks(
-      [this](std::size_t row) -> TickSource& { return ticks.at(row); });
-  ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
+  StartWith("\"TransferRecordFile\"=\"" + record.string() + "\"\n");
   simulators[1].Stop();
   const Shown shown = RunDialog("FileSaveToManyTextdisplays");
 
