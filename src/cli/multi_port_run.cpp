@@ -95,7 +95,7 @@ bool RefusesSameDevice(const CliContext& context,
 } // namespace
 
 int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
-               const std::vector<std::string>& ports, PortResolver resolve, const PortJob& job) {
+               const std::vector<std::string>& ports, const PortResolver& resolve, const PortJob& job) {
   if (ports.empty()) {
     context.err << "dizazuz-cli: no ports found; \"dizazuz-cli ports\" lists the ports there are\n";
     return kExitFailure;
