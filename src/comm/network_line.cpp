@@ -507,7 +507,7 @@ std::string NetworkLine::Detail(int code) const {
              !ended.empty()) {
     why = ended;
   } else if (m_error == ECONNRESET || (m_error == 0 && code == ECONNRESET)) {
-    why = "the server reset the connection" + MaybeTls(" before it sent anything; if");
+    why = "the server reset the connection";
   } else if (m_closed && m_error == 0) {
     why = "the server closed the connection" + MaybeTls(" before it sent anything; if");
   } else {

@@ -38,6 +38,13 @@ std::string Why(int code) {
   return gnutls_strerror(code);
 }
 
+// A server may send an alert the library has no name for.
+std::string AlertName(gnutls_session_t session) {
+  const gnutls_alert_description_t alert = gnutls_alert_get(session);
+  const char* name = gnutls_alert_get_name(alert);
+  return name != nullptr ? std::string(name) : "alert " + std::to_string(alert);
+}
+
 // The file's bytes. A private key must be readable by its owner alone: checked on the
 // file that was opened, so that it cannot be swapped between the check and the read.
 std::string ReadPem(const std::string& path, const char* what, bool secret) {
@@ -215,7 +222,7 @@ bool TlsChannel::Handshake() {
         throw TlsFailure(why);
       }
       throw TlsFailure(std::string("the server refused the TLS connection (") +
-                       gnutls_alert_get_name(gnutls_alert_get(session)) + ")");
+                       AlertName(session) + ")");
     }
     throw TlsFailure("the TLS handshake failed: " + Why(result));
   }
@@ -340,7 +347,7 @@ ssize_t TlsChannel::Read(char* dest, std::size_t size) {
       m_fault = EndedAfterHandshake();
       if (m_fault.empty()) {
         m_fault = std::string("the server ended the TLS session (") +
-                  gnutls_alert_get_name(gnutls_alert_get(session)) + ")";
+                  AlertName(session) + ")";
       }
       return -1;
     }

@@ -124,6 +124,7 @@ TEST(TlsLine, AServerThatDoesNotSpeakTlsIsToldByWhatItSends) {
       {tls, "\x02\x05\x83\x00\x03", false, "does not speak TLS on this port; for a plain port"},
       {tls, std::string("\x15\x03\x03\x00\x02\x02\x28", 7), true,
        "the server refused the TLS connection"},
+      {tls, std::string("\x15\x03\x03\x00\x02\x02\xee", 7), true, "(alert 238)"},
       {"socket://127.0.0.1:4001", std::string("\x15\x03\x03\x00\x02\x02\x0a", 7), true,
        "the server answers in TLS on this port; for a TLS port use rfc2217+tls://"},
       {"rfc2217://127.0.0.1:4001", std::string("\x15\x03\x01\x00\x02\x02\x46", 7), true,
