@@ -3,6 +3,8 @@
 #include "cli/display_commands.h"
 #include "cli/text_commands.h"
 
+#include "comm/transfer_record.h"
+
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -22,7 +24,23 @@ int Convert(const CliContext& context, const DisplayEnvironment& /*environment*/
                     args.separator.value_or(SavedCsvSeparator()));
 }
 
-const std::array<CommandEntry, 8> kCommands{{
+// record verify FILE: 0 when the record's chain is whole, 1 naming its first break.
+int Record(const CliContext& context, const DisplayEnvironment& /*environment*/,
+           const CommandArguments& args) {
+  if (args.files[0] != "verify") {
+    return UsageError(context.err, "record takes verify FILE, not " + args.files[0]);
+  }
+  const RecordCheck check = VerifyRecordChain(args.files[1]);
+  if (!check.whole) {
+    context.err << "dizazuz-cli: " << args.files[1] << ": " << check.problem << '\n';
+    return kExitFailure;
+  }
+  context.out << args.files[1] << ": " << check.lines << " lines, " << check.chained
+              << " of them chained; the chain is whole\n";
+  return kExitSuccess;
+}
+
+const std::array<CommandEntry, 9> kCommands{{
     {.name = "info",
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
@@ -93,6 +111,12 @@ const std::array<CommandEntry, 8> kCommands{{
                 "network ports kept in the window's Preferences",
      .json = true,
      .run = PortsCommand},
+    {.name = "record",
+     .usage = "verify FILE",
+     .summary = "check that no line of the transfer record FILE was removed,\n"
+                "inserted or changed (exit 1 names the first such line)",
+     .files = 2,
+     .run = Record},
 }};
 
 constexpr std::string_view kHeader =
@@ -158,7 +182,7 @@ struct OptionHelp {
   bool (*takes)(const CommandEntry&);
 };
 
-const std::array<OptionHelp, 11> kCommandOptions{{
+const std::array<OptionHelp, 12> kCommandOptions{{
     {"--port PORT", "a display's port (see PORT); once for each display",
      [](const CommandEntry& e) { return e.port && e.manyPorts; }},
     {"--port PORT", "the display's port (see PORT)",
@@ -180,6 +204,8 @@ const std::array<OptionHelp, 11> kCommandOptions{{
     {"--json", "print the results as JSON (keys: see --help)",
      [](const CommandEntry& e) { return e.json; }},
     {"--record FILE", "append a JSON line per port to the record FILE",
+     [](const CommandEntry& e) { return e.record; }},
+    {"--reason TEXT", "why the run is made, for the record's line",
      [](const CommandEntry& e) { return e.record; }},
 }};
 
@@ -394,6 +420,9 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
+    } else if (std::optional<std::string> reason =
+                   entry.record ? OptionValue("--reason", args, i) : std::nullopt) {
+      parsed.reason = std::move(*reason);
     } else if (arg == "--allow-undisplayable" && entry.allowUndisplayable) {
       parsed.allowUndisplayable = true;
     } else if (arg.starts_with("-")) {
@@ -402,6 +431,9 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       }
       if (entry.port && arg.starts_with("--tls-")) {
         return arg + " needs a value";
+      }
+      if (arg == "--reason" && entry.record) {
+        return "--reason needs a TEXT";
       }
       if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");

@@ -219,7 +219,8 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
   }
   if (!context.record.empty()) {
     const std::string failure =
-        RecordResult(context.record, result, start, std::chrono::steady_clock::now() - started);
+        RecordResult(context.record, result, start, std::chrono::steady_clock::now() - started,
+                     context.reason);
     if (!failure.empty()) {
       context.err << "dizazuz-cli: the transfer record " << failure << '\n';
       return exitCode == kExitSuccess ? kExitFailure : exitCode;
@@ -272,6 +273,9 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
   withOptions.json = context.json || parsed.json;
   if (!parsed.record.empty()) {
     withOptions.record = parsed.record;
+  }
+  if (!parsed.reason.empty()) {
+    withOptions.reason = parsed.reason;
   }
   return entry->run(withOptions, environment, parsed);
 }

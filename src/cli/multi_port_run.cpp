@@ -51,7 +51,7 @@ bool ReportPort(const CliContext& context, std::string_view name, PortRun& run) 
   if (context.record.empty()) {
     return true;
   }
-  const std::string failure = RecordResult(context.record, result, run.start, run.duration);
+  const std::string failure = RecordResult(context.record, result, run.start, run.duration, context.reason);
   if (!failure.empty()) {
     context.err << "dizazuz-cli: " << name << ": the transfer record " << failure << '\n';
   }

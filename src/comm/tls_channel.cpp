@@ -40,8 +40,12 @@ std::string Why(int code) {
 
 // A server may send an alert the library has no name for.
 std::string AlertName(gnutls_session_t session) {
-  const gnutls_alert_description_t alert = gnutls_alert_get(session);
-  const char* name = gnutls_alert_get_name(alert);
+  // Held as a number: a value beyond the library's enumeration is no value of its type.
+  const int alert = static_cast<int>(gnutls_alert_get(session));
+  constexpr int kHighestNamed = 127; // the enumeration's values fit in 7 bits
+  const char* name = alert <= kHighestNamed ? gnutls_alert_get_name(
+                                                  static_cast<gnutls_alert_description_t>(alert))
+                                            : nullptr;
   return name != nullptr ? std::string(name) : "alert " + std::to_string(alert);
 }
 

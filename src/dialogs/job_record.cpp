@@ -50,7 +50,11 @@ TransferRecord JobRecord(const JobEnd& end, const DisplayPort& port, const std::
                         .clock = {},
                         .clockSet = false,
                         .result = ResultWord(end),
-                        .message = {}};
+                        .message = {},
+                        .reason = {},
+                        .user = {},
+                        .host = {},
+                        .version = {}};
   if (end.reportedModel) {
     record.model = ProductRecord(*end.reportedModel).Name;
   }

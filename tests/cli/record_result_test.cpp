@@ -36,7 +36,7 @@ TEST(RecordResult, TheFilesDigestOnlyWhereTheRunStandsForItsBytes) {
     result.port = "COM1";
     result.file = file.string();
     result.exitCode = c.exitCode;
-    ASSERT_EQ(RecordResult(record.string(), result, {}, {}), "");
+    ASSERT_EQ(RecordResult(record.string(), result, {}, {}, ""), "");
     const nlohmann::json json = nlohmann::json::parse(test::ReadBytes(record));
     EXPECT_EQ(json["file"], file.string());
     if (c.digested) {
@@ -55,7 +55,7 @@ TEST(RecordResult, TheClockRecordsWhetherItWasSet) {
   result.clock = ClockTime{26, 12, 16, 5, 40, 0, 1};
   result.clockSet = true;
   result.exitCode = 0;
-  ASSERT_EQ(RecordResult(record.string(), result, {}, {}), "");
+  ASSERT_EQ(RecordResult(record.string(), result, {}, {}, ""), "");
   const nlohmann::json json = nlohmann::json::parse(test::ReadBytes(record));
   EXPECT_EQ(json["clock"], "2026-12-16T05:40:00");
   EXPECT_EQ(json["set"], true);
