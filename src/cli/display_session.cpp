@@ -97,12 +97,23 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
                      ? ProgressBar(context.out, *environment.progressSink)
                      : ProgressBar(context.out, environment.progressBar)),
       m_events(context.catalog,
-               ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {}
+               ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}),
+      m_ui(context.ui) {}
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time) {
-  const JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
-  return RunDisplayJob(place, kind, texts, display, time);
+  const JobPlace place{m_port, m_ui, m_context.catalog, m_environment.ticks, m_events};
+  JobResult result = RunDisplayJob(place, kind, texts, display, time);
+  // The record names the model whenever the display named it, a failed run too, and the
+  // job's first error in full, as the window's record does.
+  if (m_context.result != nullptr) {
+    if (const std::optional<std::uint8_t> model = m_events.Model()) {
+      m_context.result->model = ProductRecord(*model).Name;
+    }
+    m_context.result->jobError =
+        m_events.FirstError().empty() ? m_ui.FirstFailure() : m_events.FirstError();
+  }
+  return result;
 }
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,

@@ -33,6 +33,9 @@ struct PortResult {
   int exitCode = 1;
   bool stopped = false;
   std::string message{}; // why it did not succeed
+  // The job's first failure in full, as the window's record gives it; empty when the job
+  // reported none (the run failed before it, or succeeded).
+  std::string jobError{};
 };
 
 } // namespace dz::cli

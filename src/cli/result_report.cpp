@@ -124,6 +124,9 @@ std::string RecordResult(const std::string& file, const PortResult& result,
                         .user = {},
                         .host = {},
                         .version = {}};
+  if (record.result != "ok" && record.result != "differs" && !result.jobError.empty()) {
+    record.message = result.jobError;
+  }
   // A read that failed saved nothing: what is under its name is not the run's.
   const bool fileIsTheRuns = result.command != "read" || result.exitCode == 0;
   if (!record.file.empty() && fileIsTheRuns) {

@@ -16,6 +16,26 @@
 
 namespace dz {
 
+namespace {
+
+// A message of several lines on one: each line break becomes a space.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        ++i;
+      }
+      line += ' ';
+    } else {
+      line += text[i];
+    }
+  }
+  return line;
+}
+
+} // namespace
+
 std::string UtcIsoTime(std::chrono::system_clock::time_point when) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(when);
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when - seconds).count();
@@ -50,7 +70,7 @@ std::string TransferRecordLine(const TransferRecord& record, const RecordLink& l
     line["set"] = record.clockSet;
   }
   line["result"] = record.result;
-  line["message"] = record.message;
+  line["message"] = OneLine(record.message);
   if (!record.reason.empty()) {
     line["reason"] = record.reason;
   }
