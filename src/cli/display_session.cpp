@@ -110,6 +110,9 @@ JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
     if (const std::optional<std::uint8_t> model = m_events.Model()) {
       m_context.result->model = ProductRecord(*model).Name;
     }
+    m_context.result->identity = result.identity;
+    m_context.result->before = result.before;
+    m_context.result->after = result.after;
     m_context.result->jobError =
         m_events.FirstError().empty() ? m_ui.FirstFailure() : m_events.FirstError();
   }

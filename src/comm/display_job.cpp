@@ -1,5 +1,8 @@
 #include "comm/display_job.h"
 
+#include "platform/file_sha256.h"
+#include "texts/product_catalog.h"
+
 #include "comm/vek7x.h"
 #include "texts/td_texts.h"
 
@@ -70,6 +73,33 @@ TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, Jo
 
 } // namespace
 
+std::string DisplayTextsSha256(const TTdTexts& texts) {
+  const TextsContent& content = texts.Content();
+  // Every text the model holds, as the display holds it: a text the collection does not
+  // list is an empty one, and a line's trailing spaces are no characters of it.
+  const auto trimmed = [](const std::string& line) {
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  };
+  // Of the setup, the values the editor sets; the display fills the other places itself.
+  std::string bytes;
+  for (const int position : {kSetupFont, kSetupLightLevel, kSetupKeyFeedback, kSetupTextFeedback}) {
+    bytes += texts.SetupValue(position);
+  }
+  bytes += '\n';
+  const int highest = ProductRecord(content.productIndex).MaxTextNumber;
+  for (int i = 0; i <= highest && i < static_cast<int>(content.messages.size()); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (i < content.count) {
+      bytes += trimmed(content.messages.at(at).Lines[0]) + '\n' +
+               trimmed(content.messages.at(at).Lines[1]) + '\n';
+    } else {
+      bytes += "\n\n";
+    }
+    bytes += std::to_string(content.textFlags.at(at)) + '\n';
+  }
+  return Sha256(bytes);
+}
+
 JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TTdTexts* display,
                         const ClockTime& time) {
   JobResult result;
@@ -80,6 +110,15 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   JobVek7x protocol{place, verify ? *display : texts};
   result.outcome = Run(protocol, kind, time, result);
   result.linkOpened = protocol.Opened();
+  result.identity = protocol.Identity();
+  if (result.outcome == TransferOutcome::Done) {
+    if (kind == JobKind::Read || verify) {
+      result.before = DisplayTextsSha256(verify ? *display : texts);
+      result.after = result.before; // a read leaves the display as it was
+    } else if (kind == JobKind::Write) {
+      result.after = DisplayTextsSha256(texts);
+    }
+  }
   if (verify && result.outcome == TransferOutcome::Done) {
     display->SetProduct(display->ProductIndex); // the display may be of another model
     result.differences = FindDifferences(texts, *display);

@@ -74,6 +74,18 @@ std::string TransferRecordLine(const TransferRecord& record, const RecordLink& l
   if (!record.reason.empty()) {
     line["reason"] = record.reason;
   }
+  if (record.display) {
+    line["display"] = {{"model", record.display->name},
+                       {"document", record.display->docNumber},
+                       {"version", record.display->version},
+                       {"date", record.display->docDate}};
+  }
+  if (record.before) {
+    line["before"] = *record.before;
+  }
+  if (record.after) {
+    line["after"] = *record.after;
+  }
   line["user"] = record.user;
   line["host"] = record.host;
   line["version"] = record.version;

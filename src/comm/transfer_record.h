@@ -6,6 +6,8 @@
 // counts on from its number ("seq"), so that a line removed, inserted or changed
 // afterwards is found (VerifyRecordChain).
 
+#include "comm/vek7x_frames.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +34,12 @@ struct TransferRecord {
   std::string result;       // ok, differs, failed, stopped
   std::string message;      // why, when it did not succeed
   std::string reason;       // why it was run, as the user gave it; empty for none
+  // What the display said of itself, when it was identified.
+  std::optional<vek::DisplayIdentity> display;
+  // The SHA-256 of the display's texts before and after the run, where they were read or
+  // written whole (DisplayTextsSha256).
+  std::optional<std::string> before;
+  std::optional<std::string> after;
   // Who ran it, where, with which version; AppendTransferRecord fills in those left empty.
   std::string user;
   std::string host;

@@ -52,6 +52,9 @@ TransferRecord JobRecord(const JobEnd& end, const DisplayPort& port, const std::
                         .result = ResultWord(end),
                         .message = {},
                         .reason = {},
+                        .display = end.result.identity,
+                        .before = end.result.before,
+                        .after = end.result.after,
                         .user = {},
                         .host = {},
                         .version = {}};

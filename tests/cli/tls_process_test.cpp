@@ -13,6 +13,7 @@
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -161,13 +162,14 @@ TEST_F(TlsProcesses, WriteReadAndVerifyAreByteExactOverTls) {
   const fs::path file = dir.Path() / "texts.txt";
   ASSERT_TRUE(texts.SaveToFile(file));
   const fs::path back = dir.Path() / "back.txt";
+  const std::string record = (dir.Path() / "record.jsonl").string();
   // RFC 2217 over TLS: both layers of the conversation carry the texts; detection has
   // covered the raw port.
   {
     const std::string url = server->Url(Port::GoodRfc2217);
-    auto write = Cli(Joined({"write", file.string(), "--port", url}, Ca()));
+    auto write = Cli(Joined({"write", file.string(), "--port", url, "--record", record}, Ca()));
     EXPECT_EQ(write->Wait(kTransfer), 0) << write->Err();
-    auto read = Cli(Joined({"read", back.string(), "--port", url}, Ca()));
+    auto read = Cli(Joined({"read", back.string(), "--port", url, "--record", record}, Ca()));
     EXPECT_EQ(read->Wait(kTransfer), 0) << read->Err();
     std::ifstream written{file, std::ios::binary};
     std::ifstream got{back, std::ios::binary};
@@ -177,8 +179,27 @@ TEST_F(TlsProcesses, WriteReadAndVerifyAreByteExactOverTls) {
     gotBytes << got.rdbuf();
     EXPECT_EQ(gotBytes.str(), writtenBytes.str());
     fs::remove(back);
-    auto verify = Cli(Joined({"verify", file.string(), "--port", url}, Ca()));
+    auto verify = Cli(Joined({"verify", file.string(), "--port", url, "--record", record}, Ca()));
     EXPECT_EQ(verify->Wait(kTransfer), 0) << verify->Out() << verify->Err();
+    // What the write left is what the read and the comparison found, and they changed
+    // nothing; each names the display as it named itself.
+    std::ifstream in{record};
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_FALSE(lines[0].contains("before")) << lines[0];
+    const nlohmann::json& after = lines[0]["after"];
+    ASSERT_TRUE(after.is_string()) << lines[0];
+    for (const nlohmann::json& line : {lines[1], lines[2]}) {
+      EXPECT_EQ(line["before"], after) << line;
+      EXPECT_EQ(line["after"], after) << line;
+    }
+    for (const nlohmann::json& line : lines) {
+      EXPECT_EQ(line["display"]["model"], "VEK-70") << line;
+      EXPECT_FALSE(line["display"]["document"].get<std::string>().empty()) << line;
+    }
   }
 }
 

@@ -32,6 +32,9 @@ TEST(TransferRecord, OneLineOfJsonWithTheRunsFacts) {
       .result = "failed",
       .message = "The serial port could not be opened.",
       .reason = {},
+      .display = {},
+      .before = {},
+      .after = {},
       .user = {},
       .host = {},
       .version = {}};

@@ -729,6 +729,7 @@ TEST_F(DisplayCommandsTest, TheWindowAndTheToolRecordAFailedWriteAlike) {
   EXPECT_EQ(lines[0]["port"], "COM1");
   EXPECT_EQ(lines[1]["port"], simulator.DevicePath());
   EXPECT_EQ(lines[0]["model"], "VEK-72P");
+  EXPECT_EQ(lines[0]["display"]["model"], "VEK-72P");
   EXPECT_EQ(lines[0]["message"].get<std::string>().find('\n'), std::string::npos);
   for (nlohmann::json& line : lines) {
     for (const char* key : {"time", "seconds", "port", "seq", "prev"}) {
