@@ -73,10 +73,13 @@ TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, Jo
 
 } // namespace
 
+// Print and alarm in a text's flag byte.
+constexpr unsigned kSwitchBits = 3U;
+
 std::string DisplayTextsSha256(const TTdTexts& texts) {
   const TextsContent& content = texts.Content();
-  // Every text the model holds, as the display holds it: a text the collection does not
-  // list is an empty one, and a line's trailing spaces are no characters of it.
+  // Every text the model holds, in the display's own form, as it is sent and read: a
+  // line's trailing spaces are no characters of it.
   const auto trimmed = [](const std::string& line) {
     return line.substr(0, line.find_last_not_of(' ') + 1);
   };
@@ -89,13 +92,9 @@ std::string DisplayTextsSha256(const TTdTexts& texts) {
   const int highest = ProductRecord(content.productIndex).MaxTextNumber;
   for (int i = 0; i <= highest && i < static_cast<int>(content.messages.size()); ++i) {
     const auto at = static_cast<std::size_t>(i);
-    if (i < content.count) {
-      bytes += trimmed(content.messages.at(at).Lines[0]) + '\n' +
-               trimmed(content.messages.at(at).Lines[1]) + '\n';
-    } else {
-      bytes += "\n\n";
-    }
-    bytes += std::to_string(content.textFlags.at(at)) + '\n';
+    bytes += trimmed(texts.GetDisplayLine(i, 0)) + '\n' + trimmed(texts.GetDisplayLine(i, 1)) + '\n';
+    // The switches alone: the flag byte's high bit is set on the display, not in a file.
+    bytes += std::to_string(content.textFlags.at(at) & kSwitchBits) + '\n';
   }
   return Sha256(bytes);
 }

@@ -483,6 +483,7 @@ const std::vector<std::string> kAllKeys = {
     "sTransferRecordTitle",
     "sTransferRecordFilter",
     "sTransferRecordFailed",
+    "sTransferReason",
     "sWeekday1",
     "sWeekday2",
     "sWeekday3",

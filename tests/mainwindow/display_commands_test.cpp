@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -715,13 +716,22 @@ TEST_F(DisplayCommandsTest, TheWindowAndTheToolRecordAFailedWriteAlike) {
   const auto file = TextFile("mine.txt", {"MINE", "", "THIRD"});
   Form().OpenFile(file.string());
   simulator.SetModel(*sim::ModelNamed("VEK-72P"));
-  auto refused = CloseWhen("Cancel", "sButtonOk");
+  // The user gives the reason in the transfer window, as the tool's user does by --reason.
+  const std::string reason = "new recipe, order 4711";
+  auto refused = WhenReady("Cancel", "sButtonOk", [&reason](QPushButton& ok) {
+    auto* field = ok.window()->findChild<QLineEdit*>("EditTransferReason");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(reason));
+    ok.click();
+  });
   Trigger("FileSaveToTextdisplay");
   ASSERT_TRUE(refused->Finished());
   // "class": the fixture's helper named Child hides it.
-  class Child cli{std::vector<std::string>{(BinDir() / "dizazuz-cli").string(), "--language",
-                                           "English", "write", file.string(), "--port",
-                                           simulator.DevicePath(), "--record", record.string()}};
+  class Child cli{std::vector<std::string>{
+      (BinDir() / "dizazuz-cli").string(), "--language", "English", "write", file.string(),
+      "--port", simulator.DevicePath(), "--record", record.string(), "--reason", reason}};
   EXPECT_EQ(cli.Wait(), 1) << cli.Err();
 
   std::vector<nlohmann::json> lines = RecordLines(record);
@@ -730,6 +740,7 @@ TEST_F(DisplayCommandsTest, TheWindowAndTheToolRecordAFailedWriteAlike) {
   EXPECT_EQ(lines[1]["port"], simulator.DevicePath());
   EXPECT_EQ(lines[0]["model"], "VEK-72P");
   EXPECT_EQ(lines[0]["display"]["model"], "VEK-72P");
+  EXPECT_EQ(lines[0]["reason"], reason);
   EXPECT_EQ(lines[0]["message"].get<std::string>().find('\n'), std::string::npos);
   for (nlohmann::json& line : lines) {
     for (const char* key : {"time", "seconds", "port", "seq", "prev"}) {
