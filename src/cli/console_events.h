@@ -8,9 +8,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
-#include <iosfwd>
 
 namespace dz {
 class NationalStringList;

@@ -218,9 +218,8 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
     exitCode = kExitFailure;
   }
   if (!context.record.empty()) {
-    const std::string failure =
-        RecordResult(context.record, result, start, std::chrono::steady_clock::now() - started,
-                     context.reason);
+    const std::string failure = RecordResult(
+        context.record, result, start, std::chrono::steady_clock::now() - started, context.reason);
     if (!failure.empty()) {
       context.err << "dizazuz-cli: the transfer record " << failure << '\n';
       return exitCode == kExitSuccess ? kExitFailure : exitCode;

@@ -92,7 +92,8 @@ std::string DisplayTextsSha256(const TTdTexts& texts) {
   const int highest = ProductRecord(content.productIndex).MaxTextNumber;
   for (int i = 0; i <= highest && i < static_cast<int>(content.messages.size()); ++i) {
     const auto at = static_cast<std::size_t>(i);
-    bytes += trimmed(texts.GetDisplayLine(i, 0)) + '\n' + trimmed(texts.GetDisplayLine(i, 1)) + '\n';
+    bytes +=
+        trimmed(texts.GetDisplayLine(i, 0)) + '\n' + trimmed(texts.GetDisplayLine(i, 1)) + '\n';
     // The switches alone: the flag byte's high bit is set on the display, not in a file.
     bytes += std::to_string(content.textFlags.at(at) & kSwitchBits) + '\n';
   }

@@ -78,8 +78,9 @@ struct JobResult {
 };
 
 // The SHA-256 of what a display holds: its setup's font, light level, key and text
-// feedback, then each of the model's texts, its two lines in the display's form without trailing spaces and its
-// switches (print 1 plus alarm 2, as a decimal number), each closed by a line break (lower-case hex).
+// feedback, then each of the model's texts, its two lines in the display's form without
+// trailing spaces and its switches (print 1 plus alarm 2, as a decimal number), each closed
+// by a line break (lower-case hex).
 std::string DisplayTextsSha256(const TTdTexts& texts);
 
 // Runs `kind` on `texts`: Detect and Read leave the display's model in them, Read the

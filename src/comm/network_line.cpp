@@ -96,8 +96,7 @@ void NetworkLine::StartTls() {
       return;
     }
     if (m_closed || m_error != 0) {
-      RaiseConnectError(m_port, m_error != 0 ? m_error : ECONNRESET,
-                        m_tls->EndedInHandshake(true));
+      RaiseConnectError(m_port, m_error != 0 ? m_error : ECONNRESET, m_tls->EndedInHandshake(true));
     }
     if (OpenTimeLeft() == 0) {
       RaiseConnectError(m_port, ETIMEDOUT, m_tls->EndedInHandshake(false));

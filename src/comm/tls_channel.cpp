@@ -43,9 +43,9 @@ std::string AlertName(gnutls_session_t session) {
   // Held as a number: a value beyond the library's enumeration is no value of its type.
   const int alert = static_cast<int>(gnutls_alert_get(session));
   constexpr int kHighestNamed = 127; // the enumeration's values fit in 7 bits
-  const char* name = alert <= kHighestNamed ? gnutls_alert_get_name(
-                                                  static_cast<gnutls_alert_description_t>(alert))
-                                            : nullptr;
+  const char* name = alert <= kHighestNamed
+                         ? gnutls_alert_get_name(static_cast<gnutls_alert_description_t>(alert))
+                         : nullptr;
   return name != nullptr ? std::string(name) : "alert " + std::to_string(alert);
 }
 
@@ -115,8 +115,7 @@ bool LooksLikeTls(std::string_view bytes) {
 std::string PlainServer(std::string_view firstBytes) {
   const bool telnet = !firstBytes.empty() && static_cast<unsigned char>(firstBytes[0]) == 0xFF;
   return std::string("the server does not speak TLS on this port") +
-         (telnet ? " (it speaks telnet)" : "") +
-         "; for a plain port use rfc2217:// or socket://";
+         (telnet ? " (it speaks telnet)" : "") + "; for a plain port use rfc2217:// or socket://";
 }
 
 } // namespace
@@ -225,8 +224,8 @@ bool TlsChannel::Handshake() {
       if (std::string why = EndedAfterHandshake(); !why.empty()) {
         throw TlsFailure(why);
       }
-      throw TlsFailure(std::string("the server refused the TLS connection (") +
-                       AlertName(session) + ")");
+      throw TlsFailure(std::string("the server refused the TLS connection (") + AlertName(session) +
+                       ")");
     }
     throw TlsFailure("the TLS handshake failed: " + Why(result));
   }
@@ -295,27 +294,25 @@ void TlsChannel::VerifyTrust() {
   if ((status & GNUTLS_CERT_SIGNER_NOT_FOUND) != 0) {
     throw TlsFailure(
         std::string("unknown CA: the server's certificate is not signed by a CA that ") +
-        (m_settings.caFile.empty() ? "this computer trusts" : "the CA file " + m_settings.caFile +
-                                                                  " holds") +
+        (m_settings.caFile.empty() ? "this computer trusts"
+                                   : "the CA file " + m_settings.caFile + " holds") +
         "; name its CA's certificate file for this port, or pin the certificate");
   }
   if ((status & GNUTLS_CERT_EXPIRED) != 0) {
-    throw TlsFailure("the server's certificate has expired" +
-                     (certificate ? " (on " +
-                                        DateOf(gnutls_x509_crt_get_expiration_time(
-                                            certificate.get())) +
-                                        ")"
-                                  : std::string()) +
-                     "; the server needs a new one, or this computer's clock is wrong");
+    throw TlsFailure(
+        "the server's certificate has expired" +
+        (certificate
+             ? " (on " + DateOf(gnutls_x509_crt_get_expiration_time(certificate.get())) + ")"
+             : std::string()) +
+        "; the server needs a new one, or this computer's clock is wrong");
   }
   if ((status & GNUTLS_CERT_NOT_ACTIVATED) != 0) {
-    throw TlsFailure("the server's certificate is not valid yet" +
-                     (certificate ? " (from " +
-                                        DateOf(gnutls_x509_crt_get_activation_time(
-                                            certificate.get())) +
-                                        ")"
-                                  : std::string()) +
-                     "; check this computer's clock");
+    throw TlsFailure(
+        "the server's certificate is not valid yet" +
+        (certificate
+             ? " (from " + DateOf(gnutls_x509_crt_get_activation_time(certificate.get())) + ")"
+             : std::string()) +
+        "; check this computer's clock");
   }
   if ((status & GNUTLS_CERT_UNEXPECTED_OWNER) != 0) {
     throw TlsFailure("host name mismatch: the server's certificate is not for " + m_host);
@@ -350,8 +347,7 @@ ssize_t TlsChannel::Read(char* dest, std::size_t size) {
     if (got == GNUTLS_E_FATAL_ALERT_RECEIVED) {
       m_fault = EndedAfterHandshake();
       if (m_fault.empty()) {
-        m_fault = std::string("the server ended the TLS session (") +
-                  AlertName(session) + ")";
+        m_fault = std::string("the server ended the TLS session (") + AlertName(session) + ")";
       }
       return -1;
     }

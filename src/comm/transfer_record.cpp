@@ -162,9 +162,7 @@ RecordCheck VerifyRecordChain(const std::filesystem::path& file) {
     return line["prev"].get<std::string>();
   };
   const auto seqOf = [&parsed](std::size_t n) { return SeqOf(parsed[n - 1]); };
-  const auto linked = [&](std::size_t n) {
-    return seqOf(n) && parsed[n - 1].contains("prev");
-  };
+  const auto linked = [&](std::size_t n) { return seqOf(n) && parsed[n - 1].contains("prev"); };
   const auto numbered = [](std::size_t n) { return "line " + std::to_string(n); };
   for (std::size_t n = 1; n <= lines.size(); ++n) {
     if (!linked(n)) {

@@ -204,7 +204,8 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
   };
   const auto fileCell = [this](int row, int column) {
     const QTableWidgetItem* item = m_networkPorts->item(row, column);
-    return item == nullptr ? std::string{} : QFile::encodeName(item->text().trimmed()).toStdString();
+    return item == nullptr ? std::string{}
+                           : QFile::encodeName(item->text().trimmed()).toStdString();
   };
   std::vector<NetworkPortEntry> ports;
   for (int row = 0; row < m_networkPorts->rowCount(); ++row) {

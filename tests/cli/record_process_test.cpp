@@ -21,8 +21,7 @@ namespace {
 using test::Child;
 
 std::unique_ptr<Child> Cli(const std::vector<std::string>& commandLine) {
-  std::vector<std::string> args{(test::BinDir() / "dizazuz-cli").string(), "--language",
-                                "English"};
+  std::vector<std::string> args{(test::BinDir() / "dizazuz-cli").string(), "--language", "English"};
   args.insert(args.end(), commandLine.begin(), commandLine.end());
   return std::make_unique<Child>(std::move(args));
 }
@@ -56,7 +55,8 @@ TEST(RecordProcesses, EightProcessesRecordAtOnceAndTheChainStaysWhole) {
   const std::string text = test::ReadBytes(record);
   std::set<std::uint64_t> numbers;
   for (std::size_t start = 0; start < text.size(); start = text.find('\n', start) + 1) {
-    const nlohmann::json line = nlohmann::json::parse(text.substr(start, text.find('\n', start) - start));
+    const nlohmann::json line =
+        nlohmann::json::parse(text.substr(start, text.find('\n', start) - start));
     numbers.insert(line["seq"].get<std::uint64_t>());
     EXPECT_EQ(line["reason"], "audit test");
     EXPECT_EQ(line["result"], "failed");

@@ -64,8 +64,7 @@ protected:
 
   std::vector<std::string> Ca() const { return {"--tls-ca", server->CaFile().string()}; }
   std::vector<std::string> ClientCertificate() const {
-    return {"--tls-cert", server->ClientCert().string(), "--tls-key",
-            server->ClientKey().string()};
+    return {"--tls-cert", server->ClientCert().string(), "--tls-key", server->ClientKey().string()};
   }
 
   test::TempDir dir;
@@ -110,12 +109,17 @@ TEST_F(TlsProcesses, EachFailureNamesThePortAndTheCause) {
     std::string cause;
   } failures[] = {
       {Port::OtherCa, Ca(), "unknown CA"},
-      {Port::Good, {}, "unknown CA: the server's certificate is not signed by a CA that this "
-                       "computer trusts"},
+      {Port::Good,
+       {},
+       "unknown CA: the server's certificate is not signed by a CA that this "
+       "computer trusts"},
       {Port::Expired, Ca(), "the server's certificate has expired (on 2020-02-01"},
       {Port::OtherHost, Ca(), "host name mismatch: the server's certificate is not for 127.0.0.1"},
-      {Port::Good, {"--tls-pin", otherPin}, "pin mismatch: the server's certificate has the "
-                                            "fingerprint " + goodPin},
+      {Port::Good,
+       {"--tls-pin", otherPin},
+       "pin mismatch: the server's certificate has the "
+       "fingerprint " +
+           goodPin},
       {Port::ClientAuth, Ca(), "the server requires a client certificate"},
       {Port::Plain, Ca(), "the server does not speak TLS on this port"},
       {Port::ClientAuth,

@@ -58,13 +58,11 @@ TEST(TlsSettings, UrlsCarryTheirSettingsAndTellWhatIsWrong) {
 }
 
 TEST(TlsSettings, GivenSettingsFillOnlyWhatTheUrlLeavesOpenAndSurviveEncoding) {
-  const TlsSettings given{.caFile = "/a&b/c#d?e f=g%.pem",
-                          .pin = "",
-                          .certFile = "given.pem",
-                          .keyFile = "given.key"};
+  const TlsSettings given{
+      .caFile = "/a&b/c#d?e f=g%.pem", .pin = "", .certFile = "given.pem", .keyFile = "given.key"};
   std::string error;
-  const auto port = ParseNetworkPort(
-      WithTlsSettings("socket+tls://h:1?cert=own.pem&key=own.key", given), error);
+  const auto port =
+      ParseNetworkPort(WithTlsSettings("socket+tls://h:1?cert=own.pem&key=own.key", given), error);
   ASSERT_TRUE(port) << error;
   EXPECT_EQ(port->tlsSettings.caFile, given.caFile);
   EXPECT_EQ(port->tlsSettings.certFile, "own.pem");
@@ -120,7 +118,8 @@ TEST(TlsLine, AServerThatDoesNotSpeakTlsIsToldByWhatItSends) {
   } cases[] = {
       {tls, "", false, "no TLS answer in time; the server may not speak TLS on this port"},
       {tls, "", true, "ended the connection in the TLS handshake"},
-      {tls, "\xff\xfb\x2c\xff\xfb\x03", false, "does not speak TLS on this port (it speaks telnet)"},
+      {tls, "\xff\xfb\x2c\xff\xfb\x03", false,
+       "does not speak TLS on this port (it speaks telnet)"},
       {tls, "\x02\x05\x83\x00\x03", false, "does not speak TLS on this port; for a plain port"},
       {tls, std::string("\x15\x03\x03\x00\x02\x02\x28", 7), true,
        "the server refused the TLS connection"},

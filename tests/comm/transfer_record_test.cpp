@@ -7,8 +7,8 @@
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace dz {
 namespace {

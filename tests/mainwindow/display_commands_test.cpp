@@ -19,8 +19,8 @@
 #include "sim/display_simulator.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
-#include "support/test_paths.h"
 #include "support/paced_ticks.h"
+#include "support/test_paths.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -729,9 +729,12 @@ TEST_F(DisplayCommandsTest, TheWindowAndTheToolRecordAFailedWriteAlike) {
   Trigger("FileSaveToTextdisplay");
   ASSERT_TRUE(refused->Finished());
   // "class": the fixture's helper named Child hides it.
-  class Child cli{std::vector<std::string>{
+  class Child cli {
+    std::vector<std::string> {
       (BinDir() / "dizazuz-cli").string(), "--language", "English", "write", file.string(),
-      "--port", simulator.DevicePath(), "--record", record.string(), "--reason", reason}};
+          "--port", simulator.DevicePath(), "--record", record.string(), "--reason", reason
+    }
+  };
   EXPECT_EQ(cli.Wait(), 1) << cli.Err();
 
   std::vector<nlohmann::json> lines = RecordLines(record);

@@ -30,8 +30,7 @@ constexpr const char* kServer = "tls_www_server\nsigning_key\nencryption_key\n";
 } // namespace
 
 bool Ser2netTlsServer::Installed() {
-  return access(kSer2net, X_OK) == 0 && access(kCerttool, X_OK) == 0 &&
-         access(kOpenssl, X_OK) == 0;
+  return access(kSer2net, X_OK) == 0 && access(kCerttool, X_OK) == 0 && access(kOpenssl, X_OK) == 0;
 }
 
 bool Ser2netTlsServer::MakeCertificates() {
@@ -72,15 +71,15 @@ bool Ser2netTlsServer::MakeCertificates() {
   for (const auto& [what, text] : made) {
     const fs::path tmpl = dir / (std::string(what.tmpl) + ".tmpl");
     std::ofstream{tmpl} << text;
-    std::vector<std::string> args{kCerttool,
-                                  what.signer == nullptr ? "--generate-self-signed"
-                                                         : "--generate-certificate",
-                                  "--load-privkey",
-                                  (dir / (std::string(what.key) + ".key")).string(),
-                                  "--template",
-                                  tmpl.string(),
-                                  "--outfile",
-                                  (dir / (std::string(what.name) + ".pem")).string()};
+    std::vector<std::string> args{
+        kCerttool,
+        what.signer == nullptr ? "--generate-self-signed" : "--generate-certificate",
+        "--load-privkey",
+        (dir / (std::string(what.key) + ".key")).string(),
+        "--template",
+        tmpl.string(),
+        "--outfile",
+        (dir / (std::string(what.name) + ".pem")).string()};
     if (what.signer != nullptr) {
       args.insert(args.end(),
                   {"--load-ca-certificate", (dir / (std::string(what.signer) + ".pem")).string(),
@@ -94,8 +93,8 @@ bool Ser2netTlsServer::MakeCertificates() {
   const fs::path allowed = dir / "auth" / kClientName / "allowed_certs";
   fs::create_directories(allowed);
   fs::copy_file(dir / "ca.pem", allowed / "ca.pem");
-  Child fingerprint{{kOpenssl, "x509", "-noout", "-fingerprint", "-sha256", "-in",
-                     (dir / "good.pem").string()}};
+  Child fingerprint{
+      {kOpenssl, "x509", "-noout", "-fingerprint", "-sha256", "-in", (dir / "good.pem").string()}};
   if (!run({kOpenssl, "rehash", allowed.string()}) || fingerprint.Wait() != 0) {
     return false;
   }
