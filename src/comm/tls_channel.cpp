@@ -118,6 +118,29 @@ std::string PlainServer(std::string_view firstBytes) {
          (telnet ? " (it speaks telnet)" : "") + "; for a plain port use rfc2217:// or socket://";
 }
 
+using Certificate = std::unique_ptr<gnutls_x509_crt_int, CertificateDeleter>;
+
+// The server's own certificate, parsed; nothing when it showed none that parses.
+Certificate PeerCertificate(gnutls_session_t session) {
+  unsigned count = 0;
+  const gnutls_datum_t* chain = gnutls_certificate_get_peers(session, &count);
+  gnutls_x509_crt_t parsed = nullptr;
+  if (chain == nullptr || count == 0 || gnutls_x509_crt_init(&parsed) != GNUTLS_E_SUCCESS) {
+    return {};
+  }
+  Certificate certificate{parsed};
+  if (gnutls_x509_crt_import(parsed, chain, GNUTLS_X509_FMT_DER) != GNUTLS_E_SUCCESS) {
+    return {};
+  }
+  return certificate;
+}
+
+// " (on 2020-02-01 00:00 UTC)" for the date `get` reads from the certificate, if any.
+std::string Dated(gnutls_x509_crt_t certificate, const char* lead,
+                  std::time_t (*get)(gnutls_x509_crt_t)) {
+  return certificate == nullptr ? std::string() : lead + DateOf(get(certificate)) + ")";
+}
+
 } // namespace
 
 struct TlsChannel::Session {
@@ -279,18 +302,7 @@ void TlsChannel::VerifyTrust() {
   if (status == 0) {
     return;
   }
-  unsigned count = 0;
-  const gnutls_datum_t* chain = gnutls_certificate_get_peers(session, &count);
-  std::unique_ptr<gnutls_x509_crt_int, CertificateDeleter> certificate;
-  if (chain != nullptr && count > 0) {
-    gnutls_x509_crt_t parsed = nullptr;
-    if (gnutls_x509_crt_init(&parsed) == GNUTLS_E_SUCCESS) {
-      certificate.reset(parsed);
-      if (gnutls_x509_crt_import(parsed, chain, GNUTLS_X509_FMT_DER) != GNUTLS_E_SUCCESS) {
-        certificate.reset();
-      }
-    }
-  }
+  const auto certificate = PeerCertificate(session);
   if ((status & GNUTLS_CERT_SIGNER_NOT_FOUND) != 0) {
     throw TlsFailure(
         std::string("unknown CA: the server's certificate is not signed by a CA that ") +
@@ -299,20 +311,14 @@ void TlsChannel::VerifyTrust() {
         "; name its CA's certificate file for this port, or pin the certificate");
   }
   if ((status & GNUTLS_CERT_EXPIRED) != 0) {
-    throw TlsFailure(
-        "the server's certificate has expired" +
-        (certificate
-             ? " (on " + DateOf(gnutls_x509_crt_get_expiration_time(certificate.get())) + ")"
-             : std::string()) +
-        "; the server needs a new one, or this computer's clock is wrong");
+    throw TlsFailure("the server's certificate has expired" +
+                     Dated(certificate.get(), " (on ", gnutls_x509_crt_get_expiration_time) +
+                     "; the server needs a new one, or this computer's clock is wrong");
   }
   if ((status & GNUTLS_CERT_NOT_ACTIVATED) != 0) {
-    throw TlsFailure(
-        "the server's certificate is not valid yet" +
-        (certificate
-             ? " (from " + DateOf(gnutls_x509_crt_get_activation_time(certificate.get())) + ")"
-             : std::string()) +
-        "; check this computer's clock");
+    throw TlsFailure("the server's certificate is not valid yet" +
+                     Dated(certificate.get(), " (from ", gnutls_x509_crt_get_activation_time) +
+                     "; check this computer's clock");
   }
   if ((status & GNUTLS_CERT_UNEXPECTED_OWNER) != 0) {
     throw TlsFailure("host name mismatch: the server's certificate is not for " + m_host);
