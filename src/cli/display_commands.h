@@ -8,6 +8,7 @@
 // serves them at the same time and ends with one summary line per port.
 
 #include "cli/cli_context.h"
+#include "comm/line_factory.h"
 
 #include <atomic>
 #include <span>
@@ -32,6 +33,8 @@ struct DisplayEnvironment {
   const std::atomic<bool>& stopRequested; // a raised flag stops a write or read
   bool progressBar;                       // draw progress bars on the error stream
   ProgressSink* progressSink = nullptr;   // where the bar goes when it is one of several
+  // Opens each port's line; with several ports, from every port's thread at once.
+  LineFactory lines = OpenSystemLine;
 };
 
 // Runs `entry` with the system's clock, Ctrl-C as the stop request while a transfer
