@@ -9,15 +9,14 @@
 
 #include "cli/cli_context.h"
 #include "comm/line_factory.h"
+#include "platform/tick_source.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <span>
 #include <string>
 #include <string_view>
-
-namespace dz {
-class TickSource;
-} // namespace dz
 
 namespace dz::cli {
 
@@ -37,10 +36,20 @@ struct DisplayEnvironment {
   LineFactory lines = OpenSystemLine;
 };
 
-// Runs `entry` with the system's clock, Ctrl-C as the stop request while a transfer
-// runs (or while several ports are served), and progress bars when standard error is a
+// What the tool's ports talk through: the clock of their deadlines and the lines they
+// open, and whether standard error is a terminal (progress bars). The program's are the
+// system's; tests hand in their own.
+struct PortWiring {
+  TickSource& ticks = SystemTicks();
+  LineFactory lines = OpenSystemLine;
+  bool errorsOnTerminal = ::isatty(STDERR_FILENO) == 1;
+};
+
+// Runs `entry` through `wiring`, with Ctrl-C as the stop request while a transfer runs
+// (or while several ports are served), and progress bars when standard error is a
 // terminal.
-int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args);
+int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args,
+               const PortWiring& wiring = {});
 
 // Runs the command named `command` with `args` as the command line gives them; a wrong
 // argument list gives kExitUsage.
