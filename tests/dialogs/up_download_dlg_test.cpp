@@ -16,8 +16,11 @@
 namespace dz::test {
 namespace {
 
+// In process on a memory line: the pseudo-terminal's way is proven by the window's tests.
 class UpDownloadDlgTest : public DialogFixture {
 protected:
+  UpDownloadDlgTest() : DialogFixture("VEK-72", Wire::Memory) {}
+
   TUpDownloadDlg& Dialog() { return *dialogPtr; }
   QPushButton& Button() { return *Dialog().findChild<QPushButton*>("Cancel"); }
   QProgressBar& Gauge() { return *Dialog().findChild<QProgressBar*>("GaugeInfoProgress"); }
@@ -40,7 +43,7 @@ protected:
   }
 
   std::unique_ptr<TUpDownloadDlg> dialogPtr =
-      std::make_unique<TUpDownloadDlg>(ui, texts.Catalog(), nullptr, ticks);
+      std::make_unique<TUpDownloadDlg>(ui, texts.Catalog(), nullptr, ticks, sim.Lines());
 };
 
 TEST_F(UpDownloadDlgTest, WriteSendsSetupEveryTextAndTheParameters) {
