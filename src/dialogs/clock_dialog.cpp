@@ -29,8 +29,7 @@ QLineEdit* ClockField(QWidget* parent, const char* name) {
 TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
                            TickSource& ticks, std::function<QDateTime()> now, LineFactory lines)
     : QDialog(parent), m_ui(ui), m_catalog(catalog), m_now(std::move(now)),
-      m_lines(std::move(lines)),
-      m_formats(SystemClockFormats()), m_jobs(*this, ui, ticks),
+      m_lines(std::move(lines)), m_formats(SystemClockFormats()), m_jobs(*this, ui, ticks),
       m_lblCurrentWinTime(new QLabel(this)),
       m_editCurrentWindowsTime(ClockField(this, "EditCurrentWindowsTime")),
       m_buttonTransmitWindowTime(new QPushButton(this)), m_lblCurrentTdTime(new QLabel(this)),

@@ -36,9 +36,9 @@ protected:
   JobDialog(UiServices& ui, QWidget* parent, Qt::WindowFlags flags, TickSource& ticks,
             LineFactory lines);
 
-  // Starts `order` on the window's lines and shows the window modally; once the user has closed it, returns
-  // what the job found, once it has ended. Nothing when the window was taken down before
-  // the job handed anything back.
+  // Starts `order` on the window's lines and shows the window modally; once the user has
+  // closed it, returns what the job found, once it has ended. Nothing when the window was
+  // taken down before the job handed anything back.
   std::optional<JobEnd> RunJob(JobOrder order);
   // On the window thread, once the job has ended; LastEnd then holds what it found.
   virtual void JobDone() = 0;

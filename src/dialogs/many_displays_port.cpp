@@ -22,8 +22,7 @@ void NoteUi::Note(std::string_view text) {
   }
 }
 
-ManyDisplaysPort::ManyDisplaysPort(int row, QObject& window, TickSource& ticks,
-                                   LineFactory lines)
+ManyDisplaysPort::ManyDisplaysPort(int row, QObject& window, TickSource& ticks, LineFactory lines)
     : m_row(row), m_lines(std::move(lines)), m_jobs(window, m_ui, ticks) {
   // Lines are not shown, and errors are only noted, the first as the reason the port failed.
   connect(&m_jobs, &DisplayJobThread::Error, this,

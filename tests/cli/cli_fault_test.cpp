@@ -10,8 +10,8 @@
 #include "platform/profile_file.h"
 #include "sim/memory_display.h"
 #include "support/child_process.h"
-#include "support/file_bytes.h"
 #include "support/fake_ticks.h"
+#include "support/file_bytes.h"
 #include "support/private_mounts.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
@@ -157,8 +157,7 @@ TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
     const std::vector<std::string> args{file.string(), "--port", display.DevicePath()};
     const DisplayEnvironment environment{
         .ticks = ticks, .stopRequested = stop, .progressBar = false, .lines = display.Lines()};
-    EXPECT_EQ(RunDisplayCommand(context, environment, command, args), kExitSuccess)
-        << err.str();
+    EXPECT_EQ(RunDisplayCommand(context, environment, command, args), kExitSuccess) << err.str();
   }
   EXPECT_EQ(test::ReadBytes(m_dir.Path() / "read.txt"), test::ReadBytes(texts));
 }

@@ -13,8 +13,8 @@
 #include "platform/code_pages.h"
 #include "platform/unique_fd.h"
 #include "support/file_bytes.h"
-#include "support/simulated_wire.h"
 #include "support/scripted_ui.h"
+#include "support/simulated_wire.h"
 #include "support/test_paths.h"
 #include "texts/csv_file.h"
 #include "texts/product_catalog.h"
@@ -335,9 +335,7 @@ TEST_F(DisplayCommandsOnPty, WriteAndVerifyRefuseToLeaveTextsOut) {
   const CliContext dropping{ui, catalog, out, err, true};
   err.str("");
   const std::vector<std::string> args{file.string(), "--port", display->DevicePath()};
-  EXPECT_EQ(RunDisplayCommand(dropping, Environment(), "write", args),
-            kExitSuccess)
-      << err.str();
+  EXPECT_EQ(RunDisplayCommand(dropping, Environment(), "write", args), kExitSuccess) << err.str();
   EXPECT_EQ(display->Memory().texts[99][0], FitToWidth(20, "text 99"));
 }
 

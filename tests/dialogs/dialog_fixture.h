@@ -5,9 +5,9 @@
 // are answered by a ScriptedUi; the dialog's worker really runs.
 
 #include "language/national_strings.h"
-#include "support/simulated_wire.h"
 #include "support/qt_test_app.h"
 #include "support/scripted_ui.h"
+#include "support/simulated_wire.h"
 #include "texts/td_texts.h"
 
 #include <gtest/gtest.h>

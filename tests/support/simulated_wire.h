@@ -18,7 +18,7 @@ namespace dz::test {
 enum class Wire { Memory, Pty };
 
 inline std::unique_ptr<sim::SimulatedDisplay> MakeDisplay(Wire wire,
-                                                         const sim::SimOptions& options) {
+                                                          const sim::SimOptions& options) {
   if (wire == Wire::Pty) {
     return std::make_unique<sim::DisplaySimulator>(options);
   }
@@ -34,8 +34,7 @@ inline std::unique_ptr<FakeTicks> MakeTicks(Wire wire) {
 
 // A fixture whose constructor takes the Wire, on the pseudo-terminal:
 // `using ReadOnPtyTest = OnPty<ReadTest>;`.
-template <class Fixture>
-class OnPty : public Fixture {
+template <class Fixture> class OnPty : public Fixture {
 protected:
   OnPty() : Fixture(Wire::Pty) {}
 };

@@ -50,9 +50,9 @@ MemoryDisplay::~MemoryDisplay() {
 }
 
 LineFactory MemoryDisplay::Lines(LineFactory others) const {
-  return [memory = m_line.Factory(), standIn = m_devicePath, others = std::move(others)](
-             const std::string& device, const std::string& name,
-             TickSource& ticks) -> std::unique_ptr<ByteLine> {
+  return [memory = m_line.Factory(), standIn = m_devicePath,
+          others = std::move(others)](const std::string& device, const std::string& name,
+                                      TickSource& ticks) -> std::unique_ptr<ByteLine> {
     return SameDevice(device, standIn) ? memory(device, name, ticks) : others(device, name, ticks);
   };
 }
