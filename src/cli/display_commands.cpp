@@ -229,10 +229,11 @@ int RunCommand(const CliContext& context, const CommandEntry& entry, const Comma
   if (entry.stoppable || several) {
     interrupt.emplace();
   }
-  const DisplayEnvironment environment{.ticks = wiring.ticks,
-                                       .stopRequested = interrupt ? interrupt->Raised() : never,
-                                       .progressBar = wiring.errorsOnTerminal,
-                                       .lines = wiring.lines};
+  const DisplayEnvironment environment{
+      .ticks = wiring.ticks,
+      .stopRequested = interrupt ? interrupt->Raised() : never,
+      .progressBar = wiring.errorsOnTerminal.value_or(::isatty(STDERR_FILENO) == 1),
+      .lines = wiring.lines};
   CliContext named = context;
   named.command = entry.name;
   return entry.run(named, environment, args);

@@ -11,9 +11,8 @@
 #include "comm/line_factory.h"
 #include "platform/tick_source.h"
 
-#include <unistd.h>
-
 #include <atomic>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,7 +41,7 @@ struct DisplayEnvironment {
 struct PortWiring {
   TickSource& ticks = SystemTicks();
   LineFactory lines = OpenSystemLine;
-  bool errorsOnTerminal = ::isatty(STDERR_FILENO) == 1;
+  std::optional<bool> errorsOnTerminal; // none: whether standard error is one
 };
 
 // Runs `entry` through `wiring`, with Ctrl-C as the stop request while a transfer runs

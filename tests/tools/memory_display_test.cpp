@@ -33,21 +33,17 @@ TEST(MemoryDisplay, AnswersWhileThePortWritesAndNotWhileStopped) {
   MemoryDisplay display({.model = *ModelNamed("VEK-72")});
   display.Start();
   test::FakeTicks ticks;
-  const std::unique_ptr<ByteLine> line =
-      display.Lines()(display.DevicePath(), "COM1", ticks);
+  const std::unique_ptr<ByteLine> line = display.Lines()(display.DevicePath(), "COM1", ticks);
   const std::string request = Frame(0x81);
-  ASSERT_EQ(line->WriteSome(request.data(), request.size()),
-            static_cast<ssize_t>(request.size()));
+  ASSERT_EQ(line->WriteSome(request.data(), request.size()), static_cast<ssize_t>(request.size()));
   EXPECT_EQ(Waiting(*line), AckAndFrame(0x81, "541E1 11" + std::string(24, ' ')))
       << "the whole reply is there before the port looks again";
 
   display.Stop();
-  ASSERT_EQ(line->WriteSome(request.data(), request.size()),
-            static_cast<ssize_t>(request.size()));
+  ASSERT_EQ(line->WriteSome(request.data(), request.size()), static_cast<ssize_t>(request.size()));
   EXPECT_EQ(line->InputWaiting(), 0);
   display.Start();
-  ASSERT_EQ(line->WriteSome(request.data(), request.size()),
-            static_cast<ssize_t>(request.size()));
+  ASSERT_EQ(line->WriteSome(request.data(), request.size()), static_cast<ssize_t>(request.size()));
   EXPECT_NE(line->InputWaiting(), 0);
   EXPECT_EQ(display.Log().commands, (std::vector<std::uint8_t>{0x81, 0x81}))
       << "a stopped display does not hear";
@@ -60,9 +56,9 @@ TEST(MemoryDisplay, ALinkReachesItAndOtherDevicesGoToTheFactoryBehindIt) {
   const fs::path link = dir.Path() / "by-id";
   fs::create_symlink(display.DevicePath(), link);
   std::vector<std::string> handedOn;
-  const LineFactory lines = display.Lines(
-      [&handedOn](const std::string& device, const std::string& /*name*/,
-                  TickSource& /*ticks*/) -> std::unique_ptr<ByteLine> {
+  const LineFactory lines =
+      display.Lines([&handedOn](const std::string& device, const std::string& /*name*/,
+                                TickSource& /*ticks*/) -> std::unique_ptr<ByteLine> {
         handedOn.push_back(device);
         return nullptr;
       });
