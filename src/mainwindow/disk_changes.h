@@ -14,20 +14,20 @@
 
 namespace dz {
 
+class CommandWindow;
 class NationalStringList;
 class TextDocument;
-class TTdTexts;
 class UiServices;
 
 class DiskChanges : public QObject {
   Q_OBJECT
 
 public:
-  // `reload` takes the file's new texts in place of the document's; `saveAs` runs the Save
-  // As command when the user keeps their texts under another name.
-  using Reload = std::function<void(const TTdTexts& texts, const std::string& fileName)>;
+  // `window` takes the file's new texts in place of the document's and says whether the
+  // texts shown are unsaved, typing still in the box included; `saveAs` runs the Save As
+  // command when the user keeps their texts under another name.
   DiskChanges(TextDocument& document, UiServices& ui, const NationalStringList& catalog,
-              Reload reload, std::function<void()> saveAs);
+              CommandWindow& window, std::function<void()> saveAs);
 
   // The document's file as it is now counts as what the document last saw there.
   void Remember();
@@ -43,7 +43,7 @@ private:
   TextDocument& m_document;
   UiServices& m_ui;
   const NationalStringList& m_catalog;
-  Reload m_reload;
+  CommandWindow& m_window;
   std::function<void()> m_saveAs;
   DiskWatcher m_watcher;
   std::optional<FileIdentity> m_seen;
