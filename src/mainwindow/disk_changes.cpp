@@ -32,9 +32,8 @@ bool SameBytes(const std::optional<FileIdentity>& a, const std::optional<FileIde
 } // namespace
 
 DiskChanges::DiskChanges(TextDocument& document, UiServices& ui, const NationalStringList& catalog,
-                         CommandWindow& window, std::function<void()> saveAs)
-    : m_document(document), m_ui(ui), m_catalog(catalog), m_window(window),
-      m_saveAs(std::move(saveAs)) {
+                         CommandWindow& window)
+    : m_document(document), m_ui(ui), m_catalog(catalog), m_window(window) {
   connect(&m_watcher, &DiskWatcher::MayHaveChanged, this, &DiskChanges::MayHaveChanged);
 }
 
@@ -89,7 +88,7 @@ void DiskChanges::MayHaveChanged() {
   }
   m_declined = now;
   if (answer == DialogButton::SaveAs) {
-    m_saveAs();
+    emit SaveAsChosen();
   }
 }
 

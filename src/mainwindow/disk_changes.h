@@ -8,7 +8,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,10 +23,9 @@ class DiskChanges : public QObject {
 
 public:
   // `window` takes the file's new texts in place of the document's and says whether the
-  // texts shown are unsaved, typing still in the box included; `saveAs` runs the Save As
-  // command when the user keeps their texts under another name.
+  // texts shown are unsaved, typing still in the box included.
   DiskChanges(TextDocument& document, UiServices& ui, const NationalStringList& catalog,
-              CommandWindow& window, std::function<void()> saveAs);
+              CommandWindow& window);
 
   // The document's file as it is now counts as what the document last saw there.
   void Remember();
@@ -37,6 +35,10 @@ public:
   // Whether the document's file holds the bytes last read or written there.
   [[nodiscard]] bool FileAsSeen() const;
 
+signals:
+  // The user keeps their texts under another name: Save As runs.
+  void SaveAsChosen();
+
 private:
   void MayHaveChanged();
 
@@ -44,7 +46,6 @@ private:
   UiServices& m_ui;
   const NationalStringList& m_catalog;
   CommandWindow& m_window;
-  std::function<void()> m_saveAs;
   DiskWatcher m_watcher;
   std::optional<FileIdentity> m_seen;
   std::optional<FileIdentity> m_declined; // a change the user chose to keep theirs over

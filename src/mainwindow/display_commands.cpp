@@ -99,7 +99,7 @@ void DisplayCommands::SetDialogs(DialogMakers makers) {
   m_detectDialog.SetMaker(std::move(makers.detect));
 }
 
-void DisplayCommands::SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks) {
+void DisplayCommands::SetManyDisplaysTicks(ManyDisplaysDlg::TicksForPort ticks) {
   m_manyDisplaysTicks = std::move(ticks);
 }
 

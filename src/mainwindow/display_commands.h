@@ -8,12 +8,12 @@
 #include "comm/display_port.h"
 #include "comm/port_names.h"
 #include "comm/transfer_record.h"
+#include "dialogs/many_displays_dlg.h"
 #include "mainwindow/window_on_demand.h"
 
 #include <QObject>
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,7 +69,7 @@ public:
   void SetDialogs(DialogMakers makers);
   // The clock each port of the several-displays commands runs on; the system clock unless
   // set.
-  void SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks);
+  void SetManyDisplaysTicks(ManyDisplaysDlg::TicksForPort ticks);
 
   void ReadFromDisplay();
   void WriteToDisplay();
@@ -125,7 +125,7 @@ private:
   WindowOnDemand<TClockDialog> m_clockDialog;
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
   DifferencesDialog* m_differencesDlg = nullptr;
-  std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
+  ManyDisplaysDlg::TicksForPort m_manyDisplaysTicks;
 };
 
 } // namespace dz

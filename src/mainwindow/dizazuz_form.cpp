@@ -26,10 +26,7 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
                            QWidget* parent)
     : QMainWindow(parent), m_catalog(catalog), m_ui(ui),
       m_document(std::make_unique<TextDocument>(ui, catalog)),
-      m_shellWindows(
-          std::make_unique<ShellWindows>(catalog, ui, m_preferences,
-                                         ShellWindows::Hooks{[this] { m_comPorts->Refresh(); },
-                                                             [this] { ApplyInterfaceTexts(); }})) {
+      m_shellWindows(std::make_unique<ShellWindows>(catalog, ui, m_preferences)) {
   setObjectName(QStringLiteral("DizAzuzForm"));
   setFont(SansFont(13));
   resize(760, 550);
@@ -43,6 +40,10 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
   CreateCentralArea();
   CreateStatusBar();
   CreateCommands();
+  connect(m_shellWindows.get(), &ShellWindows::NetworkPortsChanged, m_comPorts.get(),
+          &ComPortSelector::Refresh);
+  connect(m_shellWindows.get(), &ShellWindows::PreferencesChosen, this,
+          &TDizAzuzForm::ApplyInterfaceTexts);
 }
 
 // Each command makes its actions in its place as it is made: within a menu place they
@@ -55,10 +56,10 @@ void TDizAzuzForm::CreateCommands() {
   m_recoveries = std::make_unique<RecoveryFiles>(*m_document, m_catalog, m_ui, window);
   connect(&m_textPage->Memo1(), &QTextEdit::textChanged, &m_recoveries->Keeper(),
           &RecoveryKeeper::OpenEditChanged);
-  m_diskChanges = std::make_unique<DiskChanges>(*m_document, m_ui, m_catalog, window,
-                                                [this] { m_files->SaveAs(); });
+  m_diskChanges = std::make_unique<DiskChanges>(*m_document, m_ui, m_catalog, window);
   m_files = std::make_unique<FileCommands>(window, *m_document, *m_diskChanges, *m_recentFiles,
                                            m_catalog, m_ui);
+  connect(m_diskChanges.get(), &DiskChanges::SaveAsChosen, m_files.get(), &FileCommands::SaveAs);
   const MenuEnd& open = m_menuEnds[static_cast<std::size_t>(MenuPlace::FileOpen)];
   open.menu->insertMenu(open.before, m_reopenMenu);
   m_displayCommands = new DisplayCommands(
