@@ -45,8 +45,9 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   if (verify) {
     display->SetProduct(texts.ProductIndex);
   }
-  TVek7x protocol{place.port,  verify ? *display : texts, place.ui, place.catalog, place.ticks,
-                  place.lines, &place.events};
+  TVek7x protocol{
+      place.port,   verify ? *display : texts, place.ui, place.catalog, place.ticks, place.lines,
+      &place.events};
   result.outcome = Run(protocol, kind, time, result);
   result.linkOpened = protocol.LinkOpened();
   if (verify && result.outcome == TransferOutcome::Done) {

@@ -96,9 +96,9 @@ public:
   virtual bool ReadProductType(std::uint8_t& productIndex);
 
   // Opens the link, runs `job` when it opened, and closes the link on every path (after a
-  // failed open only when `closeUnopened`); LinkOpened says afterwards whether it opened. An exception escaping the job or the link
-  // operations is reported through DoError with kErrorEscaped and gives Failed: a run
-  // never ends in a crash.
+  // failed open only when `closeUnopened`); LinkOpened says afterwards whether it opened. An
+  // exception escaping the job or the link operations is reported through DoError with
+  // kErrorEscaped and gives Failed: a run never ends in a crash.
   TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job, bool closeUnopened = true);
 
   // Whether the last identification or clock exchange ended because a stop was asked

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window's commands that talk to the display, each through its modal dialog, with
-// their actions: read, write, compare, detection, the clock, and several displays at once. They work on
-// the window's document and on the port chosen in its selector, named in the dialogs as the
+// their actions: read, write, compare, detection, the clock, and several displays at once. They
+// work on the window's document and on the port chosen in its selector, named in the dialogs as the
 // selector lists it, and keep the user's place in the texts wherever the texts stay.
 
 #include "comm/display_port.h"

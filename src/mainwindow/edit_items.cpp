@@ -42,8 +42,9 @@ EditItems::EditItems(const NationalStringList& catalog, TextDocument& document, 
     : m_catalog(catalog), m_document(document), m_page(page) {
   // One action each carries all of its shortcuts, whichever history it acts on, so that no
   // key ever belongs to two live actions.
-  m_undoItem = window.AddAction(
-      {"UndoItem", "&Undo", "edit_undo", QKeySequence(Qt::CTRL | Qt::Key_Z)}, MenuPlace::EditHistory);
+  m_undoItem =
+      window.AddAction({"UndoItem", "&Undo", "edit_undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                       MenuPlace::EditHistory);
   connect(m_undoItem, &QAction::triggered, this, &EditItems::Undo);
   m_redoItem = window.AddAction({"RedoItem", "&Redo", "edit_redo"}, MenuPlace::EditHistory);
   connect(m_redoItem, &QAction::triggered, this, &EditItems::Redo);
@@ -82,12 +83,12 @@ void EditItems::CreateCutCopyPaste(CommandWindow& window) {
     Command& command = m_commands[i];
     // Only the item is ever placed in a menu or on a button, so each of Ctrl+X, C and V
     // belongs to exactly one live action.
-    command.item =
-        window.AddAction({n.item, n.caption, n.icon, QKeySequence(n.key)}, MenuPlace::EditClipboard);
-    command.editAction = window.AddAction({n.edit, n.caption, nullptr, QKeySequence(n.key)},
-                                          MenuPlace::None);
-    command.browseAction = window.AddAction({n.browse, n.caption, nullptr, QKeySequence(n.key)},
-                                            MenuPlace::None);
+    command.item = window.AddAction({n.item, n.caption, n.icon, QKeySequence(n.key)},
+                                    MenuPlace::EditClipboard);
+    command.editAction =
+        window.AddAction({n.edit, n.caption, nullptr, QKeySequence(n.key)}, MenuPlace::None);
+    command.browseAction =
+        window.AddAction({n.browse, n.caption, nullptr, QKeySequence(n.key)}, MenuPlace::None);
     // One icon for the three: each icon read from its file costs a parse at start.
     command.editAction->setIcon(command.item->icon());
     command.browseAction->setIcon(command.item->icon());

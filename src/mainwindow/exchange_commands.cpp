@@ -62,8 +62,8 @@ void ExchangeCommands::CreateActions() {
   add({"FilePrintPreview1", "Print Pre&view..."}, MenuPlace::FilePrint,
       &ExchangeCommands::PrintPreview);
   add({"FileExportPdf1", "Export as P&DF..."}, MenuPlace::FilePrint, &ExchangeCommands::ExportPdf);
-  m_printEmptyTexts = m_window.AddAction({"FilePrintEmptyTexts", "Print E&mpty Texts"},
-                                         MenuPlace::FilePrint);
+  m_printEmptyTexts =
+      m_window.AddAction({"FilePrintEmptyTexts", "Print E&mpty Texts"}, MenuPlace::FilePrint);
   m_printEmptyTexts->setCheckable(true);
 }
 

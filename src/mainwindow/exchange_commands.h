@@ -28,8 +28,8 @@ class ExchangeCommands : public QObject {
 public:
   // Makes Import, Export, Print, Print Preview, Export as PDF and Print Empty Texts on
   // `window`, over which the printer dialogs open. Everything must outlive the commands.
-  ExchangeCommands(CommandWindow& window, TextDocument& document,
-                   const NationalStringList& catalog, UiServices& ui);
+  ExchangeCommands(CommandWindow& window, TextDocument& document, const NationalStringList& catalog,
+                   UiServices& ui);
 
   void Import();
   void Export();

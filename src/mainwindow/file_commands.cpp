@@ -15,9 +15,9 @@
 
 namespace dz {
 
-FileCommands::FileCommands(CommandWindow& window, TextDocument& document,
-                           DiskChanges& diskChanges, RecentFilesMenu& recentFiles,
-                           const NationalStringList& catalog, UiServices& ui)
+FileCommands::FileCommands(CommandWindow& window, TextDocument& document, DiskChanges& diskChanges,
+                           RecentFilesMenu& recentFiles, const NationalStringList& catalog,
+                           UiServices& ui)
     : m_window(window), m_document(document), m_diskChanges(diskChanges),
       m_recentFiles(recentFiles), m_catalog(catalog), m_ui(ui) {
   CreateActions();

@@ -2,8 +2,8 @@
 
 #include "document/text_document.h"
 #include "language/national_strings.h"
-#include "mainwindow/find_bar.h"
 #include "mainwindow/command_window.h"
+#include "mainwindow/find_bar.h"
 #include "mainwindow/go_to_text_dialog.h"
 #include "mainwindow/replacement_refusal.h"
 #include "mainwindow/text_page.h"
@@ -62,8 +62,8 @@ void FindCommands::CreateActions() {
 }
 
 void FindCommands::GoToText() {
-  const std::optional<int> chosen = AskTextNumber(&m_window.Window(), m_catalog,
-                                                  m_page.CurrentTextIndex(), LastTextNumber());
+  const std::optional<int> chosen =
+      AskTextNumber(&m_window.Window(), m_catalog, m_page.CurrentTextIndex(), LastTextNumber());
   if (chosen) {
     m_window.SelectText(*chosen);
   }
@@ -88,8 +88,8 @@ bool FindCommands::Find(bool backward) {
     const TextPlace from = m_lastMatch && m_lastMatch->place.textIndex == current
                                ? m_lastMatch->place
                                : TextPlace{backward ? current + 1 : current, 0, -1};
-    found = FindMatch(texts, TextSearch(*needle, m_bar->MatchCase()), LastTextNumber(), from,
-                      backward);
+    found =
+        FindMatch(texts, TextSearch(*needle, m_bar->MatchCase()), LastTextNumber(), from, backward);
   }
   if (!found) {
     m_lastMatch.reset();
@@ -176,8 +176,8 @@ void FindCommands::ReplaceAll() {
     m_lastMatch.reset();
   }
   m_window.ShowStatus(CatalogText(m_catalog, "sReplacedCount",
-                     {static_cast<long long>(result.changedTexts.size()),
-                      static_cast<long long>(result.skippedLines)}));
+                                  {static_cast<long long>(result.changedTexts.size()),
+                                   static_cast<long long>(result.skippedLines)}));
 }
 
 } // namespace dz

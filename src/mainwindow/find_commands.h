@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-
 namespace dz {
 
 class CommandWindow;

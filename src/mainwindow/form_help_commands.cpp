@@ -10,9 +10,8 @@ namespace dz {
 
 void TDizAzuzForm::CreateHelpActions() {
   HelpMenuActions& help = m_actions.help;
-  help.HelpUserGuide1 =
-      AddAction({"HelpUserGuide1", "&User Guide", nullptr, QKeySequence(Qt::Key_F1)},
-                MenuPlace::Help);
+  help.HelpUserGuide1 = AddAction(
+      {"HelpUserGuide1", "&User Guide", nullptr, QKeySequence(Qt::Key_F1)}, MenuPlace::Help);
   connect(help.HelpUserGuide1, &QAction::triggered, this,
           [this] { ShowUserGuide(*this, m_catalog, m_ui, m_preferences.language); });
   help.HelpKeyboardShortcuts1 =

@@ -116,19 +116,18 @@ void TDizAzuzForm::CreateMenus() {
   // The reopen list goes after Open, once the file commands have put it there.
   m_reopenMenu = new QMenu(QStringLiteral("&Reopen"), this);
   m_reopenMenu->setObjectName(QStringLiteral("Reopen1"));
-  m_recentFiles =
-      std::make_unique<RecentFilesMenu>(m_catalog, m_ui, *m_reopenMenu, [this](const std::string& name) {
-        if (MayReplaceTexts()) {
-          OpenFile(name);
-        }
-      });
+  m_recentFiles = std::make_unique<RecentFilesMenu>(m_catalog, m_ui, *m_reopenMenu,
+                                                    [this](const std::string& name) {
+                                                      if (MayReplaceTexts()) {
+                                                        OpenFile(name);
+                                                      }
+                                                    });
 }
 
 void TDizAzuzForm::CreateWindowActions() {
   // Built-in captions; the catalog's texts replace them when the interface texts apply.
-  m_actions.FileExit1 =
-      AddAction({"FileExit1", "E&xit", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-                MenuPlace::FileEnd);
+  m_actions.FileExit1 = AddAction(
+      {"FileExit1", "E&xit", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q)}, MenuPlace::FileEnd);
   connect(m_actions.FileExit1, &QAction::triggered, this, &QWidget::close);
   m_actions.Options1 = AddAction({"Options1", "&Preferences..."}, MenuPlace::EditEnd);
   CreateHelpActions();
@@ -142,8 +141,8 @@ QToolBar* TDizAzuzForm::CreateToolBar() {
   m_toolBar->setMovable(false);
   m_toolBar->setIconSize(QSize(16, 16));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  for (ToolPlace place : {ToolPlace::File, ToolPlace::Display, ToolPlace::Clipboard,
-                          ToolPlace::History}) {
+  for (ToolPlace place :
+       {ToolPlace::File, ToolPlace::Display, ToolPlace::Clipboard, ToolPlace::History}) {
     m_toolEnds[static_cast<std::size_t>(place)] = m_toolBar->addSeparator();
   }
   m_cbProductType = new SelectorBox(m_toolBar);

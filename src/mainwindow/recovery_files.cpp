@@ -19,7 +19,8 @@ namespace dz {
 RecoveryFiles::RecoveryFiles(TextDocument& document, const NationalStringList& catalog,
                              UiServices& ui, CommandWindow& window)
     : m_document(document), m_catalog(catalog), m_ui(ui), m_window(window),
-      m_store(StateFolder(), catalog, ::getpid()), m_keeper(document, m_store, SystemTicks(), &window) {}
+      m_store(StateFolder(), catalog, ::getpid()),
+      m_keeper(document, m_store, SystemTicks(), &window) {}
 
 void RecoveryFiles::OfferAbandoned() {
   for (const Recovery& recovery : m_store.Abandoned()) {

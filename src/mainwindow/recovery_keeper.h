@@ -2,9 +2,9 @@
 
 // Keeps the document's unsaved texts in a recovery file: a few seconds after each change,
 // typing still in the box included (and at the latest a while after the first unsaved one,
-// so steady typing is kept too), and at once when the program is told to end. Saved or dropped texts take their recovery
-// file with them. It only listens to the document and asks it for its texts, so it sits
-// beside the document rather than inside it.
+// so steady typing is kept too), and at once when the program is told to end. Saved or dropped
+// texts take their recovery file with them. It only listens to the document and asks it for its
+// texts, so it sits beside the document rather than inside it.
 
 #include "common/debouncer.h"
 #include "texts/recovery_store.h"
