@@ -54,8 +54,12 @@ void TDizAzuzForm::CreateCommands() {
   m_editItems = std::make_unique<EditItems>(m_catalog, *m_document, *m_textPage, window);
   connect(m_editItems.get(), &EditItems::StepTaken, this, &TDizAzuzForm::ShowStep);
   m_recoveries = std::make_unique<RecoveryFiles>(*m_document, m_catalog, m_ui, window);
-  connect(&m_textPage->Memo1(), &QTextEdit::textChanged, &m_recoveries->Keeper(),
-          &RecoveryKeeper::OpenEditChanged);
+  // Typing, not a text shown anew in the box, is a change the keeper waits to keep.
+  connect(&m_textPage->Memo1(), &QTextEdit::textChanged, &m_recoveries->Keeper(), [this] {
+    if (m_textPage->HoldsOpenEdit()) {
+      m_recoveries->Keeper().OpenEditChanged();
+    }
+  });
   m_diskChanges = std::make_unique<DiskChanges>(*m_document, m_ui, m_catalog, window);
   m_files = std::make_unique<FileCommands>(window, *m_document, *m_diskChanges, *m_recentFiles,
                                            m_catalog, m_ui);
