@@ -102,7 +102,12 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time) {
-  const JobPlace place{m_port, m_ui, m_context.catalog, m_environment.ticks, m_events};
+  const JobPlace place{.port = m_port,
+                       .ui = m_ui,
+                       .catalog = m_context.catalog,
+                       .ticks = m_environment.ticks,
+                       .events = m_events,
+                       .lines = m_environment.lines};
   JobResult result = RunDisplayJob(place, kind, texts, display, time);
   // The record names the model whenever the display named it, a failed run too, and the
   // job's first error in full, as the window's record does.

@@ -17,10 +17,10 @@
 namespace dz {
 
 TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
-                               TickSource& ticks)
-    : JobDialog(ui, parent, {}, ticks), m_catalog(catalog), m_gauge(new QProgressBar(this)),
-      m_cancel(new QPushButton(this)), m_reasonLabel(new QLabel(this)),
-      m_reason(new QLineEdit(this)) {
+                               TickSource& ticks, LineFactory lines)
+    : JobDialog(ui, parent, {}, ticks, std::move(lines)), m_catalog(catalog),
+      m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)),
+      m_reasonLabel(new QLabel(this)), m_reason(new QLineEdit(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
   m_gauge->setObjectName(QStringLiteral("GaugeInfoProgress"));

@@ -133,19 +133,24 @@ std::string Ser2netTlsServer::ConfigText(const std::string& device) const {
 }
 
 Ser2netTlsServer::Ser2netTlsServer(const std::string& device) {
-  for (int& port : m_ports) {
-    port = FreeLoopbackPort();
-  }
   if (!MakeCertificates()) {
     return;
   }
-  const fs::path config = m_dir.Path() / "ser2net.yaml";
-  std::ofstream{config} << ConfigText(device);
-  // -n: stay in the foreground, so the object's process is the server; -u: no lock files
-  // under /var/lock.
-  m_process = std::make_unique<Child>(std::vector<std::string>{
-      kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
-  m_running = AllListening(m_ports);
+  // A port found free can be taken by another test's server before ser2net binds it, as
+  // suites run side by side: a few fresh sets of ports make that race harmless.
+  for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
+    m_process.reset();
+    for (int& port : m_ports) {
+      port = FreeLoopbackPort();
+    }
+    const fs::path config = m_dir.Path() / "ser2net.yaml";
+    std::ofstream{config} << ConfigText(device);
+    // -n: stay in the foreground, so the object's process is the server; -u: no lock
+    // files under /var/lock.
+    m_process = std::make_unique<Child>(std::vector<std::string>{
+        kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
+    m_running = AllListening(m_ports);
+  }
 }
 
 std::string Ser2netTlsServer::Log() const {
