@@ -72,12 +72,12 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
       return DisplayPort{std::string{port}, std::move(*device)};
     }
-    exitCode = UsageError(
-        context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts) +
-                         ", a device path, a name in /dev/serial/by-id or by-path, "
-                         "rfc2217://HOST:PORT, socket://HOST:PORT, either of them with +tls, "
-                         "or the name of a network port kept in Preferences, not " +
-                         std::string{port});
+    exitCode = UsageError(context.err,
+                          "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts) +
+                              ", a device path, a name in /dev/serial/by-id or by-path, "
+                              "rfc2217://HOST:PORT, socket://HOST:PORT, either of them with +tls, "
+                              "or the name of a network port kept in Preferences, not " +
+                              std::string{port});
     return std::nullopt;
   }
   return DisplayPort{std::string{port}, std::string{port}};
