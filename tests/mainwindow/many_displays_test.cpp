@@ -223,8 +223,12 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
     EXPECT_EQ(line.contains("texts"), written) << line;
     const std::string why = line["message"];
     EXPECT_EQ(why.empty(), written) << line;
-    EXPECT_TRUE(shown.results[row].contains(QString::fromStdString(why.substr(0, why.find('\n')))))
-        << why;
+    // The record holds the row's whole message, its line breaks turned into spaces.
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    QString oneLine = shown.results[row];
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace('\n', ' ');
+    EXPECT_TRUE(oneLine.contains(QString::fromStdString(why)))
+        << why << " / " << shown.results[row].toStdString();
   }
   EXPECT_EQ(Held(0, 7), "WRITTEN");
 }
