@@ -296,11 +296,13 @@ void DisplayCommands::RunManyDisplays(bool write) {
   // port would stand between the user and the ports still running.
   const Source source = TextsSource();
   std::optional<std::string> notRecorded;
-  dialog.SetRecorder([&](const TransferRecord& record) {
-    if (std::optional<std::string> why = Record(record, source); why && !notRecorded) {
-      notRecorded = std::move(why);
-    }
-  });
+  if (!m_place.recordFile.empty()) {
+    dialog.SetRecorder([&](const TransferRecord& record) {
+      if (std::optional<std::string> why = Record(record, source); why && !notRecorded) {
+        notRecorded = std::move(why);
+      }
+    });
+  }
   // One list of differences serves every row; it belongs to the dialog, the window the
   // user can reach while the dialog is open, and goes with it.
   DifferencesDialog* differences = nullptr;
