@@ -6,6 +6,7 @@
 #include "texts/texts_not_carried.h"
 
 #include <algorithm>
+#include <span>
 
 namespace dz {
 namespace {
@@ -16,13 +17,47 @@ bool IsMarkedDigit(char mark, char next) {
                      : next == '^' || decimal;
 }
 
-// Line numbers of the file, not text numbers: plain decimals.
-std::string NumberList(const std::vector<int>& numbers) {
+// Each kind of change names its first few places and how many there are, so a note stays
+// short whatever the file holds.
+constexpr std::size_t kFirstFew = 5;
+
+std::string FirstFew(const std::vector<std::string>& places, const NationalStringList& catalog) {
   std::string list;
-  for (const int number : numbers) {
-    list += (list.empty() ? "" : ", ") + std::to_string(number);
+  for (std::size_t i = 0; i < places.size() && i < kFirstFew; ++i) {
+    list += (list.empty() ? "" : ", ") + places[i];
+  }
+  if (places.size() > kFirstFew) {
+    list += catalog.LookupFormat("sAndMore", {static_cast<long long>(places.size() - kFirstFew)});
   }
   return list;
+}
+
+// Line numbers of the file, not text numbers: plain decimals.
+std::string LineList(const std::vector<int>& numbers, const NationalStringList& catalog) {
+  std::vector<std::string> places;
+  for (const int number : numbers) {
+    places.push_back(std::to_string(number));
+  }
+  return FirstFew(places, catalog);
+}
+
+std::string TextList(std::vector<int> numbers, const NationalStringList& catalog) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::vector<std::string> places;
+  for (const int number : numbers) {
+    places.push_back(TextNumberList(std::span<const int>{&number, 1}));
+  }
+  return FirstFew(places, catalog);
+}
+
+std::string PlaceList(const std::vector<FilePlace>& at, const NationalStringList& catalog) {
+  std::vector<std::string> places;
+  for (const FilePlace& place : at) {
+    places.push_back(catalog.LookupFormat(
+        "sFilePlace", {static_cast<long long>(place.line), static_cast<long long>(place.column)}));
+  }
+  return FirstFew(places, catalog);
 }
 
 } // namespace
@@ -47,24 +82,59 @@ int EditLineWidth(std::string_view editLine) {
   return widthToLastMark;
 }
 
+std::vector<int> LoneMarkColumns(std::string_view editLine) {
+  std::vector<int> columns;
+  int column = 0;
+  for (std::size_t i = 0; i < editLine.size(); ++i) {
+    ++column;
+    const char c = editLine[i];
+    if (c != '#' && c != '^') {
+      continue;
+    }
+    if (i + 1 < editLine.size() && IsMarkedDigit(c, editLine[i + 1])) {
+      ++i;
+      ++column;
+    } else {
+      columns.push_back(column);
+    }
+  }
+  return columns;
+}
+
 std::string LoadChangesNote(const LoadChanges& changes, const TTdAbstractTexts& texts,
                             const NationalStringList& catalog) {
   std::string note;
   const auto add = [&note](const std::string& line) { note += (note.empty() ? "" : "\n") + line; };
+  if (changes.shiftedNear) {
+    add(catalog.LookupFormat("sReaderShifted", {static_cast<long long>(*changes.shiftedNear)}));
+  }
+  if (!changes.unknownModel.empty()) {
+    add(catalog.LookupFormat("sReaderUnknownModel",
+                             {changes.unknownModel,
+                              std::string{ProductRecord(texts.ProductIndex).Name}}));
+  }
+  if (changes.readAsUtf8) {
+    add(catalog.Lookup("sReaderUtf8"));
+  }
+  if (!changes.lostCharacterLines.empty()) {
+    add(catalog.LookupFormat("sReaderLostCharacters",
+                             {LineList(changes.lostCharacterLines, catalog)}));
+  }
+  if (!changes.loneMarks.empty()) {
+    add(catalog.LookupFormat("sReaderLoneMarks", {PlaceList(changes.loneMarks, catalog)}));
+  }
   if (!changes.separatorsWithoutNumber.empty()) {
-    add(catalog.LookupFormat("sReaderNoNumber", {NumberList(changes.separatorsWithoutNumber)}));
+    add(catalog.LookupFormat("sReaderNoNumber",
+                             {LineList(changes.separatorsWithoutNumber, catalog)}));
   }
   if (!changes.cutTexts.empty()) {
     const TProductRecord& product = ProductRecord(texts.ProductIndex);
     add(catalog.LookupFormat("sReaderCutLines",
-                             {TextNumberList(changes.cutTexts),
+                             {TextList(changes.cutTexts, catalog),
                               static_cast<long long>(texts.LineWidth), std::string{product.Name}}));
   }
   if (!changes.misplacedTexts.empty()) {
-    std::vector<int> numbers = changes.misplacedTexts;
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    add(catalog.LookupFormat("sReaderOutOfOrder", {TextNumberList(numbers)}));
+    add(catalog.LookupFormat("sReaderOutOfOrder", {TextList(changes.misplacedTexts, catalog)}));
   }
   return note;
 }
