@@ -254,13 +254,17 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The non-blank lines within which a header or separator line must stand.
 constexpr std::size_t kLinesToRecognise = 10;
 
-// Bytes no text file holds: control characters other than the tab (line ends and Ctrl-Z
-// never reach a line).
-bool HoldsNoTextByte(std::string_view line) {
-  return std::any_of(line.begin(), line.end(), [](char c) {
+// No text file holds a NUL. Other control characters turn up in texts now and then (code
+// page 850 draws them as symbols), but only a file that is none holds many.
+constexpr std::size_t kControlShare = 20; // at most one byte in this many
+bool HoldsNul(std::string_view line) {
+  return line.find('\0') != std::string_view::npos;
+}
+std::size_t ControlBytes(std::string_view line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 && byte != '\t';
-  });
+  }));
 }
 
 bool BeginsWithBinarySignature(std::string_view firstLine) {
@@ -292,6 +296,8 @@ FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
   bool validUtf8 = true;
   bool multiByte = false;
   std::size_t nonBlank = 0;
+  std::size_t bytes = 0;
+  std::size_t controls = 0;
   TextLineReader::Result result{};
   while ((result = reader.Next(line)) == TextLineReader::Result::Line) {
     if (!any && (BeginsWithBinarySignature(line))) {
@@ -302,9 +308,11 @@ FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
       line.erase(0, kByteOrderMark.size());
     }
     any = true;
-    if (HoldsNoTextByte(line)) {
+    if (HoldsNul(line)) {
       return {FileKind::NotTexts, false};
     }
+    bytes += line.size() + 1;
+    controls += ControlBytes(line);
     if (validUtf8 && HoldsMultiByte(line)) {
       validUtf8 = !FirstInvalidUtf8(line).has_value();
       multiByte = true;
@@ -318,7 +326,9 @@ FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
   if (result == TextLineReader::Result::Error) {
     return look; // the load says so
   }
-  look.kind = !any ? FileKind::Empty : recognised ? FileKind::Texts : FileKind::NotTexts;
+  look.kind = !any                            ? FileKind::Empty
+              : !recognised || controls * kControlShare > bytes ? FileKind::NotTexts
+                                                                : FileKind::Texts;
   look.utf8 = look.utf8 || (validUtf8 && multiByte);
   return look;
 }
@@ -556,11 +566,6 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     }
   }
   return succeeded;
-}
-
-bool BeginsAsTextFile(const std::filesystem::path& fileName, const NationalStringList& catalog) {
-  const std::optional<FileLook> look = LookAtFile(fileName, catalog);
-  return !look || look->kind == FileKind::Texts; // one that cannot be read: the load says why
 }
 
 bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,

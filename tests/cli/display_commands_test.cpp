@@ -15,6 +15,7 @@
 #include "support/file_bytes.h"
 #include "support/paced_ticks.h"
 #include "support/scripted_ui.h"
+#include "support/slave_input.h"
 #include "support/test_paths.h"
 #include "texts/csv_file.h"
 #include "texts/product_catalog.h"
@@ -36,20 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The count of bytes waiting at a pseudo-terminal's slave, seen through a descriptor of
-// our own that never reads, so the clock can follow what the tool under test receives.
-class SlaveInput {
-public:
-  explicit SlaveInput(const std::string& path)
-      : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY)) {}
-  int Waiting() const {
-    int waiting = 0;
-    return ::ioctl(m_fd.Get(), FIONREAD, &waiting) == 0 ? waiting : 0;
-  }
-
-private:
-  UniqueFd m_fd;
-};
+using test::SlaveInput;
 
 class DisplayCommands : public ::testing::Test {
 protected:
@@ -213,8 +201,8 @@ TEST_F(DisplayCommands, AByIdPortIsNamedAsGivenAndASecondNameForItIsRefused) {
   EXPECT_EQ(display->Log().commands.size(), heard);
 }
 
-// What loading the file changed is a note: a port that then fails is named by its own
-// failure, on one port and on several.
+// What loading the file changed is a note: a port that then fails (the changes accepted) is
+// named by its own failure, on one port and on several.
 TEST_F(DisplayCommands, AFailedPortIsNamedByItsFailureNotByANoteOnTheFile) {
   const fs::path file = dir.Path() / "out-of-order.txt";
   test::WriteBytes(file, "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n");
@@ -224,7 +212,7 @@ TEST_F(DisplayCommands, AFailedPortIsNamedByItsFailureNotByANoteOnTheFile) {
        {std::vector<std::string>{first}, std::vector<std::string>{first, second}}) {
     for (const char* command : {"write", "verify"}) {
       SCOPED_TRACE(std::string{command} + " on " + std::to_string(ports.size()));
-      std::vector<std::string> args{file.string(), "--json"};
+      std::vector<std::string> args{file.string(), "--json", "--accept-changes"};
       for (const std::string& port : ports) {
         args.insert(args.end(), {"--port", port});
       }
