@@ -20,7 +20,7 @@ namespace {
 // A file without a product line is of the default model, as the editor opens it; without
 // a line width its texts would be cut to nothing.
 void TakeDefaultModel(TTdTexts& texts) {
-  texts.SetProduct(kDefaultProductIndex, SelectorLineWidth(kDefaultProductIndex));
+  texts.SetProduct(kDefaultProductIndex);
 }
 
 // What the run's result shows of a transfer of `texts` with `fileName`.

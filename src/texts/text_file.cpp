@@ -552,16 +552,20 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
   }
   const bool succeeded = Finish(failure, ui);
   if (loaded) {
+    // Whatever the reader has to tell is one note, which the user reads once.
+    std::string note;
+    const auto add = [&note](const std::string& part) {
+      note += (note.empty() || part.empty() ? "" : "\n\n") + part;
+    };
     if (!texts.NotLoaded.empty()) {
       std::sort(texts.NotLoaded.begin(), texts.NotLoaded.end());
       texts.NotLoaded.erase(std::unique(texts.NotLoaded.begin(), texts.NotLoaded.end()),
                             texts.NotLoaded.end());
-      ui.ShowInfo(catalog.LookupFormat("sTextsNotLoaded", {TextNumberList(texts.NotLoaded)}));
+      add(catalog.LookupFormat("sTextsNotLoaded", {TextNumberList(texts.NotLoaded)}));
     }
-    if (const auto note = BeyondModelNote(texts, catalog)) {
-      ui.ShowInfo(*note);
-    }
-    if (const std::string note = ChangedOnLoadNote(texts, catalog); !note.empty()) {
+    add(BeyondModelNote(texts, catalog).value_or(""));
+    add(ChangedOnLoadNote(texts, catalog));
+    if (!note.empty()) {
       ui.ShowInfo(note);
     }
   }

@@ -370,8 +370,9 @@ TEST_F(TextFileTest, TextsNoDisplayHoldsAreNamedOnLoadAndSave) {
   EXPECT_EQ(m_texts.Count(), 102);
   EXPECT_EQ(m_texts.NotLoaded, (std::vector<int>{200, 201, 202, 259, 99999}));
   EXPECT_EQ(m_texts.ReaderChanges.separatorsWithoutNumber, std::vector<int>{6 + 3 * 108});
-  EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999",
-                                                  "2 beyond VEK-70", "sReaderNoNumber 330"}));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Not loaded 200 to 202, 259, 99999\n\n"
+                                                 "2 beyond VEK-70\n\nsReaderNoNumber 330"})
+      << "one note";
   m_ui.infos.clear();
   ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
   EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Left out 100, 101 past VEK-70 99"});
