@@ -331,8 +331,7 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       parsed.allPorts = true;
     } else if (arg == "--set" && entry.set) {
       parsed.set = true;
-    } else if ((arg == "--accept-changes" || arg == "--drop-extra-texts") &&
-               entry.dropExtraTexts) {
+    } else if ((arg == "--accept-changes" || arg == "--drop-extra-texts") && entry.dropExtraTexts) {
       parsed.dropExtraTexts = true;
     } else if (std::optional<std::string> separator =
                    entry.separator ? OptionValue("--separator", args, i) : std::nullopt) {

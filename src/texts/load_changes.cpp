@@ -109,9 +109,9 @@ std::string LoadChangesNote(const LoadChanges& changes, const TTdAbstractTexts& 
     add(catalog.LookupFormat("sReaderShifted", {static_cast<long long>(*changes.shiftedNear)}));
   }
   if (!changes.unknownModel.empty()) {
-    add(catalog.LookupFormat("sReaderUnknownModel",
-                             {changes.unknownModel,
-                              std::string{ProductRecord(texts.ProductIndex).Name}}));
+    add(catalog.LookupFormat(
+        "sReaderUnknownModel",
+        {changes.unknownModel, std::string{ProductRecord(texts.ProductIndex).Name}}));
   }
   if (changes.readAsUtf8) {
     add(catalog.Lookup("sReaderUtf8"));

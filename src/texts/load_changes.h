@@ -29,8 +29,8 @@ struct LoadChanges {
   // The first line at which a separator stands where a text line belongs: a line is
   // missing or extra near it, and every text from there on is shifted.
   std::optional<int> shiftedNear;
-  std::vector<FilePlace> loneMarks; // a "#" or "^" that marks no digit and takes the next
-  std::string unknownModel;         // the product line's name that no model has
+  std::vector<FilePlace> loneMarks;    // a "#" or "^" that marks no digit and takes the next
+  std::string unknownModel;            // the product line's name that no model has
   std::vector<int> lostCharacterLines; // UTF-8 lines with characters code page 850 lacks
   // Not a change of the texts: the file was UTF-8 and was read so; a save writes the
   // format's code page.
@@ -38,8 +38,7 @@ struct LoadChanges {
 
   [[nodiscard]] bool Empty() const {
     return separatorsWithoutNumber.empty() && cutTexts.empty() && misplacedTexts.empty() &&
-           !shiftedNear && loneMarks.empty() && unknownModel.empty() &&
-           lostCharacterLines.empty();
+           !shiftedNear && loneMarks.empty() && unknownModel.empty() && lostCharacterLines.empty();
   }
   bool operator==(const LoadChanges&) const = default;
 };

@@ -123,10 +123,9 @@ std::uint8_t SelectorModelOf(int productIndex) {
 }
 
 bool SelectorOffers(int productIndex) {
-  return std::any_of(ProductSelectorList.begin(), ProductSelectorList.end(),
-                     [productIndex](const TBaseTypes& entry) {
-                       return entry.ProductIndex == productIndex;
-                     });
+  return std::any_of(
+      ProductSelectorList.begin(), ProductSelectorList.end(),
+      [productIndex](const TBaseTypes& entry) { return entry.ProductIndex == productIndex; });
 }
 
 } // namespace dz

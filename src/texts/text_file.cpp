@@ -254,31 +254,35 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The non-blank lines within which a header or separator line must stand.
 constexpr std::size_t kLinesToRecognise = 10;
 
-// No text file holds a NUL. Other control characters turn up in texts now and then (code
-// page 850 draws them as symbols), but only a file that is none holds many.
-constexpr std::size_t kControlShare = 20; // at most one byte in this many
+// No text file holds a NUL (the program's texts cannot), and none begins with control
+// characters other than the tab: a file of texts begins with header or separator lines.
+// Texts may hold other control characters (code page 850 draws them as symbols).
 bool HoldsNul(std::string_view line) {
   return line.find('\0') != std::string_view::npos;
 }
-std::size_t ControlBytes(std::string_view line) {
-  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+bool HoldsControl(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 && byte != '\t';
-  }));
+  });
 }
 
 bool BeginsWithBinarySignature(std::string_view firstLine) {
-  static constexpr std::array<std::string_view, 7> kSignatures{
-      "PK\x03\x04", "\x7F"
-                   "ELF",
-      "%PDF-",    "\x89PNG", "GIF8", "\xD0\xCF\x11\xE0", "\x1F\x8B"};
+  static constexpr std::array<std::string_view, 7> kSignatures{"PK\x03\x04",
+                                                               "\x7F"
+                                                               "ELF",
+                                                               "%PDF-",
+                                                               "\x89PNG",
+                                                               "GIF8",
+                                                               "\xD0\xCF\x11\xE0",
+                                                               "\x1F\x8B"};
   return std::any_of(kSignatures.begin(), kSignatures.end(),
                      [firstLine](std::string_view s) { return firstLine.starts_with(s); });
 }
 
 bool IsSeparatorLike(std::string_view normalised) {
-  return normalised.starts_with("--") &&
-         std::any_of(normalised.begin(), normalised.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return normalised.starts_with("--") && std::any_of(normalised.begin(), normalised.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool HoldsMultiByte(std::string_view line) {
@@ -296,8 +300,6 @@ FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
   bool validUtf8 = true;
   bool multiByte = false;
   std::size_t nonBlank = 0;
-  std::size_t bytes = 0;
-  std::size_t controls = 0;
   TextLineReader::Result result{};
   while ((result = reader.Next(line)) == TextLineReader::Result::Line) {
     if (!any && (BeginsWithBinarySignature(line))) {
@@ -308,11 +310,9 @@ FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
       line.erase(0, kByteOrderMark.size());
     }
     any = true;
-    if (HoldsNul(line)) {
+    if (HoldsNul(line) || (!recognised && HoldsControl(line))) {
       return {FileKind::NotTexts, false};
     }
-    bytes += line.size() + 1;
-    controls += ControlBytes(line);
     if (validUtf8 && HoldsMultiByte(line)) {
       validUtf8 = !FirstInvalidUtf8(line).has_value();
       multiByte = true;
@@ -326,9 +326,7 @@ FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
   if (result == TextLineReader::Result::Error) {
     return look; // the load says so
   }
-  look.kind = !any                            ? FileKind::Empty
-              : !recognised || controls * kControlShare > bytes ? FileKind::NotTexts
-                                                                : FileKind::Texts;
+  look.kind = !any ? FileKind::Empty : recognised ? FileKind::Texts : FileKind::NotTexts;
   look.utf8 = look.utf8 || (validUtf8 && multiByte);
   return look;
 }
@@ -401,12 +399,18 @@ private:
     }
   }
 
-  // A separator where a text line belongs: the groups have slipped out of step.
+  // A separator where a text line belongs, and a text line where the next separator
+  // belongs: the groups have slipped out of step. A text that merely reads like a
+  // separator is followed by a separator in its place.
   void NoteShift(const FileGroup& group) {
-    for (std::size_t line = 1; line < group.size() && !m_texts.ReaderChanges.shiftedNear;
-         ++line) {
+    if (m_possibleShift && !IsSeparatorLike(RemoveSpaces(UpperCaseAscii(group[0]))) &&
+        !m_texts.ReaderChanges.shiftedNear) {
+      m_texts.ReaderChanges.shiftedNear = m_possibleShift;
+    }
+    m_possibleShift.reset();
+    for (std::size_t line = 1; line < group.size() && !m_possibleShift; ++line) {
       if (IsSeparatorLike(RemoveSpaces(UpperCaseAscii(group[line])))) {
-        m_texts.ReaderChanges.shiftedNear = m_separatorLine + static_cast<int>(line);
+        m_possibleShift = m_separatorLine + static_cast<int>(line);
       }
     }
   }
@@ -469,8 +473,9 @@ private:
   const NationalStringList& m_catalog;
   FileWords m_words;
   bool m_utf8 = false;
-  int m_lineNumber = 0;    // lines read so far
-  int m_separatorLine = 0; // the file line of the current group's separator
+  int m_lineNumber = 0;               // lines read so far
+  int m_separatorLine = 0;            // the file line of the current group's separator
+  std::optional<int> m_possibleShift; // a separator-like text line of the last group
 };
 
 bool Finish(const Failure& failure, UiServices& ui) {

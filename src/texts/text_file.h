@@ -17,8 +17,8 @@ class UiServices;
 // Replaces `texts` by the file's contents. Shows its failure messages through `ui` and
 // returns false; the texts read before a failure stay. A file that holds no texts (empty,
 // binary, or with neither header nor separator line near its beginning) is refused before
-// anything changes. What the reader changed is in the texts' ReaderChanges, and said. `catalog` gives the messages and the
-// header and mark texts, those of every language it holds.
+// anything changes. What the reader changed is in the texts' ReaderChanges, and said. `catalog`
+// gives the messages and the header and mark texts, those of every language it holds.
 bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog);
 

@@ -80,8 +80,8 @@ TEST(CommandHelp, WrongHelpRequestsAreUsageErrors) {
 
 TEST(CommandHelp, TheMainHelpListsEveryCommandOptionForTheManualPage) {
   const std::string& usage = cli::UsageText();
-  for (const char* option : {"--all-ports", "--set", "--accept-changes", "--json",
-                             "--record FILE", "JSON output", "sha256"}) {
+  for (const char* option : {"--all-ports", "--set", "--accept-changes", "--json", "--record FILE",
+                             "JSON output", "sha256"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -102,8 +102,9 @@ TEST_F(LoadVerdictTest, EveryCommandGivesTheSameVerdictOnEachFile) {
        "missing or extra near line 11"},
       {"one line added", "added.txt", Replaced(example, "Ready\r\n", "Ready\r\nagain\r\n"), kVek72P,
        "missing or extra near line 13"},
-      {"a line too wide", "wide.txt", Replaced(example, "Burner running", "Burner running in stage two"),
-       kVek72P, "longer than the 20 characters"},
+      {"a line too wide", "wide.txt",
+       Replaced(example, "Burner running", "Burner running in stage two"), kVek72P,
+       "longer than the 20 characters"},
       {"a lone # at a line's end", "end.txt", Replaced(example, "Ready", "Press #"), kVek72P,
        "line 10, column 7"},
       {"a lone # in a line", "middle.txt", Replaced(example, "Ready", "Room #b, 50%"), kVek72P,
@@ -167,9 +168,9 @@ TEST_F(LoadVerdictTest, TextsAcceptedAsReadAreRecordedWithoutTheFilesHash) {
   test::WriteBytes(deleted, Replaced(example, "Ready\r\n", ""));
   ASSERT_EQ(RunOnDisplay("write", {whole.string(), "--record", record.string()}), kExitSuccess)
       << err.str();
-  ASSERT_EQ(RunOnDisplay("write", {deleted.string(), "--record", record.string(),
-                                   "--accept-changes"}),
-            kExitSuccess)
+  ASSERT_EQ(
+      RunOnDisplay("write", {deleted.string(), "--record", record.string(), "--accept-changes"}),
+      kExitSuccess)
       << err.str();
   const std::string lines = test::ReadBytes(record);
   const auto second = lines.find('\n') + 1;

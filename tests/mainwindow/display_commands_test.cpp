@@ -4,6 +4,7 @@
 #include "form_fixture.h"
 #include "support/qt_arranged_texts.h"
 
+#include "common/strings.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
@@ -165,6 +166,42 @@ TEST_F(DisplayCommandsTest, OpenedFileHoldingACharacterTheDisplayCannotShowNotes
   EXPECT_TRUE(simulator.Log().commands.empty());
   EXPECT_EQ(Form().Texts().GetLine(0, 0), "Stra\xDF"
                                           "e");
+  EXPECT_FALSE(Form().Document().Unsaved());
+}
+
+// A file with a line deleted opens with one note that names the cause; Save to Textdisplay,
+// Compare and the several-displays commands ask before they go on, and No sends nothing.
+TEST_F(DisplayCommandsTest, AFileTheReaderChangedOpensWithOneNoteAndEveryExchangeAsksFirst) {
+  std::string example = ReadBytes(SourceDir() / "examples" / "texts-en.txt");
+  example.erase(example.find("Ready\r\n"), 7);
+  const auto file = dir.Path() / "missing.txt";
+  WriteBytes(file, example);
+  ui.fileNames = {file.string()};
+  Trigger("FileOpen1");
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_EQ(ui.infos[0].find(catalog.LookupFormat("sReaderShifted", {11LL})), 0U) << ui.infos[0];
+  EXPECT_LT(ui.infos[0].size(), 1000U) << "no list of every line";
+
+  const std::string name = file.filename().string();
+  const struct {
+    const char* action;
+    const char* question;
+  } commands[] = {{"FileSaveToTextdisplay", "sReaderChangedWrite"},
+                  {"FileCompareWithTextdisplay", "sReaderChangedCompare"},
+                  {"FileSaveToManyTextdisplays", "sReaderChangedWrite"},
+                  {"FileCompareWithManyTextdisplays", "sReaderChangedCompare"}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.action);
+    ui.questions.clear();
+    ui.answers = {DialogButton::No};
+    auto* action = Form().findChild<QAction*>(c.action);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    ASSERT_EQ(ui.questions.size(), 1U);
+    EXPECT_EQ(ui.questions[0].text, ExpandLineBreaks(catalog.LookupFormat(c.question, {name})));
+    EXPECT_EQ(ui.questions[0].buttons, (std::vector{DialogButton::Yes, DialogButton::No}));
+  }
+  EXPECT_TRUE(simulator.Log().commands.empty());
   EXPECT_FALSE(Form().Document().Unsaved());
 }
 
@@ -648,9 +685,10 @@ TEST_F(DisplayCommandsTest, DetectionSaysWhichModelItFoundAndHowTheSelectorShows
   const std::string shownAs = catalog.LookupFormat(
       "sModelShownAs", {std::string{"VEK-72 /N"}, selector.currentText().toStdString()});
   ASSERT_NE(selector.currentText(), "VEK-72 /N");
-  EXPECT_EQ(status.text().toStdString(),
-            catalog.LookupFormat("sDetectedModel", {std::string{"VEK-72 /N"}, std::string{"VEK-72 /N"}}) +
-                " " + shownAs);
+  EXPECT_EQ(
+      status.text().toStdString(),
+      catalog.LookupFormat("sDetectedModel", {std::string{"VEK-72 /N"}, std::string{"VEK-72 /N"}}) +
+          " " + shownAs);
   EXPECT_EQ(selector.toolTip().toStdString(), shownAs);
   const QStringList log = upDownloadDlg->parentWidget()
                               ->findChild<TDlgDetectDisplayType*>()

@@ -256,10 +256,12 @@ TEST_F(TextFileTest, EveryLineEndLoadsTheSameTexts) {
   }
 }
 
-TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryPrintableByteIsText) {
-  std::string noisy = "\t"; // every byte a line of text may hold
-  for (int byte = 0x20; byte < 256; ++byte) {
-    noisy += static_cast<char>(byte);
+TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteButNulIsText) {
+  std::string noisy; // every byte that cannot end a line or the file, and is no NUL
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != '\r' && byte != '\n' && byte != 0x1A) {
+      noisy += static_cast<char>(byte);
+    }
   }
   m_texts.SetProduct(m_texts.ProductIndex, 255);
   std::string file = "-- 000 --\r\na\r\r\n";      // CR, then CR LF: an empty line
@@ -291,7 +293,11 @@ TEST_F(TextFileTest, AFileThatHoldsNoTextsIsRefusedAndTheTextsStay) {
       {"a 0-byte file", "", "sEmptyTextFile"},
       {"a spreadsheet (zip)", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml",
        "sNotATextsFile"},
-      {"an executable", std::string("\x7F" "ELF\x02\x01\x01\0\0", 9), "sNotATextsFile"},
+      {"an executable",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0",
+                   9),
+       "sNotATextsFile"},
       {"random bytes", noise, "sNotATextsFile"},
       {"a NUL after good texts", "-- 000 --\r\na\r\n\r\n-- 001 --\r\nb" + std::string(1, '\0'),
        "sNotATextsFile"},
@@ -474,15 +480,12 @@ TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
        2},
       {"a separator without digits",
        "-- 000 --\r\na\r\n\r\n-- --- --\r\nb\r\n\r\n-- 001 --\r\nc\r\n\r\n",
-       with([](LoadChanges& c) { c.separatorsWithoutNumber = {4}; }),
-       2},
+       with([](LoadChanges& c) { c.separatorsWithoutNumber = {4}; }), 2},
       {"a line wider than the model",
        "-- 000 --\r\n" + fits + "\r\n\r\n-- 001 --\r\n\r\n" + std::string(21, 'x') + "\r\n",
-       with([](LoadChanges& c) { c.cutTexts = {1}; }),
-       2},
+       with([](LoadChanges& c) { c.cutTexts = {1}; }), 2},
       {"one line deleted: the next separator stands as a text line",
-       "-- 000 --\r\na\r\n-- 001 --\r\nb\r\n\r\n-- 002 --\r\nc\r\n\r\n",
-       with([](LoadChanges& c) {
+       "-- 000 --\r\na\r\n-- 001 --\r\nb\r\n\r\n-- 002 --\r\nc\r\n\r\n", with([](LoadChanges& c) {
          c.shiftedNear = 3;
          c.separatorsWithoutNumber = {4, 7};
        }),
@@ -496,17 +499,16 @@ TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
        1},
       {"a lone # at a line's end, in its middle, and a lone ^",
        "-- 000 --\r\nPress #\r\nfor help\r\n-- 001 --\r\nRoom #b, ##1 ^_^\r\n#F^1\r\n",
-       with([](LoadChanges& c) { c.loneMarks = {{2, 7}, {5, 6}, {5, 14}, {5, 16}}; }),
+       with([](LoadChanges& c) {
+         c.loneMarks = {{2, 7}, {5, 6}, {5, 14}, {5, 16}};
+       }),
        2},
-      {"an unknown model name",
-       "PRODUCT TYPE =VEK-72X\r\n-- 000 --\r\na\r\n\r\n",
-       with([](LoadChanges& c) { c.unknownModel = "VEK-72X"; }),
-       1},
+      {"an unknown model name", "PRODUCT TYPE =VEK-72X\r\n-- 000 --\r\na\r\n\r\n",
+       with([](LoadChanges& c) { c.unknownModel = "VEK-72X"; }), 1},
       {"UTF-8 without a byte-order mark",
        "-- 000 --\r\nHeizhaus S\xC3\xBC"
        "d\r\n\r\n",
-       with([](LoadChanges& c) { c.readAsUtf8 = true; }),
-       1},
+       with([](LoadChanges& c) { c.readAsUtf8 = true; }), 1},
       {"UTF-8 with a byte-order mark and a character code page 850 lacks",
        "\xEF\xBB\xBF-- 000 --\r\nBrenner l\xC3\xA4uft\r\n\xE2\x82\xAC 5\r\n",
        with([](LoadChanges& c) {
@@ -514,9 +516,10 @@ TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
          c.lostCharacterLines = {3};
        }),
        1},
-      {"texts out of number order",
-       "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n",
-       with([](LoadChanges& c) { c.misplacedTexts = {1, 0}; }),
+      {"texts out of number order", "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n",
+       with([](LoadChanges& c) {
+         c.misplacedTexts = {1, 0};
+       }),
        2},
   };
   for (const auto& c : cases) {
@@ -549,7 +552,8 @@ TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
 // What a person's editor writes is UTF-8; it loads as the letters it holds, and the note says
 // how it was read, leading with the cause when the file slipped out of step.
 TEST_F(TextFileTest, Utf8LoadsAsItsLettersAndTheNoteLeadsWithTheCause) {
-  ASSERT_TRUE(Load("\xEF\xBB\xBF" + Header("VEK-72") + "-- 000 --\r\nHeizhaus S\xC3\xBC"
+  ASSERT_TRUE(Load("\xEF\xBB\xBF" + Header("VEK-72") +
+                   "-- 000 --\r\nHeizhaus S\xC3\xBC"
                    "d\r\nBrenner l\xC3\xA4uft\r\n"));
   EXPECT_EQ(m_texts.ProductIndex, 9) << "the mark does not hide the header";
   EXPECT_EQ(m_texts.GetLine(0, 0), "Heizhaus S\xFC"

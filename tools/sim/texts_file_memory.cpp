@@ -37,8 +37,8 @@ DisplayMemory MemoryOfTextsFile(const std::filesystem::path& path) {
   }
   // A display holding the texts as the reader changed them would hold no file's texts.
   if (!texts.ReaderChanges.Empty()) {
-    throw TextsFileError(path.string() + ": the texts would not stay as the file has them: " +
-                         said);
+    throw TextsFileError(path.string() +
+                         ": the texts would not stay as the file has them: " + said);
   }
   const std::optional<DisplayModel> model = ModelOfProduct(texts.ProductIndex);
   if (!model) {
