@@ -172,6 +172,11 @@ TEST_F(LoadVerdictTest, TextsAcceptedAsReadAreRecordedWithoutTheFilesHash) {
       RunOnDisplay("write", {deleted.string(), "--record", record.string(), "--accept-changes"}),
       kExitSuccess)
       << err.str();
+  // Lines compared only after being cut say nothing of the file's lines: never "ok".
+  const fs::path wide = dir.Path() / "wide.txt";
+  test::WriteBytes(wide, Replaced(example, "Burner running", "Burner running in stage two"));
+  EXPECT_EQ(RunOnDisplay("write", {wide.string(), "--accept-changes"}), kExitSuccess) << err.str();
+  EXPECT_EQ(RunOnDisplay("verify", {wide.string(), "--accept-changes"}), kExitDifferences);
   const std::string lines = test::ReadBytes(record);
   const auto second = lines.find('\n') + 1;
   EXPECT_EQ(lines.substr(0, second).find("\"sha256\":null"), std::string::npos) << lines;
