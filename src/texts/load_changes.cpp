@@ -21,43 +21,44 @@ bool IsMarkedDigit(char mark, char next) {
 // short whatever the file holds.
 constexpr std::size_t kFirstFew = 5;
 
-std::string FirstFew(const std::vector<std::string>& places, const NationalStringList& catalog) {
+template <typename Item, typename Name>
+std::string FirstFew(std::span<const Item> items, const Name& name,
+                     const NationalStringList& catalog) {
   std::string list;
-  for (std::size_t i = 0; i < places.size() && i < kFirstFew; ++i) {
-    list += (list.empty() ? "" : ", ") + places[i];
+  for (std::size_t i = 0; i < items.size() && i < kFirstFew; ++i) {
+    list += (list.empty() ? "" : ", ") + name(items[i]);
   }
-  if (places.size() > kFirstFew) {
-    list += catalog.LookupFormat("sAndMore", {static_cast<long long>(places.size() - kFirstFew)});
+  if (items.size() > kFirstFew) {
+    list += catalog.LookupFormat("sAndMore", {static_cast<long long>(items.size() - kFirstFew)});
   }
   return list;
 }
 
 // Line numbers of the file, not text numbers: plain decimals.
 std::string LineList(const std::vector<int>& numbers, const NationalStringList& catalog) {
-  std::vector<std::string> places;
-  for (const int number : numbers) {
-    places.push_back(std::to_string(number));
-  }
-  return FirstFew(places, catalog);
+  return FirstFew(
+      std::span{numbers}, [](int number) { return std::to_string(number); }, catalog);
 }
 
 std::string TextList(std::vector<int> numbers, const NationalStringList& catalog) {
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  std::vector<std::string> places;
-  for (const int number : numbers) {
-    places.push_back(TextNumberList(std::span<const int>{&number, 1}));
-  }
-  return FirstFew(places, catalog);
+  return FirstFew(
+      std::span<const int>{numbers},
+      [](const int& number) {
+        return TextNumberList(std::span<const int>{&number, 1});
+      },
+      catalog);
 }
 
 std::string PlaceList(const std::vector<FilePlace>& at, const NationalStringList& catalog) {
-  std::vector<std::string> places;
-  for (const FilePlace& place : at) {
-    places.push_back(catalog.LookupFormat(
-        "sFilePlace", {static_cast<long long>(place.line), static_cast<long long>(place.column)}));
-  }
-  return FirstFew(places, catalog);
+  return FirstFew(
+      std::span{at},
+      [&catalog](const FilePlace& place) {
+        return catalog.LookupFormat("sFilePlace", {static_cast<long long>(place.line),
+                                                   static_cast<long long>(place.column)});
+      },
+      catalog);
 }
 
 } // namespace
