@@ -448,6 +448,7 @@ TEST_F(DisplayCommandsTest, AModelTheSelectorDoesNotOfferKeepsItsOwnLineWidth) {
   key(Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(Line(0), wide);
   EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-91");
+  EXPECT_TRUE(Caption().ends_with(" - VEK-91")) << Caption();
 
   key(Qt::Key_Return); // into the box and out again, typing nothing
   ASSERT_EQ(QApplication::focusWidget(), &Form().GetTextPage().Memo1());
