@@ -302,7 +302,7 @@ FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
   std::size_t nonBlank = 0;
   TextLineReader::Result result{};
   while ((result = reader.Next(line)) == TextLineReader::Result::Line) {
-    if (!any && (BeginsWithBinarySignature(line))) {
+    if (!any && BeginsWithBinarySignature(line)) {
       return {FileKind::NotTexts, false};
     }
     if (!any && line.starts_with(kByteOrderMark)) {
@@ -527,11 +527,11 @@ Failure LookFailure(const FileLook& look, const std::filesystem::path& fileName,
 
 std::optional<FileLook> LookAtFile(const std::filesystem::path& fileName,
                                    const NationalStringList& catalog) {
-  TextLineReader reader;
-  if (!reader.Open(fileName)) {
+  auto reader = std::make_unique<TextLineReader>(); // its buffer is too large for the stack
+  if (!reader->Open(fileName)) {
     return std::nullopt;
   }
-  return LookAtFile(reader, LookUpFileWords(catalog));
+  return LookAtFile(*reader, LookUpFileWords(catalog));
 }
 
 } // namespace
