@@ -3,6 +3,7 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/find_commands.h"
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_model.h"
@@ -17,16 +18,11 @@
 
 namespace dz {
 
+// The caption's modified mark follows the document's unsaved state and the typing in the
+// box (ConnectTextPage), one connection each.
 void TDizAzuzForm::FollowDocument() {
   const TextDocument* document = m_document.get();
   connect(document, &TextDocument::UnsavedChanged, this, &TDizAzuzForm::ShowModified);
-  m_editItems = std::make_unique<EditItems>(
-      m_catalog, *m_document,
-      [this](const char* name, const char* caption, const char* icon, const QKeySequence& key) {
-        return NewAction(name, caption, icon, key, nullptr);
-      },
-      EditItems::Hooks{[this](const std::optional<StepPlace>& place) { ShowStep(place); },
-                       [this] { ShowModified(); }});
   connect(document, &TextDocument::CollectionChanged, this, &TDizAzuzForm::FollowCollection);
   connect(document, &TextDocument::FileNameChanged, this, &TDizAzuzForm::UpdateCaption);
   // The caption names the model the texts are for, which the selector may show otherwise.
@@ -61,7 +57,7 @@ void TDizAzuzForm::FollowCollection() {
 }
 
 void TDizAzuzForm::ShowModified() {
-  setWindowModified(m_document->Unsaved());
+  setWindowModified(TextsUnsaved());
 }
 
 void TDizAzuzForm::UpdateCaption() {
@@ -73,7 +69,6 @@ void TDizAzuzForm::UpdateCaption() {
   setWindowTitle(QLatin1Char('[') + name + QLatin1String("][*] ") +
                  QString::fromStdString(m_catalog.Lookup("sMainCaption")) + QLatin1String(" - ") +
                  QString::fromLatin1(model.data(), static_cast<qsizetype>(model.size())));
-  ShowModified();
 }
 
 // The text list shows the collection from its first row, and text 0 is in the box.
