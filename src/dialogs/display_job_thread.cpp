@@ -60,8 +60,8 @@ public:
     m_target.ShowInfo(text);
   }
   DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override {
-    return m_target.Ask(text, buttons, icon);
+                   MessageIcon icon, DialogButton safe) override {
+    return m_target.Ask(text, buttons, icon, safe);
   }
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override {
     return m_target.AskOpenFileName(request);

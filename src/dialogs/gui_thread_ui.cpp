@@ -42,9 +42,9 @@ void GuiThreadUi::ShowInfo(std::string_view text) {
 }
 
 DialogButton GuiThreadUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
-                              MessageIcon icon) {
-  DialogButton answer = DialogButton::Cancel;
-  Forward([&] { answer = m_target.Ask(text, buttons, icon); });
+                              MessageIcon icon, DialogButton safe) {
+  DialogButton answer = safe;
+  Forward([&] { answer = m_target.Ask(text, buttons, icon, safe); });
   return answer;
 }
 

@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/window_questions.h"
 #include "platform/state_folder.h"
 #include "platform/tick_source.h"
 #include "platform/ui_services.h"
@@ -31,8 +32,8 @@ void RecoveryFiles::OfferAbandoned() {
             .toStdString();
     const std::string question =
         ExpandLineBreaks(m_catalog.LookupFormat("sRecoveryFound", {file, when}));
-    const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
-    const DialogButton answer = m_ui.Ask(question, buttons, MessageIcon::Question);
+    const DialogButton answer =
+        questions::kRecoveryFound.Ask(m_ui, question, MessageIcon::Question);
     if (answer == DialogButton::No) {
       RecoveryStore::Remove(recovery);
     } else if (answer == DialogButton::Yes && m_hooks.mayReplaceTexts()) {

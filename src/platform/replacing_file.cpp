@@ -1,5 +1,6 @@
 #include "platform/replacing_file.h"
 
+#include "platform/followed_links.h"
 #include "platform/leftover_files.h"
 #include "platform/state_folder.h"
 
@@ -15,9 +16,6 @@ namespace dz {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Linux gives up on a chain of links this long too.
-constexpr int kMaxLinkHops = 40;
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
@@ -51,20 +49,6 @@ void FlushFolder(const fs::path& folder) {
   if (handle.Valid()) {
     ::fsync(handle.Get());
   }
-}
-
-// The name with its folder resolved as the kernel resolves it: every link on the way
-// followed, "." and ".." taken in the folder they are reached in. The last part is left
-// alone, so a link there can be followed one step at a time; a folder that does not exist
-// leaves the name as given, for opening it to report.
-fs::path InRealFolder(const fs::path& path) {
-  const fs::path name = path.filename();
-  if (name.empty() || name == "." || name == "..") {
-    return path;
-  }
-  std::error_code error;
-  const fs::path folder = fs::canonical(path.has_parent_path() ? path.parent_path() : ".", error);
-  return error ? path : folder / name;
 }
 
 // Copies what is left of `from` to `to`; errno tells why it failed.
@@ -108,21 +92,7 @@ bool IsOutOfRoom(int reason) {
 } // namespace
 
 fs::path FileBehindLinks(const fs::path& path) {
-  fs::path current = InRealFolder(path);
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    std::error_code error;
-    if (!fs::is_symlink(current, error)) {
-      return current;
-    }
-    const fs::path next = fs::read_symlink(current, error);
-    if (error) {
-      return current;
-    }
-    // A relative target starts from the folder the link really is in, not from the name
-    // it was reached by.
-    current = InRealFolder(next.is_absolute() ? next : current.parent_path() / next);
-  }
-  return current; // a loop: opening it reports the loop
+  return FollowLinks(path).file;
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
@@ -136,7 +106,13 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 }
 
 bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t newFileMode) {
-  m_target = FileBehindLinks(target);
+  FollowedPath followed = FollowLinks(target);
+  m_target = std::move(followed.file);
+  m_refused = std::move(followed.refused);
+  if (m_refused) {
+    m_error = RefusedLinkError(*m_refused);
+    return false;
+  }
   struct stat status {};
   const bool exists = ::stat(m_target.c_str(), &status) == 0;
   m_regular = !exists || S_ISREG(status.st_mode);

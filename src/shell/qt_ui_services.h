@@ -31,7 +31,7 @@ public:
 
   void ShowInfo(std::string_view text) override;
   DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override;
+                   MessageIcon icon, DialogButton safe) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override;
   void Beep() override;

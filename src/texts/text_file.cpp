@@ -69,8 +69,7 @@ Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path
                       const NationalStringList& catalog) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
-                              : catalog.LookupFormat("sInvalidFileName", {fileName.string()});
+    return OpenFailureText(writer, catalog, fileName);
   }
   for (int k = 0; k < kHeaderLines; ++k) {
     if (!writer.Write(HeaderLine(texts, catalog, k) + std::string{kLineEnd})) {
