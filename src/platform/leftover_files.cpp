@@ -1,5 +1,6 @@
 #include "platform/leftover_files.h"
 
+#include "platform/own_files.h"
 #include "platform/replacing_file.h"
 #include "platform/state_folder.h"
 
@@ -103,10 +104,13 @@ std::vector<Found> Abandoned(const fs::path& folder, const std::string& prefix) 
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     const auto owner = OwnerOf(name, prefix);
-    struct stat status {};
-    if (owner && ::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        OwnerGone(*owner, status.st_mtime)) {
-      found.push_back({it->path(), status.st_mtime});
+    if (!owner) {
+      continue;
+    }
+    // Anyone who may write to the folder can make a file with such a name.
+    const std::optional<OwnFile> own = OpenOwnFile(it->path());
+    if (own && OwnerGone(*owner, own->modified)) {
+      found.push_back({it->path(), own->modified});
     }
   }
   return found;
@@ -149,16 +153,13 @@ std::optional<fs::path> FindLeftoverCopy(const fs::path& target) {
 }
 
 std::error_code RestoreLeftoverCopy(const fs::path& copy, const fs::path& target) {
-  std::ifstream in(copy, std::ios::binary);
-  std::ostringstream bytes;
-  if (!in || !(bytes << in.rdbuf())) {
-    // An empty copy is a whole one too: the file was empty before the save.
-    if (!in.is_open() || in.bad()) {
-      return std::make_error_code(std::errc::io_error);
-    }
+  // An empty copy is a whole one too: the file was empty before the save.
+  const std::optional<std::string> bytes = ReadOwnFile(copy);
+  if (!bytes) {
+    return std::make_error_code(std::errc::permission_denied);
   }
   ReplacingFileWriter writer;
-  if (!writer.Open(target) || !writer.Write(bytes.str()) || !writer.Commit()) {
+  if (!writer.Open(target) || !writer.Write(*bytes) || !writer.Commit()) {
     return writer.Error();
   }
   std::error_code error;

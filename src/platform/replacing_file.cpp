@@ -106,6 +106,9 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 }
 
 bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t newFileMode) {
+  if (rule == WriteRule::OwnFile) {
+    return OpenOwn(target, newFileMode);
+  }
   FollowedPath followed = FollowLinks(target);
   m_target = std::move(followed.file);
   m_refused = std::move(followed.refused);
@@ -142,6 +145,26 @@ bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t ne
   }
   // A folder that takes no new file: the old bytes go to the state folder first.
   return exists ? OpenInPlaceAfterCopy() : OpenInPlace();
+}
+
+// Whatever is at the name, a link or a file of any mode, is replaced by a new file: what
+// someone else put there is neither followed nor kept.
+bool ReplacingFileWriter::OpenOwn(const fs::path& target, mode_t newFileMode) {
+  FollowedPath folder = FollowLinks(target.has_parent_path() ? target.parent_path() : ".");
+  if (folder.refused) {
+    m_refused = std::move(folder.refused);
+    m_error = RefusedLinkError(*m_refused);
+    return false;
+  }
+  m_target = folder.file / target.filename();
+  struct stat status {};
+  m_existed = ::lstat(m_target.c_str(), &status) == 0;
+  RemoveStaleTemporaries(m_target);
+  if (OpenTemporary(nullptr, newFileMode)) {
+    return true;
+  }
+  m_outOfRoom = IsOutOfRoom(errno);
+  return Fail();
 }
 
 bool ReplacingFileWriter::OpenTemporary(const struct stat* old, mode_t newFileMode) {
@@ -285,9 +308,9 @@ bool ReplacingFileWriter::Commit() {
 }
 
 std::error_code ReplaceFileContents(const fs::path& target, std::string_view content,
-                                    mode_t newFileMode) {
+                                    mode_t newFileMode, WriteRule rule) {
   ReplacingFileWriter writer;
-  if (writer.Open(target, WriteRule::Replace, newFileMode) && writer.Write(content) &&
+  if (writer.Open(target, rule, newFileMode) && writer.Write(content) &&
       writer.Commit()) {
     return {};
   }

@@ -36,6 +36,9 @@ enum class WriteRule {
   // As a plain rewrite would: a read-only file is refused, and a writable file in a folder
   // that takes no new file is rewritten in place. The user's documents.
   AsPlainRewrite,
+  // The program's own files in its own folder (recovery files): always a new file with
+  // the given mode, put in place of whatever is at the name, a link included.
+  OwnFile,
 };
 
 // The file a chain of symbolic links ends at, resolved as the kernel does (each link's
@@ -76,6 +79,7 @@ public:
 
 private:
   bool OpenTemporary(const struct stat* old, mode_t newFileMode);
+  bool OpenOwn(const std::filesystem::path& target, mode_t newFileMode);
   bool OpenInPlaceAfterCopy();
   void RestoreFromCopy();
   bool OpenInPlace();
@@ -98,6 +102,7 @@ private:
 // Writes `content` as the whole of `target`, never in place of a regular file. Returns the
 // reason on failure; the old file is then untouched and no temporary file is left.
 [[nodiscard]] std::error_code ReplaceFileContents(const std::filesystem::path& target,
-                                                  std::string_view content, mode_t newFileMode);
+                                                  std::string_view content, mode_t newFileMode,
+                                                  WriteRule rule = WriteRule::Replace);
 
 } // namespace dz

@@ -6,6 +6,8 @@
 // belong to and when they were last edited. The next start finds those whose process is
 // gone and offers them.
 
+#include "platform/file_identity.h"
+
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,9 @@ struct Recovery {
   std::filesystem::path about; // the file name and the time of the edit
   std::string fileName;        // the file the texts belong to; empty for texts of no file
   std::time_t editedAt = 0;
+  // The file as the window last read or wrote it; nothing for a new file or an older
+  // recovery.
+  std::optional<FileIdentity> seen;
 };
 
 class RecoveryStore {
@@ -35,10 +40,14 @@ public:
   // Writes the owner's recovery of `texts`, in place of its earlier one. The failure's
   // message, or nothing.
   [[nodiscard]] std::optional<std::string>
-  Write(const TTdAbstractTexts& texts, std::string_view fileName, std::time_t editedAt) const;
+  Write(const TTdAbstractTexts& texts, std::string_view fileName, std::time_t editedAt,
+        const std::optional<FileIdentity>& seen = std::nullopt) const;
   void RemoveOwn() const;
-  // The recoveries of processes that are gone, newest edit first.
-  [[nodiscard]] std::vector<Recovery> Abandoned() const;
+  // The recoveries of processes that are gone, newest edit first. Only this user's regular
+  // files of a plausible size count: what else carries such a name (a link, a FIFO, a
+  // device, another user's file) is passed over, and `skipped` says which and why.
+  [[nodiscard]] std::vector<Recovery>
+  Abandoned(std::vector<std::string>* skipped = nullptr) const;
   static void Remove(const Recovery& recovery);
 
 private:

@@ -30,6 +30,7 @@ constexpr long long kInteger = 7;
 const std::map<std::string, std::string> kFormatKeys = {
     {"sFileNotFound", "s"},
     {"sInvalidFileName", "s"},
+    {"sLinkNotFollowed", "sss"},
     {"sNotAbleToOpenComPort", "s"},
     {"sNotAbleToSavePrint", "s"},
     {"sFileWriteError", "s"},
@@ -313,6 +314,7 @@ const std::vector<std::string> kAllKeys = {
     "sInfoUploadParam",
     "sInfoVersion",
     "sInvalidFileName",
+    "sLinkNotFollowed",
     "sClockSetTo",
     "sTextsSavedAs",
     "sLabelLightLevel",
