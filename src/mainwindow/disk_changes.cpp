@@ -45,6 +45,13 @@ void DiskChanges::Remember() {
   m_watcher.Watch(name);
 }
 
+void DiskChanges::RememberAsSeen(const std::optional<FileIdentity>& seen) {
+  Remember();
+  if (seen && !m_document.FileName().empty()) {
+    m_seen = seen;
+  }
+}
+
 bool DiskChanges::FileAsSeen() const {
   const std::string& name = m_document.FileName();
   return m_seen && !name.empty() && CompareWithDisk(m_seen, name) == DiskChange::None;

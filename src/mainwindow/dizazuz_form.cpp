@@ -39,10 +39,13 @@ TDizAzuzForm::TDizAzuzForm(NationalStringList& catalog, UiServices& ui, PortList
       *m_document, catalog, ui,
       RecoveryFiles::Hooks{[this] { m_textPage->StoreBoxText(); },
                            [this] { return QuerySaveChanges(); },
-                           [this](const TTdTexts& texts, const std::string& fileName) {
+                           [this](const TTdTexts& texts, const std::string& fileName,
+                                  const std::optional<FileIdentity>& seen) {
                              m_files->Take(texts, fileName, true);
+                             m_diskChanges->RememberAsSeen(seen);
                              ShowFirstText();
-                           }});
+                           },
+                           [this] { return m_diskChanges->Seen(); }});
   m_diskChanges = std::make_unique<DiskChanges>(
       *m_document, ui, catalog,
       [this](const TTdTexts& texts, const std::string& fileName) {

@@ -1,5 +1,6 @@
 #include "mainwindow/recovery_files.h"
 
+#include "common/quoted_input.h"
 #include "common/strings.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
@@ -12,6 +13,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <iostream>
+
 #include <unistd.h>
 
 namespace dz {
@@ -20,10 +23,17 @@ RecoveryFiles::RecoveryFiles(TextDocument& document, const NationalStringList& c
                              UiServices& ui, Hooks hooks)
     : m_document(document), m_catalog(catalog), m_ui(ui), m_hooks(std::move(hooks)),
       m_store(StateFolder(), catalog, ::getpid()),
-      m_keeper(document, m_store, SystemTicks(), m_hooks.storePendingEdit) {}
+      m_keeper(document, m_store, SystemTicks(), m_hooks.storePendingEdit, m_hooks.seenOnDisk) {}
 
 void RecoveryFiles::OfferAbandoned() {
-  for (const Recovery& recovery : m_store.Abandoned()) {
+  std::vector<std::string> skipped;
+  const std::vector<Recovery> found = m_store.Abandoned(&skipped);
+  // Not the user's to decide: someone else's files, or damaged ones. Said where an
+  // administrator looks, without a box at every start.
+  for (const std::string& note : skipped) {
+    std::cerr << "dizazuz: recovery file skipped: " << QuotedInput(note) << '\n';
+  }
+  for (const Recovery& recovery : found) {
     const std::string file =
         recovery.fileName.empty() ? m_catalog.Lookup("sRecoveryUntitled") : recovery.fileName;
     const std::string when =
@@ -40,12 +50,24 @@ void RecoveryFiles::OfferAbandoned() {
       if (const auto loaded = m_document.ReadFile(recovery.texts)) {
         // The texts are unsaved again, under their own file's name; their new recovery
         // file is this run's.
-        m_hooks.restore(*loaded, recovery.fileName);
+        m_hooks.restore(*loaded, recovery.fileName, recovery.seen);
         RecoveryStore::Remove(recovery);
         m_keeper.WriteNow();
+        SayIfChangedSince(recovery);
       }
     }
   }
+}
+
+// The file was changed by someone else after the texts were edited: the user learns it
+// now, and a save will ask before it writes over that change.
+void RecoveryFiles::SayIfChangedSince(const Recovery& recovery) {
+  if (recovery.fileName.empty() || !recovery.seen ||
+      CompareWithDisk(recovery.seen, recovery.fileName) == DiskChange::None) {
+    return;
+  }
+  m_ui.ShowInfo(
+      ExpandLineBreaks(m_catalog.LookupFormat("sRecoveredFileChanged", {recovery.fileName})));
 }
 
 } // namespace dz

@@ -7,6 +7,7 @@
 #include "texts/recovery_store.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dz {
@@ -21,8 +22,12 @@ public:
   struct Hooks {
     std::function<void()> storePendingEdit; // an edit still open in the box
     std::function<bool()> mayReplaceTexts;  // asks to save unsaved texts first
-    // Takes recovered texts as unsaved ones under `fileName`, and shows them.
-    std::function<void(const TTdTexts& texts, const std::string& fileName)> restore;
+    // Takes recovered texts as unsaved ones under `fileName`, and shows them; `seen` is
+    // what the file was when they were edited, which a later save compares with.
+    std::function<void(const TTdTexts& texts, const std::string& fileName,
+                       const std::optional<FileIdentity>& seen)>
+        restore;
+    RecoveryKeeper::SeenOnDisk seenOnDisk; // what the document's file is known to be
   };
   // `document`, `catalog` and `ui` must outlive this.
   RecoveryFiles(TextDocument& document, const NationalStringList& catalog, UiServices& ui,
@@ -35,6 +40,8 @@ public:
   void OfferAbandoned();
 
 private:
+  void SayIfChangedSince(const Recovery& recovery);
+
   TextDocument& m_document;
   const NationalStringList& m_catalog;
   UiServices& m_ui;

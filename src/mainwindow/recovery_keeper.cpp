@@ -11,9 +11,10 @@ namespace dz {
 
 RecoveryKeeper::RecoveryKeeper(TextDocument& document, const RecoveryStore& store,
                                TickCounter& ticks, std::function<void()> storePendingEdit,
-                               QObject* parent)
+                               SeenOnDisk seen, QObject* parent)
     : QObject(parent), m_document(document), m_store(store),
       m_debouncer(ticks, kQuietMs, kLongestMs), m_storePendingEdit(std::move(storePendingEdit)),
+      m_seen(std::move(seen)),
       m_timer(std::make_unique<QTimer>(this).release()) {
   m_timer->setSingleShot(true);
   connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::WriteIfDue);
@@ -72,7 +73,8 @@ void RecoveryKeeper::WriteNow() {
 void RecoveryKeeper::Write() {
   m_debouncer.Clear();
   m_timer->stop();
-  (void)m_store.Write(m_document.Texts(), m_document.FileName(), m_editedAt);
+  (void)m_store.Write(m_document.Texts(), m_document.FileName(), m_editedAt,
+                      m_seen ? m_seen() : std::nullopt);
 }
 
 void RecoveryKeeper::Forget() {

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -28,10 +29,14 @@ public:
   static constexpr std::uint32_t kQuietMs = 3000;
   static constexpr std::uint32_t kLongestMs = 10000;
 
+  // What the document's file was when the window last read or wrote it.
+  using SeenOnDisk = std::function<std::optional<FileIdentity>()>;
   // `storePendingEdit` puts an edit still open in a box into the texts before they are
-  // written; `ticks` times the writes.
+  // written; `ticks` times the writes; `seen` goes with each recovery, so a restore can
+  // tell whether the file changed since.
   RecoveryKeeper(TextDocument& document, const RecoveryStore& store, TickCounter& ticks,
-                 std::function<void()> storePendingEdit, QObject* parent = nullptr);
+                 std::function<void()> storePendingEdit, SeenOnDisk seen = {},
+                 QObject* parent = nullptr);
   ~RecoveryKeeper() override;
   RecoveryKeeper(const RecoveryKeeper&) = delete;
   RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
@@ -53,6 +58,7 @@ private:
   const RecoveryStore& m_store;
   Debouncer m_debouncer;
   std::function<void()> m_storePendingEdit;
+  SeenOnDisk m_seen;
   QTimer* m_timer;
   std::time_t m_editedAt = 0;
   bool m_keptForNextRun = false;

@@ -1,6 +1,7 @@
 #include "widgets/options_form.h"
 
 #include "comm/network_port.h"
+#include "common/quoted_input.h"
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
 
@@ -207,7 +208,7 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
     if (port.name.empty()) {
       error = m_catalog.LookupFormat("sNetworkPortNoName", {shownRow});
     } else if (!ParseNetworkPort(port.url, error)) {
-      error = m_catalog.LookupFormat("sNetworkPortBadUrl", {shownRow, port.url, error});
+      error = m_catalog.LookupFormat("sNetworkPortBadUrl", {shownRow, QuotedInput(port.url), error});
     }
     if (!error.empty()) {
       const DialogButton ok[] = {DialogButton::Ok};

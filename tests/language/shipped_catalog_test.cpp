@@ -79,6 +79,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sOldBytesKeptIn", "s"},
     {"sReopenFileGone", "s"},
     {"sRecoveryFound", "ss"},
+    {"sRecoveredFileChanged", "s"},
     {"sFileChangedReload", "s"},
     {"sFileChangedKeepMine", "s"},
     {"sFileChangedOverwrite", "s"},
@@ -153,7 +154,7 @@ const std::set<std::string> kLineBreakKeys = {
     "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
     "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
     "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing",  "sNotAbleToReadDspType",
-    "sTransferRecordFailed"};
+    "sTransferRecordFailed", "sRecoveredFileChanged"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
@@ -527,6 +528,7 @@ const std::vector<std::string> kAllKeys = {
     "sLeftoverCopyNotRestored",
     "sReopenFileGone",
     "sRecoveryFound",
+    "sRecoveredFileChanged",
     "sRecoveryUntitled",
     "sFileChangedReload",
     "sFileChangedKeepMine",
