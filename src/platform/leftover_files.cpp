@@ -92,6 +92,20 @@ std::optional<std::time_t> StartTime(pid_t pid) {
   return static_cast<std::time_t>(boot + static_cast<long long>(ticks) / perSecond);
 }
 
+// A killed process stays a zombie until its parent collects it, and a start right after
+// the kill must not take it for a process still at work.
+bool IsZombie(pid_t pid) {
+  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(statFile, stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) {
+    return false;
+  }
+  const char state = stat[nameEnd + 2];
+  return state == 'Z' || state == 'X';
+}
+
 struct Found {
   fs::path path;
   std::time_t madeAt = 0;
@@ -127,7 +141,7 @@ std::string WriterFileTemplate(const fs::path& target, WriterFile kind,
 }
 
 bool OwnerGone(pid_t pid, std::time_t madeAt) {
-  if (::kill(pid, 0) != 0 && errno == ESRCH) {
+  if ((::kill(pid, 0) != 0 && errno == ESRCH) || IsZombie(pid)) {
     return true;
   }
   // A second of slack: the start time is counted in whole seconds.

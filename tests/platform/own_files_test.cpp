@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace dz {
@@ -62,6 +65,23 @@ TEST(OwnFiles, OnlyThisUsersRegularFilesOfAPlausibleSizeOpen) {
     EXPECT_EQ(bytes.has_value(), std::string{c.why}.empty()) << c.file;
     EXPECT_EQ(why.rfind(c.why, 0), 0U) << c.file << ": " << why;
   }
+}
+
+// Killed, and not yet collected by its parent: the next start, right after the kill, offers
+// what it left.
+TEST(OwnFiles, AKilledProcessNotYetCollectedIsGone) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  EXPECT_FALSE(OwnerGone(child, std::time(nullptr)));
+  ::kill(child, SIGKILL);
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+  EXPECT_TRUE(OwnerGone(child, std::time(nullptr))) << "a zombie does no more work";
+  ::waitpid(child, nullptr, 0);
 }
 
 TEST(OwnFiles, AnOpenStateFolderIsMadePrivateAgain) {
