@@ -13,6 +13,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include <unistd.h>
@@ -27,7 +30,16 @@ RecoveryFiles::RecoveryFiles(TextDocument& document, const NationalStringList& c
 
 void RecoveryFiles::OfferAbandoned() {
   std::vector<std::string> skipped;
-  const std::vector<Recovery> found = m_store.Abandoned(&skipped);
+  std::vector<Recovery> found;
+  for (const std::filesystem::path& folder :
+       RecoveryFolders(m_store.Folder(), m_document.FileName())) {
+    std::error_code error;
+    if (folder == m_store.Folder() || std::filesystem::is_directory(folder, error)) {
+      std::vector<Recovery> more = m_store.At(folder).Abandoned(&skipped);
+      found.insert(found.end(), more.begin(), more.end());
+    }
+  }
+  std::ranges::stable_sort(found, std::greater{}, &Recovery::editedAt);
   // Not the user's to decide: someone else's files, or damaged ones. Said where an
   // administrator looks, without a box at every start.
   for (const std::string& note : skipped) {

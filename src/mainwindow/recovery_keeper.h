@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -42,8 +43,8 @@ public:
   RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
 
   // The program is about to end: unsaved texts are written now, whatever the delay, and
-  // stay for the next start.
-  void WriteNow();
+  // stay for the next start. False when no place would take them.
+  bool WriteNow();
   // Writes when the changes are due; the timer calls it, a test after moving its clock.
   void WriteIfDue();
   // The texts were saved or given up: no recovery is kept for them.
@@ -52,7 +53,8 @@ public:
 
 private:
   void Changed();
-  void Write();
+  bool Write();
+  void RemoveKept();
 
   TextDocument& m_document;
   const RecoveryStore& m_store;
@@ -61,6 +63,7 @@ private:
   SeenOnDisk m_seen;
   QTimer* m_timer;
   std::time_t m_editedAt = 0;
+  std::filesystem::path m_keptIn; // the folder of the last recovery written
   bool m_keptForNextRun = false;
 };
 

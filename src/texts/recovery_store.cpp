@@ -7,6 +7,7 @@
 #include "texts/text_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <system_error>
 
@@ -213,6 +214,23 @@ std::vector<Recovery> RecoveryStore::Abandoned(std::vector<std::string>* skipped
   std::sort(found.begin(), found.end(),
             [](const Recovery& a, const Recovery& b) { return a.editedAt > b.editedAt; });
   return found;
+}
+
+std::vector<fs::path> RecoveryFolders(const fs::path& stateFolder, std::string_view fileName) {
+  std::vector<fs::path> folders;
+  if (!stateFolder.empty()) {
+    folders.push_back(stateFolder);
+  }
+  const fs::path file{fileName};
+  if (file.is_absolute() && file.has_parent_path()) {
+    folders.push_back(file.parent_path() / ".dizazuz-recovery");
+  }
+  // The XDG rules ignore a relative value, as they do for the state folder.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && fs::path(runtime).is_absolute()) {
+    folders.push_back(fs::path(runtime) / "dizazuz");
+  }
+  return folders;
 }
 
 } // namespace dz

@@ -49,6 +49,11 @@ public:
   [[nodiscard]] std::vector<Recovery>
   Abandoned(std::vector<std::string>* skipped = nullptr) const;
   static void Remove(const Recovery& recovery);
+  [[nodiscard]] const std::filesystem::path& Folder() const { return m_folder; }
+  // The same owner's store in another folder.
+  [[nodiscard]] RecoveryStore At(std::filesystem::path folder) const {
+    return {std::move(folder), m_catalog, m_owner};
+  }
 
 private:
   [[nodiscard]] Recovery Own() const;
@@ -57,5 +62,11 @@ private:
   const NationalStringList& m_catalog;
   pid_t m_owner;
 };
+
+// Where recoveries go, in order: the state folder, then where it cannot be written (read
+// only, full, over quota) a private folder beside the texts' file, then the runtime folder,
+// which lasts until the machine stops. The next start looks in all of them.
+[[nodiscard]] std::vector<std::filesystem::path>
+RecoveryFolders(const std::filesystem::path& stateFolder, std::string_view fileName);
 
 } // namespace dz

@@ -529,6 +529,7 @@ const std::vector<std::string> kAllKeys = {
     "sReopenFileGone",
     "sRecoveryFound",
     "sRecoveredFileChanged",
+    "sTextsNotKept",
     "sRecoveryUntitled",
     "sFileChangedReload",
     "sFileChangedKeepMine",
