@@ -5,8 +5,8 @@
 //   than a few lines, whatever the arguments held.
 // - Accepted arguments hold the files the command needs and a port where it needs one.
 
-#include "fuzz_files.h"
 #include "cli/command_table.h"
+#include "fuzz_files.h"
 
 #include <vector>
 

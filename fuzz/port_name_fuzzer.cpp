@@ -3,9 +3,9 @@
 //   65535, and keeps the name as given.
 // - Whatever a message repeats of it stays short and free of control characters.
 
-#include "fuzz_files.h"
-#include "common/quoted_input.h"
 #include "comm/network_port.h"
+#include "common/quoted_input.h"
+#include "fuzz_files.h"
 
 #include <charconv>
 #include <cstdint>
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (port) {
     unsigned number = 0;
     const std::string& service = port->service;
-    const auto [end, failed] = std::from_chars(service.data(), service.data() + service.size(), number);
+    const auto [end, failed] =
+        std::from_chars(service.data(), service.data() + service.size(), number);
     if (failed != std::errc{} || end != service.data() + service.size() || number < 1 ||
         number > 65535) {
       Finding("a network port was parsed without a TCP port from 1 to 65535");

@@ -3,9 +3,9 @@
 //   of ports.
 // - Every port read has a name and a URL that parses as a network port.
 
-#include "fuzz_files.h"
 #include "comm/network_port.h"
 #include "comm/network_port_list.h"
+#include "fuzz_files.h"
 #include "platform/settings_store.h"
 
 using dz::fuzz::Finding;

@@ -78,7 +78,8 @@ std::optional<std::string> UnknownLanguage(const std::string& language) {
       break;
     }
   }
-  return "unknown language " + QuotedInput(language) + (known.empty() ? "" : "; the languages are: " + known);
+  return "unknown language " + QuotedInput(language) +
+         (known.empty() ? "" : "; the languages are: " + known);
 }
 
 // "help" alone is --help; "help COMMAND" that command's --help.

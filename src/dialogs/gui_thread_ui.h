@@ -37,8 +37,8 @@ public:
   void Attach() { m_detached = false; }
 
   void ShowInfo(std::string_view text) override;
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon, DialogButton safe) override;
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons, MessageIcon icon,
+                   DialogButton safe) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override;
   void Beep() override;

@@ -14,8 +14,7 @@ RecoveryKeeper::RecoveryKeeper(TextDocument& document, const RecoveryStore& stor
                                SeenOnDisk seen, QObject* parent)
     : QObject(parent), m_document(document), m_store(store),
       m_debouncer(ticks, kQuietMs, kLongestMs), m_storePendingEdit(std::move(storePendingEdit)),
-      m_seen(std::move(seen)),
-      m_timer(std::make_unique<QTimer>(this).release()) {
+      m_seen(std::move(seen)), m_timer(std::make_unique<QTimer>(this).release()) {
   m_timer->setSingleShot(true);
   connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::WriteIfDue);
   const TextHistory& history = m_document.History();

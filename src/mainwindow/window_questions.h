@@ -37,11 +37,12 @@ inline constexpr WindowQuestion kSaveChanges{"sSaveOrCancel", {Yes, No, Cancel},
 // Saving would drop texts past the model from the file: Cancel leaves the file alone.
 inline constexpr WindowQuestion kSaveOverFile{"sSaveDropsTexts", {Save, SaveAs, Cancel}, 3, Cancel};
 // The file changed on disk: No keeps the texts shown and leaves the file as it is.
-inline constexpr WindowQuestion kDiskChangedWithEdits{"sFileChangedKeepMine", {Yes, No, SaveAs}, 3,
-                                                      No};
+inline constexpr WindowQuestion kDiskChangedWithEdits{
+    "sFileChangedKeepMine", {Yes, No, SaveAs}, 3, No};
 inline constexpr WindowQuestion kDiskChanged{"sFileChangedReload", {Yes, No, Cancel}, 2, No};
 // Write over a file someone else changed? No keeps their change.
-inline constexpr WindowQuestion kOverwriteChanged{"sFileChangedOverwrite", {Yes, No, Cancel}, 2, No};
+inline constexpr WindowQuestion kOverwriteChanged{
+    "sFileChangedOverwrite", {Yes, No, Cancel}, 2, No};
 // Replace an existing file with Save As? No keeps it.
 inline constexpr WindowQuestion kReplaceExisting{"sReplaceExistingFile", {Yes, No, Cancel}, 2, No};
 // A killed save's copy of the old file: Later keeps both the file and the copy.
@@ -57,10 +58,10 @@ inline constexpr WindowQuestion kReopenGone{"sReopenFileGone", {Yes, No, Cancel}
 // Texts hold digits the display cannot show: No writes nothing.
 inline constexpr WindowQuestion kUndisplayable{"sUndisplayableAsk", {Yes, No, Cancel}, 2, No};
 
-inline constexpr std::array kAll{kSaveChanges,   kSaveOverFile,  kDiskChangedWithEdits,
-                                 kDiskChanged,   kOverwriteChanged, kReplaceExisting,
-                                 kLeftoverCopy,  kRecoveryFound, kLoseBoxEdit,
-                                 kChangeModel,   kReopenGone,    kUndisplayable};
+inline constexpr std::array kAll{kSaveChanges,  kSaveOverFile,     kDiskChangedWithEdits,
+                                 kDiskChanged,  kOverwriteChanged, kReplaceExisting,
+                                 kLeftoverCopy, kRecoveryFound,    kLoseBoxEdit,
+                                 kChangeModel,  kReopenGone,       kUndisplayable};
 
 } // namespace questions
 } // namespace dz

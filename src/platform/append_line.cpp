@@ -47,8 +47,8 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
   if (followed.refused) {
     return file.string() + ": " + RefusedLinkError(*followed.refused).message();
   }
-  const UniqueFd fd{::open(followed.file.c_str(),
-                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
+  const UniqueFd fd{
+      ::open(followed.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");
   }

@@ -101,7 +101,8 @@ public:
     return "a symbolic link of the user " + UserName(static_cast<uid_t>(owner)) +
            " in a folder that others may write to, which is not followed";
   }
-  [[nodiscard]] std::error_condition default_error_condition(int /*owner*/) const noexcept override {
+  [[nodiscard]] std::error_condition
+  default_error_condition(int /*owner*/) const noexcept override {
     return std::errc::permission_denied;
   }
 };

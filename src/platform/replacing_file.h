@@ -57,8 +57,8 @@ public:
   ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
 
   // False when the target cannot be written: a folder that does not exist, a file without
-  // write permission, a name that is a folder, a link planted by another user. A file that does not exist yet gets
-  // `newFileMode` less the process's umask.
+  // write permission, a name that is a folder, a link planted by another user. A file that does not
+  // exist yet gets `newFileMode` less the process's umask.
   [[nodiscard]] bool Open(const std::filesystem::path& target,
                           WriteRule rule = WriteRule::AsPlainRewrite, mode_t newFileMode = 0666);
   // Whether Open failed because the file system has no room for a new file; the old file

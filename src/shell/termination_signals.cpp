@@ -36,8 +36,8 @@ void OnTerminationSignal(int signal) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<bool()> keep,
-                                       std::function<void()> notKept, QObject* parent)
+TerminationSignals::TerminationSignals(std::function<bool()> keep, std::function<void()> notKept,
+                                       QObject* parent)
     : QObject(parent), m_keep(std::move(keep)), m_notKept(std::move(notKept)) {
   std::array<int, 2> ends{-1, -1};
   if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {

@@ -7,8 +7,8 @@
 #include "texts/text_file.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 #include <system_error>
 
 namespace dz {
@@ -153,9 +153,8 @@ std::optional<std::string> RecoveryStore::Write(const TTdAbstractTexts& texts,
   if (auto failure = WriteTextFileCopy(texts, own.texts, m_catalog)) {
     return failure;
   }
-  if (const std::error_code written =
-          ReplaceFileContents(own.about, AboutText(fileName, editedAt, seen), 0600,
-                              WriteRule::OwnFile)) {
+  if (const std::error_code written = ReplaceFileContents(
+          own.about, AboutText(fileName, editedAt, seen), 0600, WriteRule::OwnFile)) {
     return written.message();
   }
   return std::nullopt;

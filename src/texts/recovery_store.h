@@ -46,8 +46,7 @@ public:
   // The recoveries of processes that are gone, newest edit first. Only this user's regular
   // files of a plausible size count: what else carries such a name (a link, a FIFO, a
   // device, another user's file) is passed over, and `skipped` says which and why.
-  [[nodiscard]] std::vector<Recovery>
-  Abandoned(std::vector<std::string>* skipped = nullptr) const;
+  [[nodiscard]] std::vector<Recovery> Abandoned(std::vector<std::string>* skipped = nullptr) const;
   static void Remove(const Recovery& recovery);
   [[nodiscard]] const std::filesystem::path& Folder() const { return m_folder; }
   // The same owner's store in another folder.

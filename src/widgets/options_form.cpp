@@ -208,7 +208,8 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
     if (port.name.empty()) {
       error = m_catalog.LookupFormat("sNetworkPortNoName", {shownRow});
     } else if (!ParseNetworkPort(port.url, error)) {
-      error = m_catalog.LookupFormat("sNetworkPortBadUrl", {shownRow, QuotedInput(port.url), error});
+      error =
+          m_catalog.LookupFormat("sNetworkPortBadUrl", {shownRow, QuotedInput(port.url), error});
     }
     if (!error.empty()) {
       const DialogButton ok[] = {DialogButton::Ok};

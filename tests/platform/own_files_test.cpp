@@ -57,9 +57,9 @@ TEST(OwnFiles, OnlyThisUsersRegularFilesOfAPlausibleSizeOpen) {
     off_t limit;
     const char* why; // empty when it opens
   };
-  for (const Case& c : {Case{fifo, 100, "a FIFO"}, Case{link, 100, "a symbolic link"},
-                        Case{"/dev/null", 100, "a device"}, Case{small, 9, "too large"},
-                        Case{small, 10, ""}}) {
+  for (const Case& c :
+       {Case{fifo, 100, "a FIFO"}, Case{link, 100, "a symbolic link"},
+        Case{"/dev/null", 100, "a device"}, Case{small, 9, "too large"}, Case{small, 10, ""}}) {
     std::string why;
     const auto bytes = ReadOwnFile(c.file, c.limit, &why);
     EXPECT_EQ(bytes.has_value(), std::string{c.why}.empty()) << c.file;

@@ -21,12 +21,10 @@ using enum DialogButton;
 // The answer of each window question that keeps the user's texts and files as they are,
 // decided here, apart from the code, so a slip in either shows.
 const std::map<std::string, DialogButton, std::less<>> kKeeps = {
-    {"sSaveOrCancel", Cancel},        {"sSaveDropsTexts", Cancel},
-    {"sFileChangedKeepMine", No},     {"sFileChangedReload", No},
-    {"sFileChangedOverwrite", No},    {"sReplaceExistingFile", No},
-    {"sLeftoverCopyFound", Cancel},   {"sRecoveryFound", Cancel},
-    {"sLooseChanges", No},            {"sAdjustTextEditor", Cancel},
-    {"sReopenFileGone", No},          {"sUndisplayableAsk", No},
+    {"sSaveOrCancel", Cancel},      {"sSaveDropsTexts", Cancel},   {"sFileChangedKeepMine", No},
+    {"sFileChangedReload", No},     {"sFileChangedOverwrite", No}, {"sReplaceExistingFile", No},
+    {"sLeftoverCopyFound", Cancel}, {"sRecoveryFound", Cancel},    {"sLooseChanges", No},
+    {"sAdjustTextEditor", Cancel},  {"sReopenFileGone", No},       {"sUndisplayableAsk", No},
 };
 
 // Asks `question` through the Qt boxes and answers it with `key` sent through the

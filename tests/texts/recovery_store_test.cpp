@@ -108,7 +108,8 @@ TEST_F(RecoveryStoreTest, PlantedFifosDevicesLinksAndOtherUsersFilesAreSkippedWi
   test::WriteBytes(Folder() / (stem(linkedTexts) + ".about"), "edited=1\nfile=/a.txt");
   fs::create_symlink("/dev/zero", Folder() / (stem(linkedTexts) + ".txt"));
   const pid_t huge = GoneProcess();
-  test::WriteBytes(Folder() / (stem(huge) + ".about"), "edited=1\nfile=/" + std::string(70000, 'a'));
+  test::WriteBytes(Folder() / (stem(huge) + ".about"),
+                   "edited=1\nfile=/" + std::string(70000, 'a'));
   const pid_t foreign = GoneProcess();
   const bool otherUser = test::CanActAsNobody();
   if (otherUser) {
