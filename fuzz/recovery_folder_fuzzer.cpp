@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string digits = input.Field();
     const std::string bytes = input.Field();
     const std::string name = EntryName(kind, digits);
+    std::error_code taken;
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos) {
+        name.find('\0') != std::string::npos || fs::exists(fs::symlink_status(folder / name, taken))) {
       continue;
     }
     Plant(folder / name, kind, bytes);

@@ -12,9 +12,9 @@ namespace dz {
 
 inline constexpr std::size_t kQuotedInputLimit = 80;
 
-// `input` with control characters escaped as \n, \r, \t or \xNN, cut after `limit`
-// characters (never inside a UTF-8 sequence) with an ellipsis and the whole length, as in
-// "abc… (4194304 bytes)". Only the part shown is looked at.
+// `input` with control characters escaped as \n, \r, \t or \xNN (and so every byte that
+// is not part of a whole UTF-8 character), cut after `limit` characters with an ellipsis
+// and the whole length, as in "abc… (4194304 bytes)". Only the part shown is looked at.
 [[nodiscard]] std::string QuotedInput(std::string_view input,
                                       std::size_t limit = kQuotedInputLimit);
 

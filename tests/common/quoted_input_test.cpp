@@ -19,6 +19,7 @@ TEST(QuotedInput, ShortInputStaysWithControlCharactersEscaped) {
       {"tab\there\r\n", "tab\\there\\r\\n"},
       {"esc\x1B[2J\x7F", "esc\\x1B[2J\\x7F"},
       {"Größe", "Größe"},
+      {"\xBB\xBB\xC3", "\\xBB\\xBB\\xC3"}, // no whole character: shown byte by byte
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QuotedInput(c.input), c.shown) << c.input;
@@ -38,6 +39,9 @@ TEST(QuotedInput, LongInputIsCutWithAnEllipsisAndItsLength) {
   }
   EXPECT_EQ(QuotedInput(umlauts, 3), "üüü\xE2\x80\xA6 (20 bytes)");
   EXPECT_EQ(QuotedInput("abcd", 4), "abcd") << "exactly the limit is not cut";
+  const std::string stray = "@" + std::string(400, '\xBB');
+  EXPECT_EQ(QuotedInput(stray, 2), "@\\xBB\xE2\x80\xA6 (401 bytes)")
+      << "stray bytes count one character each";
 }
 
 } // namespace
