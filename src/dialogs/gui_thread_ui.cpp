@@ -1,35 +1,12 @@
 #include "dialogs/gui_thread_ui.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QObject>
-#include <QThread>
+#include "dialogs/hand_off.h"
 
 namespace dz {
 
-void RunOnThreadOf(QObject& context, const std::function<void()>& work) {
-  if (QThread::currentThread() == context.thread()) {
-    work();
-    return;
-  }
-  QMetaObject::invokeMethod(
-      &context, [&work] { work(); }, Qt::BlockingQueuedConnection);
-}
-
-void EndWorker(QThread& worker, GuiThreadUi& ui, QObject& context) {
-  if (!worker.isRunning()) {
-    return;
-  }
-  ui.Detach();
-  worker.requestInterruption();
-  while (!worker.wait(10)) {
-    QCoreApplication::sendPostedEvents(&context, QEvent::MetaCall);
-  }
-}
-
 void GuiThreadUi::Forward(const std::function<void()>& work) {
   if (!m_detached) {
-    RunOnThreadOf(m_context, [this, &work] {
+    m_window.RunAndWait([this, &work] {
       if (!m_detached) {
         work();
       }
