@@ -90,6 +90,8 @@ void HandOffTarget::RunPosted() {
 }
 
 bool HandOffTarget::event(QEvent* event) {
+  // Before even its type is read; for an event that is no hand-off it marks nothing.
+  MarkTakenOver(event);
   if (event->type() == HandOffType()) {
     static_cast<HandOffEvent*>(event)->Run();
     return true;
