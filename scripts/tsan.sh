@@ -18,4 +18,7 @@ export TSAN_OPTIONS="suppressions=$root/tests/tsan-qt.supp second_deadlock_stack
 cd "$dir"
 # One test at a time: the sanitizer slows every thread several times, and the tests that
 # give a peer thread real time to answer (paced clocks) must not compete for the cores.
-ctest --output-on-failure -j 1 --timeout 600 -L '^(comm|cli|tools|dialogs|document|mainwindow|shell)$'
+# The install test needs every file of a whole build (manual pages, changelog), which this
+# one leaves out; it runs no thread of its own, and ./test.sh runs it.
+ctest --output-on-failure -j 1 --timeout 600 -L '^(comm|cli|tools|dialogs|document|mainwindow|shell)$' \
+  -E '^InstallTest\.'
