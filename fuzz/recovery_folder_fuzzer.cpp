@@ -69,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = EntryName(kind, digits);
     std::error_code taken;
     constexpr std::size_t kLongestName = 255; // what a Linux file system takes
-    if (name.empty() || name.size() > kLongestName || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos || fs::exists(fs::symlink_status(folder / name, taken))) {
+    if (name.empty() || name.size() > kLongestName || name == "." || name == ".." ||
+        name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
+        fs::exists(fs::symlink_status(folder / name, taken))) {
       continue;
     }
     Plant(folder / name, kind, bytes);
