@@ -4,6 +4,8 @@
 #include "common/strings.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
+#include "mainwindow/disk_changes.h"
 #include "mainwindow/window_questions.h"
 #include "platform/state_folder.h"
 #include "platform/tick_source.h"
@@ -23,10 +25,15 @@
 namespace dz {
 
 RecoveryFiles::RecoveryFiles(TextDocument& document, const NationalStringList& catalog,
-                             UiServices& ui, Hooks hooks)
-    : m_document(document), m_catalog(catalog), m_ui(ui), m_hooks(std::move(hooks)),
+                             UiServices& ui, CommandWindow& window)
+    : m_document(document), m_catalog(catalog), m_ui(ui), m_window(window),
       m_store(StateFolder(), catalog, ::getpid()),
-      m_keeper(document, m_store, SystemTicks(), m_hooks.storePendingEdit, m_hooks.seenOnDisk) {}
+      m_keeper(document, m_store, SystemTicks(), &window) {}
+
+void RecoveryFiles::FollowDiskChanges(DiskChanges& changes) {
+  m_diskChanges = &changes;
+  m_keeper.SetSeenOnDisk([this] { return m_diskChanges->Seen(); });
+}
 
 void RecoveryFiles::OfferAbandoned() {
   std::vector<std::string> skipped;
@@ -58,11 +65,14 @@ void RecoveryFiles::OfferAbandoned() {
         questions::kRecoveryFound.Ask(m_ui, question, MessageIcon::Question);
     if (answer == DialogButton::No) {
       RecoveryStore::Remove(recovery);
-    } else if (answer == DialogButton::Yes && m_hooks.mayReplaceTexts()) {
+    } else if (answer == DialogButton::Yes && m_window.MayReplaceTexts()) {
       if (const auto loaded = m_document.ReadFile(recovery.texts)) {
         // The texts are unsaved again, under their own file's name; their new recovery
         // file is this run's.
-        m_hooks.restore(*loaded, recovery.fileName, recovery.seen);
+        m_window.TakeTexts(*loaded, recovery.fileName, true);
+        if (m_diskChanges != nullptr) {
+          m_diskChanges->RememberAsSeen(recovery.seen);
+        }
         RecoveryStore::Remove(recovery);
         m_keeper.WriteNow();
         SayIfChangedSince(recovery);
