@@ -14,6 +14,7 @@
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
+#include "mainwindow/window_questions.h"
 #include "platform/file_sha256.h"
 #include "platform/ui_services.h"
 #include "texts/display_characters.h"
@@ -125,8 +126,8 @@ bool DisplayCommands::GoesOnDespiteUndisplayable() {
   const std::string question = catalog.LookupFormat(
       "sUndisplayableAsk", {TextNumberList(TextNumbersOf(found)),
                             UndisplayablePlace(found.front().text, found.front().at, catalog)});
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_place.ui.Ask(question, buttons, MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kUndisplayable.Ask(m_place.ui, question, MessageIcon::Warning) ==
+         DialogButton::Yes;
 }
 
 // Texts the reader changed as it read their file are not the file's: a display given them,
@@ -380,7 +381,7 @@ void DisplayCommands::RecordLastRun(const TUpDownloadDlg& dialog, const Source& 
 void DisplayCommands::SayNotRecorded(const std::string& why) {
   const DialogButton ok[] = {DialogButton::Ok};
   m_place.ui.Ask(ExpandLineBreaks(m_place.catalog.LookupFormat("sTransferRecordFailed", {why})), ok,
-                 MessageIcon::Warning);
+                 MessageIcon::Warning, DialogButton::Ok);
 }
 
 void DisplayCommands::WriteToManyDisplays() {
