@@ -139,10 +139,10 @@ bool DisplayCommands::GoesOnDespiteReaderChanges(bool write) {
     return true;
   }
   const std::string name = std::filesystem::path(document.FileName()).filename().string();
-  const std::string question = ExpandLineBreaks(m_place.catalog.LookupFormat(
-      write ? "sReaderChangedWrite" : "sReaderChangedCompare", {name}));
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_place.ui.Ask(question, buttons, MessageIcon::Warning) == DialogButton::Yes;
+  const WindowQuestion& asked =
+      write ? questions::kReaderChangedWrite : questions::kReaderChangedCompare;
+  const std::string question = ExpandLineBreaks(m_place.catalog.LookupFormat(asked.key, {name}));
+  return asked.Ask(m_place.ui, question, MessageIcon::Warning) == DialogButton::Yes;
 }
 
 DisplayCommands::Place DisplayCommands::UserPlace() const {
