@@ -20,9 +20,9 @@ public:
     Note(m_firstShown, text);
     m_target.ShowInfo(text);
   }
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override {
-    return m_target.Ask(text, buttons, icon);
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons, MessageIcon icon,
+                   DialogButton safe) override {
+    return m_target.Ask(text, buttons, icon, safe);
   }
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override {
     return m_target.AskOpenFileName(request);

@@ -14,6 +14,7 @@
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
+#include "mainwindow/window_questions.h"
 #include "platform/file_sha256.h"
 #include "platform/ui_services.h"
 #include "texts/display_characters.h"
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <filesystem>
 
 namespace dz {
 
@@ -123,8 +126,23 @@ bool DisplayCommands::GoesOnDespiteUndisplayable() {
   const std::string question = catalog.LookupFormat(
       "sUndisplayableAsk", {TextNumberList(TextNumbersOf(found)),
                             UndisplayablePlace(found.front().text, found.front().at, catalog)});
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_place.ui.Ask(question, buttons, MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kUndisplayable.Ask(m_place.ui, question, MessageIcon::Warning) ==
+         DialogButton::Yes;
+}
+
+// Texts the reader changed as it read their file are not the file's: a display given them,
+// or compared with them, would not be the file's either. The user hears so first; No, the
+// default, loses nothing.
+bool DisplayCommands::GoesOnDespiteReaderChanges(bool write) {
+  const TextDocument& document = m_place.document;
+  if (document.ReaderChanges().Empty()) {
+    return true;
+  }
+  const std::string name = std::filesystem::path(document.FileName()).filename().string();
+  const WindowQuestion& asked =
+      write ? questions::kReaderChangedWrite : questions::kReaderChangedCompare;
+  const std::string question = ExpandLineBreaks(m_place.catalog.LookupFormat(asked.key, {name}));
+  return asked.Ask(m_place.ui, question, MessageIcon::Warning) == DialogButton::Yes;
 }
 
 DisplayCommands::Place DisplayCommands::UserPlace() const {
@@ -176,14 +194,14 @@ void DisplayCommands::ReadFromDisplay() {
   RecordLastRun(*dialog, {}); // what was read went into the window, into no file
 }
 
-std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog) {
+std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog, bool write) {
   std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
     return std::nullopt;
   }
   // What the box still holds is part of what is written or compared.
   m_place.window.StoredTexts();
-  if (!GoesOnDespiteUndisplayable()) {
+  if (!GoesOnDespiteReaderChanges(write) || !GoesOnDespiteUndisplayable()) {
     return std::nullopt;
   }
   return port;
@@ -191,7 +209,7 @@ std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog
 
 void DisplayCommands::WriteToDisplay() {
   TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = PortForSending(dialog);
+  const std::optional<DisplayPort> port = PortForSending(dialog, true);
   if (!port) {
     return;
   }
@@ -209,7 +227,7 @@ void DisplayCommands::WriteToDisplay() {
 
 void DisplayCommands::CompareWithDisplay() {
   TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = PortForSending(dialog);
+  const std::optional<DisplayPort> port = PortForSending(dialog, false);
   if (!port) {
     return;
   }
@@ -284,7 +302,7 @@ void DisplayCommands::SayWhatWasDetected(int reported) {
 // texts, their history and their unsaved state stay as they are.
 void DisplayCommands::RunManyDisplays(bool write) {
   m_place.window.StoredTexts(); // what the box still holds is part of what is run
-  if (!GoesOnDespiteUndisplayable()) {
+  if (!GoesOnDespiteReaderChanges(write) || !GoesOnDespiteUndisplayable()) {
     return;
   }
   const Place place = UserPlace();
@@ -333,7 +351,9 @@ void DisplayCommands::RunManyDisplays(bool write) {
 
 DisplayCommands::Source DisplayCommands::TextsSource() const {
   Source source{m_place.document.FileName(), std::nullopt};
-  if (!source.file.empty() && !m_place.window.TextsUnsaved() && m_place.diskChanges.FileAsSeen()) {
+  // Texts the reader changed are not the file's bytes, whatever the disk holds.
+  if (!source.file.empty() && !m_place.window.TextsUnsaved() && m_place.diskChanges.FileAsSeen() &&
+      m_place.document.ReaderChanges().Empty()) {
     source.sha256 = FileSha256(source.file);
   }
   return source;
@@ -366,7 +386,7 @@ void DisplayCommands::RecordLastRun(const TUpDownloadDlg& dialog, const Source& 
 void DisplayCommands::SayNotRecorded(const std::string& why) {
   const DialogButton ok[] = {DialogButton::Ok};
   m_place.ui.Ask(ExpandLineBreaks(m_place.catalog.LookupFormat("sTransferRecordFailed", {why})), ok,
-                 MessageIcon::Warning);
+                 MessageIcon::Warning, DialogButton::Ok);
 }
 
 void DisplayCommands::WriteToManyDisplays() {

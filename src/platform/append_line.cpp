@@ -1,5 +1,6 @@
 #include "platform/append_line.h"
 
+#include "platform/followed_links.h"
 #include "platform/unique_fd.h"
 
 #include <fcntl.h>
@@ -70,7 +71,15 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
 }
 
 std::string AppendLineAfter(const std::filesystem::path& file, const LineAfter& make) {
-  const UniqueFd fd{::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
+  // Resolved here, with the kernel's rule for shared folders whatever the machine's
+  // setting, so that what is opened is the file itself and no link planted after.
+  const FollowedPath followed = FollowLinks(file);
+  if (followed.refused) {
+    return file.string() + ": " + RefusedLinkError(*followed.refused).message();
+  }
+  // Read as well as written: the line that follows is made from the last one.
+  const UniqueFd fd{
+      ::open(followed.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");
   }
