@@ -195,7 +195,7 @@ const std::array<OptionHelp, 12> kCommandOptions{{
      [](const CommandEntry& e) { return e.port && !e.manyPorts; }},
     {"--tls-ca FILE", "trust a TLS port's certificate by this CA (PEM) rather than the system's",
      [](const CommandEntry& e) { return e.port; }},
-    {"--tls-pin sha256:HEX", "trust a TLS port's certificate by its SHA-256 fingerprint alone",
+    {"--tls-pin sha256:HEX", "trust a TLS port's certificate by its SHA-256 fingerprint",
      [](const CommandEntry& e) { return e.port; }},
     {"--tls-cert FILE", "the client certificate (PEM) for a TLS port that asks for one",
      [](const CommandEntry& e) { return e.port; }},

@@ -141,6 +141,20 @@ std::string Dated(gnutls_x509_crt_t certificate, const char* lead,
   return certificate == nullptr ? std::string() : lead + DateOf(get(certificate)) + ")";
 }
 
+// Raises on the date faults among `status`, with the date the certificate names.
+void RaiseOnDates(unsigned status, gnutls_x509_crt_t certificate) {
+  if ((status & GNUTLS_CERT_EXPIRED) != 0) {
+    throw TlsFailure("the server's certificate has expired" +
+                     Dated(certificate, " (on ", gnutls_x509_crt_get_expiration_time) +
+                     "; the server needs a new one, or this computer's clock is wrong");
+  }
+  if ((status & GNUTLS_CERT_NOT_ACTIVATED) != 0) {
+    throw TlsFailure("the server's certificate is not valid yet" +
+                     Dated(certificate, " (from ", gnutls_x509_crt_get_activation_time) +
+                     "; check this computer's clock");
+  }
+}
+
 } // namespace
 
 struct TlsChannel::Session {
@@ -290,6 +304,17 @@ void TlsChannel::VerifyPin() {
     throw TlsFailure("pin mismatch: the server's certificate has the fingerprint " + got +
                      ", not the one pinned for this port");
   }
+  // The pin stands for the CA and the name, not for the certificate's dates.
+  const auto certificate = PeerCertificate(m_session->session.get());
+  const std::time_t now = std::time(nullptr);
+  unsigned status = 0;
+  if (certificate && gnutls_x509_crt_get_expiration_time(certificate.get()) < now) {
+    status |= GNUTLS_CERT_EXPIRED;
+  }
+  if (certificate && gnutls_x509_crt_get_activation_time(certificate.get()) > now) {
+    status |= GNUTLS_CERT_NOT_ACTIVATED;
+  }
+  RaiseOnDates(status, certificate.get());
 }
 
 void TlsChannel::VerifyTrust() {
@@ -310,16 +335,7 @@ void TlsChannel::VerifyTrust() {
                                    : "the CA file " + m_settings.caFile + " holds") +
         "; name its CA's certificate file for this port, or pin the certificate");
   }
-  if ((status & GNUTLS_CERT_EXPIRED) != 0) {
-    throw TlsFailure("the server's certificate has expired" +
-                     Dated(certificate.get(), " (on ", gnutls_x509_crt_get_expiration_time) +
-                     "; the server needs a new one, or this computer's clock is wrong");
-  }
-  if ((status & GNUTLS_CERT_NOT_ACTIVATED) != 0) {
-    throw TlsFailure("the server's certificate is not valid yet" +
-                     Dated(certificate.get(), " (from ", gnutls_x509_crt_get_activation_time) +
-                     "; check this computer's clock");
-  }
+  RaiseOnDates(status, certificate.get());
   if ((status & GNUTLS_CERT_UNEXPECTED_OWNER) != 0) {
     throw TlsFailure("host name mismatch: the server's certificate is not for " + m_host);
   }

@@ -6,8 +6,9 @@
 // TCP connection), and it does no waiting of its own: whoever carries it waits.
 //
 // The server is trusted by a CA file, the system's trust store or a pinned certificate
-// fingerprint (tls_settings.h); its host name is checked against its certificate unless
-// the certificate is pinned. The causes in TlsFailure are sentences for the user.
+// fingerprint (tls_settings.h); its dates are checked, and its host name against its
+// certificate unless the certificate is pinned. The causes in TlsFailure are sentences for the
+// user.
 
 #include "comm/tls_settings.h"
 

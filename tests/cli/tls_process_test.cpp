@@ -114,6 +114,7 @@ TEST_F(TlsProcesses, EachFailureNamesThePortAndTheCause) {
        "unknown CA: the server's certificate is not signed by a CA that this "
        "computer trusts"},
       {Port::Expired, Ca(), "the server's certificate has expired (on 2020-02-01"},
+      {Port::Expired, {"--tls-pin", server->ExpiredPin()}, "the server's certificate has expired"},
       {Port::OtherHost, Ca(), "host name mismatch: the server's certificate is not for 127.0.0.1"},
       {Port::Good,
        {"--tls-pin", otherPin},

@@ -93,13 +93,19 @@ bool Ser2netTlsServer::MakeCertificates() {
   const fs::path allowed = dir / "auth" / kClientName / "allowed_certs";
   fs::create_directories(allowed);
   fs::copy_file(dir / "ca.pem", allowed / "ca.pem");
-  Child fingerprint{
-      {kOpenssl, "x509", "-noout", "-fingerprint", "-sha256", "-in", (dir / "good.pem").string()}};
-  if (!run({kOpenssl, "rehash", allowed.string()}) || fingerprint.Wait() != 0) {
+  if (!run({kOpenssl, "rehash", allowed.string()})) {
     return false;
   }
-  const std::string& out = fingerprint.Out();
-  m_pin = "sha256:" + out.substr(out.find('=') + 1, out.find('\n') - out.find('=') - 1);
+  for (const auto& [file, pin] :
+       {std::pair{"good.pem", &m_pin}, std::pair{"expired.pem", &m_expiredPin}}) {
+    Child fingerprint{
+        {kOpenssl, "x509", "-noout", "-fingerprint", "-sha256", "-in", (dir / file).string()}};
+    if (fingerprint.Wait() != 0) {
+      return false;
+    }
+    const std::string& out = fingerprint.Out();
+    *pin = "sha256:" + out.substr(out.find('=') + 1, out.find('\n') - out.find('=') - 1);
+  }
   chmod(ClientKey().c_str(), 0600);
   return true;
 }

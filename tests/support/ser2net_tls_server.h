@@ -45,8 +45,10 @@ public:
   std::filesystem::path CaFile() const { return m_dir.Path() / "ca.pem"; }
   std::filesystem::path ClientCert() const { return m_dir.Path() / "client.pem"; }
   std::filesystem::path ClientKey() const { return m_dir.Path() / "client.key"; }
-  // The good certificate's fingerprint as a pin ("sha256:..."), from openssl.
+  // The good certificate's fingerprint as a pin, as openssl prints it ("sha256:AB:CD:...").
   std::string GoodPin() const { return m_pin; }
+  // The expired certificate's.
+  std::string ExpiredPin() const { return m_expiredPin; }
 
 private:
   bool MakeCertificates();
@@ -55,6 +57,7 @@ private:
   TempDir m_dir;
   std::array<int, kPorts> m_ports{};
   std::string m_pin;
+  std::string m_expiredPin;
   std::string m_log;
   std::unique_ptr<class Child> m_process; // "class": test helpers named Child hide it
   bool m_running = false;
