@@ -38,7 +38,8 @@ const std::array<CommandEntry, 8> kCommands{{
      .run = Convert},
     {.name = "write",
      .usage = "FILE --port PORT...",
-     .summary = "write the texts of FILE to the displays",
+     .summary = "write the texts of FILE to the displays (--changed-only: only\n"
+                "what differs from what they hold)",
      .files = 1,
      .port = true,
      .manyPorts = true,
@@ -47,6 +48,8 @@ const std::array<CommandEntry, 8> kCommands{{
      .stoppable = true,
      .json = true,
      .record = true,
+     .changedOnly = true,
+     .backup = true,
      .run = WriteCommand},
     {.name = "read",
      .usage = "FILE --port PORT",
@@ -128,6 +131,10 @@ constexpr std::string_view kNotes =
     "write and verify refuse texts holding characters the display cannot show as text\n"
     "(such as ß ° µ €, or a normal ^), naming text, line, column and character;\n"
     "--allow-undisplayable sends them as they are.\n"
+    "write --changed-only reads each display, checks before writing that it still holds\n"
+    "what was read, writes only the texts, setup and switches that differ and reads them\n"
+    "back; a display that holds the file already gets no write at all. --backup DIR\n"
+    "keeps what each display held before the write as a text file named by port and time.\n"
     "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify found\n"
     "differences (and no port failed).\n"
     "Results go to standard output; information lines and progress to standard error.\n"
@@ -140,11 +147,12 @@ constexpr std::string_view kNotes =
     "  ports    name, device, adapter, byId, byPath\n"
     "  others   command, port (as named), device (what it stands for), model, file,\n"
     "           texts, clock (YYYY-MM-DDTHH:MM:SS), set, differences [{kind, text,\n"
-    "           detail, description}], result (ok, differs, failed, stopped), and for a\n"
+    "           detail, description}], written (text frames sent by write\n"
+    "           --changed-only), result (ok, differs, failed, stopped), and for a\n"
     "           failure error {code (failed, stopped, usage), message}\n"
     "A usage error with --json gives {\"error\": {\"code\": \"usage\", \"message\"}}.\n"
     "Transfer record (--record FILE): one JSON line appended per port and run, with the\n"
-    "keys above (not differences) and time (UTC, ISO 8601), seconds (the duration) and\n"
+    "keys above (differences only with written) and time (UTC, ISO 8601), seconds (the duration) and\n"
     "sha256 (of the file's bytes; null when a read saved none); lines of runs at the\n"
     "same time never mix.\n";
 
@@ -155,7 +163,7 @@ struct OptionHelp {
   bool (*takes)(const CommandEntry&);
 };
 
-const std::array<OptionHelp, 7> kCommandOptions{{
+const std::array<OptionHelp, 9> kCommandOptions{{
     {"--port PORT", "a display's port (see PORT); once for each display",
      [](const CommandEntry& e) { return e.port && e.manyPorts; }},
     {"--port PORT", "the display's port (see PORT)",
@@ -166,6 +174,10 @@ const std::array<OptionHelp, 7> kCommandOptions{{
      [](const CommandEntry& e) { return e.set; }},
     {"--drop-extra-texts", "leave out the texts there is no place for",
      [](const CommandEntry& e) { return e.dropExtraTexts; }},
+    {"--changed-only", "read the display first and write only what differs",
+     [](const CommandEntry& e) { return e.changedOnly; }},
+    {"--backup DIR", "keep what each display held before the write in DIR",
+     [](const CommandEntry& e) { return e.backup; }},
     {"--json", "print the results as JSON (keys: see --help)",
      [](const CommandEntry& e) { return e.json; }},
     {"--record FILE", "append a JSON line per port to the record FILE",
@@ -342,11 +354,22 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
+    } else if (arg == "--changed-only" && entry.changedOnly) {
+      parsed.changedOnly = true;
+    } else if (std::optional<std::string> backup =
+                   entry.backup ? OptionValue("--backup", args, i) : std::nullopt) {
+      if (backup->empty()) {
+        return "--backup needs a DIR";
+      }
+      parsed.backup = std::move(*backup);
     } else if (arg == "--allow-undisplayable" && entry.allowUndisplayable) {
       parsed.allowUndisplayable = true;
     } else if (arg.starts_with("-")) {
       if (arg == "--separator" && entry.separator) {
         return "--separator needs comma, semicolon or tab";
+      }
+      if (arg == "--backup" && entry.backup) {
+        return "--backup needs a DIR";
       }
       if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");

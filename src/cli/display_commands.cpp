@@ -259,10 +259,13 @@ int WriteCommand(const CliContext& context, const DisplayEnvironment& environmen
                  const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
   const bool refused = !args.allowUndisplayable && RefusesUndisplayable(context, file);
-  return OnPorts(
-      context, environment, args,
-      UnlessRefused(refused, [file](const CliContext& c, const DisplayEnvironment& e,
-                                    const DisplayPort& p) { return RunWrite(c, e, p, file); }));
+  const WriteOptions options{.changedOnly = args.changedOnly, .backup = args.backup};
+  return OnPorts(context, environment, args,
+                 UnlessRefused(refused, [file, options](const CliContext& c,
+                                                        const DisplayEnvironment& e,
+                                                        const DisplayPort& p) {
+                   return RunWrite(c, e, p, file, options);
+                 }));
 }
 
 int ReadCommand(const CliContext& context, const DisplayEnvironment& environment,

@@ -5,11 +5,13 @@
 #include "cli/text_commands.h"
 #include "language/national_strings.h"
 #include "texts/difference_text.h"
+#include "texts/display_backup.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "texts/texts_file_format.h"
 
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <ostream>
 
@@ -100,13 +102,90 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
                ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {}
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
-                              const ClockTime& time) {
-  const JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
+                              const ClockTime& time,
+                              std::function<bool(const TextsContent&)> beforeWriting) {
+  JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
+  place.beforeWriting = std::move(beforeWriting);
   return RunDisplayJob(place, kind, texts, display, time);
 }
 
+namespace {
+
+// Keeps what the display held in the backup folder; false (and why on the error
+// stream) when it could not be kept, so that nothing is written without it.
+bool KeepBackup(const CliContext& context, const DisplayPort& port, const TextsContent& held,
+                const std::filesystem::path& folder) {
+  const BackupOutcome kept = SaveDisplayBackup(held, folder, port.name,
+                                               std::chrono::system_clock::now(), context.ui,
+                                               context.catalog);
+  if (kept.file.empty()) {
+    context.err << "dizazuz-cli: nothing was written: " << kept.failure << '\n';
+    return false;
+  }
+  context.out << "backup: " << kept.file.string() << '\n';
+  return true;
+}
+
+// A whole write with a backup reads the display first.
+bool BackupBeforeWrite(const CliContext& context, const DisplayEnvironment& environment,
+                       const DisplayPort& port, const TTdTexts& file,
+                       const std::filesystem::path& folder) {
+  TTdTexts held{context.ui, context.catalog};
+  held.SetProduct(file.ProductIndex);
+  DisplaySession session{context, environment, port};
+  if (session.Run(JobKind::Read, held).outcome != TransferOutcome::Done) {
+    context.err << "dizazuz-cli: nothing was written: the display was not read completely "
+                   "for the backup\n";
+    return false;
+  }
+  held.SetProduct(held.ProductIndex);
+  return KeepBackup(context, port, held.Content(), folder);
+}
+
+void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdTexts& display,
+                     const JobResult& result);
+
+// Reads the display whole, keeps a backup of it when asked, then writes what differs.
+int RunWriteChanged(const CliContext& context, const DisplayEnvironment& environment,
+                    const DisplayPort& port, const std::filesystem::path& fileName,
+                    TTdTexts& file, const WriteOptions& options) {
+  TTdTexts display{context.ui, context.catalog};
+  DisplaySession session{context, environment, port};
+  // The backup is kept between the read and the first write: the job asks for it.
+  std::function<bool(const TextsContent&)> backup;
+  if (!options.backup.empty()) {
+    backup = [&](const TextsContent& held) {
+      return KeepBackup(context, port, held, options.backup);
+    };
+  }
+  const JobResult result =
+      session.Run(JobKind::WriteChanged, file, &display, {}, std::move(backup));
+  NoteTransfer(context, file, fileName, result.outcome);
+  if (result.before) {
+    NoteDifferences(context, file, display, result);
+  }
+  return TransferExit(context, result.outcome,
+                      "the display did not get everything from " + fileName.string());
+}
+
+void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdTexts& display,
+                     const JobResult& result) {
+  for (const TextDifference& difference : result.differences) {
+    AddDifference(context, difference,
+                  DifferenceReportLine(file, display, difference, context.catalog));
+  }
+  if (context.result != nullptr) {
+    context.result->written = result.written.texts;
+    context.result->model = ProductRecord(display.ProductIndex).Name;
+  }
+  AddResultLine(context, context.catalog.LookupFormat("sDifferencesWritten", {result.written.texts}));
+}
+
+} // namespace
+
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const DisplayPort& port, const std::filesystem::path& fileName) {
+             const DisplayPort& port, const std::filesystem::path& fileName,
+             const WriteOptions& options) {
   TTdTexts texts{context.ui, context.catalog};
   TakeDefaultModel(texts);
   if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
@@ -114,6 +193,13 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
     return kExitFailure;
   }
   LoadNotesSaid(context);
+  if (options.changedOnly) {
+    return RunWriteChanged(context, environment, port, fileName, texts, options);
+  }
+  if (!options.backup.empty() &&
+      !BackupBeforeWrite(context, environment, port, texts, options.backup)) {
+    return kExitFailure;
+  }
   DisplaySession session{context, environment, port};
   const TransferOutcome outcome = session.Run(JobKind::Write, texts).outcome;
   NoteTransfer(context, texts, fileName, outcome);

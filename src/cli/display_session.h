@@ -10,6 +10,7 @@
 #include "comm/display_port.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace dz::cli {
@@ -21,7 +22,8 @@ public:
                  DisplayPort port);
   // Runs `kind` on `texts` (see RunDisplayJob).
   JobResult Run(JobKind kind, TTdTexts& texts, TTdTexts* display = nullptr,
-                const ClockTime& time = {});
+                const ClockTime& time = {},
+                std::function<bool(const TextsContent&)> beforeWriting = {});
 
 private:
   const CliContext& m_context;
@@ -31,8 +33,19 @@ private:
   ConsoleEvents m_events;
 };
 
+// How a write goes: whole, or only what differs; and where what the display held is kept.
+struct WriteOptions {
+  bool changedOnly = false;
+  std::filesystem::path backup{}; // empty: no backup
+};
+
+// Writes FILE; with `changedOnly` reads the display whole first and writes only what
+// differs, and the result lists the differences and how many texts were written. With a
+// backup folder, what the display held is saved there before anything is written (a
+// whole write reads the display first for it).
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const DisplayPort& port, const std::filesystem::path& fileName);
+             const DisplayPort& port, const std::filesystem::path& fileName,
+             const WriteOptions& options = {});
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,
             const DisplayPort& port, const std::filesystem::path& fileName);
 // Reads the display into a collection of its own and prints one line per difference

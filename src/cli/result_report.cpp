@@ -41,7 +41,10 @@ Json ResultJson(const PortResult& result) {
     json["clock"] = IsoClock(*result.clock);
     json["set"] = result.clockSet;
   }
-  if (result.command == "verify" && result.exitCode != 1) {
+  if (result.written) {
+    json["written"] = *result.written;
+  }
+  if ((result.command == "verify" && result.exitCode != 1) || result.written) {
     Json differences = Json::array();
     for (const DifferenceItem& item : result.differences) {
       differences.push_back({{"kind", item.kind},
@@ -119,7 +122,14 @@ std::string RecordResult(const std::string& file, const PortResult& result,
                         .clock = result.clock ? IsoClock(*result.clock) : std::string{},
                         .clockSet = result.clockSet,
                         .result = ResultWord(result),
-                        .message = result.message};
+                        .message = result.message,
+                        .written = result.written,
+                        .differences = {}};
+  if (result.written) {
+    for (const DifferenceItem& item : result.differences) {
+      record.differences.push_back({item.kind, item.text, item.detail});
+    }
+  }
   // A read that failed saved nothing: what is under its name is not the run's.
   const bool fileIsTheRuns = result.command != "read" || result.exitCode == 0;
   if (!record.file.empty() && fileIsTheRuns) {

@@ -44,6 +44,15 @@ std::string TransferRecordLine(const TransferRecord& record) {
     line["clock"] = record.clock;
     line["set"] = record.clockSet;
   }
+  if (record.written) {
+    line["written"] = *record.written;
+    auto differences = nlohmann::ordered_json::array();
+    for (const TransferRecord::Difference& difference : record.differences) {
+      differences.push_back(
+          {{"kind", difference.kind}, {"text", difference.text}, {"detail", difference.detail}});
+    }
+    line["differences"] = std::move(differences);
+  }
   line["result"] = record.result;
   line["message"] = record.message;
   // Names and messages may hold bytes that are no UTF-8 (a device path is any bytes):

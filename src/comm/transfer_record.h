@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dz {
 
@@ -26,6 +27,14 @@ struct TransferRecord {
   bool clockSet = false;    // whether the clock was set, not only read
   std::string result;       // ok, differs, failed, stopped
   std::string message;      // why, when it did not succeed
+  // A write of differences: the text frames it sent, and what differed before.
+  std::optional<int> written;
+  struct Difference {
+    std::string kind; // product, setup, line, print, alarm
+    int text = -1;
+    int detail = 0;
+  };
+  std::vector<Difference> differences;
 };
 
 // The record as one line of JSON (no line break); its keys are English in every language.

@@ -50,7 +50,9 @@ TransferRecord JobRecord(const JobEnd& end, const DisplayPort& port, const std::
                         .clock = {},
                         .clockSet = false,
                         .result = ResultWord(end),
-                        .message = {}};
+                        .message = {},
+                        .written = {},
+                        .differences = {}};
   if (end.reportedModel) {
     record.model = ProductRecord(*end.reportedModel).Name;
   }

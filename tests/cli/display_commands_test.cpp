@@ -15,6 +15,7 @@
 #include "support/file_bytes.h"
 #include "support/paced_ticks.h"
 #include "support/scripted_ui.h"
+#include "support/slave_input.h"
 #include "support/test_paths.h"
 #include "texts/csv_file.h"
 #include "texts/product_catalog.h"
@@ -36,20 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The count of bytes waiting at a pseudo-terminal's slave, seen through a descriptor of
-// our own that never reads, so the clock can follow what the tool under test receives.
-class SlaveInput {
-public:
-  explicit SlaveInput(const std::string& path)
-      : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY)) {}
-  int Waiting() const {
-    int waiting = 0;
-    return ::ioctl(m_fd.Get(), FIONREAD, &waiting) == 0 ? waiting : 0;
-  }
-
-private:
-  UniqueFd m_fd;
-};
+using test::SlaveInput;
 
 class DisplayCommands : public ::testing::Test {
 protected:

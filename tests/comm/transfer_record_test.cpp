@@ -26,7 +26,9 @@ TEST(TransferRecord, OneLineOfJsonWithTheRunsFacts) {
       .clock = {},
       .clockSet = false,
       .result = "failed",
-      .message = "The serial port could not be opened."};
+      .message = "The serial port could not be opened.",
+      .written = {},
+      .differences = {}};
   const std::string line = TransferRecordLine(record);
   EXPECT_EQ(line.find('\n'), std::string::npos);
   const nlohmann::json json = nlohmann::json::parse(line);
