@@ -1,6 +1,7 @@
 #include "cli/command_table.h"
 
 #include "cli/display_commands.h"
+#include "cli/plant_commands.h"
 #include "cli/text_commands.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ int Convert(const CliContext& context, const DisplayEnvironment& /*environment*/
                     args.separator.value_or(SavedCsvSeparator()));
 }
 
-const std::array<CommandEntry, 8> kCommands{{
+const std::array<CommandEntry, 10> kCommands{{
     {.name = "info",
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
@@ -72,6 +73,24 @@ const std::array<CommandEntry, 8> kCommands{{
      .json = true,
      .record = true,
      .run = VerifyCommand},
+    {.name = "plan",
+     .usage = "PLANT",
+     .summary = "compare every display of the plant file PLANT with its texts\n"
+                "(nothing is written)",
+     .files = 1,
+     .stoppable = true,
+     .json = true,
+     .record = true,
+     .run = PlanCommand},
+    {.name = "apply",
+     .usage = "PLANT",
+     .summary = "write to every display of PLANT only what differs from its texts",
+     .files = 1,
+     .stoppable = true,
+     .json = true,
+     .record = true,
+     .backup = true,
+     .run = ApplyCommand},
     {.name = "detect",
      .usage = "--port PORT...",
      .summary = "print the model of the attached displays",
@@ -135,8 +154,14 @@ constexpr std::string_view kNotes =
     "what was read, writes only the texts, setup and switches that differ and reads them\n"
     "back; a display that holds the file already gets no write at all. --backup DIR\n"
     "keeps what each display held before the write as a text file named by port and time.\n"
-    "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify found\n"
-    "differences (and no port failed).\n"
+    "PLANT is a spreadsheet file with one row per display and the columns Display (a\n"
+    "name), Port (a PORT), Texts (a FILE, relative to PLANT's folder) and optionally\n"
+    "Model (the model expected). plan prints one line per display: in step, differs:\n"
+    "and what (texts, setup, switches, model), or failed: and why. apply writes the\n"
+    "differences to the displays that differ, and only to those: a second apply writes\n"
+    "nothing. With --json each display's line carries display, and for apply changed.\n"
+    "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify or plan\n"
+    "found differences (and no port failed).\n"
     "Results go to standard output; information lines and progress to standard error.\n"
     "\"dizazuz-cli COMMAND --help\" or \"dizazuz-cli help COMMAND\" explains one command.\n"
     "\n"

@@ -56,51 +56,6 @@ std::optional<std::string> StoredNetworkPort(std::string_view name) {
   return std::nullopt;
 }
 
-// The port of PORT, or the exit code of the message given instead.
-std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
-                                      int& exitCode) {
-  if (const std::optional<int> number = ComNumber(port)) {
-    if (*number < 1 || *number > TComPort::kMaxPorts) {
-      exitCode =
-          UsageError(context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
-      return std::nullopt;
-    }
-    // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
-    std::optional<std::string> device = ComPortNames().DeviceOf(*number);
-    if (!device) {
-      context.err << "dizazuz-cli: no serial device is present as " << UpperCaseAscii(port)
-                  << "; \"dizazuz-cli ports\" lists the ports there are\n";
-      exitCode = kExitFailure;
-      return std::nullopt;
-    }
-    return DisplayPort{std::string{port}, std::move(*device)};
-  }
-  if (IsNetworkPortName(port)) {
-    std::string error;
-    if (!ParseNetworkPort(port, error)) {
-      exitCode = UsageError(context.err, std::string{port} + ": " + error);
-      return std::nullopt;
-    }
-    return DisplayPort{std::string{port}, std::string{port}};
-  }
-  if (std::optional<std::string> url = StoredNetworkPort(port)) {
-    return DisplayPort{std::string{port}, std::move(*url)};
-  }
-  if (port.find('/') == std::string_view::npos) {
-    // A bare name of /dev, /dev/serial/by-id or /dev/serial/by-path.
-    if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
-      return DisplayPort{std::string{port}, std::move(*device)};
-    }
-    exitCode = UsageError(
-        context.err, "PORT must be COMn, a device path, a name in /dev/serial/by-id or by-path, "
-                     "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
-                     "kept in Preferences, not " +
-                         std::string{port});
-    return std::nullopt;
-  }
-  return DisplayPort{std::string{port}, std::string{port}};
-}
-
 int RunPorts(const CliContext& context) {
   const std::vector<ComPortEntry> entries = ListAllPorts();
   if (entries.empty()) {
@@ -220,6 +175,50 @@ PortJob UnlessRefused(bool refused, PortJob job) {
 }
 
 } // namespace
+
+std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
+                                      int& exitCode) {
+  if (const std::optional<int> number = ComNumber(port)) {
+    if (*number < 1 || *number > TComPort::kMaxPorts) {
+      exitCode =
+          UsageError(context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
+      return std::nullopt;
+    }
+    // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
+    std::optional<std::string> device = ComPortNames().DeviceOf(*number);
+    if (!device) {
+      context.err << "dizazuz-cli: no serial device is present as " << UpperCaseAscii(port)
+                  << "; \"dizazuz-cli ports\" lists the ports there are\n";
+      exitCode = kExitFailure;
+      return std::nullopt;
+    }
+    return DisplayPort{std::string{port}, std::move(*device)};
+  }
+  if (IsNetworkPortName(port)) {
+    std::string error;
+    if (!ParseNetworkPort(port, error)) {
+      exitCode = UsageError(context.err, std::string{port} + ": " + error);
+      return std::nullopt;
+    }
+    return DisplayPort{std::string{port}, std::string{port}};
+  }
+  if (std::optional<std::string> url = StoredNetworkPort(port)) {
+    return DisplayPort{std::string{port}, std::move(*url)};
+  }
+  if (port.find('/') == std::string_view::npos) {
+    // A bare name of /dev, /dev/serial/by-id or /dev/serial/by-path.
+    if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
+      return DisplayPort{std::string{port}, std::move(*device)};
+    }
+    exitCode = UsageError(
+        context.err, "PORT must be COMn, a device path, a name in /dev/serial/by-id or by-path, "
+                     "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
+                     "kept in Preferences, not " +
+                         std::string{port});
+    return std::nullopt;
+  }
+  return DisplayPort{std::string{port}, std::string{port}};
+}
 
 int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args) {
   const bool several = args.allPorts || args.ports.size() > 1;

@@ -90,6 +90,20 @@ void AddDifference(const CliContext& context, const TextDifference& difference, 
   context.result->lines.push_back(std::move(line));
 }
 
+std::string OtherModelLine(std::uint8_t attached, std::uint8_t expected) {
+  return "the display is a " + std::string{ProductRecord(attached).Name} + ", the plant expects " +
+         std::string{ProductRecord(expected).Name};
+}
+
+void AddModelDifference(const CliContext& context, std::uint8_t attached, std::uint8_t expected) {
+  std::string line = OtherModelLine(attached, expected);
+  if (context.result != nullptr) {
+    context.result->differences.push_back(
+        DifferenceItem{.kind = "model", .text = kNoText, .detail = 0, .description = line});
+  }
+  AddResultLine(context, std::move(line));
+}
+
 } // namespace
 
 DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironment& environment,
@@ -152,14 +166,15 @@ int RunWriteChanged(const CliContext& context, const DisplayEnvironment& environ
   TTdTexts display{context.ui, context.catalog};
   DisplaySession session{context, environment, port};
   // The backup is kept between the read and the first write: the job asks for it.
-  std::function<bool(const TextsContent&)> backup;
-  if (!options.backup.empty()) {
-    backup = [&](const TextsContent& held) {
-      return KeepBackup(context, port, held, options.backup);
-    };
-  }
-  const JobResult result =
-      session.Run(JobKind::WriteChanged, file, &display, {}, std::move(backup));
+  const auto beforeWriting = [&](const TextsContent& held) {
+    if (options.expectedModel && *options.expectedModel != held.productIndex) {
+      context.err << "dizazuz-cli: nothing was written: "
+                  << OtherModelLine(held.productIndex, *options.expectedModel) << '\n';
+      return false;
+    }
+    return options.backup.empty() || KeepBackup(context, port, held, options.backup);
+  };
+  const JobResult result = session.Run(JobKind::WriteChanged, file, &display, {}, beforeWriting);
   NoteTransfer(context, file, fileName, result.outcome);
   if (result.before) {
     NoteDifferences(context, file, display, result);
@@ -228,7 +243,8 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const DisplayPort& port, const std::filesystem::path& fileName) {
+              const DisplayPort& port, const std::filesystem::path& fileName,
+              std::optional<std::uint8_t> expectedModel) {
   TTdTexts file{context.ui, context.catalog};
   TakeDefaultModel(file);
   if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
@@ -257,7 +273,12 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   if (context.result != nullptr) {
     context.result->model = ProductRecord(display.ProductIndex).Name;
   }
-  return result.differences.empty() ? kExitSuccess : kExitDifferences;
+  bool otherModel = false;
+  if (expectedModel && *expectedModel != display.ProductIndex) {
+    otherModel = true;
+    AddModelDifference(context, display.ProductIndex, *expectedModel);
+  }
+  return result.differences.empty() && !otherModel ? kExitSuccess : kExitDifferences;
 }
 
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,

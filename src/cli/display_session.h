@@ -10,7 +10,9 @@
 #include "comm/display_port.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dz::cli {
@@ -36,7 +38,8 @@ private:
 // How a write goes: whole, or only what differs; and where what the display held is kept.
 struct WriteOptions {
   bool changedOnly = false;
-  std::filesystem::path backup{}; // empty: no backup
+  std::filesystem::path backup{};             // empty: no backup
+  std::optional<std::uint8_t> expectedModel{}; // changed only: refuse a display of another
 };
 
 // Writes FILE; with `changedOnly` reads the display whole first and writes only what
@@ -51,8 +54,11 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 // Reads the display into a collection of its own and prints one line per difference
 // from FILE on the output; the protocol's information lines go to the error stream so
 // that the output is the report alone.
+// `expectedModel`, when given, is the model the display must be; another counts as a
+// difference of the model.
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const DisplayPort& port, const std::filesystem::path& fileName);
+              const DisplayPort& port, const std::filesystem::path& fileName,
+              std::optional<std::uint8_t> expectedModel = std::nullopt);
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
               const DisplayPort& port);
 int RunClock(const CliContext& context, const DisplayEnvironment& environment,

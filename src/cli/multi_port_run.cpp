@@ -95,7 +95,8 @@ bool RefusesSameDevice(const CliContext& context,
 } // namespace
 
 int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
-               const std::vector<std::string>& ports, PortResolver resolve, const PortJob& job) {
+               const std::vector<std::string>& ports, PortResolver resolve, const PortJob& job,
+               const std::vector<std::string>& displays) {
   if (ports.empty()) {
     context.err << "dizazuz-cli: no ports found; \"dizazuz-cli ports\" lists the ports there are\n";
     return kExitFailure;
@@ -154,6 +155,9 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
   board.Finish();
   int overall = Overall(runs);
   for (std::size_t row = 0; row < runs.size(); ++row) {
+    if (row < displays.size()) {
+      runs[row]->result.display = displays[row];
+    }
     if (!ReportPort(context, ports[row], *runs[row]) && overall == kExitSuccess) {
       overall = kExitFailure;
     }

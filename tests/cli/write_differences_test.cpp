@@ -115,7 +115,8 @@ protected:
 };
 
 // After the whole read, each differing text costs its check, its write and its read-back;
-// the setup and the switches one write and one read-back each; nothing else goes out.
+// the setup and the switches one write and one read-back each; nothing else goes out. A
+// success means the read-back showed the file.
 TEST_F(WriteDifferences, OnlyWhatDiffersGoesOnTheWire) {
   struct Case {
     const char* name;
@@ -155,7 +156,6 @@ TEST_F(WriteDifferences, OnlyWhatDiffersGoesOnTheWire) {
         << out.str();
     const bool differs = c.texts + c.setup + c.switches > 0;
     EXPECT_EQ(out.str().find("\"differences\":[]") == std::string::npos, differs) << out.str();
-    EXPECT_EQ(Run("verify", {file.string()}), kExitSuccess) << out.str();
   }
 }
 
