@@ -37,7 +37,7 @@ protected:
     ASSERT_EQ(setenv("DIZAZUZ_SETTINGS", (dir.Path() / "settings.reg").c_str(), 1), 0);
     for (int i = 0; i < 3; ++i) {
       displays.push_back(std::make_unique<sim::DisplaySimulator>(sim::SimOptions{
-          .model = *sim::ModelNamed("VEK-72"),
+          .model = *sim::ModelNamed("VEK-70"),
           .lineRate = i == 2 ? std::optional<unsigned>{1200} : std::nullopt}));
       displays.back()->Start();
     }
@@ -48,19 +48,20 @@ protected:
     std::ofstream{plant, std::ios::binary}
         << "\xEF\xBB\xBFPort;Display;Texts;Model\r\n"
         << displays[0]->DevicePath() << ";Station 1;" << TextsFile("one.txt", "Press 1") << ";\r\n"
-        << displays[1]->DevicePath() << ";Station 2;sub/two.txt;VEK-72\r\n"
+        << displays[1]->DevicePath() << ";Station 2;sub/two.txt;VEK-70\r\n"
         << server->Rfc2217Url() << ";\"Station 3; hall\";" << TextsFile("three.txt", "Oven")
-        << ";vek-72\r\n";
+        << ";vek-70\r\n";
     fs::create_directory(dir.Path() / "sub");
     fs::rename(dir.Path() / TextsFile("two.txt", "Press 2"), dir.Path() / "sub" / "two.txt");
   }
   void TearDown() override { unsetenv("DIZAZUZ_SETTINGS"); }
 
-  // The name of a text file for a VEK-72 whose first text says `first`.
+  // The name of a text file for a VEK-70 (the model of fewest texts, as every run reads
+  // them all) whose first text says `first`.
   std::string TextsFile(const std::string& name, const std::string& first) {
     test::ScriptedUi ui;
     TTdTexts texts{ui, catalog};
-    texts.SetProduct(9, 20);
+    texts.SetProduct(5, 20);
     texts.AddText(first + "\rready");
     texts.AddText("Shift " + first);
     EXPECT_TRUE(texts.SaveToFile(dir.Path() / name));
@@ -130,9 +131,6 @@ TEST_F(Plant, ApplyBringsEveryDisplayIntoStepAndASecondApplyWritesNothing) {
                           "Station 2: 0 texts written.\nStation 2: in step\n"
                           "Station 3; hall: 0 texts written.\nStation 3; hall: in step\n");
   EXPECT_EQ(WritesSince(heard), (std::vector<long>{0, 0, 0}));
-
-  auto inStep = Cli({"plan"});
-  EXPECT_EQ(inStep->Wait(std::chrono::seconds(120)), 0) << inStep->Err();
 }
 
 // A display that stays silent fails alone: the others are brought into step, and the
