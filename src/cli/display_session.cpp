@@ -81,9 +81,8 @@ void AddDifference(const CliContext& context, const TextDifference& difference, 
   if (context.result == nullptr) {
     return;
   }
-  constexpr std::array<std::string_view, 5> kKinds{"product", "setup", "line", "print", "alarm"};
   context.result->differences.push_back(
-      DifferenceItem{.kind = std::string{kKinds.at(static_cast<std::size_t>(difference.subject))},
+      DifferenceItem{.kind = std::string{DifferenceKindName(difference.subject)},
                      .text = difference.textIndex,
                      .detail = difference.detail,
                      .description = line});

@@ -28,13 +28,13 @@ struct TransferRecord {
   std::string result;       // ok, differs, failed, stopped
   std::string message;      // why, when it did not succeed
   // A write of differences: the text frames it sent, and what differed before.
-  std::optional<int> written;
+  std::optional<int> written{};
   struct Difference {
     std::string kind; // product, setup, line, print, alarm
     int text = -1;
     int detail = 0;
   };
-  std::vector<Difference> differences;
+  std::vector<Difference> differences{};
 };
 
 // The record as one line of JSON (no line break); its keys are English in every language.

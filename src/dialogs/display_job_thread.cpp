@@ -161,7 +161,10 @@ void DisplayJobThread::Work(const JobOrder& order) {
   TTdTexts texts{ui, catalog};
   texts.SetContent(order.texts);
   TTdTexts display{ui, catalog};
-  const bool verify = order.kind == JobKind::Verify;
+  if (order.compared) {
+    display.SetContent(*order.compared);
+  }
+  const bool verify = order.kind == JobKind::Verify || order.kind == JobKind::WriteDifferences;
   JobEnd end;
   end.kind = order.kind;
   end.started = std::chrono::system_clock::now();

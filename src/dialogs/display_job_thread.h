@@ -43,6 +43,8 @@ struct JobOrder {
   TextsContent texts;
   const NationalStringList* catalog = nullptr;
   ClockTime time{}; // SetClock
+  // WriteDifferences: the display as the comparison read it.
+  std::optional<TextsContent> compared{};
 };
 
 // What a job found.
@@ -51,7 +53,7 @@ struct JobEnd {
   JobResult result;
   // The job's collection after the run: what was read, or the model a display gave it.
   TextsContent texts;
-  // Verify: what the display holds, in its own model.
+  // Verify and WriteDifferences: what the display holds (after the write), in its own model.
   TextsContent display;
   // For the transfer record: when the job began and how long it ran, the model the
   // display named (none when it named none), and the first failure the job reported, or

@@ -161,14 +161,45 @@ void DisplayCommands::CompareWithDisplay() {
   if (!compared) {
     return; // the dialog's log and message box have said why
   }
+  ShowComparison(*port, compared->display, compared->differences);
+}
+
+void DisplayCommands::ShowComparison(const DisplayPort& port, const TextsContent& shown,
+                                     std::span<const TextDifference> differences) {
+  m_compared = Comparison{port, shown};
   TTdTexts display{m_place.ui, m_place.catalog};
-  display.SetContent(compared->display);
+  display.SetContent(shown);
   if (m_differencesDlg == nullptr) {
     m_differencesDlg = new DifferencesDialog(m_place.catalog, &m_place.window);
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this,
             [this](int index) { m_place.selectText(index); });
+    connect(m_differencesDlg, &DifferencesDialog::WriteRequested, this,
+            &DisplayCommands::WriteTheseDifferences);
   }
-  m_differencesDlg->ShowDifferences(texts, display, compared->differences);
+  m_differencesDlg->SetWritable(m_upDownloadDlg.Get() != nullptr);
+  m_differencesDlg->ShowDifferences(m_place.document.Texts(), display, differences);
+}
+
+void DisplayCommands::WriteTheseDifferences() {
+  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  if (dialog == nullptr || !m_compared) {
+    return;
+  }
+  // What the box still holds is part of what is written, as for a whole write.
+  m_place.textPage.StoreBoxText();
+  if (!GoesOnDespiteUndisplayable()) {
+    return;
+  }
+  const Place place = UserPlace();
+  const Source source = TextsSource();
+  const Comparison compared = *m_compared; // the port and display the list is of
+  const std::optional<DisplayComparison> after =
+      dialog->WriteDifferences(m_place.document.Texts(), compared.display, compared.port);
+  ReturnTo(place);
+  RecordLastRun(*dialog, source);
+  if (after) {
+    ShowComparison(compared.port, after->display, after->differences);
+  }
 }
 
 void DisplayCommands::ShowClock() {

@@ -8,6 +8,7 @@
 #include "comm/display_port.h"
 #include "comm/port_names.h"
 #include "comm/transfer_record.h"
+#include "texts/text_differences.h"
 #include "mainwindow/window_on_demand.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,9 @@ public:
   void WriteToDisplay();
   // Reads the display and lists where it differs from the texts, which stay as they are.
   void CompareWithDisplay();
+  // Writes to the display last compared only what differed, after checking that it still
+  // holds what the comparison read, then lists what differs now.
+  void WriteTheseDifferences();
   void WriteToManyDisplays();
   void CompareWithManyDisplays();
   void ShowClock();
@@ -99,6 +104,10 @@ private:
   // heard of characters the display cannot show; nothing when they go no further.
   std::optional<DisplayPort> PortForSending(const QObject* dialog);
   void RunManyDisplays(bool write);
+  // Lists the differences from the display on `port` as `shown` holds it, and keeps it as
+  // the display a write of the differences goes to.
+  void ShowComparison(const DisplayPort& port, const TextsContent& shown,
+                      std::span<const TextDifference> differences);
   // What a record says the texts came from: the document's file, and the SHA-256 of its
   // bytes only while the texts are those bytes, so that no record vouches for a file the
   // texts sent were not.
@@ -130,6 +139,12 @@ private:
   WindowOnDemand<TClockDialog> m_clockDialog;
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
   DifferencesDialog* m_differencesDlg = nullptr;
+  // The display the differences window lists: its port and what the comparison read.
+  struct Comparison {
+    DisplayPort port;
+    TextsContent display;
+  };
+  std::optional<Comparison> m_compared;
   std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
 };
 

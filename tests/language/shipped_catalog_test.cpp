@@ -510,6 +510,7 @@ const std::vector<std::string> kAllKeys = {
     "sDisplayChangedSinceCompare",
     "sDifferencesNotConfirmed",
     "sDifferencesWritten",
+    "sWriteTheseDifferences",
     "sUndisplayableAsk",
     "sDetectedModel",
     "sModelShownAs",

@@ -353,6 +353,62 @@ TEST_F(CompareTest, EnterOnARowSelectsTheText) {
   EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 7);
 }
 
+// Write These Differences sends only what the list shows, to the display compared, after a
+// check that it still holds what was read; a Compare afterwards finds nothing. A display
+// changed since the comparison gets nothing, and the user hears why.
+TEST_F(CompareTest, WriteTheseDifferencesThenCompareFindsNothing) {
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Pump 8");
+  memory.parameters[3] = kFlagBase;
+  simulator.SetMemory(memory);
+  DifferencesDialog* dialog = Compare();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->List().rowCount(), 2);
+  auto* write = dialog->findChild<QPushButton*>("WriteDifferencesButton");
+  ASSERT_NE(write, nullptr);
+  EXPECT_EQ(write->text(), Text("sWriteTheseDifferences"));
+  ASSERT_TRUE(write->isEnabled());
+
+  // Changed meanwhile: refused, nothing written, and the list stays as it was.
+  sim::DisplayMemory changed = simulator.Memory();
+  changed.texts[7][0].replace(0, 6, "Pump 9");
+  simulator.SetMemory(changed);
+  std::size_t heard = simulator.Log().commands.size();
+  auto refused = CloseWhen("Cancel", "sButtonOk");
+  QTest::mouseClick(write, Qt::LeftButton);
+  EXPECT_TRUE(refused->Finished());
+  const auto sentSince = [&](std::size_t from) {
+    const std::vector<std::uint8_t> commands = simulator.Log().commands;
+    return std::vector<std::uint8_t>(commands.begin() + static_cast<long>(from), commands.end());
+  };
+  std::vector<std::uint8_t> sent = sentSince(heard);
+  EXPECT_EQ(std::ranges::count(sent, 0x84) + std::ranges::count(sent, 0x85) +
+                std::ranges::count(sent, 0x87),
+            0);
+  EXPECT_TRUE(TransferLog().join('\n').contains(Text("sDisplayChangedSinceCompare")))
+      << TransferLog().join('\n').toStdString();
+  EXPECT_EQ(dialog->List().rowCount(), 2);
+  simulator.SetMemory(memory);
+
+  heard = simulator.Log().commands.size();
+  auto written = CloseWhen("Cancel", "sButtonOk");
+  QTest::mouseClick(write, Qt::LeftButton);
+  EXPECT_TRUE(written->Finished());
+  sent = sentSince(heard);
+  EXPECT_EQ(std::ranges::count(sent, 0x84), 1);
+  EXPECT_EQ(std::ranges::count(sent, 0x87), 1);
+  EXPECT_EQ(std::ranges::count(sent, 0x85), 0);
+  EXPECT_TRUE(TransferLog().join('\n').contains(
+      QString::fromStdString(catalog.LookupFormat("sDifferencesWritten", {1}))));
+  EXPECT_EQ(dialog->List().rowCount(), 0) << "the list shows what differs after the write";
+  EXPECT_FALSE(write->isEnabled());
+
+  ASSERT_EQ(Compare(), dialog);
+  EXPECT_EQ(dialog->List().rowCount(), 0);
+  EXPECT_EQ(simulator.Memory().texts[7][0].substr(0, 6), "Pump 7");
+  ExpectWindowTextsKept();
+}
+
 // Open, edit, save and write with the keyboard alone: the shortcuts, the list's Enter, and
 // the File menu reached through its mnemonic.
 TEST_F(DisplayCommandsTest, OpenEditSaveAndWriteWithTheKeyboardAlone) {
