@@ -177,7 +177,8 @@ constexpr std::string_view kNotes =
     "           failure error {code (failed, stopped, usage), message}\n"
     "A usage error with --json gives {\"error\": {\"code\": \"usage\", \"message\"}}.\n"
     "Transfer record (--record FILE): one JSON line appended per port and run, with the\n"
-    "keys above (differences only with written) and time (UTC, ISO 8601), seconds (the duration) and\n"
+    "keys above (differences only with written) and time (UTC, ISO 8601), seconds (the duration) "
+    "and\n"
     "sha256 (of the file's bytes; null when a read saved none); lines of runs at the\n"
     "same time never mix.\n";
 

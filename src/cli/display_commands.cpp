@@ -259,12 +259,12 @@ int WriteCommand(const CliContext& context, const DisplayEnvironment& environmen
   const std::filesystem::path file = args.files[0];
   const bool refused = !args.allowUndisplayable && RefusesUndisplayable(context, file);
   const WriteOptions options{.changedOnly = args.changedOnly, .backup = args.backup};
-  return OnPorts(context, environment, args,
-                 UnlessRefused(refused, [file, options](const CliContext& c,
-                                                        const DisplayEnvironment& e,
-                                                        const DisplayPort& p) {
-                   return RunWrite(c, e, p, file, options);
-                 }));
+  return OnPorts(
+      context, environment, args,
+      UnlessRefused(refused, [file, options](const CliContext& c, const DisplayEnvironment& e,
+                                             const DisplayPort& p) {
+        return RunWrite(c, e, p, file, options);
+      }));
 }
 
 int ReadCommand(const CliContext& context, const DisplayEnvironment& environment,

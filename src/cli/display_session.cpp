@@ -128,9 +128,8 @@ namespace {
 // stream) when it could not be kept, so that nothing is written without it.
 bool KeepBackup(const CliContext& context, const DisplayPort& port, const TextsContent& held,
                 const std::filesystem::path& folder) {
-  const BackupOutcome kept = SaveDisplayBackup(held, folder, port.name,
-                                               std::chrono::system_clock::now(), context.ui,
-                                               context.catalog);
+  const BackupOutcome kept = SaveDisplayBackup(
+      held, folder, port.name, std::chrono::system_clock::now(), context.ui, context.catalog);
   if (kept.file.empty()) {
     context.err << "dizazuz-cli: nothing was written: " << kept.failure << '\n';
     return false;
@@ -160,8 +159,8 @@ void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdT
 
 // Reads the display whole, keeps a backup of it when asked, then writes what differs.
 int RunWriteChanged(const CliContext& context, const DisplayEnvironment& environment,
-                    const DisplayPort& port, const std::filesystem::path& fileName,
-                    TTdTexts& file, const WriteOptions& options) {
+                    const DisplayPort& port, const std::filesystem::path& fileName, TTdTexts& file,
+                    const WriteOptions& options) {
   TTdTexts display{context.ui, context.catalog};
   DisplaySession session{context, environment, port};
   // The backup is kept between the read and the first write: the job asks for it.
@@ -192,7 +191,8 @@ void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdT
     context.result->written = result.written.texts;
     context.result->model = ProductRecord(display.ProductIndex).Name;
   }
-  AddResultLine(context, context.catalog.LookupFormat("sDifferencesWritten", {result.written.texts}));
+  AddResultLine(context,
+                context.catalog.LookupFormat("sDifferencesWritten", {result.written.texts}));
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "cli/progress_bar.h"
 #include "comm/display_port.h"
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,7 +38,7 @@ private:
 // How a write goes: whole, or only what differs; and where what the display held is kept.
 struct WriteOptions {
   bool changedOnly = false;
-  std::filesystem::path backup{};             // empty: no backup
+  std::filesystem::path backup{};              // empty: no backup
   std::optional<std::uint8_t> expectedModel{}; // changed only: refuse a display of another
 };
 

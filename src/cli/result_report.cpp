@@ -47,8 +47,8 @@ std::string DifferenceCount(const PortResult& result) {
   if (!texts.empty()) {
     parts.push_back(std::to_string(texts.size()) + (texts.size() == 1 ? " text" : " texts"));
   }
-  for (const auto& [present, word] : {std::pair{setup, "setup"}, std::pair{switches, "switches"},
-                                      std::pair{model, "model"}}) {
+  for (const auto& [present, word] :
+       {std::pair{setup, "setup"}, std::pair{switches, "switches"}, std::pair{model, "model"}}) {
     if (present) {
       parts.emplace_back(word);
     }

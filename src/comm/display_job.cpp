@@ -70,8 +70,7 @@ TransferOutcome WriteWhatDiffers(const JobPlace& place, JobVek7x& protocol, JobK
     return TransferOutcome::Done; // nothing goes on the wire that the display holds already
   }
   const auto checked = [&] {
-    return kind != JobKind::WriteDifferences || !place.beforeWriting ||
-           place.beforeWriting(before);
+    return kind != JobKind::WriteDifferences || !place.beforeWriting || place.beforeWriting(before);
   };
   const TransferOutcome outcome =
       protocol.WriteDifferences(file, result.differences, result.written, checked);
@@ -81,8 +80,8 @@ TransferOutcome WriteWhatDiffers(const JobPlace& place, JobVek7x& protocol, JobK
   return outcome;
 }
 
-TransferOutcome Run(const JobPlace& place, JobVek7x& protocol, JobKind kind,
-                    const TTdTexts& texts, const ClockTime& setTo, JobResult& result) {
+TransferOutcome Run(const JobPlace& place, JobVek7x& protocol, JobKind kind, const TTdTexts& texts,
+                    const ClockTime& setTo, JobResult& result) {
   return protocol.RunOnLink(
       [&] {
         switch (kind) {
@@ -114,8 +113,7 @@ TransferOutcome Run(const JobPlace& place, JobVek7x& protocol, JobKind kind,
 JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TTdTexts* display,
                         const ClockTime& time) {
   JobResult result;
-  const bool writesDifferences =
-      kind == JobKind::WriteChanged || kind == JobKind::WriteDifferences;
+  const bool writesDifferences = kind == JobKind::WriteChanged || kind == JobKind::WriteDifferences;
   if (writesDifferences && display == nullptr) {
     return result; // these jobs need a collection for the display's side
   }

@@ -150,8 +150,8 @@ private:
   // go; the writes; whether the read-back shows `file` there.
   bool StillAsCompared(const TextsContent& compared, std::span<const int> texts, bool& failed,
                        bool& stopped);
-  void SendDifferences(const TTdTexts& file, std::span<const int> texts, bool setup,
-                       bool switches, DifferencesWritten& written, bool& failed, bool& stopped);
+  void SendDifferences(const TTdTexts& file, std::span<const int> texts, bool setup, bool switches,
+                       DifferencesWritten& written, bool& failed, bool& stopped);
   bool ReadBackShows(const TTdTexts& file, const DifferencesWritten& written,
                      std::span<const int> texts, bool& failed);
   bool WriteDisplaySetup(bool& failed);

@@ -181,9 +181,8 @@ bool TTdProtocol::ReadBackShows(const TTdTexts& file, const DifferencesWritten& 
   if (failed) {
     return false;
   }
-  return std::ranges::none_of(FindDifferences(file, m_texts), [&](const TextDifference& d) {
-    return Covered(d, written, texts);
-  });
+  return std::ranges::none_of(FindDifferences(file, m_texts),
+                              [&](const TextDifference& d) { return Covered(d, written, texts); });
 }
 
 } // namespace dz

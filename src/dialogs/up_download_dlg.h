@@ -58,9 +58,8 @@ public:
   // Writes to the display only where `texts` differ from `compared`, the display as a
   // comparison read it, once the display is found still so; the display as it then is
   // and what is left differing, or nothing when the job did not finish.
-  std::optional<DisplayComparison> WriteDifferences(const TTdTexts& texts,
-                                                    const TextsContent& compared,
-                                                    const DisplayPort& port);
+  std::optional<DisplayComparison>
+  WriteDifferences(const TTdTexts& texts, const TextsContent& compared, const DisplayPort& port);
 
   bool Running() const { return m_running; }
   // The last run, as the transfer record holds it (without the file); nothing when the

@@ -8,8 +8,8 @@
 #include "comm/display_port.h"
 #include "comm/port_names.h"
 #include "comm/transfer_record.h"
-#include "texts/text_differences.h"
 #include "mainwindow/window_on_demand.h"
+#include "texts/text_differences.h"
 
 #include <QObject>
 

@@ -11,17 +11,18 @@
 #include <array>
 #include <cerrno>
 #include <fstream>
-#include <system_error>
 #include <iterator>
 #include <set>
 #include <span>
+#include <system_error>
 
 namespace dz {
 
 namespace {
 
 constexpr std::size_t kMaxFaultsListed = 20;
-constexpr std::uintmax_t kMaxPlantBytes = 4U << 20U; // thousands of displays; never a memory's worth
+constexpr std::uintmax_t kMaxPlantBytes = 4U
+                                          << 20U; // thousands of displays; never a memory's worth
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 enum Column : std::size_t { kDisplay, kPort, kTexts, kModel, kColumns };
@@ -140,8 +141,8 @@ PlantReading ReadPlantFile(const std::filesystem::path& file, const NationalStri
   std::ifstream in{file, std::ios::binary};
   if (!in) {
     return {.displays = {},
-            .failure = "the plant " + file.string() + " could not be opened: " +
-                       std::generic_category().message(errno)};
+            .failure = "the plant " + file.string() +
+                       " could not be opened: " + std::generic_category().message(errno)};
   }
   // Read to one byte past the bound, so a larger file is told and never held whole.
   std::string bytes(kMaxPlantBytes + 1, '\0');
@@ -160,9 +161,10 @@ PlantReading ReadPlantFile(const std::filesystem::path& file, const NationalStri
   std::error_code error;
   PlantRows rows{std::filesystem::absolute(file, error).parent_path()};
   const char separator = SeparatorCharacter(SeparatorOfHeader(view));
-  if (const std::optional<CsvSyntaxError> syntax = ReadCsvRows(
-          view, separator,
-          [&](int line, std::span<const std::string> fields) { return rows.Row(line, fields); })) {
+  if (const std::optional<CsvSyntaxError> syntax =
+          ReadCsvRows(view, separator, [&](int line, std::span<const std::string> fields) {
+            return rows.Row(line, fields);
+          })) {
     rows.Fault(syntax->line, syntax->kind == CsvSyntaxError::Kind::UnclosedQuote
                                  ? "a quote that opens a field is never closed"
                                  : "a quote stands inside a field");

@@ -20,9 +20,9 @@ class NationalStringList;
 struct PlantDisplay {
   std::string name;
   std::string port;
-  std::filesystem::path texts;           // made absolute against the plant file's folder
-  std::optional<std::uint8_t> model{};   // the model expected, when the row names one
-  int line = 0;                          // the row's line in the plant file
+  std::filesystem::path texts;         // made absolute against the plant file's folder
+  std::optional<std::uint8_t> model{}; // the model expected, when the row names one
+  int line = 0;                        // the row's line in the plant file
 };
 
 struct PlantReading {

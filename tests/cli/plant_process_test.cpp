@@ -36,9 +36,9 @@ protected:
     ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
     ASSERT_EQ(setenv("DIZAZUZ_SETTINGS", (dir.Path() / "settings.reg").c_str(), 1), 0);
     for (int i = 0; i < 3; ++i) {
-      displays.push_back(std::make_unique<sim::DisplaySimulator>(sim::SimOptions{
-          .model = *sim::ModelNamed("VEK-70"),
-          .lineRate = i == 2 ? std::optional<unsigned>{1200} : std::nullopt}));
+      displays.push_back(std::make_unique<sim::DisplaySimulator>(
+          sim::SimOptions{.model = *sim::ModelNamed("VEK-70"),
+                          .lineRate = i == 2 ? std::optional<unsigned>{1200} : std::nullopt}));
       displays.back()->Start();
     }
     server.emplace(displays[2]->DevicePath());
@@ -81,10 +81,9 @@ protected:
     std::vector<long> writes;
     for (std::size_t i = 0; i < displays.size(); ++i) {
       const auto commands = displays[i]->Log().commands;
-      writes.push_back(std::count_if(commands.begin() + static_cast<long>(from[i]),
-                                     commands.end(), [](std::uint8_t code) {
-                                       return code == 0x84 || code == 0x85 || code == 0x87;
-                                     }));
+      writes.push_back(std::count_if(
+          commands.begin() + static_cast<long>(from[i]), commands.end(),
+          [](std::uint8_t code) { return code == 0x84 || code == 0x85 || code == 0x87; }));
     }
     return writes;
   }
@@ -140,8 +139,7 @@ TEST_F(Plant, ASilentDisplayFailsAlone) {
   const std::vector<std::size_t> heard = Heard();
   auto apply = Cli({"apply"});
   EXPECT_EQ(apply->Wait(std::chrono::seconds(120)), 1) << apply->Err();
-  EXPECT_NE(apply->Out().find("Station 1: changed: 2 texts"), std::string::npos)
-      << apply->Out();
+  EXPECT_NE(apply->Out().find("Station 1: changed: 2 texts"), std::string::npos) << apply->Out();
   EXPECT_NE(apply->Out().find("Station 2: failed: "), std::string::npos) << apply->Out();
   EXPECT_NE(apply->Out().find("Station 3; hall: changed: "), std::string::npos) << apply->Out();
   EXPECT_EQ(WritesSince(heard), (std::vector<long>{2, 0, 2}));
@@ -155,8 +153,9 @@ TEST_F(Plant, EveryFaultOfAPlantFileIsToldAtOnce) {
   const std::vector<std::size_t> heard = Heard();
   auto plan = Cli({"plan"});
   EXPECT_EQ(plan->Wait(), 1);
-  for (const char* fault : {"Line 1: the column Files is none of", "Line 1: the header names no Texts",
-                            "Line 2: the Display cell is empty"}) {
+  for (const char* fault :
+       {"Line 1: the column Files is none of", "Line 1: the header names no Texts",
+        "Line 2: the Display cell is empty"}) {
     EXPECT_NE(plan->Err().find(fault), std::string::npos) << plan->Err();
   }
   EXPECT_EQ(plan->Out(), "");

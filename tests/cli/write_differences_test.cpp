@@ -144,8 +144,7 @@ TEST_F(WriteDifferences, OnlyWhatDiffersGoesOnTheWire) {
     display->SetMemory(holdingTheFile);
     ChangeDisplay(c.change);
     const std::size_t from = display->Log().commands.size();
-    ASSERT_EQ(Run("write", {file.string(), "--changed-only", "--json"}), kExitSuccess)
-        << err.str();
+    ASSERT_EQ(Run("write", {file.string(), "--changed-only", "--json"}), kExitSuccess) << err.str();
     std::map<std::uint8_t, int> frames = FramesSince(display->Log(), from);
     EXPECT_EQ(frames[0x84], c.texts);
     EXPECT_EQ(frames[0x80], kTexts + 2 * c.texts);
@@ -205,8 +204,7 @@ TEST_F(WriteDifferences, ABackupKeepsWhatTheDisplayHeld) {
             kExitSuccess)
       << err.str();
   ChangeDisplay([](sim::DisplayMemory& m) { m.texts[3][1] = FitToWidth(20, "whole write"); });
-  ASSERT_EQ(Run("write", {file.string(), "--backup", backups.string()}), kExitSuccess)
-      << err.str();
+  ASSERT_EQ(Run("write", {file.string(), "--backup", backups.string()}), kExitSuccess) << err.str();
 
   std::vector<fs::path> kept;
   for (const auto& entry : fs::directory_iterator(backups)) {
@@ -216,7 +214,7 @@ TEST_F(WriteDifferences, ABackupKeepsWhatTheDisplayHeld) {
     return fs::last_write_time(a) < fs::last_write_time(b);
   });
   ASSERT_EQ(kept.size(), 3U) << "each run keeps a backup of its own";
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(kept[0].c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777U, 0600U);
   ASSERT_EQ(::stat(backups.c_str(), &info), 0);
