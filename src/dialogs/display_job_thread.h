@@ -45,6 +45,8 @@ struct JobOrder {
   ClockTime time{}; // SetClock
   // WriteDifferences: the display as the comparison read it.
   std::optional<TextsContent> compared{};
+  // WriteDifferences: where what the display held is kept first; empty for nowhere.
+  std::string backupFolder{};
 };
 
 // What a job found.

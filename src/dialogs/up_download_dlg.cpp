@@ -64,9 +64,10 @@ std::optional<DisplayComparison> TUpDownloadDlg::CompareWithDisplay(const TTdTex
 
 std::optional<DisplayComparison> TUpDownloadDlg::WriteDifferences(const TTdTexts& texts,
                                                                   const TextsContent& compared,
-                                                                  const DisplayPort& port) {
+                                                                  const DisplayPort& port,
+                                                                  const std::string& backupFolder) {
   std::optional<JobEnd> end =
-      RunTransfer(JobKind::WriteDifferences, texts, "sWritingTexts", port, compared);
+      RunTransfer(JobKind::WriteDifferences, texts, "sWritingTexts", port, compared, backupFolder);
   if (!end || end->result.outcome != TransferOutcome::Done) {
     return std::nullopt;
   }
@@ -78,7 +79,8 @@ std::optional<DisplayComparison> TUpDownloadDlg::WriteDifferences(const TTdTexts
 std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& texts,
                                                   std::string_view captionKey,
                                                   const DisplayPort& port,
-                                                  std::optional<TextsContent> compared) {
+                                                  std::optional<TextsContent> compared,
+                                                  const std::string& backupFolder) {
   Memo().ClearLines();
   setWindowTitle(CatalogText(m_catalog, captionKey));
   m_cancel->setText(CatalogText(m_catalog, "sButtonCancel"));
@@ -91,6 +93,7 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
   // The done state is the only way out of the window: the job has ended when it returns.
   JobOrder order{kind, port, texts.Content(), &m_catalog};
   order.compared = std::move(compared);
+  order.backupFolder = backupFolder;
   std::optional<JobEnd> end = RunJob(std::move(order));
   m_running = false; // also when the window was taken down under the job
   if (end) {

@@ -57,9 +57,12 @@ public:
                                                       const DisplayPort& port);
   // Writes to the display only where `texts` differ from `compared`, the display as a
   // comparison read it, once the display is found still so; the display as it then is
-  // and what is left differing, or nothing when the job did not finish.
-  std::optional<DisplayComparison>
-  WriteDifferences(const TTdTexts& texts, const TextsContent& compared, const DisplayPort& port);
+  // and what is left differing, or nothing when the job did not finish. With a
+  // `backupFolder`, what the display held is kept there before anything is written.
+  std::optional<DisplayComparison> WriteDifferences(const TTdTexts& texts,
+                                                    const TextsContent& compared,
+                                                    const DisplayPort& port,
+                                                    const std::string& backupFolder = {});
 
   bool Running() const { return m_running; }
   // The last run, as the transfer record holds it (without the file); nothing when the
@@ -75,7 +78,8 @@ protected:
 private:
   std::optional<JobEnd> RunTransfer(JobKind kind, const TTdTexts& texts,
                                     std::string_view captionKey, const DisplayPort& port,
-                                    std::optional<TextsContent> compared = std::nullopt);
+                                    std::optional<TextsContent> compared = std::nullopt,
+                                    const std::string& backupFolder = {});
   void CancelClick();
   void JobDone() override; // the transfer is done
 

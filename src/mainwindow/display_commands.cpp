@@ -194,7 +194,8 @@ void DisplayCommands::WriteTheseDifferences() {
   const Source source = TextsSource();
   const Comparison compared = *m_compared; // the port and display the list is of
   const std::optional<DisplayComparison> after =
-      dialog->WriteDifferences(m_place.document.Texts(), compared.display, compared.port);
+      dialog->WriteDifferences(m_place.document.Texts(), compared.display, compared.port,
+                               m_place.backupFolder ? m_place.backupFolder() : std::string{});
   ReturnTo(place);
   RecordLastRun(*dialog, source);
   if (after) {

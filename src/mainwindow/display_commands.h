@@ -61,6 +61,8 @@ struct DisplayCommandsPlace {
   std::function<std::string()> recordFile;
   // Whether the texts are, byte for byte, those of the document's file as it is on disk.
   std::function<bool()> textsAreTheFiles;
+  // The folder a write of differences keeps what the display held in; empty for none.
+  std::function<std::string()> backupFolder;
 };
 
 class DisplayCommands : public QObject {

@@ -357,6 +357,15 @@ TEST_F(CompareTest, EnterOnARowSelectsTheText) {
 // check that it still holds what was read; a Compare afterwards finds nothing. A display
 // changed since the comparison gets nothing, and the user hears why.
 TEST_F(CompareTest, WriteTheseDifferencesThenCompareFindsNothing) {
+  const std::filesystem::path backups = dir.Path() / "backups";
+  RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
+              "\"DisplayBackupFolder\"=\"" +
+              backups.string() + "\"\n");
+  ArrangeTexts(Form().Document(), [&](TTdTexts& t) {
+    t.SetLine(7, 0, "Pump 7");
+    t.SetAlarm(3, true);
+  });
+  ArrangeUnsaved(Form().Document(), false);
   sim::DisplayMemory memory = simulator.Memory();
   memory.texts[7][0].replace(0, 6, "Pump 8");
   memory.parameters[3] = kFlagBase;
@@ -388,6 +397,7 @@ TEST_F(CompareTest, WriteTheseDifferencesThenCompareFindsNothing) {
   EXPECT_TRUE(TransferLog().join('\n').contains(Text("sDisplayChangedSinceCompare")))
       << TransferLog().join('\n').toStdString();
   EXPECT_EQ(dialog->List().rowCount(), 2);
+  EXPECT_FALSE(std::filesystem::exists(backups)) << "no backup of a display not written";
   simulator.SetMemory(memory);
 
   heard = simulator.Log().commands.size();
@@ -407,6 +417,17 @@ TEST_F(CompareTest, WriteTheseDifferencesThenCompareFindsNothing) {
   EXPECT_EQ(dialog->List().rowCount(), 0);
   EXPECT_EQ(simulator.Memory().texts[7][0].substr(0, 6), "Pump 7");
   ExpectWindowTextsKept();
+
+  // The backup holds what the display held before the write.
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(backups)) {
+    kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1U);
+  TTdTexts backup{ui, catalog};
+  ASSERT_TRUE(backup.LoadFromFile(kept[0]));
+  EXPECT_EQ(backup.GetLine(7, 0), "Pump 8");
+  EXPECT_FALSE(backup.GetAlarm(3));
 }
 
 // Open, edit, save and write with the keyboard alone: the shortcuts, the list's Enter, and
