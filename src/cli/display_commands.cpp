@@ -220,15 +220,19 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
   return DisplayPort{std::string{port}, std::string{port}};
 }
 
-int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args) {
+int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args,
+               const PortWiring& wiring) {
   const bool several = args.allPorts || args.ports.size() > 1;
   std::optional<InterruptFlag> interrupt;
   const std::atomic<bool> never{false};
   if (entry.stoppable || several) {
     interrupt.emplace();
   }
-  const DisplayEnvironment environment{SystemTicks(), interrupt ? interrupt->Raised() : never,
-                                       ::isatty(STDERR_FILENO) == 1};
+  const DisplayEnvironment environment{
+      .ticks = wiring.ticks,
+      .stopRequested = interrupt ? interrupt->Raised() : never,
+      .progressBar = wiring.errorsOnTerminal.value_or(::isatty(STDERR_FILENO) == 1),
+      .lines = wiring.lines};
   CliContext named = context;
   named.command = entry.name;
   return entry.run(named, environment, args);

@@ -117,8 +117,13 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time,
                               std::function<bool(const TextsContent&)> beforeWriting) {
-  JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
-  place.beforeWriting = std::move(beforeWriting);
+  const JobPlace place{.port = m_port,
+                       .ui = m_context.ui,
+                       .catalog = m_context.catalog,
+                       .ticks = m_environment.ticks,
+                       .events = m_events,
+                       .lines = m_environment.lines,
+                       .beforeWriting = std::move(beforeWriting)};
   return RunDisplayJob(place, kind, texts, display, time);
 }
 

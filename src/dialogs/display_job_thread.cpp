@@ -172,7 +172,7 @@ void DisplayJobThread::Work(const JobOrder& order) {
   end.kind = order.kind;
   end.started = std::chrono::system_clock::now();
   const auto began = std::chrono::steady_clock::now();
-  JobPlace place{order.port, ui, catalog, *m_ticks, events};
+  JobPlace place{order.port, ui, catalog, *m_ticks, events, order.lines};
   if (!order.backupFolder.empty()) {
     place.beforeWriting = [&](const TextsContent& held) {
       const BackupOutcome kept = SaveDisplayBackup(held, order.backupFolder, order.port.name,

@@ -1,4 +1,4 @@
-// Writing only what differs, against the display simulator on a pseudo-terminal: the
+// Writing only what differs, against the display simulator on a memory line: the
 // frames the display receives are counted, so a write that sends more than the
 // differences, or anything at all to a display that changed, shows.
 
@@ -7,10 +7,9 @@
 #include "comm/display_job.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
-#include "sim/display_simulator.h"
-#include "support/paced_ticks.h"
+#include "sim/memory_display.h"
+#include "support/fake_ticks.h"
 #include "support/scripted_ui.h"
-#include "support/slave_input.h"
 #include "support/test_paths.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
@@ -54,11 +53,9 @@ class WriteDifferences : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
-    display = std::make_unique<sim::DisplaySimulator>(
+    display = std::make_unique<sim::MemoryDisplay>(
         sim::SimOptions{.model = *sim::ModelOfProduct(kModel)});
     display->Start();
-    slave = std::make_unique<test::SlaveInput>(display->DevicePath());
-    ticks.Watch([this] { return slave->Waiting(); });
     file = SavedFile();
     ASSERT_EQ(Run("write", {file.string()}), kExitSuccess) << err.str();
   }
@@ -82,7 +79,11 @@ protected:
     err.str("");
     args.insert(args.end(), {"--port", display->DevicePath()});
     const CliContext context{ui, catalog, out, err};
-    return RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args);
+    const DisplayEnvironment environment{.ticks = ticks,
+                                         .stopRequested = stop,
+                                         .progressBar = false,
+                                         .lines = display->Lines()};
+    return RunDisplayCommand(context, environment, command, args);
   }
 
   JobResult Job(JobKind kind, TTdTexts& texts, TTdTexts& shown, JobLog& log) {
@@ -90,7 +91,8 @@ protected:
                          .ui = quiet,
                          .catalog = catalog,
                          .ticks = ticks,
-                         .events = log};
+                         .events = log,
+                         .lines = display->Lines()};
     return RunDisplayJob(place, kind, texts, &shown);
   }
 
@@ -102,15 +104,14 @@ protected:
 
   test::TempDir dir;
   NationalStringList catalog;
-  test::PacedTicks ticks;
+  test::FakeTicks ticks;
   std::atomic<bool> stop{false};
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
   TerminalUi ui{in, err, false, catalog};
   test::ScriptedUi quiet;
-  std::unique_ptr<sim::DisplaySimulator> display;
-  std::unique_ptr<test::SlaveInput> slave;
+  std::unique_ptr<sim::MemoryDisplay> display;
   fs::path file;
 };
 
