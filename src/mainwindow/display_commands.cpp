@@ -14,6 +14,7 @@
 #include "mainwindow/text_page.h"
 #include "platform/file_sha256.h"
 #include "platform/ui_services.h"
+#include "texts/display_backup.h"
 #include "texts/display_characters.h"
 #include "texts/td_texts.h"
 #include "texts/texts_not_carried.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <chrono>
 
 namespace dz {
 
@@ -136,12 +139,16 @@ void DisplayCommands::WriteToDisplay() {
   if (!port) {
     return;
   }
+  if (!KeepComparedBackup(*port)) {
+    return;
+  }
   const Place place = UserPlace();
   const Source source = TextsSource(); // before the display's model may change the texts
   // A write to a compatible display of another model hands its model to the collection:
   // the job writes from a copy, which the window then takes as one step.
   const auto written = m_place.document.Aside();
   dialog->WriteToDisplay(*written, *port);
+  ForgetComparison(); // the display holds something else now
   m_place.document.TakeModel(*written);
   ReturnTo(place);
   RecordLastRun(*dialog, source);
@@ -180,6 +187,33 @@ void DisplayCommands::ShowComparison(const DisplayPort& port, const TextsContent
   }
   m_differencesDlg->SetWritable(m_upDownloadDlg.Get() != nullptr);
   m_differencesDlg->ShowDifferences(m_place.document.Texts(), display, differences);
+}
+
+// A comparison of this display just made says what it holds: that is kept before a whole
+// write replaces it, when a backup folder is set. A backup that cannot be kept stops the
+// write, since the user asked for one.
+bool DisplayCommands::KeepComparedBackup(const DisplayPort& port) {
+  const std::string folder = m_place.backupFolder ? m_place.backupFolder() : std::string{};
+  if (folder.empty() || !m_compared || m_compared->port.target != port.target) {
+    return true;
+  }
+  const BackupOutcome kept =
+      SaveDisplayBackup(m_compared->display, folder, port.name, std::chrono::system_clock::now(),
+                        m_place.ui, m_place.catalog);
+  if (kept.file.empty()) {
+    m_place.ui.ShowInfo(m_place.catalog.LookupFormat("sBackupNotKept", {kept.failure}));
+    return false;
+  }
+  m_place.showStatus(
+      QString::fromStdString(m_place.catalog.LookupFormat("sBackupKept", {kept.file.string()})));
+  return true;
+}
+
+void DisplayCommands::ForgetComparison() {
+  m_compared.reset();
+  if (m_differencesDlg != nullptr) {
+    m_differencesDlg->SetWritable(false);
+  }
 }
 
 void DisplayCommands::WriteTheseDifferences() {

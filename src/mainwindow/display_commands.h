@@ -108,6 +108,11 @@ private:
   // heard of characters the display cannot show; nothing when they go no further.
   std::optional<DisplayPort> PortForSending(const QObject* dialog);
   void RunManyDisplays(bool write);
+  // Keeps the display compared last as a backup before a whole write to `port`, where
+  // one is asked for; false when it could not be kept (the user was told).
+  bool KeepComparedBackup(const DisplayPort& port);
+  // The display compared last is not what it was: nothing more is written from that.
+  void ForgetComparison();
   // Lists the differences from the display on `port` as `shown` holds it, and keeps it as
   // the display a write of the differences goes to.
   void ShowComparison(const DisplayPort& port, const TextsContent& shown,

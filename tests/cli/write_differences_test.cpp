@@ -79,10 +79,8 @@ protected:
     err.str("");
     args.insert(args.end(), {"--port", display->DevicePath()});
     const CliContext context{ui, catalog, out, err};
-    const DisplayEnvironment environment{.ticks = ticks,
-                                         .stopRequested = stop,
-                                         .progressBar = false,
-                                         .lines = display->Lines()};
+    const DisplayEnvironment environment{
+        .ticks = ticks, .stopRequested = stop, .progressBar = false, .lines = display->Lines()};
     return RunDisplayCommand(context, environment, command, args);
   }
 

@@ -260,6 +260,28 @@ protected:
     return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
   }
 
+  // A new window that keeps display backups in the folder it returns, on the texts the
+  // display was given.
+  std::filesystem::path RestartWithBackups() {
+    const std::filesystem::path backups = dir.Path() / "backups";
+    RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
+                "\"DisplayBackupFolder\"=\"" +
+                backups.string() + "\"\n");
+    ArrangeTexts(Form().Document(), [&](TTdTexts& t) {
+      t.SetLine(7, 0, "Pump 7");
+      t.SetAlarm(3, true);
+    });
+    ArrangeUnsaved(Form().Document(), false);
+    return backups;
+  }
+  static std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      files.push_back(entry.path());
+    }
+    return files;
+  }
+
   void ExpectWindowTextsKept() {
     EXPECT_EQ(Form().Texts().GetLine(7, 0), "Pump 7");
     EXPECT_TRUE(Form().Texts().GetAlarm(3));
@@ -369,15 +391,7 @@ TEST_F(CompareTest, EnterOnARowSelectsTheText) {
 // check that it still holds what was read; a Compare afterwards finds nothing. A display
 // changed since the comparison gets nothing, and the user hears why.
 TEST_F(CompareTest, WriteTheseDifferencesThenCompareFindsNothing) {
-  const std::filesystem::path backups = dir.Path() / "backups";
-  RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
-              "\"DisplayBackupFolder\"=\"" +
-              backups.string() + "\"\n");
-  ArrangeTexts(Form().Document(), [&](TTdTexts& t) {
-    t.SetLine(7, 0, "Pump 7");
-    t.SetAlarm(3, true);
-  });
-  ArrangeUnsaved(Form().Document(), false);
+  const std::filesystem::path backups = RestartWithBackups();
   sim::DisplayMemory memory = simulator.Memory();
   memory.texts[7][0].replace(0, 6, "Pump 8");
   memory.parameters[3] = kFlagBase;
@@ -431,15 +445,35 @@ TEST_F(CompareTest, WriteTheseDifferencesThenCompareFindsNothing) {
   ExpectWindowTextsKept();
 
   // The backup holds what the display held before the write.
-  std::vector<std::filesystem::path> kept;
-  for (const auto& entry : std::filesystem::directory_iterator(backups)) {
-    kept.push_back(entry.path());
-  }
+  const std::vector<std::filesystem::path> kept = FilesIn(backups);
   ASSERT_EQ(kept.size(), 1U);
   TTdTexts backup{ui, catalog};
   ASSERT_TRUE(backup.LoadFromFile(kept[0]));
   EXPECT_EQ(backup.GetLine(7, 0), "Pump 8");
   EXPECT_FALSE(backup.GetAlarm(3));
+}
+
+// Save to Textdisplay right after a Compare keeps what the comparison read, first.
+TEST_F(CompareTest, AWholeWriteAfterACompareKeepsWhatTheDisplayHeld) {
+  const std::filesystem::path backups = RestartWithBackups();
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Held 7");
+  simulator.SetMemory(memory);
+  ASSERT_NE(Compare(), nullptr);
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  EXPECT_TRUE(write->Finished());
+  EXPECT_EQ(simulator.Memory().texts[7][0].substr(0, 6), "Pump 7");
+  const std::vector<std::filesystem::path> kept = FilesIn(backups);
+  ASSERT_EQ(kept.size(), 1U);
+  TTdTexts backup{ui, catalog};
+  ASSERT_TRUE(backup.LoadFromFile(kept[0]));
+  EXPECT_EQ(backup.GetLine(7, 0), "Held 7");
+  EXPECT_FALSE(Form()
+                   .findChild<DifferencesDialog*>("DifferencesDialog")
+                   ->findChild<QPushButton*>("WriteDifferencesButton")
+                   ->isEnabled())
+      << "the list is of a display that holds something else now";
 }
 
 // Open, edit, save and write with the keyboard alone: the shortcuts, the list's Enter, and
