@@ -4,9 +4,15 @@
 
 namespace dz::cli {
 
+namespace {
+
+constexpr std::chrono::milliseconds kRedrawGap{100};
+
+} // namespace
+
 PortBoard::PortBoard(std::ostream& out, std::ostream& err, bool terminal,
-                     std::vector<std::string> names)
-    : m_out(out), m_err(err), m_terminal(terminal) {
+                     std::vector<std::string> names, Clock now)
+    : m_out(out), m_err(err), m_terminal(terminal), m_now(std::move(now)) {
   for (std::string& name : names) {
     m_rows.push_back(Row{.name = std::move(name), .bar = {}, .quarter = -1});
   }
@@ -25,6 +31,10 @@ void PortBoard::Progress(std::size_t row, int index, int count, std::string_view
   Row& shown = m_rows[row];
   if (m_terminal) {
     shown.bar = BarText(index, count) + ' ' + std::string{label};
+    // The bars show the new state at the next redraw, or the next line's.
+    if (m_lastDrawn && m_now() - *m_lastDrawn < kRedrawGap) {
+      return;
+    }
     EraseBars();
     DrawBars();
     return;
@@ -59,6 +69,7 @@ void PortBoard::DrawBars() {
   }
   m_err << std::flush;
   m_drawn = true;
+  m_lastDrawn = m_now();
 }
 
 PortLineBuffer::~PortLineBuffer() {

@@ -3,12 +3,16 @@
 // Where the lines and bars of several ports served at once go. Every line is printed
 // whole, led by its port's name, so that lines of different ports never mix. On a
 // terminal each port has a bar on a line of its own below the printed lines; otherwise
-// progress is a plain line at every quarter.
+// progress is a plain line at every quarter. The bars are redrawn for progress at most
+// ten times a second: a plant of many ports would otherwise bury the terminal in redraws.
 
 #include "cli/progress_bar.h"
 
+#include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -18,7 +22,10 @@ namespace dz::cli {
 
 class PortBoard {
 public:
-  PortBoard(std::ostream& out, std::ostream& err, bool terminal, std::vector<std::string> names);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // `now` times the redraws; the system's steady clock unless a test hands in its own.
+  PortBoard(std::ostream& out, std::ostream& err, bool terminal, std::vector<std::string> names,
+            Clock now = std::chrono::steady_clock::now);
 
   // A line from port `row` to the output (`toErr` false) or the error stream.
   void Line(std::size_t row, bool toErr, std::string_view text);
@@ -41,6 +48,8 @@ private:
   bool m_terminal;
   std::vector<Row> m_rows;
   bool m_drawn = false;
+  Clock m_now;
+  std::optional<std::chrono::steady_clock::time_point> m_lastDrawn;
 };
 
 // One port's stream onto the board: whole lines only. Keeps the first error line, the
