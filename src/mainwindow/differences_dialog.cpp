@@ -39,6 +39,8 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
   m_write->setObjectName(QStringLiteral("WriteDifferencesButton"));
+  // Return on a row goes to its text; only a deliberate press writes to the display.
+  m_write->setAutoDefault(false);
   buttons->addButton(m_write, QDialogButtonBox::ActionRole);
   UpdateWriteButton();
   connect(m_write, &QPushButton::clicked, this, &DifferencesDialog::WriteRequested);
