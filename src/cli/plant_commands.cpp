@@ -4,6 +4,7 @@
 #include "cli/display_commands.h"
 #include "cli/display_session.h"
 #include "cli/multi_port_run.h"
+#include "cli/text_commands.h"
 #include "texts/plant_file.h"
 
 #include <algorithm>
@@ -45,12 +46,19 @@ int OnPlant(const CliContext& context, const DisplayEnvironment& environment,
 int PlanDisplay(const CliContext& context, const DisplayEnvironment& environment,
                 const DisplayPort& port, const PlantDisplay& display,
                 const CommandArguments& /*args*/) {
+  // As verify and write do: texts the display cannot show as they are are refused.
+  if (RefusesUndisplayable(context, display.texts)) {
+    return kExitFailure;
+  }
   return RunVerify(context, environment, port, display.texts, display.model);
 }
 
 int ApplyDisplay(const CliContext& context, const DisplayEnvironment& environment,
                  const DisplayPort& port, const PlantDisplay& display,
                  const CommandArguments& args) {
+  if (RefusesUndisplayable(context, display.texts)) {
+    return kExitFailure;
+  }
   const WriteOptions options{
       .changedOnly = true, .backup = args.backup, .expectedModel = display.model};
   return RunWrite(context, environment, port, display.texts, options);
