@@ -20,9 +20,11 @@ struct WritePlan {
   bool switches = false;
 };
 
-// What the differences ask to send to a display whose last text is `lastText`: a text
-// beyond it has no place there, and the model is not the display's to change.
-WritePlan PlanOf(std::span<const TextDifference> differences, int lastText) {
+// What the differences ask to send to a display of `model`: a text beyond its last has no
+// place there, switches go only to a model that has them, and the model is not the
+// display's to change.
+WritePlan PlanOf(std::span<const TextDifference> differences, const TProductRecord& model) {
+  const int lastText = model.MaxTextNumber;
   WritePlan plan;
   for (const TextDifference& difference : differences) {
     switch (difference.subject) {
@@ -40,7 +42,7 @@ WritePlan PlanOf(std::span<const TextDifference> differences, int lastText) {
       break;
     case DifferenceSubject::Print:
     case DifferenceSubject::Alarm:
-      plan.switches = true;
+      plan.switches = model.HasPrint || model.HasAlarm;
       break;
     }
   }
@@ -83,7 +85,7 @@ TransferOutcome TTdProtocol::WriteDifferences(const TTdTexts& file,
     }
     return TransferOutcome::Failed;
   }
-  const WritePlan plan = PlanOf(differences, MaxTextNumber());
+  const WritePlan plan = PlanOf(differences, ProductRecord(m_texts.ProductIndex));
   bool failed = false;
   bool stopped = false;
   if (!StillAsCompared(compared, plan.texts, failed, stopped)) {

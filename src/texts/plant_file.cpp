@@ -50,7 +50,8 @@ std::optional<std::uint8_t> ModelNamed(std::string_view name) {
 
 class PlantRows {
 public:
-  PlantRows(const std::filesystem::path& folder) : m_folder(folder), m_faults(kMaxFaultsListed) {}
+  explicit PlantRows(const std::filesystem::path& folder)
+      : m_folder(folder), m_faults(kMaxFaultsListed) {}
 
   bool Row(int line, std::span<const std::string> fields) {
     if (!m_header) {
