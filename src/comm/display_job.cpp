@@ -90,10 +90,9 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   if (verify || kind == JobKind::WriteChanged) {
     display->SetProduct(texts.ProductIndex);
   }
-  TVek7x protocol{place.port,  onDisplay ? *display : texts,
-                  place.ui,    place.catalog,
-                  place.ticks, place.lines,
-                  &place.events};
+  TVek7x protocol{
+      place.port,   onDisplay ? *display : texts, place.ui, place.catalog, place.ticks, place.lines,
+      &place.events};
   result.outcome = Run(place, protocol, kind, texts, time, result);
   result.linkOpened = protocol.LinkOpened();
   if (verify && result.outcome == TransferOutcome::Done) {

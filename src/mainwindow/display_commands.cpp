@@ -288,9 +288,8 @@ void DisplayCommands::WriteTheseDifferences() {
   const Place place = UserPlace();
   const Source source = TextsSource();
   const Comparison compared = *m_compared; // the port and display the list is of
-  const std::optional<DisplayComparison> after =
-      dialog->WriteDifferences(m_place.document.Texts(), compared.display, compared.port,
-                               m_place.backupFolder);
+  const std::optional<DisplayComparison> after = dialog->WriteDifferences(
+      m_place.document.Texts(), compared.display, compared.port, m_place.backupFolder);
   ReturnTo(place);
   RecordLastRun(*dialog, source);
   if (after) {

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -235,6 +236,26 @@ TEST_F(WriteDifferences, ABackupKeepsWhatTheDisplayHeld) {
     ASSERT_EQ(differences.size(), 1U);
     EXPECT_EQ(differences[0].textIndex, textOf[i]);
     EXPECT_EQ(backup.GetLine(textOf[i], textOf[i] == 7 ? 0 : 1), held[i]);
+  }
+}
+
+// A backup that cannot be kept stops the write before anything is sent, whole or changed.
+TEST_F(WriteDifferences, NoBackupNoWrite) {
+  ChangeDisplay([](sim::DisplayMemory& m) { m.texts[7][0] = FitToWidth(20, "held before"); });
+  const fs::path notAFolder = dir.Path() / "file";
+  std::ofstream{notAFolder} << "in the way";
+  for (const bool changedOnly : {true, false}) {
+    SCOPED_TRACE(changedOnly ? "changed only" : "whole");
+    std::vector<std::string> args{file.string(), "--backup", notAFolder.string()};
+    if (changedOnly) {
+      args.emplace_back("--changed-only");
+    }
+    const std::size_t from = display->Log().commands.size();
+    EXPECT_EQ(Run("write", args), kExitFailure);
+    EXPECT_NE(err.str().find("nothing was written"), std::string::npos) << err.str();
+    std::map<std::uint8_t, int> frames = FramesSince(display->Log(), from);
+    EXPECT_EQ(frames[0x84] + frames[0x85] + frames[0x87], 0);
+    EXPECT_EQ(display->Memory().texts[7][0], FitToWidth(20, "held before"));
   }
 }
 
