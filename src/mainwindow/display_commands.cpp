@@ -367,20 +367,40 @@ void DisplayCommands::RunManyDisplays(bool write) {
   // One list of differences serves every row; it belongs to the dialog, the window the
   // user can reach while the dialog is open, and goes with it.
   DifferencesDialog* differences = nullptr;
-  dialog.SetDifferencesOpener([&](QWidget& owner, const TextsContent& file,
-                                  const ComparedDisplay& compared, const std::string& port) {
+  std::optional<Comparison> rowCompared; // the row the list shows, for its write
+  const auto show = [&](const TextsContent& shown, std::span<const TextDifference> found) {
+    TTdTexts displayTexts{m_place.ui, m_place.catalog};
+    displayTexts.SetContent(shown);
+    differences->SetWritable(m_upDownloadDlg.Get() != nullptr);
+    differences->ShowDifferences(m_place.document.Texts(), displayTexts, found,
+                                 rowCompared->port.name);
+  };
+  dialog.SetDifferencesOpener([&](QWidget& owner, const TextsContent& /*file*/,
+                                  const ComparedDisplay& compared, const DisplayPort& port) {
     if (differences == nullptr) {
       differences = new DifferencesDialog(m_place.catalog, &owner);
       connect(differences, &DifferencesDialog::TextChosen, &owner, [this, &textChosen](int index) {
         textChosen = true;
         m_place.window.SelectText(index);
       });
+      // The row's display gets only what differs, as from the one-display list.
+      connect(differences, &DifferencesDialog::WriteRequested, &owner, [&, this] {
+        TUpDownloadDlg* writer = m_upDownloadDlg.Get();
+        if (writer == nullptr || !rowCompared) {
+          return;
+        }
+        const std::optional<DisplayComparison> after =
+            writer->WriteDifferences(m_place.document.Texts(), rowCompared->display,
+                                     rowCompared->port, m_place.backupFolder);
+        RecordLastRun(*writer, source);
+        if (after) {
+          rowCompared->display = after->display;
+          show(after->display, after->differences);
+        }
+      });
     }
-    TTdTexts fileTexts{m_place.ui, m_place.catalog};
-    fileTexts.SetContent(file);
-    TTdTexts displayTexts{m_place.ui, m_place.catalog};
-    displayTexts.SetContent(compared.display);
-    differences->ShowDifferences(fileTexts, displayTexts, compared.differences, port);
+    rowCompared = Comparison{port, compared.display};
+    show(compared.display, compared.differences);
   });
   dialog.Run(write ? ManyDisplaysJob::Write : ManyDisplaysJob::Compare,
              m_place.document.Texts().Content(), m_place.window.ListedPorts());
