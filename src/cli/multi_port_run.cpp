@@ -5,6 +5,9 @@
 #include "cli/result_report.h"
 #include "cli/terminal_ui.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <istream>
 #include <memory>
@@ -15,6 +18,12 @@
 namespace dz::cli {
 
 namespace {
+
+// The terminal's rows on standard error; 0 when it does not say.
+std::size_t ErrorRows() {
+  winsize size{};
+  return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
+}
 
 // What one port's thread owns: its streams, its message services and what came of it.
 struct PortRun {
@@ -104,7 +113,12 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
   // Every name is resolved before any port opens: a name that cannot be used at all is a
   // wrong command line, and no display has been touched yet.
   std::vector<std::unique_ptr<PortRun>> runs;
-  PortBoard board{context.out, context.err, environment.progressBar, ports};
+  PortBoard board{context.out,
+                  context.err,
+                  environment.progressBar,
+                  ports,
+                  std::chrono::steady_clock::now,
+                  environment.progressBar ? ErrorRows() : 0};
   for (std::size_t row = 0; row < ports.size(); ++row) {
     auto run = std::make_unique<PortRun>(board, row, context.catalog);
     run->start = std::chrono::system_clock::now();

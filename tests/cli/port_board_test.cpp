@@ -87,6 +87,25 @@ TEST(PortBoard, ProgressRedrawsAtMostTenTimesASecond) {
   EXPECT_TRUE(err.str().ends_with("A: message\nA " + BarText(52, 100) + " held\n")) << err.str();
 }
 
+// More ports than the terminal has rows: a summary line and the busy ports under it.
+TEST(PortBoard, ATerminalTooShortForEveryPortShowsASummary) {
+  std::ostringstream out;
+  std::ostringstream err;
+  std::chrono::steady_clock::time_point now{};
+  PortBoard board{out, err, true, {"A", "B", "C", "D", "E"}, [&now] { return now; }, 4};
+  board.Progress(0, 4, 4, "done");
+  now += std::chrono::seconds(1);
+  board.Progress(1, 1, 4, "one");
+  now += std::chrono::seconds(1);
+  board.Progress(2, 2, 4, "two");
+  EXPECT_TRUE(err.str().ends_with("\x1b[2A\r\x1b[J5 ports: 2 waiting, 2 busy, 1 through\nB " +
+                                  BarText(1, 4) + " one\nC " + BarText(2, 4) + " two\n"))
+      << err.str();
+  err.str("");
+  board.Finish();
+  EXPECT_EQ(err.str(), "\x1b[3A\r\x1b[J") << "the lines drawn are the ones taken away";
+}
+
 TEST(PortBoard, PortsWritingAtOnceNeverTearALine) {
   std::ostringstream out;
   std::ostringstream err;
