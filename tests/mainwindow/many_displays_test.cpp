@@ -134,6 +134,18 @@ protected:
     return shown;
   }
 
+  // Double-clicks row `row`'s result, as a person opens its differences; the list, once
+  // it is there.
+  static DifferencesDialog* DoubleClickRow(ManyDisplaysDlg& dialog, QTableWidget& table, int row) {
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+      return nullptr;
+    }
+    const QRect cell = table.visualRect(table.model()->index(row, kResultColumn));
+    QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
+                       table.viewport()->mapTo(&dialog, cell.center()));
+    return dialog.findChild<DifferencesDialog*>();
+  }
+
   std::string Held(int display, int text) {
     return simulators.at(static_cast<std::size_t>(display))->Memory().texts[text][0].substr(0, 7);
   }
@@ -276,11 +288,7 @@ TEST_F(ManyDisplaysTest, ADifferingRowOpensItsDifferences) {
             [&](ManyDisplaysDlg& dialog, QTableWidget& table) {
               modelWidth = table.columnWidth(1);
               longestModel = QFontMetrics(table.font()).horizontalAdvance("VEK-84P") + 6;
-              ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-              const QRect cell = table.visualRect(table.model()->index(1, kResultColumn));
-              QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
-                                 table.viewport()->mapTo(&dialog, cell.center()));
-              auto* differences = dialog.findChild<DifferencesDialog*>();
+              auto* differences = DoubleClickRow(dialog, table, 1);
               ASSERT_NE(differences, nullptr);
               EXPECT_TRUE(differences->isVisible());
               caption = differences->windowTitle();
@@ -318,11 +326,7 @@ TEST_F(ManyDisplaysTest, ADifferingRowWritesItsDifferences) {
   int listedAfterWrite = -1;
   RunDialog("FileCompareWithManyTextdisplays", {},
             [&](ManyDisplaysDlg& dialog, QTableWidget& table) {
-              ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-              const QRect cell = table.visualRect(table.model()->index(1, kResultColumn));
-              QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
-                                 table.viewport()->mapTo(&dialog, cell.center()));
-              auto* differences = dialog.findChild<DifferencesDialog*>();
+              auto* differences = DoubleClickRow(dialog, table, 1);
               ASSERT_NE(differences, nullptr);
               auto* write = differences->findChild<QPushButton*>("WriteDifferencesButton");
               ASSERT_TRUE(write->isEnabled());
