@@ -22,7 +22,7 @@ namespace {
 // A file without a product line is of the default model, as the editor opens it; without
 // a line width its texts would be cut to nothing.
 void TakeDefaultModel(TTdTexts& texts) {
-  texts.SetProduct(kDefaultProductIndex, SelectorLineWidth(kDefaultProductIndex));
+  texts.SetProduct(kDefaultProductIndex);
 }
 
 // What the run's result shows of a transfer of `texts` with `fileName`.
@@ -208,7 +208,7 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
   TTdTexts texts{context.ui, context.catalog};
   TakeDefaultModel(texts);
   if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
-      RefusesTextsLeftOut(context, texts)) {
+      RefusesFileAsRead(context, texts)) {
     return kExitFailure;
   }
   LoadNotesSaid(context);
@@ -256,7 +256,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
                 << " could not be read\n";
     return kExitFailure;
   }
-  if (RefusesTextsLeftOut(context, file)) {
+  if (RefusesFileAsRead(context, file)) {
     return kExitFailure;
   }
   LoadNotesSaid(context);
@@ -281,6 +281,12 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   if (expectedModel && *expectedModel != display.ProductIndex) {
     otherModel = true;
     AddModelDifference(context, display.ProductIndex, *expectedModel);
+  }
+  // Lines compared only after the reader cut them say nothing of the file's lines.
+  if (!file.ReaderChanges.cutTexts.empty()) {
+    context.err << "dizazuz-cli: the file's lines wider than the model were compared cut; "
+                   "the display does not hold them as the file has them\n";
+    return kExitDifferences;
   }
   return result.differences.empty() && !otherModel ? kExitSuccess : kExitDifferences;
 }

@@ -98,9 +98,10 @@ private:
   std::optional<DisplayPort> PortFor(const QObject* dialog);
   // Whether the user goes on with texts the display cannot show as they are.
   bool GoesOnDespiteUndisplayable();
+  bool GoesOnDespiteReaderChanges(bool write);
   // PortFor a write or a compare of the texts as the box holds them, once the user has
   // heard of characters the display cannot show; nothing when they go no further.
-  std::optional<DisplayPort> PortForSending(const QObject* dialog);
+  std::optional<DisplayPort> PortForSending(const QObject* dialog, bool write);
   void RunManyDisplays(bool write);
   // Keeps the display compared last as a backup before a whole write to `port`, where
   // one is asked for; false when it could not be kept (the user was told).
