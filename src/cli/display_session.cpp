@@ -180,7 +180,10 @@ int RunWriteChanged(const CliContext& context, const DisplayEnvironment& environ
   const JobResult result = session.Run(JobKind::WriteChanged, file, &display, {}, beforeWriting);
   NoteTransfer(context, file, fileName, result.outcome);
   if (result.before) {
-    NoteDifferences(context, file, display, result);
+    // The differences are told as they were before the write, not as the display now is.
+    TTdTexts held{context.ui, context.catalog};
+    held.SetContent(*result.before);
+    NoteDifferences(context, file, held, result);
   }
   return TransferExit(context, result.outcome,
                       "the display did not get everything from " + fileName.string());

@@ -155,6 +155,9 @@ TEST_F(WriteDifferences, OnlyWhatDiffersGoesOnTheWire) {
         << out.str();
     const bool differs = c.texts + c.setup + c.switches > 0;
     EXPECT_EQ(out.str().find("\"differences\":[]") == std::string::npos, differs) << out.str();
+    if (c.texts == 1) { // told as the display held it before the write
+      EXPECT_NE(out.str().find("changed"), std::string::npos) << out.str();
+    }
   }
 }
 
