@@ -29,10 +29,15 @@ std::string TransferRecordLine(const TransferRecord& record) {
       {"time", UtcIsoTime(record.start)},
       {"seconds", std::round(record.duration.count() * 1000.0) / 1000.0},
       {"command", record.command},
+  };
+  if (!record.display.empty()) {
+    line["display"] = record.display;
+  }
+  line.update(nlohmann::ordered_json{
       {"port", record.port},
       {"device", record.device},
       {"model", record.model},
-  };
+  });
   if (!record.file.empty()) {
     line["file"] = record.file;
     line["sha256"] = record.sha256 ? nlohmann::ordered_json(*record.sha256) : nullptr;

@@ -14,11 +14,12 @@ namespace dz {
 struct TransferRecord {
   std::chrono::system_clock::time_point start;
   std::chrono::duration<double> duration{};
-  std::string command; // write, read, verify, detect, clock
-  std::string port;    // as the user named it
-  std::string device;  // what that name stood for when the run began; empty when nothing
-  std::string model;   // as the display reported it; empty when it did not
-  std::string file;    // the file written, read into or compared; empty for none
+  std::string command;   // write, read, verify, detect, clock
+  std::string display{}; // plan and apply: the plant's name of the display; empty otherwise
+  std::string port;      // as the user named it
+  std::string device;    // what that name stood for when the run began; empty when nothing
+  std::string model;     // as the display reported it; empty when it did not
+  std::string file;      // the file written, read into or compared; empty for none
   // Of the file's bytes (after a read: the bytes saved); none when the run wrote no file
   // there, so that a file someone else left under that name is never vouched for.
   std::optional<std::string> sha256;

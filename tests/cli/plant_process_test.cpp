@@ -5,6 +5,7 @@
 #include "language/national_strings.h"
 #include "sim/display_simulator.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/scripted_ui.h"
 #include "support/ser2net_server.h"
 #include "support/test_paths.h"
@@ -110,8 +111,15 @@ TEST_F(Plant, ApplyBringsEveryDisplayIntoStepAndASecondApplyWritesNothing) {
         << plan->Out();
   }
 
-  auto apply = Cli({"apply", "--json"});
+  const fs::path record = dir.Path() / "record.jsonl";
+  auto apply = Cli({"apply", "--json", "--record", record.string()});
   EXPECT_EQ(apply->Wait(std::chrono::seconds(120)), 0) << apply->Err();
+  const std::string lines = test::ReadBytes(record);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
+  EXPECT_NE(lines.find("\"command\":\"apply\",\"display\":\"Station 2\",\"port\":"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("\"written\":2"), std::string::npos) << lines;
   const std::string& changed = apply->Out();
   EXPECT_EQ(std::count(changed.begin(), changed.end(), '\n'), 3) << changed;
   for (const char* name : {"Station 1", "Station 2", "Station 3; hall"}) {
