@@ -21,7 +21,8 @@ namespace dz::cli {
 using PortJob =
     std::function<int(const CliContext&, const DisplayEnvironment&, const DisplayPort&)>;
 // Resolves PORT as the user named it; on failure sets the exit code, after a message.
-using PortResolver = std::optional<DisplayPort> (*)(const CliContext&, std::string_view, int&);
+using PortResolver =
+    std::function<std::optional<DisplayPort>(const CliContext&, std::string_view, int&)>;
 
 // Gives kExitSuccess when every port succeeded, kExitDifferences when some differ and
 // none failed, kExitFailure when any failed, and kExitUsage (before any port is opened)
@@ -30,7 +31,7 @@ using PortResolver = std::optional<DisplayPort> (*)(const CliContext&, std::stri
 // `displays`, when given, names each port's display as a plant does; the summary then leads
 // with that name.
 int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
-               const std::vector<std::string>& ports, PortResolver resolve, const PortJob& job,
-               const std::vector<std::string>& displays = {});
+               const std::vector<std::string>& ports, const PortResolver& resolve,
+               const PortJob& job, const std::vector<std::string>& displays = {});
 
 } // namespace dz::cli

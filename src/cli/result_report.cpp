@@ -174,11 +174,11 @@ void ReportPortResult(std::ostream& out, const PortResult& result, bool json) {
 
 std::string RecordResult(const std::string& file, const PortResult& result,
                          std::chrono::system_clock::time_point start,
-                         std::chrono::duration<double> duration) {
+                         std::chrono::duration<double> duration, const std::string& reason) {
   TransferRecord record{.start = start,
                         .duration = duration,
                         .command = result.command,
-                        .display = result.display,
+                        .displayName = result.display,
                         .port = result.port,
                         .device = result.device,
                         .model = result.model,
@@ -189,12 +189,22 @@ std::string RecordResult(const std::string& file, const PortResult& result,
                         .clockSet = result.clockSet,
                         .result = ResultWord(result),
                         .message = result.message,
+                        .reason = reason,
+                        .display = result.identity,
+                        .before = result.before,
+                        .after = result.after,
+                        .user = {},
+                        .host = {},
+                        .version = {},
                         .written = result.written,
                         .differences = {}};
   if (result.written) {
     for (const DifferenceItem& item : result.differences) {
       record.differences.push_back({item.kind, item.text, item.detail});
     }
+  }
+  if (record.result != "ok" && record.result != "differs" && !result.jobError.empty()) {
+    record.message = result.jobError;
   }
   // A read that failed saved nothing: what is under its name is not the run's.
   const bool fileIsTheRuns =

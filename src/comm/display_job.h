@@ -10,12 +10,14 @@
 #include "comm/display_port.h"
 #include "comm/line_factory.h"
 #include "comm/td_protocol.h"
+#include "comm/vek7x_frames.h"
 #include "platform/tick_source.h"
 #include "texts/text_differences.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,12 +70,24 @@ struct JobResult {
   // Verify: where the display differs from the texts, once it was read completely.
   // WriteChanged and WriteDifferences: the differences found before writing.
   std::vector<TextDifference> differences;
+  // What the display said of itself, once it was identified.
+  std::optional<vek::DisplayIdentity> identity;
+  // The SHA-256 (DisplayTextsSha256) of the display's texts before the job, where it read
+  // them whole, and after it, where the job read or wrote them whole.
+  std::optional<std::string> before;
+  std::optional<std::string> after;
   // WriteChanged and WriteDifferences: what was sent.
   DifferencesWritten written{};
   // WriteChanged: what the display held before anything was written, once it was read
   // completely; WriteDifferences: what it held as compared, once the check found it so.
-  std::optional<TextsContent> before;
+  std::optional<TextsContent> held;
 };
+
+// The SHA-256 of what a display holds: its setup's font, light level, key and text
+// feedback, then each of the model's texts, its two lines in the display's form without
+// trailing spaces and its switches (print 1 plus alarm 2, as a decimal number), each closed
+// by a line break (lower-case hex).
+std::string DisplayTextsSha256(const TTdTexts& texts);
 
 // Runs `kind` on `texts`: Detect and Read leave the display's model in them, Read the
 // display's texts too (only a complete read counts: the caller keeps a copy aside);

@@ -53,6 +53,13 @@ TransferRecord JobRecord(const JobEnd& end, const DisplayPort& port, const std::
                         .clockSet = false,
                         .result = ResultWord(end),
                         .message = {},
+                        .reason = {},
+                        .display = end.result.identity,
+                        .before = end.result.before,
+                        .after = end.result.after,
+                        .user = {},
+                        .host = {},
+                        .version = {},
                         .written = {},
                         .differences = {}};
   if (end.kind == JobKind::WriteChanged || end.kind == JobKind::WriteDifferences) {
@@ -63,6 +70,7 @@ TransferRecord JobRecord(const JobEnd& end, const DisplayPort& port, const std::
                                     .detail = difference.detail});
     }
   }
+
   if (end.reportedModel) {
     record.model = ProductRecord(*end.reportedModel).Name;
   }

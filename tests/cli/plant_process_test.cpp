@@ -116,7 +116,7 @@ TEST_F(Plant, ApplyBringsEveryDisplayIntoStepAndASecondApplyWritesNothing) {
   EXPECT_EQ(apply->Wait(std::chrono::seconds(120)), 0) << apply->Err();
   const std::string lines = test::ReadBytes(record);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
-  EXPECT_NE(lines.find("\"command\":\"apply\",\"display\":\"Station 2\",\"port\":"),
+  EXPECT_NE(lines.find("\"command\":\"apply\",\"displayName\":\"Station 2\",\"port\":"),
             std::string::npos)
       << lines;
   EXPECT_NE(lines.find("\"written\":2"), std::string::npos) << lines;

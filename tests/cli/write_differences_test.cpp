@@ -178,7 +178,7 @@ TEST_F(WriteDifferences, ADisplayChangedSinceTheComparisonGetsNothing) {
   EXPECT_EQ(refused.outcome, TransferOutcome::Failed);
   EXPECT_EQ(log.codes, std::vector<int>{kErrorDisplayChanged});
   EXPECT_EQ(refused.written, DifferencesWritten{});
-  EXPECT_FALSE(refused.before) << "no backup of a display that was not found as compared";
+  EXPECT_FALSE(refused.held) << "no backup of a display that was not found as compared";
   std::map<std::uint8_t, int> frames = FramesSince(display->Log(), from);
   EXPECT_EQ(frames[0x84] + frames[0x85] + frames[0x87], 0);
   EXPECT_EQ(display->Memory().texts[7][0], FitToWidth(20, "meanwhile"));
@@ -190,7 +190,7 @@ TEST_F(WriteDifferences, ADisplayChangedSinceTheComparisonGetsNothing) {
   const JobResult written = Job(JobKind::WriteDifferences, texts, fresh, log);
   EXPECT_EQ(written.outcome, TransferOutcome::Done) << log.codes.size();
   EXPECT_EQ(written.written.texts, 1);
-  EXPECT_TRUE(written.before);
+  EXPECT_TRUE(written.held);
   TTdTexts after{quiet, catalog};
   EXPECT_TRUE(Job(JobKind::Verify, texts, after, log).differences.empty());
 }
