@@ -60,7 +60,7 @@ void RecoveryFiles::OfferAbandoned() {
             .toString(QDateTime::fromSecsSinceEpoch(recovery.editedAt), QLocale::ShortFormat)
             .toStdString();
     const std::string question =
-        ExpandLineBreaks(m_catalog.LookupFormat("sRecoveryFound", {file, when}));
+        m_catalog.LookupMessage("sRecoveryFound", {QuotedPath(file), when});
     const DialogButton answer =
         questions::kRecoveryFound.Ask(m_ui, question, MessageIcon::Question);
     if (answer == DialogButton::No) {
@@ -89,7 +89,7 @@ void RecoveryFiles::SayIfChangedSince(const Recovery& recovery) {
     return;
   }
   m_ui.ShowInfo(
-      ExpandLineBreaks(m_catalog.LookupFormat("sRecoveredFileChanged", {recovery.fileName})));
+      m_catalog.LookupMessage("sRecoveredFileChanged", {QuotedPath(recovery.fileName)}));
 }
 
 } // namespace dz

@@ -1,4 +1,5 @@
 #include "platform/append_line.h"
+#include "common/quoted_input.h"
 
 #include "platform/followed_links.h"
 #include "platform/unique_fd.h"
@@ -17,7 +18,7 @@ namespace dz {
 namespace {
 
 std::string Failure(const std::filesystem::path& file, std::string_view what) {
-  return file.string() + ": " + std::string{what} + ": " + std::strerror(errno);
+  return QuotedPath(file) + ": " + std::string{what} + ": " + std::strerror(errno);
 }
 
 // Writes all of `bytes`; false with errno set when a write fails or writes nothing.
@@ -75,7 +76,7 @@ std::string AppendLineAfter(const std::filesystem::path& file, const LineAfter& 
   // setting, so that what is opened is the file itself and no link planted after.
   const FollowedPath followed = FollowLinks(file);
   if (followed.refused) {
-    return file.string() + ": " + RefusedLinkError(*followed.refused).message();
+    return QuotedPath(file) + ": " + RefusedLinkError(*followed.refused).message();
   }
   // Read as well as written: the line that follows is made from the last one.
   const UniqueFd fd{
