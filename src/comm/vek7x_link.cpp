@@ -5,6 +5,7 @@
 #include "comm/com_port_line.h"
 #include "comm/port_holder.h"
 #include "comm/vek7x_frames.h"
+#include "common/quoted_input.h"
 #include "common/format.h"
 #include "common/timeout.h"
 
@@ -80,7 +81,7 @@ bool TVek7x::OpenLink() {
   if (const std::optional<PortHolder> holder =
           inUse ? FindPortHolder(m_serialPort.DevicePath()) : std::nullopt) {
     message += "\r\n" + FormatOrRaw(Text("sPortHeldBy"),
-                                    {holder->program, static_cast<long long>(holder->pid)});
+                                    {QuotedInput(holder->program), static_cast<long long>(holder->pid)});
   }
   ReportError(message, 17);
   return false;
