@@ -82,7 +82,8 @@ void DiskChanges::MayHaveChanged() {
   }
   // Typing still in the box counts: "load it again" would throw it away.
   const bool unsaved = m_window.TextsUnsaved();
-  const std::string question = m_catalog.LookupMessage(unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {QuotedPath(name)});
+  const std::string question = m_catalog.LookupMessage(
+      unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {QuotedPath(name)});
   const DialogButton answer =
       unsaved ? questions::kDiskChangedWithEdits.Ask(m_ui, question, MessageIcon::Warning)
               : questions::kDiskChanged.Ask(m_ui, question, MessageIcon::Question);

@@ -64,9 +64,9 @@ bool MayReplaceExisting(UiServices& ui, const NationalStringList& catalog,
   if (!std::filesystem::exists(fileName, error)) {
     return true;
   }
-  return questions::kReplaceExisting.Ask(ui,
-                                         catalog.LookupFormat("sReplaceExistingFile", {QuotedPath(fileName)}),
-                                         MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kReplaceExisting.Ask(
+             ui, catalog.LookupFormat("sReplaceExistingFile", {QuotedPath(fileName)}),
+             MessageIcon::Warning) == DialogButton::Yes;
 }
 
 } // namespace dz

@@ -88,8 +88,7 @@ void RecoveryFiles::SayIfChangedSince(const Recovery& recovery) {
       CompareWithDisk(recovery.seen, recovery.fileName) == DiskChange::None) {
     return;
   }
-  m_ui.ShowInfo(
-      m_catalog.LookupMessage("sRecoveredFileChanged", {QuotedPath(recovery.fileName)}));
+  m_ui.ShowInfo(m_catalog.LookupMessage("sRecoveredFileChanged", {QuotedPath(recovery.fileName)}));
 }
 
 } // namespace dz

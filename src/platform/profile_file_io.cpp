@@ -1,5 +1,5 @@
-#include "platform/profile_file.h"
 #include "common/quoted_input.h"
+#include "platform/profile_file.h"
 
 #include "platform/replacing_file.h"
 #include "platform/unique_fd.h"

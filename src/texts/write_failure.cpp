@@ -21,8 +21,8 @@ std::string WriteFailureText(const ReplacingFileWriter& writer, const NationalSt
 std::string OpenFailureText(const ReplacingFileWriter& writer, const NationalStringList& catalog,
                             const std::filesystem::path& fileName) {
   if (const auto& refused = writer.Refused()) {
-    return catalog.LookupFormat("sLinkNotFollowed",
-                                {QuotedPath(fileName), QuotedPath(refused->link), refused->ownerName});
+    return catalog.LookupFormat(
+        "sLinkNotFollowed", {QuotedPath(fileName), QuotedPath(refused->link), refused->ownerName});
   }
   return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
                             : catalog.LookupFormat("sInvalidFileName", {QuotedPath(fileName)});

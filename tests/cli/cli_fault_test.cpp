@@ -214,7 +214,6 @@ TEST_F(CliFaults, LineThatDisappearsMidTransferEndsTheToolInOrder) {
   }
 }
 
-
 // ---- file names repeated in messages -----------------------------------------------
 
 TEST_F(CliFaults, FileNamesInMessagesAreEscapedAndCutShort) {
@@ -240,8 +239,8 @@ TEST_F(CliFaults, FileNamesInMessagesAreEscapedAndCutShort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine.front() + " " + c.commandLine[1].substr(0, 40));
-    auto run = c.commandLine.front() == sim ? std::make_unique<Child>(c.commandLine)
-                                            : Cli(c.commandLine);
+    auto run =
+        c.commandLine.front() == sim ? std::make_unique<Child>(c.commandLine) : Cli(c.commandLine);
     EXPECT_NE(run->Wait(), 0);
     const std::string& err = run->Err();
     EXPECT_NE(err.find(c.shown), std::string::npos) << err;

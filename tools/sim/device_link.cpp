@@ -28,8 +28,8 @@ DeviceLink::DeviceLink(fs::path linkPath, fs::path device)
   if (error) {
     const std::string reason = error.message();
     fs::remove(temporary, error);
-    throw std::runtime_error("cannot link " + QuotedPath(m_linkPath) + " to " + QuotedPath(m_device) +
-                             ": " + reason);
+    throw std::runtime_error("cannot link " + QuotedPath(m_linkPath) + " to " +
+                             QuotedPath(m_device) + ": " + reason);
   }
 }
 

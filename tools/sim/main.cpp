@@ -2,8 +2,8 @@
 // first output line, then serves until SIGINT, SIGTERM or SIGHUP (or the end of standard
 // input when asked), and saves its memory on the way out when asked.
 
-#include "sim/device_link.h"
 #include "common/quoted_input.h"
+#include "sim/device_link.h"
 #include "sim/display_simulator.h"
 #include "sim/memory_file.h"
 #include "sim/sim_arguments.h"
