@@ -146,7 +146,11 @@ constexpr std::string_view kNotes =
     "Transfer record (--record FILE): one JSON line appended per port and run, with the\n"
     "keys above (not differences) and time (UTC, ISO 8601), seconds (the duration) and\n"
     "sha256 (of the file's bytes; null when a read saved none); lines of runs at the\n"
-    "same time never mix.\n";
+    "same time never mix.\n"
+    "Protocol trace (--trace FILE): one line per event on the line: milliseconds since the\n"
+    "port opened, the direction (-> to the display, <- from it, -- an event), the bytes in\n"
+    "hex and what they mean; with several ports each line starts with its port. The file\n"
+    "is replaced at every run and ends with a note when it reaches 16 MiB.\n";
 
 // Each option a command may take: which entries take it, and what it means.
 struct OptionHelp {
@@ -155,7 +159,7 @@ struct OptionHelp {
   bool (*takes)(const CommandEntry&);
 };
 
-const std::array<OptionHelp, 7> kCommandOptions{{
+const std::array<OptionHelp, 8> kCommandOptions{{
     {"--port PORT", "a display's port (see PORT); once for each display",
      [](const CommandEntry& e) { return e.port && e.manyPorts; }},
     {"--port PORT", "the display's port (see PORT)",
@@ -170,6 +174,8 @@ const std::array<OptionHelp, 7> kCommandOptions{{
      [](const CommandEntry& e) { return e.json; }},
     {"--record FILE", "append a JSON line per port to the record FILE",
      [](const CommandEntry& e) { return e.record; }},
+    {"--trace FILE", "write every byte on the line, with its meaning, to FILE",
+     [](const CommandEntry& e) { return e.port; }},
 }};
 
 constexpr std::string_view kHelpOption = "-h, --help";
@@ -342,13 +348,20 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
+    } else if (std::optional<std::string> trace =
+                   entry.port ? OptionValue("--trace", args, i) : std::nullopt) {
+      if (trace->empty()) {
+        return "--trace needs a FILE";
+      }
+      parsed.trace = std::move(*trace);
     } else if (arg == "--allow-undisplayable" && entry.allowUndisplayable) {
       parsed.allowUndisplayable = true;
     } else if (arg.starts_with("-")) {
       if (arg == "--separator" && entry.separator) {
         return "--separator needs comma, semicolon or tab";
       }
-      if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
+      if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record) ||
+          (arg == "--trace" && entry.port)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");
       }
       return "unknown option " + arg + " for " + name + "; \"dizazuz-cli " + name +

@@ -27,6 +27,7 @@ struct CommandArguments {
   std::optional<CsvSeparator> separator; // --separator: between a spreadsheet file's cells
   bool json = false;                     // --json: results for machines on the output
   std::string record;                    // --record FILE: the transfer record to append to
+  std::string trace;                     // --trace FILE: the protocol trace to write
   bool help = false;                     // --help or -h: the command's help, nothing run
   bool allowUndisplayable = false;       // --allow-undisplayable: send what the display cannot show
 };

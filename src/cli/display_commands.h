@@ -16,6 +16,7 @@
 
 namespace dz {
 class TickSource;
+class TraceFile;
 } // namespace dz
 
 namespace dz::cli {
@@ -32,6 +33,8 @@ struct DisplayEnvironment {
   const std::atomic<bool>& stopRequested; // a raised flag stops a write or read
   bool progressBar;                       // draw progress bars on the error stream
   ProgressSink* progressSink = nullptr;   // where the bar goes when it is one of several
+  TraceFile* trace = nullptr;             // --trace: where the line's traffic is written
+  bool traceNamesPort = false;            // the trace is shared: each line names its port
 };
 
 // Runs `entry` with the system's clock, Ctrl-C as the stop request while a transfer

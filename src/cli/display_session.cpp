@@ -97,11 +97,18 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
                      ? ProgressBar(context.out, *environment.progressSink)
                      : ProgressBar(context.out, environment.progressBar)),
       m_events(context.catalog,
-               ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {}
+               ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {
+  if (environment.trace != nullptr) {
+    m_trace.emplace(*environment.trace, environment.ticks,
+                    environment.traceNamesPort ? m_port.name : std::string{});
+  }
+}
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time) {
-  const JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
+  JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
+  place.trace = m_trace ? &*m_trace : nullptr;
+  place.clockAfterModel = true;
   return RunDisplayJob(place, kind, texts, display, time);
 }
 
@@ -208,7 +215,7 @@ int RunClock(const CliContext& context, const DisplayEnvironment& environment,
     AddResultLine(context, set ? context.catalog.LookupFormat("sClockSetTo", {shown})
                                : context.catalog.Lookup("sCurrentTdTime") + ' ' + shown);
   }
-  if (result.outcome != TransferOutcome::Done && result.clockFailed) {
+  if (result.outcome != TransferOutcome::Done && result.clockFailed && !result.noClock) {
     context.err << context.catalog.Lookup(set ? "sConnectionError" : "sNoConnection") << '\n';
   }
   return result.outcome == TransferOutcome::Done ? kExitSuccess : kExitFailure;

@@ -8,8 +8,10 @@
 #include "cli/display_commands.h"
 #include "cli/progress_bar.h"
 #include "comm/display_port.h"
+#include "comm/protocol_trace.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace dz::cli {
@@ -29,6 +31,7 @@ private:
   DisplayPort m_port;
   ProgressBar m_progress;
   ConsoleEvents m_events;
+  std::optional<ProtocolTrace> m_trace;
 };
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -130,6 +131,8 @@ private:
   UiServices& m_ui;
   const NationalStringList& m_catalog;
   int m_currentText = 0;
+  // Texts moved by the running whole-collection procedure's text loop; none outside one.
+  std::optional<int> m_textsMoved;
   bool m_shortfall = false;
   bool m_stoppedWaiting = false;
 };

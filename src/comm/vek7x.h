@@ -55,6 +55,11 @@ public:
   // The bytes the last receive returned.
   [[nodiscard]] const std::string& LastReply() const { return m_lastReply; }
 
+protected:
+  // An event of the line worth a protocol trace's line (a timeout, a retry); without a
+  // trace, nothing.
+  virtual void DoLineEvent(std::string_view /*what*/) {}
+
 private:
   void SendFrame(std::string_view frame, bool& failed);
   void SendByte(char byte);

@@ -15,6 +15,7 @@
 #include "platform/file_sha256.h"
 #include "platform/ui_services.h"
 #include "texts/display_characters.h"
+#include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "texts/texts_not_carried.h"
 
@@ -172,6 +173,13 @@ void DisplayCommands::CompareWithDisplay() {
 }
 
 void DisplayCommands::ShowClock() {
+  // The model is known here: one without a clock is told so before any port is opened.
+  const TProductRecord& model = ProductRecord(m_place.document.Texts().ProductIndex);
+  if (!model.HasClock) {
+    m_place.ui.ShowInfo(
+        m_place.catalog.LookupFormat("sModelHasNoClock", {std::string{model.Name}}));
+    return;
+  }
   TClockDialog* dialog = m_clockDialog.Get();
   const std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {

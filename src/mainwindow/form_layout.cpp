@@ -38,14 +38,6 @@ namespace dz {
 
 namespace {
 
-// Whether the model has a clock, as the properties page's clock button shows it.
-bool ClockButtonEnabled(const QWidget* propertiesPage) {
-  const auto* button = propertiesPage != nullptr
-                           ? propertiesPage->findChild<QWidget*>(QStringLiteral("ButtonSetClock"))
-                           : nullptr;
-  return button != nullptr && button->isEnabled();
-}
-
 QIcon ToolbarIcon(const char* name) {
   static const bool initialised = [] {
     InitToolbarResource();
@@ -124,12 +116,10 @@ void TDizAzuzForm::CreateActions() {
       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), &TDizAzuzForm::actDetectDisplayTypeExecute);
   m_actions.DisplaySetClock1 = NewAction("DisplaySetClock1", "Set Realtime &Clock...", nullptr,
                                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), nullptr);
-  connect(m_actions.DisplaySetClock1, &QAction::triggered, this, [this] {
-    // The properties page's clock button knows whether the model has a clock at all.
-    if (ClockButtonEnabled(m_propertiesPage)) {
-      ButtonSetClockClick();
-    }
-  });
+  // A model without a clock is said by the command itself, so the menu item and its
+  // shortcut never do nothing in silence.
+  connect(m_actions.DisplaySetClock1, &QAction::triggered, this,
+          &TDizAzuzForm::ButtonSetClockClick);
   m_actions.help.HelpUserGuide1 =
       NewAction("HelpUserGuide1", "&User Guide", nullptr, QKeySequence(Qt::Key_F1),
                 &TDizAzuzForm::HelpUserGuide1Execute);
@@ -180,8 +170,6 @@ void TDizAzuzForm::CreateMenus() {
   file->addAction(actions.FileCompareWithManyTextdisplays);
   file->addAction(m_actions.actDetectDisplayType);
   file->addAction(m_actions.DisplaySetClock1);
-  connect(file, &QMenu::aboutToShow, this,
-          [this] { m_actions.DisplaySetClock1->setEnabled(ClockButtonEnabled(m_propertiesPage)); });
   file->addSeparator();
   file->addAction(actions.FileImport1);
   file->addAction(actions.FileExport1);

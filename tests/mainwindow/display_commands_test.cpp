@@ -561,6 +561,21 @@ TEST_F(DisplayCommandsTest, ClockButtonOpensTheClockWindow) {
   EXPECT_TRUE(ui.infos.empty());
 }
 
+// A model without a clock is known before any port opens: its shortcut says so, and
+// nothing reaches the display.
+TEST_F(DisplayCommandsTest, ClockOfAModelWithoutOneIsRefusedBeforeThePortOpens) {
+  RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-70\"\n");
+  form->Displays().SetDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
+                              nullptr);
+  ShowActive();
+  auto clock = CloseWhen("OKBtn", "sClockClose"); // only should the window come after all
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(clock->Finished()) << "the clock window was not shown";
+  EXPECT_EQ(ui.infos, std::vector<std::string>{
+                          catalog.LookupFormat("sModelHasNoClock", {std::string{"VEK-70"}})});
+  EXPECT_TRUE(simulator.Log().commands.empty());
+}
+
 // The user's place survives every display command that leaves the texts where they are,
 // also when the display hands the texts another model and the views show them anew.
 TEST_F(DisplayCommandsTest, WriteAndDetectKeepTheChosenTextAndTheCaret) {
