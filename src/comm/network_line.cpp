@@ -1,5 +1,7 @@
 #include "comm/network_line.h"
 
+#include "comm/tls_probe.h"
+
 #include "comm/com_port.h"
 #include "comm/com_port_error.h"
 #include "comm/com_port_line.h"
@@ -222,7 +224,34 @@ void NetworkLine::RaiseOnFault() {
   }
 }
 
+// A TLS server drops a plain client without a word, or with a TLS alert. Only a server
+// that ended the connection having sent nothing else is asked, on a connection of its
+// own, whether it speaks TLS: one that sent data may be a plain server of a display, which
+// must not get the greeting. The probe runs on the system's clock: it is a connection of
+// its own, and the line's clock may be one that asks this line how it fares.
+bool NetworkLine::ServerSpokeTls() const {
+  if (!m_closed && m_error == 0) {
+    return false;
+  }
+  if (!m_tls) {
+    m_tls = BeginsTlsRecord(m_firstBytes) ||
+            (m_firstBytes.empty() && AnswersTls(m_port, SystemTicks()));
+  }
+  return *m_tls;
+}
+
+std::string NetworkLine::TlsReason() const {
+  return "the server answered in TLS: it is an encrypted port (such as ser2net's ssl "
+         "accepter), and " +
+         std::string{m_rfc2217 ? "rfc2217://" : "socket://"} +
+         " speaks plain TCP; use a plain port of the server";
+}
+
 void NetworkLine::RaiseGoneAtOnce() const {
+  if (ServerSpokeTls()) {
+    throw EComPort(std::string(kOpenFailed) + std::to_string(EPROTO) + " (" + m_port.ShownUrl() +
+                   ": " + TlsReason() + ")");
+  }
   const bool reset = m_error == ECONNRESET;
   const int code = m_error != 0 && !reset ? m_error : EBUSY;
   throw EComPort(std::string(kOpenFailed) + std::to_string(code) + " (" + m_port.ShownUrl() +
@@ -246,6 +275,9 @@ void NetworkLine::Pump(TTimeout* deadline) {
       const auto size = static_cast<std::size_t>(got);
       const std::size_t before = m_received.size();
       taken += size;
+      if (m_firstBytes.size() < kTlsRecordHeader) {
+        m_firstBytes.append(chunk.data(), std::min(size, kTlsRecordHeader - m_firstBytes.size()));
+      }
       if (m_rfc2217) {
         m_rfc2217->Receive(chunk.data(), size);
         Flush(); // answers to the server's negotiation
@@ -377,7 +409,9 @@ bool NetworkLine::Gone() {
 
 std::string NetworkLine::Detail(int code) const {
   std::string why;
-  if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
+  if (ServerSpokeTls()) {
+    why = TlsReason();
+  } else if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
     why = m_rfc2217->Fault();
   } else if (m_error == ECONNRESET || (m_error == 0 && code == ECONNRESET)) {
     why = "the server reset the connection";

@@ -74,6 +74,8 @@ private:
   template <typename Done> void WaitUntil(Done done, std::uint32_t ms);
   void RaiseOnFault();
   [[noreturn]] void RaiseGoneAtOnce() const;
+  [[nodiscard]] bool ServerSpokeTls() const;
+  [[nodiscard]] std::string TlsReason() const;
   void RaiseOnOtherSettings() const;
   void NoteSent(std::size_t count);
   void LineAnswered();
@@ -83,8 +85,11 @@ private:
   TickSource& m_ticks;
   std::optional<TTimeout> m_opening; // the open's deadline, until its settings are applied
   UniqueFd m_socket;
-  std::string m_received; // data not yet handed out
-  std::string m_toServer; // bytes not yet taken by the socket
+  static constexpr std::size_t kTlsRecordHeader = 5;
+  std::string m_firstBytes;          // the first bytes the server sent, telnet commands included
+  mutable std::optional<bool> m_tls; // whether the server turned out to speak TLS
+  std::string m_received;            // data not yet handed out
+  std::string m_toServer;            // bytes not yet taken by the socket
   std::unique_ptr<Rfc2217Codec> m_rfc2217;
   bool m_closed = false;         // the server closed the connection
   int m_error = 0;               // the connection failed with this errno

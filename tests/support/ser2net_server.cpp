@@ -50,9 +50,21 @@ bool Ser2netServer::Installed() {
   return access(kSer2net, X_OK) == 0;
 }
 
-Ser2netServer::Ser2netServer(const std::string& device)
+Ser2netServer::Ser2netServer(const std::string& device, bool tls)
     : m_rfc2217(FreeLoopbackPort()), m_raw(FreeLoopbackPort()) {
   const auto config = m_dir.Path() / "ser2net.yaml";
+  const std::string key = (m_dir.Path() / "key.pem").string();
+  const std::string cert = (m_dir.Path() / "cert.pem").string();
+  if (tls) {
+    m_tlsRfc2217 = FreeLoopbackPort();
+    m_tlsRaw = FreeLoopbackPort();
+    Child openssl{{"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                   "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-subj",
+                   "/CN=127.0.0.1", "-days", "2"}};
+    if (openssl.Wait() != 0) {
+      return; // not running; the log is empty, the test says so
+    }
+  }
   {
     std::ofstream out{config};
     out << "%YAML 1.1\n---\n"
@@ -62,16 +74,29 @@ Ser2netServer::Ser2netServer(const std::string& device)
         << "connection: &raw\n"
         << "  accepter: tcp,127.0.0.1," << m_raw << "\n"
         << "  connector: serialdev," << device << ",1200e81,local\n";
+    if (tls) {
+      const std::string ssl = "ssl(key=" + key + ",cert=" + cert + ")";
+      out << "connection: &tlsrfc2217\n"
+          << "  accepter: telnet(rfc2217)," << ssl << ",tcp,127.0.0.1," << m_tlsRfc2217 << "\n"
+          << "  connector: serialdev," << device << ",9600n81,local\n"
+          << "connection: &tlsraw\n"
+          << "  accepter: " << ssl << ",tcp,127.0.0.1," << m_tlsRaw << "\n"
+          << "  connector: serialdev," << device << ",1200e81,local\n";
+    }
   }
   // -n: stay in the foreground, so the object's process is the server; -u: no lock files
   // under /var/lock.
   m_process = std::make_unique<Child>(std::vector<std::string>{
       kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(Listening(m_rfc2217) && Listening(m_raw)) && std::chrono::steady_clock::now() < until) {
+  const auto allListening = [&] {
+    return Listening(m_rfc2217) && Listening(m_raw) &&
+           (!tls || (Listening(m_tlsRfc2217) && Listening(m_tlsRaw)));
+  };
+  while (!allListening() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  m_running = Listening(m_rfc2217) && Listening(m_raw);
+  m_running = allListening();
 }
 
 std::string Ser2netServer::Log() const {
