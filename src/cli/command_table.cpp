@@ -22,7 +22,7 @@ int Convert(const CliContext& context, const DisplayEnvironment& /*environment*/
                     args.separator.value_or(SavedCsvSeparator()));
 }
 
-const std::array<CommandEntry, 8> kCommands{{
+const std::array<CommandEntry, 9> kCommands{{
     {.name = "info",
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
@@ -87,6 +87,14 @@ const std::array<CommandEntry, 8> kCommands{{
      .json = true,
      .record = true,
      .run = ClockCommand},
+    {.name = "doctor",
+     .usage = "[--port PORT]",
+     .summary = "check what keeps serial and network ports from reaching displays;\n"
+                "with --port, that port and the display on it",
+     .port = true,
+     .portOptional = true,
+     .json = true,
+     .run = DoctorCommand},
     {.name = "ports",
      .usage = "",
      .summary = "list the serial ports COMn and their devices, then the\n"
@@ -147,6 +155,11 @@ constexpr std::string_view kNotes =
     "keys above (not differences) and time (UTC, ISO 8601), seconds (the duration) and\n"
     "sha256 (of the file's bytes; null when a read saved none); lines of runs at the\n"
     "same time never mix.\n"
+    "doctor checks the user's access to each serial device, ModemManager and its udev\n"
+    "rule, brltty's rules and who holds a port; with --port PORT also the line settings\n"
+    "and an identify request, and for a network port the name lookup, the connection\n"
+    "and whether the server speaks telnet (RFC 2217), raw TCP or TLS. Each check says\n"
+    "ok, warning or failed and what to do; the exit status is 1 when any failed.\n"
     "Protocol trace (--trace FILE): one line per event on the line: milliseconds since the\n"
     "port opened, the direction (-> to the display, <- from it, -- an event), the bytes in\n"
     "hex and what they mean; with several ports each line starts with its port. The file\n"
@@ -175,7 +188,7 @@ const std::array<OptionHelp, 8> kCommandOptions{{
     {"--record FILE", "append a JSON line per port to the record FILE",
      [](const CommandEntry& e) { return e.record; }},
     {"--trace FILE", "write every byte on the line, with its meaning, to FILE",
-     [](const CommandEntry& e) { return e.port; }},
+     [](const CommandEntry& e) { return e.port && !e.portOptional; }},
 }};
 
 constexpr std::string_view kHelpOption = "-h, --help";
@@ -259,7 +272,7 @@ std::optional<std::string> Incomplete(const CommandEntry& entry, const CommandAr
                 ? std::string{"a FILE"}
                 : std::to_string(entry.files) + " file names: " + std::string{entry.usage});
   }
-  if (entry.port && parsed.ports.empty() && !parsed.allPorts) {
+  if (entry.port && !entry.portOptional && parsed.ports.empty() && !parsed.allPorts) {
     return name + " needs --port PORT";
   }
   if (parsed.allPorts && !parsed.ports.empty()) {
@@ -348,8 +361,9 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
-    } else if (std::optional<std::string> trace =
-                   entry.port ? OptionValue("--trace", args, i) : std::nullopt) {
+    } else if (std::optional<std::string> trace = entry.port && !entry.portOptional
+                                                      ? OptionValue("--trace", args, i)
+                                                      : std::nullopt) {
       if (trace->empty()) {
         return "--trace needs a FILE";
       }
@@ -361,7 +375,7 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--separator needs comma, semicolon or tab";
       }
       if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record) ||
-          (arg == "--trace" && entry.port)) {
+          (arg == "--trace" && entry.port && !entry.portOptional)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");
       }
       return "unknown option " + arg + " for " + name + "; \"dizazuz-cli " + name +

@@ -57,6 +57,8 @@ std::optional<std::string> StoredNetworkPort(std::string_view name) {
   return std::nullopt;
 }
 
+} // namespace
+
 // The port of PORT, or the exit code of the message given instead.
 std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
                                       int& exitCode) {
@@ -101,6 +103,8 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
   }
   return DisplayPort{std::string{port}, std::string{port}};
 }
+
+namespace {
 
 int RunPorts(const CliContext& context) {
   const std::vector<ComPortEntry> entries = ListAllPorts();

@@ -8,8 +8,10 @@
 // serves them at the same time and ends with one summary line per port.
 
 #include "cli/cli_context.h"
+#include "comm/display_port.h"
 
 #include <atomic>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +49,11 @@ int RunCommand(const CliContext& context, const CommandEntry& entry, const Comma
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
                       std::string_view command, std::span<const std::string> args);
 
+// The port PORT names (COMn resolved now, a kept network port's name to its URL), or
+// nothing with the message said and `exitCode` set.
+std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
+                                      int& exitCode);
+
 // The handlers of the command table.
 int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args);
@@ -58,6 +65,9 @@ int DetectCommand(const CliContext& context, const DisplayEnvironment& environme
                   const CommandArguments& args);
 int ClockCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args);
+// doctor [--port PORT]: the checks of what keeps ports from reaching displays.
+int DoctorCommand(const CliContext& context, const DisplayEnvironment& environment,
+                  const CommandArguments& args);
 int PortsCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args);
 

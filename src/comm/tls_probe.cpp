@@ -21,13 +21,13 @@ std::string ClientHello() {
   for (int i = 0; i < 32; ++i) {
     body += static_cast<char>(0x5A ^ i); // the random: anything will do for a probe
   }
-  body += '\x00';                                  // no session id
+  body += '\x00';                                                      // no session id
   body += std::string("\x00\x08\xc0\x2f\xc0\x2b\x00\x9c\x00\x2f", 10); // cipher suites
-  body += std::string("\x01\x00", 2);              // compression: none
+  body += std::string("\x01\x00", 2);                                  // compression: none
   const std::string extensions{
-      "\x00\x0a\x00\x06\x00\x04\x00\x17\x00\x1d"   // supported groups: P-256, X25519
-      "\x00\x0b\x00\x02\x01\x00"                   // EC point formats: uncompressed
-      "\x00\x0d\x00\x06\x00\x04\x04\x01\x04\x03",  // signatures: RSA and ECDSA with SHA-256
+      "\x00\x0a\x00\x06\x00\x04\x00\x17\x00\x1d"  // supported groups: P-256, X25519
+      "\x00\x0b\x00\x02\x01\x00"                  // EC point formats: uncompressed
+      "\x00\x0d\x00\x06\x00\x04\x04\x01\x04\x03", // signatures: RSA and ECDSA with SHA-256
       26};
   body += static_cast<char>(extensions.size() >> 8U);
   body += static_cast<char>(extensions.size() & 0xFFU);

@@ -15,12 +15,14 @@
 #include "support/file_bytes.h"
 #include "support/paced_ticks.h"
 #include "support/scripted_ui.h"
+#include "support/ser2net_server.h"
 #include "support/test_paths.h"
 #include "texts/csv_file.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -627,6 +629,26 @@ TEST_F(ProtocolTraces, WriteAndReadTraceEveryByteAndEvent) {
       }
     }
   }
+}
+
+// doctor on a port checks the way to it and then the display on it; a port nothing
+// listens on fails, in JSON too, with exit status 1.
+TEST_F(DisplayCommands, DoctorChecksThePortAndTheDisplayOnIt) {
+  StartDisplay(5);
+  EXPECT_EQ(RunOnDisplay("doctor", {}), kExitSuccess) << out.str() << err.str();
+  EXPECT_NE(out.str().find("ok      identify request on " + display->DevicePath() +
+                           ": the display answered: VEK-70"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find("failed"), std::string::npos) << out.str();
+
+  const std::string closed = "socket://127.0.0.1:" + std::to_string(test::FreeLoopbackPort());
+  EXPECT_EQ(Run("doctor", {"--port", closed, "--json"}), kExitFailure);
+  const nlohmann::json report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["result"], "failed");
+  EXPECT_EQ(report["checks"].back()["result"], "failed");
+  EXPECT_NE(report["checks"].back()["advice"].get<std::string>().find("server runs"),
+            std::string::npos);
 }
 
 // A trace file that cannot be made is said, and the transfer goes on as without it.
