@@ -35,8 +35,8 @@ SerialDevice DeviceOf(const std::string& target, const CheckRoots& roots) {
 }
 
 bool AnyFailed(const std::vector<CheckLine>& lines) {
-  return std::ranges::any_of(lines,
-                             [](const CheckLine& line) { return line.result == CheckResult::Failed; });
+  return std::ranges::any_of(
+      lines, [](const CheckLine& line) { return line.result == CheckResult::Failed; });
 }
 
 std::vector<CheckLine> PortChecks(const CliContext& context, const DisplayEnvironment& environment,

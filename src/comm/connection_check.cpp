@@ -83,14 +83,13 @@ CheckLine Access(const SerialDevice& device, const CheckRoots& roots, const Chec
   const std::string shownGroup = group.empty() ? std::to_string(info.st_gid) : group;
   line.detail = "group " + shownGroup + ", mode " + Octal(info.st_mode);
   const bool member = std::ranges::find(user.groups, info.st_gid) != user.groups.end();
-  const bool allowed = user.uid == 0 ||
-                       (info.st_uid == user.uid && (info.st_mode & 0600U) == 0600U) ||
-                       (member && (info.st_mode & 0060U) == 0060U) ||
-                       (info.st_mode & 0006U) == 0006U;
+  const bool allowed =
+      user.uid == 0 || (info.st_uid == user.uid && (info.st_mode & 0600U) == 0600U) ||
+      (member && (info.st_mode & 0060U) == 0060U) || (info.st_mode & 0006U) == 0006U;
   if (allowed) {
     line.detail += user.uid == 0 ? ", open to you as root"
-                   : member    ? ", and you are in that group"
-                               : ", open to you";
+                   : member      ? ", and you are in that group"
+                                 : ", open to you";
     return line;
   }
   line.result = CheckResult::Failed;
@@ -138,7 +137,8 @@ CheckLine Brltty(const SerialDevice& device, const CheckRoots& roots) {
 
 CheckLine Holder(const SerialDevice& device, const CheckRoots& roots) {
   CheckLine line = Named("who holds " + device.path);
-  if (const std::optional<PortHolder> holder = FindPortHolder(NodeOf(device, roots).string(), roots.proc.string())) {
+  if (const std::optional<PortHolder> holder =
+          FindPortHolder(NodeOf(device, roots).string(), roots.proc.string())) {
     line.result = CheckResult::Failed;
     line.detail = holder->program + " (process " + std::to_string(holder->pid) + ") holds it";
     line.advice = "end that program or let it give the port up";
@@ -267,8 +267,8 @@ CheckLine Protocol(Speaks speaks, const NetworkPort& port) {
     if (wantsTelnet) {
       line.result = CheckResult::Failed;
       line.detail += ", not telnet with RFC 2217";
-      line.advice = "name it socket://" + address +
-                    " and set the line (1200 baud, 8E1) on the server";
+      line.advice =
+          "name it socket://" + address + " and set the line (1200 baud, 8E1) on the server";
     }
     return line;
   case Speaks::Tls:
@@ -353,7 +353,8 @@ std::vector<CheckLine> CheckLineAndDisplay(const DisplayPort& port, UiServices& 
   }
   settings.detail = "1200 baud, 8 data bits, even parity, 1 stop bit: set and taken";
   if (result.outcome == TransferOutcome::Done) {
-    identify.detail = "the display answered: " + std::string{ProductRecord(texts.ProductIndex).Name};
+    identify.detail =
+        "the display answered: " + std::string{ProductRecord(texts.ProductIndex).Name};
     return {settings, identify};
   }
   identify.result = CheckResult::Failed;

@@ -21,17 +21,17 @@ namespace dz {
 enum class CheckResult { Ok, Warning, Failed };
 
 struct CheckLine {
-  std::string name;   // what was checked: "access to /dev/ttyUSB0"
+  std::string name; // what was checked: "access to /dev/ttyUSB0"
   CheckResult result = CheckResult::Ok;
   std::string detail; // what was found
   std::string advice; // what to do; empty when nothing is to be done
 };
 
 struct CheckRoots {
-  PortRoots ports;                  // sysfs and /dev
+  PortRoots ports; // sysfs and /dev
   std::filesystem::path proc = "/proc";
   std::vector<std::filesystem::path> rules{"/etc/udev/rules.d", "/run/udev/rules.d",
-                                          "/usr/lib/udev/rules.d", "/lib/udev/rules.d"};
+                                           "/usr/lib/udev/rules.d", "/lib/udev/rules.d"};
 };
 
 // Who the checks are made for.

@@ -407,6 +407,14 @@ bool NetworkLine::Gone() {
   return !Healthy();
 }
 
+void NetworkLine::TraceNegotiation(const std::function<void(std::string_view)>& note) {
+  if (m_rfc2217) {
+    note("telnet -> offered at the connect: WILL COM-PORT-OPTION, WILL and DO BINARY, WILL and "
+         "DO SUPPRESS-GO-AHEAD");
+    m_rfc2217->TraceTo(note);
+  }
+}
+
 std::string NetworkLine::Detail(int code) const {
   std::string why;
   if (ServerSpokeTls()) {

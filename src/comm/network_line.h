@@ -17,6 +17,7 @@
 #include "platform/tick_source.h"
 #include "platform/unique_fd.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,10 @@ public:
   bool Gone() override;
   [[nodiscard]] int WaitFd() const override { return m_socket.Get(); }
   [[nodiscard]] std::string Detail(int code) const override;
+
+  // Where the telnet negotiation is told for a protocol trace, from now on; the offers made
+  // at the connect are told at once.
+  void TraceNegotiation(const std::function<void(std::string_view)>& note);
 
   // Bytes held here for the port and for the server.
   [[nodiscard]] std::size_t BufferedBytes() const { return m_received.size() + m_toServer.size(); }

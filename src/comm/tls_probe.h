@@ -15,7 +15,7 @@ namespace dz {
 // Connects to `port`'s server afresh, sends a ClientHello and waits up to `ms` for the
 // first bytes of the answer: true when they begin a TLS record (a ServerHello, or an
 // alert that no cipher suits). Never raises: a server that cannot be reached is no TLS one.
-bool AnswersTls(NetworkPort port, TickSource& ticks, std::uint32_t ms = 1500);
+bool AnswersTls(NetworkPort port, TickSource& ticks, std::uint32_t ms = 1000);
 
 // Whether `bytes` begin a TLS record: a type of 21 (alert) or 22 (handshake), then major
 // version 3 and a minor version of at most 4.

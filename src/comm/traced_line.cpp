@@ -1,5 +1,6 @@
 #include "comm/traced_line.h"
 
+#include "comm/network_line.h"
 #include "comm/protocol_trace.h"
 
 #include <cerrno>
@@ -104,6 +105,9 @@ LineFactory TracedLines(LineFactory lines, ProtocolTrace& trace) {
       throw;
     }
     trace.Opened();
+    if (auto* network = dynamic_cast<NetworkLine*>(line.get())) {
+      network->TraceNegotiation([&trace](std::string_view what) { trace.Event(what); });
+    }
     return std::make_unique<TracedLine>(std::move(line), trace);
   };
 }
