@@ -3,6 +3,7 @@
 #include "cli/clock_text.h"
 #include "cli/port_result.h"
 #include "cli/text_commands.h"
+#include "comm/trace_file.h"
 #include "language/national_strings.h"
 #include "texts/difference_text.h"
 #include "texts/product_catalog.h"

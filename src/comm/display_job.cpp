@@ -117,7 +117,7 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   }
   JobPlace traced = place;
   if (place.trace != nullptr) {
-    traced.lines = TracedLines(place.lines, *place.trace);
+    traced.lines = TracedLines(place.lines, *place.trace, place.port.name);
   }
   JobVek7x protocol{traced, verify ? *display : texts};
   result.outcome = Run(protocol, place, kind, time, result);

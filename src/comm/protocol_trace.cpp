@@ -67,7 +67,7 @@ std::string FrameMeaning(std::string_view frame, bool sent) {
 
 } // namespace
 
-ProtocolTrace::ProtocolTrace(TraceFile& file, TickCounter& ticks, std::string portLabel)
+ProtocolTrace::ProtocolTrace(TraceSink& file, TickCounter& ticks, std::string portLabel)
     : m_file(file), m_ticks(ticks), m_label(std::move(portLabel)), m_origin(ticks.Now()) {}
 
 std::string ProtocolTrace::Hex(std::string_view bytes) {

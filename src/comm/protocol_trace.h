@@ -16,13 +16,13 @@
 
 namespace dz {
 
-class TraceFile;
+class TraceSink;
 
 class ProtocolTrace {
 public:
   // Lines go to `file`, timed by `ticks`; a non-empty `portLabel` starts every line, for a
   // trace shared by several ports.
-  ProtocolTrace(TraceFile& file, TickCounter& ticks, std::string portLabel = {});
+  ProtocolTrace(TraceSink& file, TickCounter& ticks, std::string portLabel = {});
 
   // The port starts opening: times count from here.
   void Opening(std::string_view port);
@@ -50,7 +50,7 @@ private:
   void FlushPending(Stream& stream);
   void Line(std::string_view direction, std::string_view text);
 
-  TraceFile& m_file;
+  TraceSink& m_file;
   TickCounter& m_ticks;
   std::string m_label;
   std::uint32_t m_origin = 0;

@@ -14,7 +14,17 @@
 
 namespace dz {
 
-class TraceFile {
+// Where the lines of a protocol trace go; Write may be called from several threads.
+class TraceSink {
+public:
+  TraceSink() = default;
+  virtual ~TraceSink() = default;
+  TraceSink(const TraceSink&) = delete;
+  TraceSink& operator=(const TraceSink&) = delete;
+  virtual void Write(std::string_view line) = 0;
+};
+
+class TraceFile final : public TraceSink {
 public:
   static constexpr std::size_t kDefaultCapBytes = std::size_t{16} * 1024 * 1024;
 
@@ -22,7 +32,7 @@ public:
   explicit TraceFile(std::string path, std::size_t capBytes = kDefaultCapBytes);
 
   // Appends `line` and a line break; safe from several threads at once.
-  void Write(std::string_view line);
+  void Write(std::string_view line) override;
 
   // Empty while the trace is kept; otherwise why it is not, in words for the user.
   [[nodiscard]] std::string Problem() const;

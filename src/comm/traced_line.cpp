@@ -93,10 +93,11 @@ bool TracedLine::Gone() {
   return gone;
 }
 
-LineFactory TracedLines(LineFactory lines, ProtocolTrace& trace) {
-  return [lines = std::move(lines), &trace](const std::string& device, const std::string& name,
-                                            TickSource& ticks) -> std::unique_ptr<ByteLine> {
-    trace.Opening(name == device ? name : name + " (" + device + ")");
+LineFactory TracedLines(LineFactory lines, ProtocolTrace& trace, std::string portName) {
+  return [lines = std::move(lines), &trace,
+          portName = std::move(portName)](const std::string& device, const std::string& name,
+                                          TickSource& ticks) -> std::unique_ptr<ByteLine> {
+    trace.Opening(portName == device ? portName : portName + " (" + device + ")");
     std::unique_ptr<ByteLine> line;
     try {
       line = lines(device, name, ticks);

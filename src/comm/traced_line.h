@@ -7,6 +7,7 @@
 #include "comm/line_factory.h"
 
 #include <memory>
+#include <string>
 
 namespace dz {
 
@@ -37,7 +38,8 @@ private:
   bool m_goneNoted = false;
 };
 
-// The lines of `lines`, each traced to `trace`, which must outlive them.
-LineFactory TracedLines(LineFactory lines, ProtocolTrace& trace);
+// The lines of `lines`, each traced to `trace`, which must outlive them; the opening line
+// names `portName`, the port as the user named it.
+LineFactory TracedLines(LineFactory lines, ProtocolTrace& trace, std::string portName);
 
 } // namespace dz

@@ -43,6 +43,8 @@ struct JobOrder {
   TextsContent texts;
   const NationalStringList* catalog = nullptr;
   ClockTime time{}; // SetClock
+  // Where the protocol trace is kept as well as shown (TraceLine); empty for nowhere.
+  std::string traceFile{};
 };
 
 // What a job found.
@@ -99,6 +101,9 @@ signals:
   void Progress(int index, int count);
   void ModelFound(int productIndex);
   void Ended(const dz::JobEnd& end);
+  // A line of the job's protocol trace, sent as it comes without waiting for the window:
+  // a trace never holds the line up.
+  void TraceLine(const QString& line);
 
 private:
   friend class JobThreadEvents;

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -76,6 +77,9 @@ private:
   const NationalStringList& m_catalog;
   QProgressBar* m_gauge;
   QPushButton* m_cancel;
+  // Every byte on the line and what it means, as the job's trace gives it; shown on demand.
+  QPushButton* m_protocolButton;
+  QPlainTextEdit* m_protocol;
   bool m_running = false;
   std::optional<TransferRecord> m_record;
 };

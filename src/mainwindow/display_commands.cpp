@@ -95,7 +95,7 @@ void DisplayCommands::ReturnTo(const Place& place) {
 }
 
 void DisplayCommands::ReadFromDisplay() {
-  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  TUpDownloadDlg* dialog = Traced(m_upDownloadDlg.Get());
   const std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
     return;
@@ -130,7 +130,7 @@ std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog
 }
 
 void DisplayCommands::WriteToDisplay() {
-  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  TUpDownloadDlg* dialog = Traced(m_upDownloadDlg.Get());
   const std::optional<DisplayPort> port = PortForSending(dialog);
   if (!port) {
     return;
@@ -147,7 +147,7 @@ void DisplayCommands::WriteToDisplay() {
 }
 
 void DisplayCommands::CompareWithDisplay() {
-  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  TUpDownloadDlg* dialog = Traced(m_upDownloadDlg.Get());
   const std::optional<DisplayPort> port = PortForSending(dialog);
   if (!port) {
     return;
@@ -172,6 +172,13 @@ void DisplayCommands::CompareWithDisplay() {
   m_differencesDlg->ShowDifferences(texts, display, compared->differences);
 }
 
+template <typename Dialog> Dialog* DisplayCommands::Traced(Dialog* dialog) const {
+  if (dialog != nullptr) {
+    dialog->SetTraceFile(m_place.traceFile ? m_place.traceFile() : std::string{});
+  }
+  return dialog;
+}
+
 void DisplayCommands::ShowClock() {
   // The model is known here: one without a clock is told so before any port is opened.
   const TProductRecord& model = ProductRecord(m_place.document.Texts().ProductIndex);
@@ -191,7 +198,7 @@ void DisplayCommands::ShowClock() {
 }
 
 void DisplayCommands::DetectDisplayType() {
-  TDlgDetectDisplayType* dialog = m_detectDialog.Get();
+  TDlgDetectDisplayType* dialog = Traced(m_detectDialog.Get());
   const std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
     return;

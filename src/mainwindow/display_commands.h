@@ -59,6 +59,8 @@ struct DisplayCommandsPlace {
   std::function<std::string()> recordFile;
   // Whether the texts are, byte for byte, those of the document's file as it is on disk.
   std::function<bool()> textsAreTheFiles;
+  // The file each display command keeps its protocol trace in; empty for none.
+  std::function<std::string()> traceFile{};
 };
 
 class DisplayCommands : public QObject {
@@ -114,6 +116,8 @@ private:
   // Records the run `dialog` made last, telling the user when that failed.
   void RecordLastRun(const TUpDownloadDlg& dialog, const Source& source);
   void SayNotRecorded(const std::string& why);
+  // `dialog`, set to keep the protocol trace the preferences name.
+  template <typename Dialog> Dialog* Traced(Dialog* dialog) const;
   void SayWhatWasDetected(int reported);
   // The text and caret the user is on, and back to them.
   struct Place {

@@ -41,7 +41,8 @@ void TDizAzuzForm::CreateDisplayCommands() {
       },
       *m_cbProductType, [this](const QString& text) { SetStatusPanel(2, text); },
       [this](int index) { SelectText(index); }, [this] { return m_preferences.transferRecordFile; },
-      [this] { return !m_document->Unsaved() && m_diskChanges->FileAsSeen(); }});
+      [this] { return !m_document->Unsaved() && m_diskChanges->FileAsSeen(); },
+      [this] { return m_preferences.traceFile; }});
 }
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {

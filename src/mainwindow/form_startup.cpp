@@ -78,6 +78,11 @@ void TDizAzuzForm::ReadSettings() {
     } catch (const SettingsError&) {
       m_preferences.transferRecordFile.clear();
     }
+    try {
+      m_preferences.traceFile = registry.ReadString(setting::kTraceFile).value_or("");
+    } catch (const SettingsError&) {
+      m_preferences.traceFile.clear();
+    }
     StartWithProduct(
         FindProduct(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name)));
   } catch (const std::exception&) {

@@ -87,6 +87,13 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   m_recordHint->setObjectName(QStringLiteral("LblTransferRecordHint"));
   m_recordHint->setWordWrap(true);
 
+  m_lblTrace = new QLabel(group);
+  m_lblTrace->setObjectName(QStringLiteral("LblTraceFile"));
+  m_editTrace = new QLineEdit(group);
+  m_editTrace->setObjectName(QStringLiteral("EditTraceFile"));
+  m_editTrace->setClearButtonEnabled(true);
+  m_lblTrace->setBuddy(m_editTrace);
+
   auto* groupLayout = new QGridLayout(group);
   groupLayout->addWidget(m_lblLanguage, 0, 0);
   groupLayout->addWidget(m_cbLanguage, 0, 1, 1, 2);
@@ -95,6 +102,8 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   groupLayout->addWidget(m_editRecord, 2, 1);
   groupLayout->addWidget(m_buttonBrowseRecord, 2, 2);
   groupLayout->addWidget(m_recordHint, 3, 0, 1, 3);
+  groupLayout->addWidget(m_lblTrace, 4, 0);
+  groupLayout->addWidget(m_editTrace, 4, 1, 1, 2);
   groupLayout->setColumnStretch(1, 1);
 
   m_portGroup = new QGroupBox(this);
@@ -160,9 +169,9 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
   if (exec() != QDialog::Accepted) {
     return false;
   }
-  PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(),
-                          m_cbLanguage->currentData().toString().toStdString(), m_acceptedPorts,
-                          RecordFileNamed(m_editRecord->text())};
+  PreferenceChoice chosen{
+      m_chkBoxAutoLoad->isChecked(), m_cbLanguage->currentData().toString().toStdString(),
+      m_acceptedPorts, RecordFileNamed(m_editRecord->text()), RecordFileNamed(m_editTrace->text())};
   if (m_catalog.Open(chosen.language, m_catalog.FileName()) != CatalogStatus::Ok) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
     // still holds the language it had, so the window stays usable in it.
@@ -235,6 +244,7 @@ void TOptionsForm::Preset(const PreferenceChoice& choice) {
   }
   m_chkBoxAutoLoad->setChecked(choice.autoLoadLastUsedFile);
   m_editRecord->setText(QFile::decodeName(choice.transferRecordFile.c_str()));
+  m_editTrace->setText(QFile::decodeName(choice.traceFile.c_str()));
   m_cbLanguage->clear();
   // Each language under its own name, so that a user finds theirs whatever the window shows.
   for (const std::string& language : m_catalog.GetLanguages()) {
@@ -264,6 +274,8 @@ void TOptionsForm::FormShow() {
   m_buttonBrowseRecord->setText(Utf8(m_catalog.Lookup("sTransferRecordBrowse")));
   m_recordHint->setText(Utf8(m_catalog.Lookup("sTransferRecordHint")));
   m_editRecord->setToolTip(m_recordHint->text());
+  m_lblTrace->setText(Utf8(m_catalog.Lookup("sTraceFile")));
+  m_editTrace->setToolTip(Utf8(m_catalog.Lookup("sTraceFileHint")));
   m_buttonOk->setText(Utf8(m_catalog.Lookup("sOk")));
   m_buttonCancel->setText(Utf8(m_catalog.Lookup("sCancel")));
   m_buttonHelp->setText(Utf8(m_catalog.Lookup("sHelp")));

@@ -656,6 +656,32 @@ std::vector<nlohmann::json> RecordLines(const std::filesystem::path& file) {
 // line, as the command-line tool writes it. A record names the file the texts came from,
 // with the SHA-256 of its bytes only while the texts are those bytes: once edited, they
 // are not what the file holds. A read goes into the window, into no file.
+// The trace the preferences name is kept for a write, and the window's Protocol view,
+// opened by its button, shows the same lines as they came.
+TEST_F(DisplayCommandsTest, AWriteKeepsItsTraceAndTheProtocolViewShowsIt) {
+  const auto trace = dir.Path() / "write.trace";
+  RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n\"TraceFile\"=\"" +
+              trace.string() + "\"\n");
+  QString shown;
+  auto write = WhenReady("Cancel", "sButtonOk", [&shown](QPushButton& ok) {
+    QWidget* dialog = ok.window();
+    auto* button = dialog->findChild<QPushButton*>("ProtocolButton");
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* view = dialog->findChild<QPlainTextEdit*>("ProtocolView");
+    shown = view->isVisible() ? view->toPlainText() : QString{};
+    ok.click();
+  });
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(write->Finished());
+  const std::string kept = ReadBytes(trace);
+  EXPECT_NE(kept.find("read product type (0x83)"), std::string::npos) << kept.substr(0, 400);
+  EXPECT_NE(kept.find("write text (0x84) 189, ETX"), std::string::npos);
+  EXPECT_TRUE(shown.startsWith("      0 ms -- opening ")) << shown.left(200).toStdString();
+  EXPECT_EQ(shown.count('\n') + 1,
+            static_cast<qsizetype>(std::count(kept.begin(), kept.end(), '\n')))
+      << "the view shows every line the file has";
+}
+
 TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
   RestartWith(WithRecord(record));

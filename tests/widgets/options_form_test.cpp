@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(OptionsFormTest, ListsLanguagesByTheirOwnNamesInFileOrderAndPreselectsIgnoringCase) {
-  PreferenceChoice choice{true, "english", {}, {}};
+  PreferenceChoice choice{true, "english", {}, {}, {}};
   QStringList listed;
   Execute(choice, [&] {
     auto* languages = Control<QComboBox>("CBLanguage");
@@ -84,7 +84,7 @@ TEST_F(OptionsFormTest, ListsLanguagesByTheirOwnNamesInFileOrderAndPreselectsIgn
 }
 
 TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("Deutsch");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -102,7 +102,7 @@ TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
 }
 
 TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     std::ofstream{m_catalogFile} << "[English]\nsAvailable=Yes\nsOk=Okay\n";
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -114,7 +114,7 @@ TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
 }
 
 TEST_F(OptionsFormTest, CancelChangesNothing) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("Deutsch");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -127,7 +127,7 @@ TEST_F(OptionsFormTest, CancelChangesNothing) {
 }
 
 TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("Klingon");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -146,7 +146,7 @@ TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
 // Rows are added and removed with the buttons; a row whose URL is not a network port is
 // named in a warning and keeps the dialog open; empty rows are dropped.
 TEST_F(OptionsFormTest, NetworkPortsAreEditedAndABadUrlKeepsTheDialogOpen) {
-  PreferenceChoice choice{false, "English", {{"Hall 3", "rfc2217://10.0.3.20:4001"}}, {}};
+  PreferenceChoice choice{false, "English", {{"Hall 3", "rfc2217://10.0.3.20:4001"}}, {}, {}};
   int okClicks = 0;
   const bool accepted = Execute(choice, [&] {
     auto* table = Control<QTableWidget>("NetworkPorts");
@@ -180,7 +180,7 @@ TEST_F(OptionsFormTest, NetworkPortsAreEditedAndABadUrlKeepsTheDialogOpen) {
 // it, typed relative (taken from the current folder, not from wherever the program starts
 // next time), and emptied to keep no record.
 TEST_F(OptionsFormTest, TransferRecordFileIsShownBrowsedTypedAndEmptied) {
-  PreferenceChoice choice{false, "English", {}, "/var/records/old.jsonl"};
+  PreferenceChoice choice{false, "English", {}, "/var/records/old.jsonl", {}};
   m_ui.fileNames = {"/srv/records/line 3.jsonl"};
   ASSERT_TRUE(Execute(choice, [&] {
     EXPECT_EQ(Control<QLineEdit>("EditTransferRecord")->text(), "/var/records/old.jsonl");
