@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 namespace dz::cli {
@@ -18,49 +17,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The device `target` names among those present, else one made of the path alone.
-SerialDevice DeviceOf(const std::string& target, const CheckRoots& roots) {
-  std::error_code error;
-  const std::filesystem::path real = std::filesystem::canonical(target, error);
-  for (SerialDevice& device : ScanSerialDevices(roots.ports)) {
-    if (device.path == target || (!error && device.path == real.string())) {
-      return device;
-    }
-  }
-  SerialDevice device;
-  device.path = error ? target : real.string();
-  device.name = std::filesystem::path{device.path}.filename().string();
-  device.identity = device.path;
-  return device;
-}
-
 bool AnyFailed(const std::vector<CheckLine>& lines) {
   return std::ranges::any_of(
       lines, [](const CheckLine& line) { return line.result == CheckResult::Failed; });
-}
-
-std::vector<CheckLine> PortChecks(const CliContext& context, const DisplayEnvironment& environment,
-                                  const DisplayPort& port) {
-  const CheckRoots roots;
-  std::vector<CheckLine> lines;
-  if (IsNetworkPortName(port.target)) {
-    std::string error;
-    if (const std::optional<NetworkPort> address = ParseNetworkPort(port.target, error)) {
-      lines = CheckNetworkPort(*address, environment.ticks);
-    }
-  } else {
-    lines.push_back(CheckModemManager(roots));
-    const std::vector<CheckLine> device =
-        CheckSerialDevice(DeviceOf(port.target, roots), roots, ThisUser());
-    lines.insert(lines.end(), device.begin(), device.end());
-  }
-  // The port itself only once nothing on the way has failed: its open would only repeat why.
-  if (!AnyFailed(lines)) {
-    const std::vector<CheckLine> over =
-        CheckLineAndDisplay(port, context.ui, context.catalog, environment.ticks);
-    lines.insert(lines.end(), over.begin(), over.end());
-  }
-  return lines;
 }
 
 std::vector<CheckLine> SystemChecks() {
@@ -112,7 +71,8 @@ int DoctorCommand(const CliContext& context, const DisplayEnvironment& environme
     if (!port) {
       return exitCode;
     }
-    lines = PortChecks(context, environment, *port);
+    CheckPort(*port, context.ui, context.catalog, environment.ticks,
+              [&lines](const CheckLine& line) { lines.push_back(line); });
   }
   Report(context.out, lines, context.json);
   return AnyFailed(lines) ? kExitFailure : kExitSuccess;

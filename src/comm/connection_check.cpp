@@ -196,8 +196,8 @@ CheckLine CheckModemManager(const CheckRoots& roots) {
   line.result = CheckResult::Warning;
   line.detail = "running, and no udev rule keeps it off serial adapters: it may probe a new "
                 "adapter and hold the port for a while";
-  line.advice = "sudo cp /usr/share/dizazuz/udev/60-dizazuz-serial.rules /etc/udev/rules.d/ "
-                "(docs/install.md), then sudo udevadm control --reload";
+  line.advice = "sudo cp /usr/share/doc/dizazuz/60-dizazuz-serial.rules /etc/udev/rules.d/, "
+                "then sudo udevadm control --reload && sudo udevadm trigger";
   return line;
 }
 
@@ -315,6 +315,7 @@ namespace {
 // What the identification says, kept for the check's line.
 class CollectedEvents final : public JobEvents {
 public:
+  explicit CollectedEvents(const std::atomic<bool>* stop) : m_stop(stop) {}
   void Info(std::string_view /*line*/) override {}
   void Error(std::string_view text, int /*code*/) override {
     if (first.empty()) {
@@ -322,8 +323,11 @@ public:
     }
   }
   void Progress(int /*index*/, int /*count*/) override {}
-  bool StopRequested() override { return false; }
+  bool StopRequested() override { return m_stop != nullptr && *m_stop; }
   std::string first;
+
+private:
+  const std::atomic<bool>* m_stop;
 };
 
 std::string OneLine(std::string text) {
@@ -337,8 +341,9 @@ std::string OneLine(std::string text) {
 } // namespace
 
 std::vector<CheckLine> CheckLineAndDisplay(const DisplayPort& port, UiServices& ui,
-                                           const NationalStringList& catalog, TickSource& ticks) {
-  CollectedEvents events;
+                                           const NationalStringList& catalog, TickSource& ticks,
+                                           const std::atomic<bool>* stop) {
+  CollectedEvents events{stop};
   TTdTexts texts{ui, catalog};
   const JobPlace place{port, ui, catalog, ticks, events};
   const JobResult result = RunDisplayJob(place, JobKind::Detect, texts);
@@ -362,6 +367,50 @@ std::vector<CheckLine> CheckLineAndDisplay(const DisplayPort& port, UiServices& 
   identify.advice = "check that the display is switched on and its cable plugged in; "
                     "\"--trace FILE\" on detect shows every byte";
   return {settings, identify};
+}
+
+SerialDevice DeviceNamed(const std::string& target, const CheckRoots& roots) {
+  std::error_code error;
+  const fs::path real = fs::canonical(target, error);
+  for (SerialDevice& device : ScanSerialDevices(roots.ports)) {
+    if (device.path == target || (!error && device.path == real.string())) {
+      return device;
+    }
+  }
+  SerialDevice device;
+  device.path = error ? target : real.string();
+  device.name = fs::path{device.path}.filename().string();
+  device.identity = device.path;
+  return device;
+}
+
+void CheckPort(const DisplayPort& port, UiServices& ui, const NationalStringList& catalog,
+               TickSource& ticks, const std::function<void(const CheckLine&)>& line,
+               const std::atomic<bool>* stop) {
+  const CheckRoots roots;
+  std::vector<CheckLine> lines;
+  if (IsNetworkPortName(port.target)) {
+    std::string error;
+    if (const std::optional<NetworkPort> address = ParseNetworkPort(port.target, error)) {
+      lines = CheckNetworkPort(*address, ticks);
+    }
+  } else {
+    lines.push_back(CheckModemManager(roots));
+    const std::vector<CheckLine> device =
+        CheckSerialDevice(DeviceNamed(port.target, roots), roots, ThisUser());
+    lines.insert(lines.end(), device.begin(), device.end());
+  }
+  bool failed = false;
+  for (const CheckLine& each : lines) {
+    failed = failed || each.result == CheckResult::Failed;
+    line(each);
+  }
+  // The port itself only once nothing on the way has failed: its open would only repeat why.
+  if (!failed && (stop == nullptr || !*stop)) {
+    for (const CheckLine& each : CheckLineAndDisplay(port, ui, catalog, ticks, stop)) {
+      line(each);
+    }
+  }
 }
 
 std::string_view ResultWord(CheckResult result) {

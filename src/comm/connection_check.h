@@ -9,6 +9,7 @@
 #include "comm/port_scan.h"
 #include "platform/tick_source.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -69,7 +70,19 @@ struct DisplayPort;
 
 // Over the port itself: whether it opens with the display's line settings (a device
 // server must take them and answer with them), and what an identify request brings back.
+// A raised `stop` cuts the identification short between its attempts.
 std::vector<CheckLine> CheckLineAndDisplay(const DisplayPort& port, UiServices& ui,
-                                           const NationalStringList& catalog, TickSource& ticks);
+                                           const NationalStringList& catalog, TickSource& ticks,
+                                           const std::atomic<bool>* stop = nullptr);
+
+// The device `target` names among those present, else one made of the path alone.
+SerialDevice DeviceNamed(const std::string& target, const CheckRoots& roots);
+
+// Every check of `port` in order, each handed to `line` as it is made: the way to it (the
+// serial device and ModemManager, or the network server), then, once nothing on the way
+// has failed, the port itself and the display on it.
+void CheckPort(const DisplayPort& port, UiServices& ui, const NationalStringList& catalog,
+               TickSource& ticks, const std::function<void(const CheckLine&)>& line,
+               const std::atomic<bool>* stop = nullptr);
 
 } // namespace dz

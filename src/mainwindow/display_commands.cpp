@@ -1,6 +1,7 @@
 #include "mainwindow/display_commands.h"
 
 #include "common/strings.h"
+#include "dialogs/check_connection_dlg.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/many_displays_dlg.h"
@@ -195,6 +196,15 @@ void DisplayCommands::ShowClock() {
   const Place place = UserPlace();
   dialog->ShowClock(*m_place.document.Aside(), *port); // the texts stay
   ReturnTo(place);
+}
+
+void DisplayCommands::CheckConnection() {
+  if (m_checkDlg == nullptr) {
+    m_checkDlg = new TCheckConnectionDlg(m_place.catalog, &m_place.window);
+  }
+  if (const std::optional<DisplayPort> port = PortFor(m_checkDlg)) {
+    m_checkDlg->Check(*port);
+  }
 }
 
 void DisplayCommands::DetectDisplayType() {

@@ -26,6 +26,7 @@ namespace dz {
 
 class DifferencesDialog;
 class NationalStringList;
+class TCheckConnectionDlg;
 class TClockDialog;
 class TDlgDetectDisplayType;
 class TextDocument;
@@ -89,6 +90,8 @@ public:
   void WriteToManyDisplays();
   void CompareWithManyDisplays();
   void ShowClock();
+  // Help > Check Connection: every check of the chosen port, in a window of its own.
+  void CheckConnection();
   void DetectDisplayType();
 
 private:
@@ -134,6 +137,7 @@ private:
   WindowOnDemand<TClockDialog> m_clockDialog;
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
   DifferencesDialog* m_differencesDlg = nullptr;
+  TCheckConnectionDlg* m_checkDlg = nullptr;
   std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
 };
 

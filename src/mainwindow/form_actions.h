@@ -42,6 +42,7 @@ struct EditMenuActions {
 struct HelpMenuActions {
   QAction* HelpUserGuide1 = nullptr;
   QAction* HelpKeyboardShortcuts1 = nullptr;
+  QAction* HelpCheckConnection1 = nullptr;
   QAction* HelpAbout1 = nullptr;
 };
 

@@ -43,6 +43,8 @@ void TDizAzuzForm::CreateDisplayCommands() {
       [this](int index) { SelectText(index); }, [this] { return m_preferences.transferRecordFile; },
       [this] { return !m_document->Unsaved() && m_diskChanges->FileAsSeen(); },
       [this] { return m_preferences.traceFile; }});
+  connect(m_actions.help.HelpCheckConnection1, &QAction::triggered, m_displayCommands,
+          &DisplayCommands::CheckConnection);
 }
 
 void TDizAzuzForm::FileReadFromTextdisplayExecute() {

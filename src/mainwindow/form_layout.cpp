@@ -126,6 +126,8 @@ void TDizAzuzForm::CreateActions() {
   m_actions.help.HelpKeyboardShortcuts1 =
       NewAction("HelpKeyboardShortcuts1", "&Keyboard Shortcuts", nullptr, {},
                 &TDizAzuzForm::HelpKeyboardShortcuts1Execute);
+  m_actions.help.HelpCheckConnection1 =
+      NewAction("HelpCheckConnection1", "Check &Connection...", nullptr, {}, nullptr);
   m_actions.help.HelpAbout1 = NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
   // The find commands connect these once the find bar exists.
   edit.EditFind =
@@ -204,6 +206,7 @@ void TDizAzuzForm::CreateMenus() {
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(m_actions.help.HelpUserGuide1);
   help->addAction(m_actions.help.HelpKeyboardShortcuts1);
+  help->addAction(m_actions.help.HelpCheckConnection1);
   help->addAction(m_actions.help.HelpAbout1);
 }
 

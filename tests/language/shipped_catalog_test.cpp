@@ -354,6 +354,8 @@ const std::vector<std::string> kAllKeys = {
     "sProtocolView",
     "sTraceFile",
     "sTraceFileHint",
+    "sCheckConnection",
+    "sCheckConnectionTitle",
     "sPortNotInstalled",
     "sPreferences",
     "sPrint",

@@ -26,6 +26,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -656,6 +658,23 @@ std::vector<nlohmann::json> RecordLines(const std::filesystem::path& file) {
 // line, as the command-line tool writes it. A record names the file the texts came from,
 // with the SHA-256 of its bytes only while the texts are those bytes: once edited, they
 // are not what the file holds. A read goes into the window, into no file.
+// Help > Check Connection checks the chosen port in a window of its own and ends by asking
+// the display who it is; its lines come while the window stays responsive.
+TEST_F(DisplayCommandsTest, CheckConnectionChecksThePortAndAsksTheDisplay) {
+  QString shown;
+  auto check = WhenReady("CloseButton", "sOk", [&shown](QPushButton& ok) {
+    shown = ok.window()->findChild<QPlainTextEdit*>("CheckLines")->toPlainText();
+    ok.click();
+  });
+  QMenu* help = Form().menuBar()->findChild<QMenu*>("Help1");
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->actions().contains(Form().findChild<QAction*>("HelpCheckConnection1")));
+  Trigger("HelpCheckConnection1");
+  ASSERT_TRUE(check->Finished());
+  EXPECT_TRUE(shown.contains("ok      access to ")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("the display answered: VEK-72")) << shown.toStdString();
+}
+
 // The trace the preferences name is kept for a write, and the window's Protocol view,
 // opened by its button, shows the same lines as they came.
 TEST_F(DisplayCommandsTest, AWriteKeepsItsTraceAndTheProtocolViewShowsIt) {
