@@ -17,8 +17,8 @@ namespace {
 
 QString Shown(const CheckLine& line) {
   const std::string_view word = ResultWord(line.result);
-  std::string text = std::string{word} + std::string(8 - word.size(), ' ') + line.name + ": " +
-                     line.detail;
+  std::string text =
+      std::string{word} + std::string(8 - word.size(), ' ') + line.name + ": " + line.detail;
   if (!line.advice.empty()) {
     text += "\n        what to do: " + line.advice;
   }

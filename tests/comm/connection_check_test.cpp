@@ -12,6 +12,7 @@
 #include "support/scripted_ui.h"
 #include "support/ser2net_server.h"
 #include "support/test_paths.h"
+#include "texts/td_texts.h"
 #include "vek7x_fixture.h"
 
 #include <gtest/gtest.h>
@@ -120,28 +121,58 @@ TEST_F(SerialChecks, TheProcessHoldingThePortIsNamed) {
   EXPECT_NE(held.detail.find("minicom (process 4242)"), std::string::npos) << held.detail;
 }
 
-// One ser2net in front of the simulator serves every kind of accepter; a freed port
-// stands for a server that is not there.
-TEST(NetworkChecks, EachKindOfServerIsNamedAndAPlainRfc2217OneIdentifiesTheDisplay) {
-  if (!test::Ser2netServer::Installed()) {
-    GTEST_SKIP() << "ser2net is not installed";
+// One ser2net in front of the simulator serves every kind of accepter, TLS ones included.
+class OverTlsSer2net : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!test::Ser2netServer::Installed()) {
+      GTEST_SKIP() << "ser2net is not installed";
+    }
+    display.Start();
+    server = std::make_unique<test::Ser2netServer>(display.DevicePath(), true);
+    ASSERT_TRUE(server->Running()) << server->Log();
   }
+
   sim::DisplaySimulator display{{.model = *sim::ModelOfProduct(9)}};
-  display.Start();
-  const test::Ser2netServer server{display.DevicePath(), true};
-  ASSERT_TRUE(server.Running()) << server.Log();
+  std::unique_ptr<test::Ser2netServer> server;
+  test::KeyCatalog catalog;
+  test::ScriptedUi ui;
+};
+
+// A TLS port named as a plain one drops the client without a word; the identification
+// names TLS as the reason, over RFC 2217 and raw alike, and the display behind it never
+// gets a byte of the probe.
+TEST_F(OverTlsSer2net, APlainClientOnATlsPortIsToldTheServerSpeaksTls) {
+  for (const std::string& url : {server->TlsRfc2217AsPlainUrl(), server->TlsRawAsPlainUrl()}) {
+    SCOPED_TRACE(url);
+    test::PacedTicks ticks;
+    TTdTexts texts{ui, catalog.Strings()};
+    test::RecordingVek7x link{ComPortNumbered(0), texts, ui, catalog.Strings(), ticks};
+    link.SerialPort().SetDevicePath(url);
+    ticks.Watch(test::WaitingAt(link.SerialPort()));
+    link.RunOnLink(
+        [&] { return link.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; });
+    const std::string errors = ::testing::PrintToString(link.Errors());
+    EXPECT_NE(errors.find(url + ": the server answered in TLS"), std::string::npos) << errors;
+  }
+  EXPECT_TRUE(display.Log().commands.empty());
+}
+
+// Each kind of server is named, a port that nothing listens on fails at the connection,
+// and a plain RFC 2217 port identifies the display.
+TEST_F(OverTlsSer2net, EachKindOfServerIsNamedAndAPlainRfc2217OneIdentifiesTheDisplay) {
   struct Case {
     std::string url;
     CheckResult result;
     const char* speaks;
   };
   const Case cases[] = {
-      {server.Rfc2217Url(), CheckResult::Ok, "telnet"},
-      {server.RawUrl(), CheckResult::Ok, "raw TCP"},
-      {"rfc2217://127.0.0.1:" + server.RawUrl().substr(server.RawUrl().rfind(':') + 1),
+      {server->Rfc2217Url(), CheckResult::Ok, "telnet"},
+      {server->RawUrl(), CheckResult::Ok, "raw TCP"},
+      {"rfc2217://127.0.0.1:" + server->RawUrl().substr(server->RawUrl().rfind(':') + 1),
        CheckResult::Failed, "raw TCP, not telnet"},
-      {server.TlsRfc2217AsPlainUrl(), CheckResult::Failed, "TLS"},
-      {server.TlsRawAsPlainUrl(), CheckResult::Failed, "TLS"},
+      {server->TlsRfc2217AsPlainUrl(), CheckResult::Failed, "TLS"},
+      {server->TlsRawAsPlainUrl(), CheckResult::Failed, "TLS"},
   };
   test::PacedTicks ticks;
   for (const Case& c : cases) {
@@ -162,10 +193,8 @@ TEST(NetworkChecks, EachKindOfServerIsNamedAndAPlainRfc2217OneIdentifiesTheDispl
   EXPECT_EQ(refused[1].result, CheckResult::Failed);
   EXPECT_NE(refused[1].detail.find("connection refused"), std::string::npos) << refused[1].detail;
 
-  test::KeyCatalog catalog;
-  test::ScriptedUi ui;
   const std::vector<CheckLine> over = CheckLineAndDisplay(
-      DisplayPort{server.Rfc2217Url(), server.Rfc2217Url()}, ui, catalog.Strings(), ticks);
+      DisplayPort{server->Rfc2217Url(), server->Rfc2217Url()}, ui, catalog.Strings(), ticks);
   ASSERT_EQ(over.size(), 2U);
   EXPECT_EQ(over[0].result, CheckResult::Ok) << over[0].detail;
   EXPECT_EQ(over[1].result, CheckResult::Ok) << over[1].detail;

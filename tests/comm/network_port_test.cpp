@@ -355,33 +355,5 @@ TEST_P(OverSer2net, TheTraceShowsTheTelnetNegotiation) {
   }
 }
 
-// A TLS port of ser2net named as a plain one drops the client without a word; the
-// identification names TLS as the reason, over RFC 2217 and raw alike, and the display
-// behind it never gets a byte of the probe.
-TEST(NetworkTlsPort, APlainClientOnATlsPortIsToldTheServerSpeaksTls) {
-  if (!test::Ser2netServer::Installed()) {
-    GTEST_SKIP() << "ser2net is not installed";
-  }
-  sim::DisplaySimulator display{{.model = *sim::ModelOfProduct(9)}};
-  display.Start();
-  const test::Ser2netServer server{display.DevicePath(), true};
-  ASSERT_TRUE(server.Running()) << server.Log();
-  test::KeyCatalog catalog;
-  test::ScriptedUi ui;
-  for (const std::string& url : {server.TlsRfc2217AsPlainUrl(), server.TlsRawAsPlainUrl()}) {
-    SCOPED_TRACE(url);
-    test::PacedTicks ticks;
-    TTdTexts texts{ui, catalog.Strings()};
-    test::RecordingVek7x link{ComPortNumbered(0), texts, ui, catalog.Strings(), ticks};
-    link.SerialPort().SetDevicePath(url);
-    ticks.Watch(test::WaitingAt(link.SerialPort()));
-    link.RunOnLink(
-        [&] { return link.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; });
-    const std::string errors = ::testing::PrintToString(link.Errors());
-    EXPECT_NE(errors.find(url + ": the server answered in TLS"), std::string::npos) << errors;
-  }
-  EXPECT_TRUE(display.Log().commands.empty());
-}
-
 } // namespace
 } // namespace dz
