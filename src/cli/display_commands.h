@@ -9,6 +9,8 @@
 
 #include "cli/cli_context.h"
 #include "comm/display_port.h"
+#include "comm/line_factory.h"
+#include "platform/tick_source.h"
 
 #include <atomic>
 #include <optional>
@@ -17,7 +19,6 @@
 #include <string_view>
 
 namespace dz {
-class TickSource;
 class TraceFile;
 } // namespace dz
 
@@ -35,14 +36,26 @@ struct DisplayEnvironment {
   const std::atomic<bool>& stopRequested; // a raised flag stops a write or read
   bool progressBar;                       // draw progress bars on the error stream
   ProgressSink* progressSink = nullptr;   // where the bar goes when it is one of several
-  TraceFile* trace = nullptr;             // --trace: where the line's traffic is written
-  bool traceNamesPort = false;            // the trace is shared: each line names its port
+  // Opens each port's line; with several ports, from every port's thread at once.
+  LineFactory lines = OpenSystemLine;
+  TraceFile* trace = nullptr;  // --trace: where the line's traffic is written
+  bool traceNamesPort = false; // the trace is shared: each line names its port
 };
 
-// Runs `entry` with the system's clock, Ctrl-C as the stop request while a transfer
-// runs (or while several ports are served), and progress bars when standard error is a
+// What the tool's ports talk through: the clock of their deadlines and the lines they
+// open, and whether standard error is a terminal (progress bars). The program's are the
+// system's; tests hand in their own.
+struct PortWiring {
+  TickSource& ticks = SystemTicks();
+  LineFactory lines = OpenSystemLine;
+  std::optional<bool> errorsOnTerminal; // none: whether standard error is one
+};
+
+// Runs `entry` through `wiring`, with Ctrl-C as the stop request while a transfer runs
+// (or while several ports are served), and progress bars when standard error is a
 // terminal.
-int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args);
+int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args,
+               const PortWiring& wiring = {});
 
 // Runs the command named `command` with `args` as the command line gives them; a wrong
 // argument list gives kExitUsage.

@@ -107,9 +107,14 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time) {
-  JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
-  place.trace = m_trace ? &*m_trace : nullptr;
-  place.clockAfterModel = true;
+  const JobPlace place{.port = m_port,
+                       .ui = m_context.ui,
+                       .catalog = m_context.catalog,
+                       .ticks = m_environment.ticks,
+                       .events = m_events,
+                       .lines = m_environment.lines,
+                       .clockAfterModel = true,
+                       .trace = m_trace ? &*m_trace : nullptr};
   return RunDisplayJob(place, kind, texts, display, time);
 }
 

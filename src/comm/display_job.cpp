@@ -4,6 +4,7 @@
 #include "comm/traced_line.h"
 #include "comm/vek7x.h"
 #include "common/format.h"
+#include "language/national_strings.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
@@ -14,75 +15,57 @@ namespace {
 // The code of the report that the display's model has no clock.
 constexpr int kNoClockCode = 19;
 
-// The protocol with every notification routed to the job's events.
-class JobVek7x final : public TVek7x {
+// The job's events, and the line's events for the job's trace.
+class TracingEvents final : public ProtocolEvents {
 public:
-  JobVek7x(const JobPlace& place, TTdTexts& texts)
-      : TVek7x(place.port, texts, place.ui, place.catalog, place.ticks, place.lines),
-        m_events(place.events), m_trace(place.trace), m_portName(place.port.name) {}
+  TracingEvents(ProtocolEvents& events, ProtocolTrace* trace) : m_events(events), m_trace(trace) {}
 
-  bool OpenLink() override {
-    m_opened = TVek7x::OpenLink();
-    return m_opened;
-  }
-  [[nodiscard]] bool Opened() const { return m_opened; }
-  [[nodiscard]] bool NoClock() const { return m_noClock; }
-
-  // Identifies the display; false, with the reason told, when it did not answer or has
-  // no clock.
-  bool ClockModelKnown() {
-    if (!IdentifyDisplay()) {
-      return false;
-    }
-    const TProductRecord& model = ProductRecord(Texts().ProductIndex);
-    if (!model.HasClock) {
-      m_noClock = true;
-      ReportError(m_portName + ": " +
-                      FormatOrRaw(Text("sModelHasNoClock"), {std::string{model.Name}}),
-                  kNoClockCode);
-      return false;
-    }
-    return true;
-  }
-
-  bool ReadProductType(std::uint8_t& productIndex) override {
-    const bool found = TVek7x::ReadProductType(productIndex);
-    if (found) {
-      m_events.ModelFound(productIndex);
-    }
-    return found;
-  }
-
-protected:
-  void DoInfo(std::string_view text) override { m_events.Info(text); }
-  void DoProgress(int index, int count) override { m_events.Progress(index, count); }
-  bool DoCancelQuery() override { return m_events.StopRequested(); }
-  void DoError(std::string_view text, int code) override { m_events.Error(text, code); }
-  void DoLineEvent(std::string_view what) override {
+  void Info(std::string_view line) override { m_events.Info(line); }
+  void Error(std::string_view text, int code) override { m_events.Error(text, code); }
+  void Progress(int index, int count) override { m_events.Progress(index, count); }
+  bool StopRequested() override { return m_events.StopRequested(); }
+  void ModelFound(std::uint8_t productIndex) override { m_events.ModelFound(productIndex); }
+  void LineEvent(std::string_view what) override {
     if (m_trace != nullptr) {
       m_trace->Event(what);
     }
+    m_events.LineEvent(what);
   }
 
 private:
-  JobEvents& m_events;
+  ProtocolEvents& m_events;
   ProtocolTrace* m_trace;
-  std::string m_portName;
-  bool m_opened = false;
-  bool m_noClock = false;
 };
 
 // A job without texts to go through ends as stopped only when the stop cut its wait short.
-TransferOutcome Unfinished(const JobVek7x& protocol) {
+TransferOutcome Unfinished(const TVek7x& protocol) {
   return protocol.StoppedWaiting() ? TransferOutcome::Stopped : TransferOutcome::Failed;
 }
 
-TransferOutcome Run(JobVek7x& protocol, const JobPlace& place, JobKind kind, const ClockTime& setTo,
+// Identifies the display; false, with the reason told, when it did not answer or names a
+// model without a clock.
+bool ClockModelKnown(TVek7x& protocol, const JobPlace& place, JobResult& result) {
+  if (!protocol.IdentifyDisplay()) {
+    return false;
+  }
+  const TProductRecord& model = ProductRecord(protocol.Texts().ProductIndex);
+  if (!model.HasClock) {
+    result.noClock = true;
+    place.events.Error(place.port.name + ": " +
+                           FormatOrRaw(place.catalog.Lookup("sModelHasNoClock"),
+                                       {std::string{model.Name}}),
+                       kNoClockCode);
+    return false;
+  }
+  return true;
+}
+
+TransferOutcome Run(TVek7x& protocol, const JobPlace& place, JobKind kind, const ClockTime& setTo,
                     JobResult& result) {
   return protocol.RunOnLink(
       [&] {
         const bool clock = kind == JobKind::ReadClock || kind == JobKind::SetClock;
-        if (clock && place.clockAfterModel && !protocol.ClockModelKnown()) {
+        if (clock && place.clockAfterModel && !ClockModelKnown(protocol, place, result)) {
           return Unfinished(protocol);
         }
         switch (kind) {
@@ -115,14 +98,13 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   if (verify) {
     display->SetProduct(texts.ProductIndex);
   }
-  JobPlace traced = place;
-  if (place.trace != nullptr) {
-    traced.lines = TracedLines(place.lines, *place.trace, place.port.name);
-  }
-  JobVek7x protocol{traced, verify ? *display : texts};
+  TracingEvents events{place.events, place.trace};
+  const LineFactory lines =
+      place.trace != nullptr ? TracedLines(place.lines, *place.trace, place.port.name) : place.lines;
+  TVek7x protocol{place.port,   verify ? *display : texts, place.ui, place.catalog,
+                  place.ticks, lines,                      &events};
   result.outcome = Run(protocol, place, kind, time, result);
-  result.linkOpened = protocol.Opened();
-  result.noClock = protocol.NoClock();
+  result.linkOpened = protocol.LinkOpened();
   if (verify && result.outcome == TransferOutcome::Done) {
     display->SetProduct(display->ProductIndex); // the display may be of another model
     result.differences = FindDifferences(texts, *display);

@@ -191,7 +191,7 @@ void DisplayJobThread::Work(const JobOrder& order) {
   const auto began = std::chrono::steady_clock::now();
   JobTraceSink traceSink{*this, order.traceFile};
   ProtocolTrace trace{traceSink, *m_ticks};
-  JobPlace place{order.port, ui, catalog, *m_ticks, events};
+  JobPlace place{order.port, ui, catalog, *m_ticks, events, order.lines};
   place.trace = &trace;
   const auto sayTraceProblem = [&](bool& said) {
     if (const std::string problem = traceSink.Problem(); !problem.empty() && !said) {

@@ -22,10 +22,10 @@ constexpr int kMaxProtocolLines = 20000;
 } // namespace
 
 TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
-                               TickSource& ticks)
-    : JobDialog(ui, parent, {}, ticks), m_catalog(catalog), m_gauge(new QProgressBar(this)),
-      m_cancel(new QPushButton(this)), m_protocolButton(new QPushButton(this)),
-      m_protocol(new QPlainTextEdit(this)) {
+                               TickSource& ticks, LineFactory lines)
+    : JobDialog(ui, parent, {}, ticks, std::move(lines)), m_catalog(catalog),
+      m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)),
+      m_protocolButton(new QPushButton(this)), m_protocol(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
   m_gauge->setObjectName(QStringLiteral("GaugeInfoProgress"));

@@ -6,6 +6,7 @@
 #include "common/strings.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "platform/ui_services.h"
 #include "texts/td_texts.h"
 
@@ -31,9 +32,8 @@ bool SameBytes(const std::optional<FileIdentity>& a, const std::optional<FileIde
 } // namespace
 
 DiskChanges::DiskChanges(TextDocument& document, UiServices& ui, const NationalStringList& catalog,
-                         Reload reload, std::function<void()> saveAs)
-    : m_document(document), m_ui(ui), m_catalog(catalog), m_reload(std::move(reload)),
-      m_saveAs(std::move(saveAs)) {
+                         CommandWindow& window)
+    : m_document(document), m_ui(ui), m_catalog(catalog), m_window(window) {
   connect(&m_watcher, &DiskWatcher::MayHaveChanged, this, &DiskChanges::MayHaveChanged);
 }
 
@@ -71,7 +71,8 @@ void DiskChanges::MayHaveChanged() {
   if (SameBytes(now, m_declined)) {
     return;
   }
-  const bool unsaved = m_document.Unsaved();
+  // Typing still in the box counts: "load it again" would throw it away.
+  const bool unsaved = m_window.TextsUnsaved();
   const std::string question = ExpandLineBreaks(
       m_catalog.LookupFormat(unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {name}));
   const DialogButton withEdits[] = {DialogButton::Yes, DialogButton::No, DialogButton::SaveAs};
@@ -81,13 +82,13 @@ void DiskChanges::MayHaveChanged() {
   if (answer == DialogButton::Yes) {
     BusyCursor busy(m_ui);
     if (const auto loaded = m_document.ReadFile(name)) {
-      m_reload(*loaded, name);
+      m_window.TakeTexts(*loaded, name, false);
     }
     return;
   }
   m_declined = now;
   if (answer == DialogButton::SaveAs) {
-    m_saveAs();
+    emit SaveAsChosen();
   }
 }
 

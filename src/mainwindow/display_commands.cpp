@@ -8,7 +8,9 @@
 #include "dialogs/up_download_dlg.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "mainwindow/differences_dialog.h"
+#include "mainwindow/disk_changes.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
@@ -20,14 +22,63 @@
 #include "texts/td_texts.h"
 #include "texts/texts_not_carried.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace dz {
 
 DisplayCommands::DisplayCommands(DisplayCommandsPlace place)
-    : QObject(&place.window), m_place(std::move(place)) {}
+    : QObject(&place.window.Window()), m_place(place) {
+  CreateActions();
+}
+
+void DisplayCommands::CreateActions() {
+  CommandWindow& window = m_place.window;
+  const auto add = [this, &window](const ActionSpec& spec, MenuPlace place,
+                                   void (DisplayCommands::*run)()) {
+    QAction* action = window.AddAction(spec, place);
+    connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    return action;
+  };
+  QAction* read = add({"FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
+                       QKeySequence(Qt::CTRL | Qt::Key_R)},
+                      MenuPlace::FileOpen, &DisplayCommands::ReadFromDisplay);
+  QAction* write = add({"FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
+                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)},
+                       MenuPlace::FileSave, &DisplayCommands::WriteToDisplay);
+  QAction* compare = add({"FileCompareWithTextdisplay", "&Compare with Textdisplay",
+                          "display_compare", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+                         MenuPlace::FileSave, &DisplayCommands::CompareWithDisplay);
+  add({"FileSaveToManyTextdisplays", "Save to Se&veral Textdisplays..."}, MenuPlace::FileSave,
+      &DisplayCommands::WriteToManyDisplays);
+  add({"FileCompareWithManyTextdisplays", "Compare with Several Te&xtdisplays..."},
+      MenuPlace::FileSave, &DisplayCommands::CompareWithManyDisplays);
+  // The display commands share Ctrl+Alt with Save to Textdisplay; Ctrl+Alt+D and Ctrl+Alt+T
+  // belong to many desktops (show the desktop, open a terminal), so Detect is I (identify)
+  // and the clock K.
+  QAction* detect = add({"actDetectDisplayType", "&Detect Display", "display_detect",
+                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I)},
+                        MenuPlace::FileSave, &DisplayCommands::DetectDisplayType);
+  // The clock's command in the File menu, with a shortcut; a model without a clock is said
+  // by the command itself, so the item and its shortcut never do nothing in silence.
+  m_setClock = add({"DisplaySetClock1", "Set Realtime &Clock...", nullptr,
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)},
+                   MenuPlace::FileSave, &DisplayCommands::ShowClock);
+  add({"HelpCheckConnection1", "Check &Connection..."}, MenuPlace::Help,
+      &DisplayCommands::CheckConnection);
+  window.AddToolButton(read, ToolPlace::Display, "ButtonReadFromTextDisplay");
+  window.AddToolButton(write, ToolPlace::Display, "ButtonSaveToTextDisplay");
+  window.AddToolButton(compare, ToolPlace::Display, "ButtonCompareWithTextDisplay");
+  window.AddToolButton(detect, ToolPlace::Model, "ButtonDetectDisplayType");
+}
+
+bool DisplayCommands::HasClock() const {
+  return ProductRecord(m_place.document.Texts().ProductIndex).HasClock;
+}
 
 void DisplayCommands::SetDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
                                  TDlgDetectDisplayType* detect) {
@@ -42,15 +93,16 @@ void DisplayCommands::SetDialogs(DialogMakers makers) {
   m_detectDialog.SetMaker(std::move(makers.detect));
 }
 
-void DisplayCommands::SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks) {
+void DisplayCommands::SetManyDisplaysTicks(ManyDisplaysDlg::TicksForPort ticks, LineFactory lines) {
   m_manyDisplaysTicks = std::move(ticks);
+  m_manyDisplaysLines = std::move(lines);
 }
 
 std::optional<DisplayPort> DisplayCommands::PortFor(const QObject* dialog) {
   if (dialog == nullptr) {
     return std::nullopt;
   }
-  return m_place.choosePort();
+  return m_place.window.ChosenPort();
 }
 
 // Texts holding characters the display cannot show as text would show other characters or
@@ -102,7 +154,7 @@ void DisplayCommands::ReadFromDisplay() {
     return;
   }
   // The read may replace the texts: unsaved ones are offered for saving first.
-  if (!m_place.mayReplaceTexts()) {
+  if (!m_place.window.MayReplaceTexts()) {
     return;
   }
   // Only a complete read replaces the texts, as one step of a fresh history whose undo
@@ -123,7 +175,7 @@ std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog
     return std::nullopt;
   }
   // What the box still holds is part of what is written or compared.
-  m_place.textPage.StoreBoxText();
+  m_place.window.StoredTexts();
   if (!GoesOnDespiteUndisplayable()) {
     return std::nullopt;
   }
@@ -166,26 +218,25 @@ void DisplayCommands::CompareWithDisplay() {
   TTdTexts display{m_place.ui, m_place.catalog};
   display.SetContent(compared->display);
   if (m_differencesDlg == nullptr) {
-    m_differencesDlg = new DifferencesDialog(m_place.catalog, &m_place.window);
+    m_differencesDlg = new DifferencesDialog(m_place.catalog, &m_place.window.Window());
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this,
-            [this](int index) { m_place.selectText(index); });
+            [this](int index) { m_place.window.SelectText(index); });
   }
   m_differencesDlg->ShowDifferences(texts, display, compared->differences);
 }
 
 template <typename Dialog> Dialog* DisplayCommands::Traced(Dialog* dialog) const {
   if (dialog != nullptr) {
-    dialog->SetTraceFile(m_place.traceFile ? m_place.traceFile() : std::string{});
+    dialog->SetTraceFile(m_place.traceFile);
   }
   return dialog;
 }
 
 void DisplayCommands::ShowClock() {
   // The model is known here: one without a clock is told so before any port is opened.
-  const TProductRecord& model = ProductRecord(m_place.document.Texts().ProductIndex);
-  if (!model.HasClock) {
-    m_place.ui.ShowInfo(
-        m_place.catalog.LookupFormat("sModelHasNoClock", {std::string{model.Name}}));
+  if (!HasClock()) {
+    const std::string model{ProductRecord(m_place.document.Texts().ProductIndex).Name};
+    m_place.ui.ShowInfo(m_place.catalog.LookupFormat("sModelHasNoClock", {model}));
     return;
   }
   TClockDialog* dialog = m_clockDialog.Get();
@@ -200,7 +251,7 @@ void DisplayCommands::ShowClock() {
 
 void DisplayCommands::CheckConnection() {
   if (m_checkDlg == nullptr) {
-    m_checkDlg = new TCheckConnectionDlg(m_place.catalog, &m_place.window);
+    m_checkDlg = new TCheckConnectionDlg(m_place.catalog, &m_place.window.Window());
   }
   if (const std::optional<DisplayPort> port = PortFor(m_checkDlg)) {
     m_checkDlg->Check(*port);
@@ -214,7 +265,7 @@ void DisplayCommands::DetectDisplayType() {
     return;
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
-  m_place.textPage.StoreBoxText();
+  m_place.window.StoredTexts();
   const Place place = UserPlace();
   // The job works on a copy; the texts take the display's model, as one step of the
   // history, unsaved until saved, as a change in the product selector.
@@ -239,20 +290,21 @@ void DisplayCommands::SayWhatWasDetected(int reported) {
     status += ' ' + shownAs;
   }
   m_place.productSelector.setToolTip(QString::fromStdString(shownAs));
-  m_place.showStatus(QString::fromStdString(status));
+  m_place.window.ShowStatus(QString::fromStdString(status));
 }
 
 // The dialog reads the texts once per start, into each port's own copy: the window's
 // texts, their history and their unsaved state stay as they are.
 void DisplayCommands::RunManyDisplays(bool write) {
-  m_place.textPage.StoreBoxText(); // what the box still holds is part of what is run
+  m_place.window.StoredTexts(); // what the box still holds is part of what is run
   if (!GoesOnDespiteUndisplayable()) {
     return;
   }
   const Place place = UserPlace();
   // A text the user chose in a list of differences is where they go on, not where they were.
   bool textChosen = false;
-  ManyDisplaysDlg dialog{m_place.catalog, &m_place.window, m_manyDisplaysTicks};
+  ManyDisplaysDlg dialog{m_place.catalog, &m_place.window.Window(), m_manyDisplaysTicks,
+                         m_manyDisplaysLines};
   // A record that could not be added is told once, when the window has closed: a box per
   // port would stand between the user and the ports still running.
   const Source source = TextsSource();
@@ -271,7 +323,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
       differences = new DifferencesDialog(m_place.catalog, &owner);
       connect(differences, &DifferencesDialog::TextChosen, &owner, [this, &textChosen](int index) {
         textChosen = true;
-        m_place.selectText(index);
+        m_place.window.SelectText(index);
       });
     }
     TTdTexts fileTexts{m_place.ui, m_place.catalog};
@@ -281,7 +333,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
     differences->ShowDifferences(fileTexts, displayTexts, compared.differences, port);
   });
   dialog.Run(write ? ManyDisplaysJob::Write : ManyDisplaysJob::Compare,
-             m_place.document.Texts().Content(), m_place.listPorts());
+             m_place.document.Texts().Content(), m_place.window.ListedPorts());
   if (!textChosen) {
     ReturnTo(place);
   }
@@ -292,7 +344,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
 
 DisplayCommands::Source DisplayCommands::TextsSource() const {
   Source source{m_place.document.FileName(), std::nullopt};
-  if (!source.file.empty() && m_place.textsAreTheFiles()) {
+  if (!source.file.empty() && !m_place.window.TextsUnsaved() && m_place.diskChanges.FileAsSeen()) {
     source.sha256 = FileSha256(source.file);
   }
   return source;
@@ -300,7 +352,7 @@ DisplayCommands::Source DisplayCommands::TextsSource() const {
 
 std::optional<std::string> DisplayCommands::Record(TransferRecord record,
                                                    const Source& source) const {
-  const std::string file = m_place.recordFile();
+  const std::string& file = m_place.recordFile;
   if (file.empty()) {
     return std::nullopt;
   }

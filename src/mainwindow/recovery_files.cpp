@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "platform/state_folder.h"
 #include "platform/tick_source.h"
 #include "platform/ui_services.h"
@@ -16,10 +17,10 @@
 namespace dz {
 
 RecoveryFiles::RecoveryFiles(TextDocument& document, const NationalStringList& catalog,
-                             UiServices& ui, Hooks hooks)
-    : m_document(document), m_catalog(catalog), m_ui(ui), m_hooks(std::move(hooks)),
+                             UiServices& ui, CommandWindow& window)
+    : m_document(document), m_catalog(catalog), m_ui(ui), m_window(window),
       m_store(StateFolder(), catalog, ::getpid()),
-      m_keeper(document, m_store, SystemTicks(), m_hooks.storePendingEdit) {}
+      m_keeper(document, m_store, SystemTicks(), &window) {}
 
 void RecoveryFiles::OfferAbandoned() {
   for (const Recovery& recovery : m_store.Abandoned()) {
@@ -35,11 +36,11 @@ void RecoveryFiles::OfferAbandoned() {
     const DialogButton answer = m_ui.Ask(question, buttons, MessageIcon::Question);
     if (answer == DialogButton::No) {
       RecoveryStore::Remove(recovery);
-    } else if (answer == DialogButton::Yes && m_hooks.mayReplaceTexts()) {
+    } else if (answer == DialogButton::Yes && m_window.MayReplaceTexts()) {
       if (const auto loaded = m_document.ReadFile(recovery.texts)) {
         // The texts are unsaved again, under their own file's name; their new recovery
         // file is this run's.
-        m_hooks.restore(*loaded, recovery.fileName);
+        m_window.TakeTexts(*loaded, recovery.fileName, true);
         RecoveryStore::Remove(recovery);
         m_keeper.WriteNow();
       }

@@ -1,6 +1,7 @@
 #include "mainwindow/recovery_keeper.h"
 
 #include "document/text_document.h"
+#include "mainwindow/command_window.h"
 #include "texts/td_texts.h"
 
 #include <QTimer>
@@ -10,10 +11,9 @@
 namespace dz {
 
 RecoveryKeeper::RecoveryKeeper(TextDocument& document, const RecoveryStore& store,
-                               TickCounter& ticks, std::function<void()> storePendingEdit,
-                               QObject* parent)
+                               TickCounter& ticks, OpenTexts* openTexts, QObject* parent)
     : QObject(parent), m_document(document), m_store(store),
-      m_debouncer(ticks, kQuietMs, kLongestMs), m_storePendingEdit(std::move(storePendingEdit)),
+      m_debouncer(ticks, kQuietMs, kLongestMs), m_openTexts(openTexts),
       m_timer(std::make_unique<QTimer>(this).release()) {
   m_timer->setSingleShot(true);
   connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::WriteIfDue);
@@ -32,8 +32,16 @@ RecoveryKeeper::~RecoveryKeeper() {
   }
 }
 
+bool RecoveryKeeper::Unsaved() const {
+  return m_openTexts != nullptr ? m_openTexts->TextsUnsaved() : m_document.Unsaved();
+}
+
+const TTdTexts& RecoveryKeeper::StoredTexts() {
+  return m_openTexts != nullptr ? m_openTexts->StoredTexts() : m_document.Texts();
+}
+
 void RecoveryKeeper::Changed() {
-  if (!m_document.Unsaved()) {
+  if (!Unsaved()) {
     Forget();
     return;
   }
@@ -55,24 +63,27 @@ void RecoveryKeeper::WriteIfDue() {
 }
 
 void RecoveryKeeper::WriteNow() {
-  if (m_storePendingEdit) {
-    m_storePendingEdit();
-  }
-  if (m_document.Unsaved()) {
+  if (Unsaved()) {
     if (m_editedAt == 0) {
       m_editedAt = std::time(nullptr);
     }
     Write();
-    m_keptForNextRun = true;
+    m_keptForNextRun = m_document.Unsaved();
   }
 }
 
 // A recovery that cannot be written is not reported: the user is typing, and a message
 // every few seconds would not help; the texts themselves are still in the window.
 void RecoveryKeeper::Write() {
+  // Storing the box's edit is a change of its own, which this write keeps already.
+  const TTdTexts& texts = StoredTexts();
+  if (!m_document.Unsaved()) {
+    Forget(); // the typing was taken back: nothing is left to keep
+    return;
+  }
   m_debouncer.Clear();
   m_timer->stop();
-  (void)m_store.Write(m_document.Texts(), m_document.FileName(), m_editedAt);
+  (void)m_store.Write(texts, m_document.FileName(), m_editedAt);
 }
 
 void RecoveryKeeper::Forget() {

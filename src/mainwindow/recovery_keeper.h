@@ -1,10 +1,10 @@
 #pragma once
 
-// Keeps the document's unsaved texts in a recovery file: a few seconds after each change
-// (and at the latest a while after the first unsaved one, so steady typing is kept too),
-// and at once when the program is told to end. Saved or dropped texts take their recovery
-// file with them. It only listens to the document and asks it for its texts, so it sits
-// beside the document rather than inside it.
+// Keeps the document's unsaved texts in a recovery file: a few seconds after each change,
+// typing still in the box included (and at the latest a while after the first unsaved one,
+// so steady typing is kept too), and at once when the program is told to end. Saved or dropped
+// texts take their recovery file with them. It only listens to the document and asks it for its
+// texts, so it sits beside the document rather than inside it.
 
 #include "common/debouncer.h"
 #include "texts/recovery_store.h"
@@ -12,13 +12,14 @@
 #include <QObject>
 
 #include <ctime>
-#include <functional>
 
 class QTimer;
 
 namespace dz {
 
+class OpenTexts;
 class TextDocument;
+class TTdTexts;
 class TickCounter;
 
 class RecoveryKeeper : public QObject {
@@ -28,10 +29,10 @@ public:
   static constexpr std::uint32_t kQuietMs = 3000;
   static constexpr std::uint32_t kLongestMs = 10000;
 
-  // `storePendingEdit` puts an edit still open in a box into the texts before they are
-  // written; `ticks` times the writes.
+  // `openTexts`, when given, counts and stores an edit still open in the box (which must
+  // then call OpenEditChanged as it goes); `ticks` times the writes.
   RecoveryKeeper(TextDocument& document, const RecoveryStore& store, TickCounter& ticks,
-                 std::function<void()> storePendingEdit, QObject* parent = nullptr);
+                 OpenTexts* openTexts, QObject* parent = nullptr);
   ~RecoveryKeeper() override;
   RecoveryKeeper(const RecoveryKeeper&) = delete;
   RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
@@ -44,15 +45,20 @@ public:
   // The texts were saved or given up: no recovery is kept for them.
   void Forget();
   [[nodiscard]] const RecoveryStore& Store() const { return m_store; }
+  // The typing in the box changed: a change like any other, kept once the changes pause.
+  void OpenEditChanged() { Changed(); }
 
 private:
   void Changed();
+  [[nodiscard]] bool Unsaved() const;
+  // The texts with an edit still open in the box stored.
+  const TTdTexts& StoredTexts();
   void Write();
 
   TextDocument& m_document;
   const RecoveryStore& m_store;
   Debouncer m_debouncer;
-  std::function<void()> m_storePendingEdit;
+  OpenTexts* m_openTexts;
   QTimer* m_timer;
   std::time_t m_editedAt = 0;
   bool m_keptForNextRun = false;

@@ -184,6 +184,10 @@ void TextPage::StoreBoxText() {
   m_box->document()->setModified(false);
 }
 
+bool TextPage::HoldsOpenEdit() const {
+  return m_boxEditing && m_box->Changed();
+}
+
 void TextPage::Reload() {
   m_grid->viewport()->update();
   BrowseGridSelectCell(TextListModel::kTextColumn, 1);
@@ -359,23 +363,16 @@ void TextPage::SwitchClicked(bool alarm, bool on) {
   }
   const int index = *row;
   m_storing = true;
-  const bool changed =
-      m_document.SetSwitch(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, on);
+  m_document.SetSwitch(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, on);
   m_storing = false;
-  if (changed) {
-    emit ModifiedByUser();
-  }
 }
 
 // Only a change that left the text different counts: typing that was taken back before
 // leaving the box leaves nothing to save or undo.
 void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind kind) {
   m_storing = true;
-  const bool changed = m_document.ChangeText(kind, index, FittedToWidth(record, m_texts.LineWidth));
+  m_document.ChangeText(kind, index, FittedToWidth(record, m_texts.LineWidth));
   m_storing = false;
-  if (changed) {
-    emit ModifiedByUser();
-  }
 }
 
 // A change the page made itself it shows as it goes on (the box may still be editing);

@@ -50,21 +50,36 @@ bool Ser2netServer::Installed() {
   return access(kSer2net, X_OK) == 0;
 }
 
-Ser2netServer::Ser2netServer(const std::string& device, bool tls)
-    : m_rfc2217(FreeLoopbackPort()), m_raw(FreeLoopbackPort()) {
-  const auto config = m_dir.Path() / "ser2net.yaml";
-  const std::string key = (m_dir.Path() / "key.pem").string();
-  const std::string cert = (m_dir.Path() / "cert.pem").string();
-  if (tls) {
-    m_tlsRfc2217 = FreeLoopbackPort();
-    m_tlsRaw = FreeLoopbackPort();
-    Child openssl{{"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                   "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-subj",
-                   "/CN=127.0.0.1", "-days", "2"}};
-    if (openssl.Wait() != 0) {
-      return; // not running; the log is empty, the test says so
-    }
+Ser2netServer::Ser2netServer(const std::string& device, bool tls) {
+  if (tls && !MakeCertificate()) {
+    return; // not running; the test says so
   }
+  // A port found free can be taken by another test's server before ser2net binds it, as
+  // suites run side by side; a few fresh sets of ports make that race harmless.
+  for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
+    m_tlsRfc2217 = tls ? FreeLoopbackPort() : 0;
+    m_tlsRaw = tls ? FreeLoopbackPort() : 0;
+    m_running = StartOn(device, FreeLoopbackPort(), FreeLoopbackPort());
+  }
+}
+
+bool Ser2netServer::MakeCertificate() {
+  Child openssl{{"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                 "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", KeyFile(), "-out",
+                 CertificateFile(), "-subj", "/CN=127.0.0.1", "-days", "2"}};
+  return openssl.Wait() == 0;
+}
+
+bool Ser2netServer::StartOn(const std::string& device, int rfc2217, int raw) {
+  m_process.reset();
+  m_rfc2217 = rfc2217;
+  m_raw = raw;
+  const bool tls = m_tlsRfc2217 != 0;
+  if (m_rfc2217 == 0 || m_raw == 0 || m_rfc2217 == m_raw ||
+      (tls && (m_tlsRaw == 0 || m_tlsRfc2217 == m_tlsRaw))) {
+    return false;
+  }
+  const auto config = m_dir.Path() / "ser2net.yaml";
   {
     std::ofstream out{config};
     out << "%YAML 1.1\n---\n"
@@ -75,7 +90,7 @@ Ser2netServer::Ser2netServer(const std::string& device, bool tls)
         << "  accepter: tcp,127.0.0.1," << m_raw << "\n"
         << "  connector: serialdev," << device << ",1200e81,local\n";
     if (tls) {
-      const std::string ssl = "ssl(key=" + key + ",cert=" + cert + ")";
+      const std::string ssl = "ssl(key=" + KeyFile() + ",cert=" + CertificateFile() + ")";
       out << "connection: &tlsrfc2217\n"
           << "  accepter: telnet(rfc2217)," << ssl << ",tcp,127.0.0.1," << m_tlsRfc2217 << "\n"
           << "  connector: serialdev," << device << ",9600n81,local\n"
@@ -88,15 +103,15 @@ Ser2netServer::Ser2netServer(const std::string& device, bool tls)
   // under /var/lock.
   m_process = std::make_unique<Child>(std::vector<std::string>{
       kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   const auto allListening = [&] {
     return Listening(m_rfc2217) && Listening(m_raw) &&
            (!tls || (Listening(m_tlsRfc2217) && Listening(m_tlsRaw)));
   };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!allListening() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  m_running = allListening();
+  return allListening();
 }
 
 std::string Ser2netServer::Log() const {

@@ -43,6 +43,11 @@ public:
   void Kill();
 
 private:
+  bool StartOn(const std::string& device, int rfc2217, int raw);
+  bool MakeCertificate();
+  std::string KeyFile() const { return (m_dir.Path() / "key.pem").string(); }
+  std::string CertificateFile() const { return (m_dir.Path() / "cert.pem").string(); }
+
   TempDir m_dir;
   int m_rfc2217 = 0;
   int m_raw = 0;
