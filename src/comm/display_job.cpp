@@ -51,10 +51,10 @@ bool ClockModelKnown(TVek7x& protocol, const JobPlace& place, JobResult& result)
   const TProductRecord& model = ProductRecord(protocol.Texts().ProductIndex);
   if (!model.HasClock) {
     result.noClock = true;
-    place.events.Error(place.port.name + ": " +
-                           FormatOrRaw(place.catalog.Lookup("sModelHasNoClock"),
-                                       {std::string{model.Name}}),
-                       kNoClockCode);
+    place.events.Error(
+        place.port.name + ": " +
+            FormatOrRaw(place.catalog.Lookup("sModelHasNoClock"), {std::string{model.Name}}),
+        kNoClockCode);
     return false;
   }
   return true;
@@ -99,10 +99,11 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
     display->SetProduct(texts.ProductIndex);
   }
   TracingEvents events{place.events, place.trace};
-  const LineFactory lines =
-      place.trace != nullptr ? TracedLines(place.lines, *place.trace, place.port.name) : place.lines;
-  TVek7x protocol{place.port,   verify ? *display : texts, place.ui, place.catalog,
-                  place.ticks, lines,                      &events};
+  const LineFactory lines = place.trace != nullptr
+                                ? TracedLines(place.lines, *place.trace, place.port.name)
+                                : place.lines;
+  TVek7x protocol{
+      place.port, verify ? *display : texts, place.ui, place.catalog, place.ticks, lines, &events};
   result.outcome = Run(protocol, place, kind, time, result);
   result.linkOpened = protocol.LinkOpened();
   if (verify && result.outcome == TransferOutcome::Done) {
