@@ -15,7 +15,7 @@ if [ "${1:-}" = "--tests" ]; then
   # libclang-rt-dev follows Debian's default clang, so the fuzzers' and sanitizers' runtime
   # always matches the clang that is installed.
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev ser2net
+    libgtest-dev libgmock-dev libbenchmark-dev ser2net openssl
     desktop-file-utils xauth xvfb appstream poppler-utils lintian
     xdotool imagemagick qt6-gtk-platformtheme
     clang libclang-rt-dev clang-format clang-tidy
