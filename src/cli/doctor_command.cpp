@@ -71,8 +71,9 @@ int DoctorCommand(const CliContext& context, const DisplayEnvironment& environme
     if (!port) {
       return exitCode;
     }
-    CheckPort(*port, context.ui, context.catalog, environment.ticks,
-              [&lines](const CheckLine& line) { lines.push_back(line); });
+    CheckPort(
+        *port, context.ui, context.catalog, environment.ticks,
+        [&lines](const CheckLine& line) { lines.push_back(line); }, environment.lines);
   }
   Report(context.out, lines, context.json);
   return AnyFailed(lines) ? kExitFailure : kExitSuccess;

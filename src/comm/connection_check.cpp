@@ -342,10 +342,11 @@ std::string OneLine(std::string text) {
 
 std::vector<CheckLine> CheckLineAndDisplay(const DisplayPort& port, UiServices& ui,
                                            const NationalStringList& catalog, TickSource& ticks,
+                                           const LineFactory& lines,
                                            const std::atomic<bool>* stop) {
   CollectedEvents events{stop};
   TTdTexts texts{ui, catalog};
-  const JobPlace place{port, ui, catalog, ticks, events};
+  const JobPlace place{port, ui, catalog, ticks, events, lines};
   const JobResult result = RunDisplayJob(place, JobKind::Detect, texts);
   CheckLine settings = Named("line settings of " + port.name);
   CheckLine identify = Named("identify request on " + port.name);
@@ -386,28 +387,28 @@ SerialDevice DeviceNamed(const std::string& target, const CheckRoots& roots) {
 
 void CheckPort(const DisplayPort& port, UiServices& ui, const NationalStringList& catalog,
                TickSource& ticks, const std::function<void(const CheckLine&)>& line,
-               const std::atomic<bool>* stop) {
+               const LineFactory& lines, const std::atomic<bool>* stop) {
   const CheckRoots roots;
-  std::vector<CheckLine> lines;
+  std::vector<CheckLine> found;
   if (IsNetworkPortName(port.target)) {
     std::string error;
     if (const std::optional<NetworkPort> address = ParseNetworkPort(port.target, error)) {
-      lines = CheckNetworkPort(*address, ticks);
+      found = CheckNetworkPort(*address, ticks);
     }
   } else {
-    lines.push_back(CheckModemManager(roots));
+    found.push_back(CheckModemManager(roots));
     const std::vector<CheckLine> device =
         CheckSerialDevice(DeviceNamed(port.target, roots), roots, ThisUser());
-    lines.insert(lines.end(), device.begin(), device.end());
+    found.insert(found.end(), device.begin(), device.end());
   }
   bool failed = false;
-  for (const CheckLine& each : lines) {
+  for (const CheckLine& each : found) {
     failed = failed || each.result == CheckResult::Failed;
     line(each);
   }
   // The port itself only once nothing on the way has failed: its open would only repeat why.
   if (!failed && (stop == nullptr || !*stop)) {
-    for (const CheckLine& each : CheckLineAndDisplay(port, ui, catalog, ticks, stop)) {
+    for (const CheckLine& each : CheckLineAndDisplay(port, ui, catalog, ticks, lines, stop)) {
       line(each);
     }
   }

@@ -5,6 +5,7 @@
 // system is read through roots (sysfs, /dev, /proc, the udev rule folders) and the user's
 // groups are given, so that tests hand in prepared trees and identities.
 
+#include "comm/line_factory.h"
 #include "comm/network_port.h"
 #include "comm/port_scan.h"
 #include "platform/tick_source.h"
@@ -73,6 +74,7 @@ struct DisplayPort;
 // A raised `stop` cuts the identification short between its attempts.
 std::vector<CheckLine> CheckLineAndDisplay(const DisplayPort& port, UiServices& ui,
                                            const NationalStringList& catalog, TickSource& ticks,
+                                           const LineFactory& lines = OpenSystemLine,
                                            const std::atomic<bool>* stop = nullptr);
 
 // The device `target` names among those present, else one made of the path alone.
@@ -83,6 +85,6 @@ SerialDevice DeviceNamed(const std::string& target, const CheckRoots& roots);
 // has failed, the port itself and the display on it.
 void CheckPort(const DisplayPort& port, UiServices& ui, const NationalStringList& catalog,
                TickSource& ticks, const std::function<void(const CheckLine&)>& line,
-               const std::atomic<bool>* stop = nullptr);
+               const LineFactory& lines = OpenSystemLine, const std::atomic<bool>* stop = nullptr);
 
 } // namespace dz

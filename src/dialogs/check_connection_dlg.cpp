@@ -28,17 +28,17 @@ QString Shown(const CheckLine& line) {
 } // namespace
 
 TCheckConnectionDlg::TCheckConnectionDlg(const NationalStringList& catalog, QWidget* parent,
-                                         TickSource& ticks)
-    : QDialog(parent), m_catalog(catalog), m_ticks(ticks), m_lines(new QPlainTextEdit(this)),
-      m_close(new QPushButton(this)) {
+                                         TickSource& ticks, LineFactory lines)
+    : QDialog(parent), m_catalog(catalog), m_ticks(ticks), m_lines(std::move(lines)),
+      m_view(new QPlainTextEdit(this)), m_close(new QPushButton(this)) {
   setObjectName(QStringLiteral("CheckConnectionDlg"));
   resize(640, 360);
-  m_lines->setObjectName(QStringLiteral("CheckLines"));
-  m_lines->setReadOnly(true);
-  m_lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  m_view->setObjectName(QStringLiteral("CheckLines"));
+  m_view->setReadOnly(true);
+  m_view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_close->setObjectName(QStringLiteral("CloseButton"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_lines, 1);
+  layout->addWidget(m_view, 1);
   layout->addWidget(m_close, 0, Qt::AlignHCenter);
   connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -55,7 +55,7 @@ void TCheckConnectionDlg::EndChecks() {
 }
 
 void TCheckConnectionDlg::AddLine(const QString& text) {
-  m_lines->appendPlainText(text);
+  m_view->appendPlainText(text);
 }
 
 void TCheckConnectionDlg::Finished() {
@@ -66,7 +66,7 @@ void TCheckConnectionDlg::Finished() {
 void TCheckConnectionDlg::Check(const DisplayPort& port) {
   EndChecks();
   m_stop = false;
-  m_lines->clear();
+  m_view->clear();
   setWindowTitle(CatalogText(m_catalog, "sCheckConnectionTitle"));
   m_close->setText(CatalogText(m_catalog, "sCancel"));
   // The worker's lines come through the window's event queue; none reaches a window that
@@ -86,7 +86,7 @@ void TCheckConnectionDlg::Check(const DisplayPort& port) {
               },
               Qt::QueuedConnection);
         },
-        &m_stop);
+        m_lines, &m_stop);
     QMetaObject::invokeMethod(
         this,
         [this, run] {

@@ -6,6 +6,7 @@
 // freezes the window; closing it cuts the remaining waits short.
 
 #include "comm/display_port.h"
+#include "comm/line_factory.h"
 #include "platform/tick_source.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class TCheckConnectionDlg : public QDialog {
 public:
   // `catalog` words the window and must outlive it; `ticks` times the display's replies.
   TCheckConnectionDlg(const NationalStringList& catalog, QWidget* parent = nullptr,
-                      TickSource& ticks = SystemTicks());
+                      TickSource& ticks = SystemTicks(), LineFactory lines = OpenSystemLine);
   ~TCheckConnectionDlg() override;
   TCheckConnectionDlg(const TCheckConnectionDlg&) = delete;
   TCheckConnectionDlg& operator=(const TCheckConnectionDlg&) = delete;
@@ -41,7 +42,8 @@ private:
 
   const NationalStringList& m_catalog;
   TickSource& m_ticks;
-  QPlainTextEdit* m_lines;
+  LineFactory m_lines;
+  QPlainTextEdit* m_view;
   QPushButton* m_close;
   std::atomic<bool> m_stop{false};
   int m_run = 0; // lines queued by an earlier run are not shown in a later one

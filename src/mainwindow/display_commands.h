@@ -85,6 +85,9 @@ public:
   void ShowClock();
   // Help > Check Connection: every check of the chosen port, in a window of its own.
   void CheckConnection();
+  // The check window, made after the window (tests hand in one on their own lines); made
+  // on first use otherwise.
+  void SetCheckConnectionDialog(TCheckConnectionDlg* dialog) { m_checkDlg = dialog; }
   void DetectDisplayType();
 
 private:

@@ -462,7 +462,7 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
 // A line that goes away in the middle (the simulator closes its pseudo-terminal, as an
 // unplugged adapter does) is named as gone, with the port, and the run tells how far it
 // came, writing and reading alike.
-TEST_F(DisplayCommands, DroppedLineIsNamedAndTellsHowFarTheTransferCame) {
+TEST_F(DisplayCommandsOnPty, DroppedLineIsNamedAndTellsHowFarTheTransferCame) {
   for (const char* command : {"write", "read"}) {
     SCOPED_TRACE(command);
     StartDisplay(5, {.dropAfterTexts = 3});

@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 #include "support/qt_arranged_texts.h"
 
+#include "dialogs/check_connection_dlg.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
@@ -673,6 +674,8 @@ std::vector<nlohmann::json> RecordLines(const std::filesystem::path& file) {
 // Help > Check Connection checks the chosen port in a window of its own and ends by asking
 // the display who it is; its lines come while the window stays responsive.
 TEST_F(DisplayCommandsTest, CheckConnectionChecksThePortAndAsksTheDisplay) {
+  form->Displays().SetCheckConnectionDialog(
+      new TCheckConnectionDlg(catalog, form.get(), ticks, simulator.Lines()));
   QString shown;
   auto check = WhenReady("CloseButton", "sOk", [&shown](QPushButton& ok) {
     shown = ok.window()->findChild<QPlainTextEdit*>("CheckLines")->toPlainText();
