@@ -207,5 +207,23 @@ TEST_F(OptionsFormTest, TransferRecordFileIsShownBrowsedTypedAndEmptied) {
   }
 }
 
+// The protocol trace's file: shown as kept, taken from the current folder when typed
+// relative, and emptied to keep none; the record's file stays its own.
+TEST_F(OptionsFormTest, TraceFileIsShownTypedAndEmptied) {
+  PreferenceChoice choice{false, "English", {}, "/var/records/r.jsonl", "/tmp/old.trace"};
+  ASSERT_TRUE(Execute(choice, [&] {
+    EXPECT_EQ(Control<QLineEdit>("EditTraceFile")->text(), "/tmp/old.trace");
+    Control<QLineEdit>("EditTraceFile")->setText(" traces/../new.trace ");
+    Control<QPushButton>("ButtonOk")->click();
+  }));
+  EXPECT_EQ(choice.traceFile, (std::filesystem::current_path() / "new.trace").string());
+  EXPECT_EQ(choice.transferRecordFile, "/var/records/r.jsonl");
+  ASSERT_TRUE(Execute(choice, [&] {
+    Control<QLineEdit>("EditTraceFile")->clear();
+    Control<QPushButton>("ButtonOk")->click();
+  }));
+  EXPECT_EQ(choice.traceFile, "");
+}
+
 } // namespace
 } // namespace dz
