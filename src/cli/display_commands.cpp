@@ -14,6 +14,7 @@
 #include "comm/network_port_list.h"
 #include "comm/port_names.h"
 #include "comm/trace_file.h"
+#include "common/quoted_input.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "platform/tick_source.h"
@@ -62,7 +63,7 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
   if (IsNetworkPortName(port)) {
     std::string error;
     if (!ParseNetworkPort(port, error)) {
-      exitCode = UsageError(context.err, std::string{port} + ": " + error);
+      exitCode = UsageError(context.err, QuotedInput(port) + ": " + error);
       return std::nullopt;
     }
     return DisplayPort{std::string{port}, std::string{port}};
@@ -80,7 +81,7 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
                          ", a device path, a name in /dev/serial/by-id or by-path, "
                          "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
                          "kept in Preferences, not " +
-                         std::string{port});
+                         QuotedInput(port));
     return std::nullopt;
   }
   return DisplayPort{std::string{port}, std::string{port}};

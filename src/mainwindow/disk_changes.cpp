@@ -7,6 +7,7 @@
 #include "document/text_document.h"
 #include "language/national_strings.h"
 #include "mainwindow/command_window.h"
+#include "mainwindow/window_questions.h"
 #include "platform/ui_services.h"
 #include "texts/td_texts.h"
 
@@ -44,6 +45,13 @@ void DiskChanges::Remember() {
   m_watcher.Watch(name);
 }
 
+void DiskChanges::RememberAsSeen(const std::optional<FileIdentity>& seen) {
+  Remember();
+  if (seen && !m_document.FileName().empty()) {
+    m_seen = seen;
+  }
+}
+
 bool DiskChanges::FileAsSeen() const {
   const std::string& name = m_document.FileName();
   return m_seen && !name.empty() && CompareWithDisk(m_seen, name) == DiskChange::None;
@@ -75,10 +83,9 @@ void DiskChanges::MayHaveChanged() {
   const bool unsaved = m_window.TextsUnsaved();
   const std::string question = ExpandLineBreaks(
       m_catalog.LookupFormat(unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {name}));
-  const DialogButton withEdits[] = {DialogButton::Yes, DialogButton::No, DialogButton::SaveAs};
-  const DialogButton withoutEdits[] = {DialogButton::Yes, DialogButton::No};
-  const DialogButton answer = unsaved ? m_ui.Ask(question, withEdits, MessageIcon::Warning)
-                                      : m_ui.Ask(question, withoutEdits, MessageIcon::Question);
+  const DialogButton answer =
+      unsaved ? questions::kDiskChangedWithEdits.Ask(m_ui, question, MessageIcon::Warning)
+              : questions::kDiskChanged.Ask(m_ui, question, MessageIcon::Question);
   if (answer == DialogButton::Yes) {
     BusyCursor busy(m_ui);
     if (const auto loaded = m_document.ReadFile(name)) {
@@ -97,9 +104,9 @@ bool DiskChanges::MayOverwrite() {
   if (CompareWithDisk(m_seen, name) != DiskChange::Changed) {
     return true;
   }
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_ui.Ask(ExpandLineBreaks(m_catalog.LookupFormat("sFileChangedOverwrite", {name})),
-                  buttons, MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kOverwriteChanged.Ask(
+             m_ui, ExpandLineBreaks(m_catalog.LookupFormat("sFileChangedOverwrite", {name})),
+             MessageIcon::Warning) == DialogButton::Yes;
 }
 
 } // namespace dz

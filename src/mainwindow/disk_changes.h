@@ -29,6 +29,10 @@ public:
 
   // The document's file as it is now counts as what the document last saw there.
   void Remember();
+  // What an earlier run saw there counts instead (restored texts): a change made since is
+  // then one that a save asks about. Without it, the file as it is now counts.
+  void RememberAsSeen(const std::optional<FileIdentity>& seen);
+  [[nodiscard]] const std::optional<FileIdentity>& Seen() const { return m_seen; }
   // Before a save over the document's file: asks when someone else has changed it since
   // it was last read or written here. True when the save may go on.
   bool MayOverwrite();

@@ -15,6 +15,7 @@
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
+#include "mainwindow/window_questions.h"
 #include "platform/file_sha256.h"
 #include "platform/ui_services.h"
 #include "texts/display_characters.h"
@@ -117,8 +118,8 @@ bool DisplayCommands::GoesOnDespiteUndisplayable() {
   const std::string question = catalog.LookupFormat(
       "sUndisplayableAsk", {TextNumberList(TextNumbersOf(found)),
                             UndisplayablePlace(found.front().text, found.front().at, catalog)});
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_place.ui.Ask(question, buttons, MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kUndisplayable.Ask(m_place.ui, question, MessageIcon::Warning) ==
+         DialogButton::Yes;
 }
 
 DisplayCommands::Place DisplayCommands::UserPlace() const {
@@ -377,7 +378,7 @@ void DisplayCommands::RecordLastRun(const TUpDownloadDlg& dialog, const Source& 
 void DisplayCommands::SayNotRecorded(const std::string& why) {
   const DialogButton ok[] = {DialogButton::Ok};
   m_place.ui.Ask(ExpandLineBreaks(m_place.catalog.LookupFormat("sTransferRecordFailed", {why})), ok,
-                 MessageIcon::Warning);
+                 MessageIcon::Warning, DialogButton::Ok);
 }
 
 void DisplayCommands::WriteToManyDisplays() {

@@ -61,6 +61,7 @@ void TDizAzuzForm::CreateCommands() {
     }
   });
   m_diskChanges = std::make_unique<DiskChanges>(*m_document, m_ui, m_catalog, window);
+  m_recoveries->FollowDiskChanges(*m_diskChanges);
   m_files = std::make_unique<FileCommands>(window, *m_document, *m_diskChanges, *m_recentFiles,
                                            m_catalog, m_ui);
   connect(m_diskChanges.get(), &DiskChanges::SaveAsChosen, m_files.get(), &FileCommands::SaveAs);

@@ -8,6 +8,7 @@
 #include "mainwindow/file_questions.h"
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/save_over_question.h"
+#include "mainwindow/window_questions.h"
 #include "platform/same_file.h"
 #include "texts/td_texts.h"
 
@@ -49,8 +50,7 @@ bool FileCommands::QuerySaveChanges() {
   }
   const std::string question =
       ExpandLineBreaks(m_catalog.LookupFormat("sSaveOrCancel", {m_document.FileName()}));
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
-  switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
+  switch (questions::kSaveChanges.Ask(m_ui, question, MessageIcon::Warning)) {
   case DialogButton::No:
     return true;
   case DialogButton::Yes:
@@ -134,8 +134,7 @@ FileCommands::SaveChoice FileCommands::AskSaveOverFile() {
   if (question.empty()) {
     return SaveChoice::Save;
   }
-  const DialogButton buttons[] = {DialogButton::Save, DialogButton::SaveAs, DialogButton::Cancel};
-  switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
+  switch (questions::kSaveOverFile.Ask(m_ui, question, MessageIcon::Warning)) {
   case DialogButton::Save:
     return SaveChoice::Save;
   case DialogButton::SaveAs:

@@ -11,6 +11,7 @@
 namespace dz {
 
 class CommandWindow;
+class DiskChanges;
 class NationalStringList;
 class TextDocument;
 class UiServices;
@@ -25,14 +26,20 @@ public:
   RecoveryFiles& operator=(const RecoveryFiles&) = delete;
 
   RecoveryKeeper& Keeper() { return m_keeper; }
+  // What the document's file is known to be goes with each recovery, and a restore makes
+  // `changes` compare with what the file was then.
+  void FollowDiskChanges(DiskChanges& changes);
   // Offers each recovery file that an ended run left: Restore, Discard or Later.
   void OfferAbandoned();
 
 private:
+  void SayIfChangedSince(const Recovery& recovery);
+
   TextDocument& m_document;
   const NationalStringList& m_catalog;
   UiServices& m_ui;
   CommandWindow& m_window;
+  DiskChanges* m_diskChanges = nullptr;
   // Before the keeper, which writes into it.
   RecoveryStore m_store;
   RecoveryKeeper m_keeper;

@@ -28,7 +28,7 @@ RecoveryKeeper::RecoveryKeeper(TextDocument& document, const RecoveryStore& stor
 // away, as in a test, leaves no recovery for a later start to offer.
 RecoveryKeeper::~RecoveryKeeper() {
   if (!m_keptForNextRun) {
-    m_store.RemoveOwn();
+    RemoveKept();
   }
 }
 
@@ -62,28 +62,51 @@ void RecoveryKeeper::WriteIfDue() {
   Write();
 }
 
-void RecoveryKeeper::WriteNow() {
-  if (Unsaved()) {
-    if (m_editedAt == 0) {
-      m_editedAt = std::time(nullptr);
-    }
-    Write();
-    m_keptForNextRun = m_document.Unsaved();
+bool RecoveryKeeper::WriteNow() {
+  if (!Unsaved()) {
+    return true;
   }
+  if (m_editedAt == 0) {
+    m_editedAt = std::time(nullptr);
+  }
+  const bool kept = Write();
+  m_keptForNextRun = kept && m_document.Unsaved();
+  return kept;
 }
 
 // A recovery that cannot be written is not reported: the user is typing, and a message
 // every few seconds would not help; the texts themselves are still in the window.
-void RecoveryKeeper::Write() {
+bool RecoveryKeeper::Write() {
   // Storing the box's edit is a change of its own, which this write keeps already.
   const TTdTexts& texts = StoredTexts();
   if (!m_document.Unsaved()) {
     Forget(); // the typing was taken back: nothing is left to keep
-    return;
+    return true;
   }
   m_debouncer.Clear();
   m_timer->stop();
-  (void)m_store.Write(texts, m_document.FileName(), m_editedAt);
+  const std::optional<FileIdentity> seen = m_seen ? m_seen() : std::nullopt;
+  for (const std::filesystem::path& folder :
+       RecoveryFolders(m_store.Folder(), m_document.FileName())) {
+    const RecoveryStore store = m_store.At(folder);
+    if (!store.Write(texts, m_document.FileName(), m_editedAt, seen)) {
+      if (!m_keptIn.empty() && m_keptIn != folder) {
+        RemoveKept(); // one recovery of these texts, the newest
+      }
+      m_keptIn = folder;
+      return true;
+    }
+    store.RemoveOwn(); // what a failed write may have left
+  }
+  return false;
+}
+
+void RecoveryKeeper::RemoveKept() {
+  m_store.RemoveOwn();
+  if (!m_keptIn.empty()) {
+    m_store.At(m_keptIn).RemoveOwn();
+    m_keptIn.clear();
+  }
 }
 
 void RecoveryKeeper::Forget() {
@@ -91,7 +114,7 @@ void RecoveryKeeper::Forget() {
   m_debouncer.Clear();
   m_timer->stop();
   m_editedAt = 0;
-  m_store.RemoveOwn();
+  RemoveKept();
 }
 
 } // namespace dz

@@ -12,6 +12,9 @@
 #include <QObject>
 
 #include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -29,17 +32,22 @@ public:
   static constexpr std::uint32_t kQuietMs = 3000;
   static constexpr std::uint32_t kLongestMs = 10000;
 
+  // What the document's file was when the window last read or wrote it.
+  using SeenOnDisk = std::function<std::optional<FileIdentity>()>;
   // `openTexts`, when given, counts and stores an edit still open in the box (which must
   // then call OpenEditChanged as it goes); `ticks` times the writes.
   RecoveryKeeper(TextDocument& document, const RecoveryStore& store, TickCounter& ticks,
                  OpenTexts* openTexts, QObject* parent = nullptr);
+  // `seen` goes with each recovery written from now on, so a restore can tell whether the
+  // file changed since.
+  void SetSeenOnDisk(SeenOnDisk seen) { m_seen = std::move(seen); }
   ~RecoveryKeeper() override;
   RecoveryKeeper(const RecoveryKeeper&) = delete;
   RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
 
   // The program is about to end: unsaved texts are written now, whatever the delay, and
-  // stay for the next start.
-  void WriteNow();
+  // stay for the next start. False when no place would take them.
+  bool WriteNow();
   // Writes when the changes are due; the timer calls it, a test after moving its clock.
   void WriteIfDue();
   // The texts were saved or given up: no recovery is kept for them.
@@ -53,14 +61,18 @@ private:
   [[nodiscard]] bool Unsaved() const;
   // The texts with an edit still open in the box stored.
   const TTdTexts& StoredTexts();
-  void Write();
+  // True when the texts are kept, or nothing is left to keep.
+  bool Write();
+  void RemoveKept();
 
   TextDocument& m_document;
   const RecoveryStore& m_store;
   Debouncer m_debouncer;
   OpenTexts* m_openTexts;
   QTimer* m_timer;
+  SeenOnDisk m_seen;
   std::time_t m_editedAt = 0;
+  std::filesystem::path m_keptIn; // the folder of the last recovery written
   bool m_keptForNextRun = false;
 };
 

@@ -9,6 +9,7 @@
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
+#include "mainwindow/window_questions.h"
 #include "platform/ui_services.h"
 #include "texts/td_texts.h"
 
@@ -331,9 +332,8 @@ void TextPage::ShowHint(const QString& hint) {
 
 void TextPage::Memo1Escape() {
   if (m_box->Changed()) {
-    const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-    if (m_ui.Ask(m_texts.Catalog().Lookup("sLooseChanges"), buttons, MessageIcon::Question) !=
-        DialogButton::Yes) {
+    if (questions::kLoseBoxEdit.Ask(m_ui, m_texts.Catalog().Lookup("sLooseChanges"),
+                                    MessageIcon::Question) != DialogButton::Yes) {
       return;
     }
     ShowTextInBox(m_editedTextIndex);

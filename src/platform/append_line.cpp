@@ -1,5 +1,6 @@
 #include "platform/append_line.h"
 
+#include "platform/followed_links.h"
 #include "platform/unique_fd.h"
 
 #include <fcntl.h>
@@ -40,7 +41,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::string AppendLine(const std::filesystem::path& file, std::string_view line) {
   std::string whole{line};
   whole += '\n';
-  const UniqueFd fd{::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
+  // Resolved here, with the kernel's rule for shared folders whatever the machine's
+  // setting, so that what is opened is the file itself and no link planted after.
+  const FollowedPath followed = FollowLinks(file);
+  if (followed.refused) {
+    return file.string() + ": " + RefusedLinkError(*followed.refused).message();
+  }
+  const UniqueFd fd{
+      ::open(followed.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");
   }

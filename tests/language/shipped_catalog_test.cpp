@@ -30,6 +30,7 @@ constexpr long long kInteger = 7;
 const std::map<std::string, std::string> kFormatKeys = {
     {"sFileNotFound", "s"},
     {"sInvalidFileName", "s"},
+    {"sLinkNotFollowed", "sss"},
     {"sNotAbleToOpenComPort", "s"},
     {"sNotAbleToSavePrint", "s"},
     {"sFileWriteError", "s"},
@@ -80,6 +81,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sOldBytesKeptIn", "s"},
     {"sReopenFileGone", "s"},
     {"sRecoveryFound", "ss"},
+    {"sRecoveredFileChanged", "s"},
     {"sFileChangedReload", "s"},
     {"sFileChangedKeepMine", "s"},
     {"sFileChangedOverwrite", "s"},
@@ -154,7 +156,7 @@ const std::set<std::string> kLineBreakKeys = {
     "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
     "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
     "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing",  "sNotAbleToReadDspType",
-    "sTransferRecordFailed"};
+    "sTransferRecordFailed", "sRecoveredFileChanged"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
@@ -315,6 +317,7 @@ const std::vector<std::string> kAllKeys = {
     "sInfoUploadParam",
     "sInfoVersion",
     "sInvalidFileName",
+    "sLinkNotFollowed",
     "sClockSetTo",
     "sTextsSavedAs",
     "sLabelLightLevel",
@@ -534,6 +537,8 @@ const std::vector<std::string> kAllKeys = {
     "sLeftoverCopyNotRestored",
     "sReopenFileGone",
     "sRecoveryFound",
+    "sRecoveredFileChanged",
+    "sTextsNotKept",
     "sRecoveryUntitled",
     "sFileChangedReload",
     "sFileChangedKeepMine",
