@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "comm/noting_ui.h"
+
 namespace dz::cli {
 
 // The console's side of one display job on the port: its bar and its events.
@@ -31,6 +33,7 @@ private:
   DisplayPort m_port;
   ProgressBar m_progress;
   ConsoleEvents m_events;
+  NotingUi m_ui; // the job's questions and messages, noted for the record
   std::optional<ProtocolTrace> m_trace;
 };
 

@@ -9,6 +9,8 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,6 +27,7 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog
                                TickSource& ticks, LineFactory lines)
     : JobDialog(ui, parent, {}, ticks, std::move(lines)), m_catalog(catalog),
       m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)),
+      m_reasonLabel(new QLabel(this)), m_reason(new QLineEdit(this)),
       m_protocolButton(new QPushButton(this)), m_protocol(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
@@ -35,6 +38,8 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog
   m_gauge->setPalette(blueBar);
   m_cancel->setObjectName(QStringLiteral("Cancel"));
   m_cancel->setAutoDefault(false);
+  m_reason->setObjectName(QStringLiteral("EditTransferReason"));
+  m_reasonLabel->setBuddy(m_reason);
   m_protocolButton->setObjectName(QStringLiteral("ProtocolButton"));
   m_protocolButton->setCheckable(true);
   m_protocolButton->setAutoDefault(false);
@@ -48,6 +53,11 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog
   layout->addWidget(&Memo(), 1);
   layout->addWidget(m_protocol, 1);
   layout->addWidget(m_gauge);
+  auto* reasonRow = new QHBoxLayout;
+  reasonRow->addWidget(m_reasonLabel);
+  reasonRow->addWidget(m_reason, 1);
+  layout->addLayout(reasonRow);
+  AskReason(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_protocolButton);
   buttons->addStretch(1);
@@ -61,6 +71,11 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog
 
 TUpDownloadDlg::~TUpDownloadDlg() {
   ReleaseJob(); // its hand-offs reach the gauge
+}
+
+void TUpDownloadDlg::AskReason(bool ask) {
+  m_reasonLabel->setVisible(ask);
+  m_reason->setVisible(ask);
 }
 
 bool TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, const DisplayPort& port) {
@@ -95,6 +110,8 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
   m_protocol->clear();
   m_protocolButton->setText(CatalogText(m_catalog, "sProtocolView"));
   setWindowTitle(CatalogText(m_catalog, captionKey));
+  m_reasonLabel->setText(CatalogText(m_catalog, "sTransferReason"));
+  m_reason->clear();
   m_cancel->setText(CatalogText(m_catalog, "sButtonCancel"));
   // Return must not stop a running transfer; only the finished window's OK takes it.
   m_cancel->setDefault(false);
@@ -107,6 +124,10 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
   m_running = false; // also when the window was taken down under the job
   if (end) {
     m_record = JobRecord(*end, port);
+    // The window has been closed: the reason is as the user left it.
+    if (m_reason->isVisibleTo(this)) {
+      m_record->reason = m_reason->text().trimmed().toStdString();
+    }
   }
   return end;
 }

@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -36,19 +38,48 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The longest last line looked at: a record's lines are far shorter, and a file that ends
+// in something longer is no record; its tail then stands for it.
+constexpr std::size_t kMaxLastLine = std::size_t{1} << 20U;
+
+// The file's last line before its final line break, read from `size` backwards.
+std::string LastLine(int fd, off_t size) {
+  std::string tail;
+  off_t end = size > 0 ? size - 1 : 0; // the final line break stays out
+  std::array<char, 4096> chunk{};
+  while (end > 0 && tail.size() < kMaxLastLine) {
+    const auto count = static_cast<std::size_t>(std::min<off_t>(end, chunk.size()));
+    const ssize_t got = ::pread(fd, chunk.data(), count, end - static_cast<off_t>(count));
+    if (got <= 0) {
+      break;
+    }
+    const std::string_view piece{chunk.data(), static_cast<std::size_t>(got)};
+    const std::size_t brk = piece.rfind('\n');
+    if (brk != std::string_view::npos) {
+      return std::string(piece.substr(brk + 1)) + tail;
+    }
+    tail.insert(0, piece);
+    end -= got;
+  }
+  return tail;
+}
+
 } // namespace
 
 std::string AppendLine(const std::filesystem::path& file, std::string_view line) {
-  std::string whole{line};
-  whole += '\n';
+  return AppendLineAfter(file, [line](std::string_view) { return std::string(line); });
+}
+
+std::string AppendLineAfter(const std::filesystem::path& file, const LineAfter& make) {
   // Resolved here, with the kernel's rule for shared folders whatever the machine's
   // setting, so that what is opened is the file itself and no link planted after.
   const FollowedPath followed = FollowLinks(file);
   if (followed.refused) {
     return file.string() + ": " + RefusedLinkError(*followed.refused).message();
   }
+  // Read as well as written: the line that follows is made from the last one.
   const UniqueFd fd{
-      ::open(followed.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
+      ::open(followed.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");
   }
@@ -65,6 +96,8 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
   if (::fstat(fd.Get(), &before) != 0) {
     return Failure(file, "could not be examined");
   }
+  std::string whole = make(LastLine(fd.Get(), before.st_size));
+  whole += '\n';
   if (!WriteAll(fd.Get(), whole)) {
     std::string failure = Failure(file, "could not be written");
     while (::ftruncate(fd.Get(), before.st_size) != 0 && errno == EINTR) {

@@ -153,7 +153,8 @@ TEST_F(OverTlsSer2net, APlainClientOnATlsPortIsToldTheServerSpeaksTls) {
     link.RunOnLink(
         [&] { return link.IdentifyDisplay() ? TransferOutcome::Done : TransferOutcome::Failed; });
     const std::string errors = ::testing::PrintToString(link.Errors());
-    EXPECT_NE(errors.find(url + ": the server answered in TLS"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(url + ": the server answers in TLS on this port"), std::string::npos)
+        << errors;
   }
   EXPECT_TRUE(display.Log().commands.empty());
 }

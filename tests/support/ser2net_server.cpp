@@ -2,7 +2,9 @@
 
 #include "platform/unique_fd.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <netinet/in.h>
@@ -44,6 +46,15 @@ int FreeLoopbackPort() {
   }
   // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
   return ntohs(address.sin_port);
+}
+
+bool AllListening(std::span<const int> ports) {
+  const auto all = [ports] { return std::ranges::all_of(ports, Listening); };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!all() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return all();
 }
 
 bool Ser2netServer::Installed() {
@@ -103,15 +114,8 @@ bool Ser2netServer::StartOn(const std::string& device, int rfc2217, int raw) {
   // under /var/lock.
   m_process = std::make_unique<Child>(std::vector<std::string>{
       kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
-  const auto allListening = [&] {
-    return Listening(m_rfc2217) && Listening(m_raw) &&
-           (!tls || (Listening(m_tlsRfc2217) && Listening(m_tlsRaw)));
-  };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!allListening() && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return allListening();
+  return tls ? AllListening(std::array{m_rfc2217, m_raw, m_tlsRfc2217, m_tlsRaw})
+             : AllListening(std::array{m_rfc2217, m_raw});
 }
 
 std::string Ser2netServer::Log() const {
