@@ -62,8 +62,8 @@ int RunCommand(const CliContext& context, const CommandEntry& entry, const Comma
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
                       std::string_view command, std::span<const std::string> args);
 
-// The port PORT names (COMn resolved now, a kept network port's name to its URL), or
-// nothing with the message said and `exitCode` set.
+// The port PORT names (see above), resolved once; nothing, after a message on the error
+// stream, with the exit code in `exitCode`.
 std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
                                       int& exitCode);
 

@@ -1,5 +1,8 @@
 #include "dialogs/display_job_thread.h"
 
+#include "language/national_strings.h"
+#include "texts/display_backup.h"
+
 #include "comm/noting_ui.h"
 #include "comm/protocol_trace.h"
 #include "comm/trace_file.h"
@@ -144,7 +147,10 @@ void DisplayJobThread::Work(const JobOrder& order) {
   TTdTexts texts{ui, catalog};
   texts.SetContent(order.texts);
   TTdTexts display{ui, catalog};
-  const bool verify = order.kind == JobKind::Verify;
+  if (order.compared) {
+    display.SetContent(*order.compared);
+  }
+  const bool verify = order.kind == JobKind::Verify || order.kind == JobKind::WriteDifferences;
   JobEnd end;
   end.kind = order.kind;
   end.started = std::chrono::system_clock::now();
@@ -153,6 +159,18 @@ void DisplayJobThread::Work(const JobOrder& order) {
   ProtocolTrace trace{traceSink, *m_ticks};
   JobPlace place{order.port, ui, catalog, *m_ticks, events, order.lines};
   place.trace = &trace;
+  if (!order.backupFolder.empty()) {
+    place.beforeWriting = [&](const TextsContent& held) {
+      const BackupOutcome kept = SaveDisplayBackup(held, order.backupFolder, order.port.name,
+                                                   std::chrono::system_clock::now(), ui, catalog);
+      if (kept.file.empty()) {
+        events.Error(catalog.LookupFormat("sBackupNotKept", {kept.failure}), kErrorNotConfirmed);
+        return false;
+      }
+      events.Info(catalog.LookupFormat("sBackupKept", {kept.file.string()}));
+      return true;
+    };
+  }
   const auto sayTraceProblem = [&](bool& said) {
     if (const std::string problem = traceSink.Problem(); !problem.empty() && !said) {
       said = true;

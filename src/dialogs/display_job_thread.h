@@ -48,6 +48,10 @@ struct JobOrder {
   LineFactory lines = OpenSystemLine;
   // Where the protocol trace is kept as well as shown (TraceLine); empty for nowhere.
   std::string traceFile{};
+  // WriteDifferences: the display as the comparison read it.
+  std::optional<TextsContent> compared{};
+  // WriteDifferences: where what the display held is kept first; empty for nowhere.
+  std::string backupFolder{};
 };
 
 // What a job found.
@@ -56,7 +60,7 @@ struct JobEnd {
   JobResult result;
   // The job's collection after the run: what was read, or the model a display gave it.
   TextsContent texts;
-  // Verify: what the display holds, in its own model.
+  // Verify and WriteDifferences: what the display holds (after the write), in its own model.
   TextsContent display;
   // For the transfer record: when the job began and how long it ran, the model the
   // display named (none when it named none), and the first failure the job reported, or

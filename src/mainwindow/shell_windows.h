@@ -22,6 +22,7 @@ struct WindowPreferences {
   std::string language;
   std::string transferRecordFile; // empty when no record is kept
   std::string traceFile;          // the protocol trace of every display command; empty: none
+  std::string backupFolder{};     // empty when no backups are kept
 };
 
 class ShellWindows : public QObject {

@@ -33,6 +33,7 @@ struct PreferenceChoice {
   std::vector<NetworkPortEntry> networkPorts;
   std::string transferRecordFile; // absolute; empty when no record is kept
   std::string traceFile;          // the protocol trace of every display command; empty: none
+  std::string backupFolder{};     // absolute; empty when no backups are kept
 };
 
 class TOptionsForm : public QDialog {
@@ -73,6 +74,8 @@ private:
   QLabel* m_recordHint;
   QLabel* m_lblTrace;
   QLineEdit* m_editTrace;
+  QLabel* m_lblBackups;
+  QLineEdit* m_editBackups;
   QGroupBox* m_portGroup;
   QTableWidget* m_networkPorts;
   QLabel* m_portHint;
