@@ -124,7 +124,8 @@ CheckLine Brltty(const SerialDevice& device, const CheckRoots& roots) {
       if (rule.find("\"" + vendor + "\"") != std::string::npos &&
           rule.find("\"" + product + "\"") != std::string::npos) {
         line.result = CheckResult::Failed;
-        line.detail = file.string() + " gives adapters " + vendor + ":" + product + " to brltty";
+        line.detail = file.string();
+        line.detail += " gives adapters " + vendor + ":" + product + " to brltty";
         line.advice = "without a braille display: sudo apt-get remove brltty (or comment out "
                       "that line), then plug the adapter in again";
         return line;
