@@ -125,7 +125,8 @@ CheckLine Brltty(const SerialDevice& device, const CheckRoots& roots) {
           rule.find("\"" + product + "\"") != std::string::npos) {
         line.result = CheckResult::Failed;
         line.detail = file.string();
-        line.detail += " gives adapters " + vendor + ":" + product + " to brltty";
+        line.detail.append(" gives adapters ").append(vendor).append(":").append(product);
+        line.detail.append(" to brltty");
         line.advice = "without a braille display: sudo apt-get remove brltty (or comment out "
                       "that line), then plug the adapter in again";
         return line;
