@@ -434,6 +434,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
         if (after) {
           rowCompared->display = after->display;
           show(after->display, after->differences);
+          dialog.ShowRecompared(ComparedDisplay{after->display, after->differences});
         }
       });
     }

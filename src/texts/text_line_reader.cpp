@@ -16,7 +16,11 @@ bool TextLineReader::Open(const std::filesystem::path& fileName) {
   // Non-blocking so that opening a pipe cannot hang; only regular files are read.
   UniqueFd fd{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
   struct stat status {};
-  if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0) {
+    return false; // errno says why
+  }
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : 0;
     return false;
   }
   m_fd = std::move(fd);
