@@ -227,11 +227,12 @@ TEST_F(ManyPortsInProcess, AVerifyNamesTheDisplayThatDiffers) {
       << verify->Out();
 }
 
-// How many times `file` is opened while `run` runs.
+// How many times `file` is opened while `run` runs. The closes are watched too: the
+// system folds an event into the unread one before it when the two are alike.
 template <typename Run> int OpensOf(const fs::path& file, Run run) {
   const UniqueFd watch{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
   EXPECT_TRUE(watch.Valid());
-  EXPECT_GE(::inotify_add_watch(watch.Get(), file.c_str(), IN_OPEN), 0);
+  EXPECT_GE(::inotify_add_watch(watch.Get(), file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
   run();
   int opens = 0;
   alignas(inotify_event) std::array<char, 4096> events{};
@@ -258,11 +259,21 @@ TEST_F(ManyPortsInProcess, TheTextsFileIsReadOnceForEveryPort) {
       {{"write", "--changed-only", file.string()}, 0},
       {{"write", file.string()}, 0},
       {{"verify", file.string()}, 0}};
+  test::ScriptedUi ui;
+  TTdTexts texts{ui, catalog};
+  const int oneLoad = OpensOf(file, [&] { EXPECT_TRUE(texts.LoadFromFile(file)); });
   for (const auto& [command, exitCode] : cases) {
     std::unique_ptr<test::InProcessRun> run;
-    EXPECT_EQ(OpensOf(file, [&] { run = Cli(command, ports); }), 1) << command[0];
+    EXPECT_EQ(OpensOf(file, [&] { run = Cli(command, ports); }), oneLoad) << command[0];
     EXPECT_EQ(run->Wait(), exitCode) << command[0] << run->Out() << run->Err();
   }
+  // A plant whose displays share one file reads it once too.
+  const fs::path plant = dir.Path() / "plant.csv";
+  std::ofstream{plant} << "Display,Port,Texts\n"
+                       << "A," << ports[0] << ",texts.txt\nB," << ports[1] << ",texts.txt\n";
+  std::unique_ptr<test::InProcessRun> plan;
+  EXPECT_EQ(OpensOf(file, [&] { plan = Cli({"plan", plant.string()}, {}); }), oneLoad);
+  EXPECT_EQ(plan->Wait(), 0) << plan->Out() << plan->Err();
 }
 
 TEST_F(ManyPorts, CtrlCStopsEveryDisplayAndTheSummarySaysWhichAreNotWhole) {
