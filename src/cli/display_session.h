@@ -48,10 +48,10 @@ struct WriteOptions {
   std::optional<std::uint8_t> expectedModel{}; // changed only: refuse a display of another
 };
 
-// Writes FILE (read before the ports start); with `changedOnly` reads the display whole first and writes only what
-// differs, and the result lists the differences and how many texts were written. With a
-// backup folder, what the display held is saved there before anything is written (a
-// whole write reads the display first for it).
+// Writes FILE (read before the ports start); with `changedOnly` reads the display whole first and
+// writes only what differs, and the result lists the differences and how many texts were written.
+// With a backup folder, what the display held is saved there before anything is written (a whole
+// write reads the display first for it).
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
              const DisplayPort& port, const LoadedTexts& file, const WriteOptions& options = {});
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,

@@ -29,8 +29,7 @@ struct LoadedTexts {
 };
 
 // Loads `fileName` as the editor opens a file, of the default model when it names none.
-LoadedTexts LoadTextsOnce(const std::filesystem::path& fileName,
-                          const NationalStringList& catalog);
+LoadedTexts LoadTextsOnce(const std::filesystem::path& fileName, const NationalStringList& catalog);
 
 // Puts `loaded` into `texts` and says its load's notes on `ui`; false when it did not load.
 bool TakeLoadedTexts(const LoadedTexts& loaded, TTdAbstractTexts& texts, UiServices& ui);

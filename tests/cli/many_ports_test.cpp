@@ -7,10 +7,10 @@
 
 #include "in_process_cli.h"
 #include "language/national_strings.h"
+#include "platform/unique_fd.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
-#include "platform/unique_fd.h"
 #include "texts/td_texts.h"
 
 #include <gtest/gtest.h>
@@ -252,8 +252,8 @@ TEST_F(ManyPortsInProcess, TheTextsFileIsReadOnceForEveryPort) {
   const fs::path file = TextsFile("texts.txt", 2);
   const fs::path other = TextsFile("other.txt", 2, "Goodbye");
   const std::vector<std::string> ports{StartDisplay({"--texts", other.string()}),
-                                       StartDisplay({"--texts", other.string()}),
-                                       StartDisplay({}), StartDisplay({"--texts", file.string()})};
+                                       StartDisplay({"--texts", other.string()}), StartDisplay({}),
+                                       StartDisplay({"--texts", file.string()})};
   const std::vector<std::pair<std::vector<std::string>, int>> cases{
       {{"verify", file.string()}, 3},
       {{"write", "--changed-only", file.string()}, 0},
