@@ -69,10 +69,6 @@ void TComPort::ApplyLineSettings() {
   m_line->ApplySettings(*this);
 }
 
-termios TComPort::RequestedTermios() const {
-  return LineTermios(termios{}, *this);
-}
-
 // The system sizes a line's queues itself.
 void TComPort::ApplyBufferSizes() {}
 

@@ -3,6 +3,7 @@
 #include "comm/com_port.h"
 #include "comm/com_port_error.h"
 #include "comm/com_port_line.h"
+#include "platform/fd_wait.h"
 
 #include <algorithm>
 #include <array>
@@ -95,7 +96,8 @@ ResolvedName NetworkLine::Resolve(NameResolver& resolver) {
                             std::to_string(kConnectMs / 1000) +
                             " seconds; check the name and the name server");
     }
-    m_ticks.SleepUntilReadable(lookup->ReadyFd(), SleepTowards(*m_opening, m_ticks, kConnectMs));
+    m_ticks.SleepWaiting([&](std::uint32_t ms) { lookup->WaitReady(ms); },
+                         SleepTowards(*m_opening, m_ticks, kConnectMs));
   }
   if (name->error != 0 || name->addresses.empty()) {
     const int code = name->error == EAI_SYSTEM ? name->systemError : EHOSTUNREACH;
@@ -136,8 +138,8 @@ UniqueFd NetworkLine::TryAddress(const SocketAddress& address, std::uint32_t sha
     return {};
   }
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
-  const auto* target = reinterpret_cast<const sockaddr*>(&address.address);
-  if (connect(socket.Get(), target, address.size) != 0 && errno != EINPROGRESS) {
+  const auto* target = reinterpret_cast<const sockaddr*>(address.address.data());
+  if (connect(socket.Get(), target, static_cast<socklen_t>(address.size)) != 0 && errno != EINPROGRESS) {
     failure = errno;
     return {};
   }
@@ -158,7 +160,8 @@ UniqueFd NetworkLine::TryAddress(const SocketAddress& address, std::uint32_t sha
       failure = ETIMEDOUT;
       return {};
     }
-    m_ticks.SleepUntilWritable(socket.Get(), SleepTowards(share, m_ticks, shareMs));
+    m_ticks.SleepWaiting([&](std::uint32_t ms) { WaitForFd(socket.Get(), FdEvent::Writable, ms); },
+                         SleepTowards(share, m_ticks, shareMs));
   }
 }
 
@@ -202,7 +205,8 @@ template <typename Done> void NetworkLine::WaitUntil(Done done, std::uint32_t ms
     if (done() || deadline.Expired()) {
       return;
     }
-    m_ticks.SleepUntilReadable(m_socket.Get(), SleepTowards(deadline, m_ticks, limit));
+    m_ticks.SleepWaiting([&](std::uint32_t wait) { WaitForFd(m_socket.Get(), FdEvent::Readable, wait); },
+                         SleepTowards(deadline, m_ticks, limit));
   }
 }
 
@@ -373,6 +377,14 @@ void NetworkLine::DiscardInput() {
 bool NetworkLine::Gone() {
   Pump();
   return !Healthy();
+}
+
+void NetworkLine::WaitReadable(std::optional<std::uint32_t> ms) {
+  WaitForFd(m_socket.Get(), FdEvent::Readable, ms);
+}
+
+void NetworkLine::WaitWritable(std::optional<std::uint32_t> ms) {
+  WaitForFd(m_socket.Get(), FdEvent::Writable, ms);
 }
 
 std::string NetworkLine::Detail(int code) const {

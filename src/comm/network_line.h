@@ -56,7 +56,8 @@ public:
   int OutputQueued() override;
   void DiscardInput() override;
   bool Gone() override;
-  [[nodiscard]] int WaitFd() const override { return m_socket.Get(); }
+  void WaitReadable(std::optional<std::uint32_t> ms) override;
+  void WaitWritable(std::optional<std::uint32_t> ms) override;
   [[nodiscard]] std::string Detail(int code) const override;
 
   // Bytes held here for the port and for the server.

@@ -25,7 +25,8 @@ public:
   int OutputQueued() override;
   void DiscardInput() override;
   bool Gone() override;
-  [[nodiscard]] int WaitFd() const override { return m_fd.Get(); }
+  void WaitReadable(std::optional<std::uint32_t> ms) override;
+  void WaitWritable(std::optional<std::uint32_t> ms) override;
   [[nodiscard]] std::string Detail(int /*code*/) const override { return {}; }
 
 private:
