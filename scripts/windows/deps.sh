@@ -76,9 +76,11 @@ configure_cross() {
 # Static libraries: the package then needs only the compiler's own runtime DLLs.
 configure_cross "$(source_of libcsv)"
 # Without zlib (pkg-config sees only the cache): its configure then still defines
-# HAVE_ZLIB, as 0, which the source tests with #ifdef. Its tools use `environ`, which MinGW
-# declares otherwise, so only the library is built.
-after_configure="sed -i 's/^#define HAVE_ZLIB 0$//' config.h && sed -i 's/^SUBDIRS = .*/SUBDIRS = ./' Makefile" configure_cross "$(source_of libtelnet)"
+# HAVE_ZLIB, as 0, which the source tests with #ifdef. It names an event's member
+# `environ`, which MinGW's stdlib.h defines as a macro: a header read first takes it away.
+# Its tools need more of POSIX, so only the library is built.
+printf '#include <stdlib.h>\n#undef environ\n' >"$cache/no-environ.h"
+CFLAGS="-O2 -include $cache/no-environ.h" after_configure="sed -i 's/^#define HAVE_ZLIB 0$//' config.h && sed -i 's/^SUBDIRS = .*/SUBDIRS = ./' Makefile" configure_cross "$(source_of libtelnet)"
 configure_cross "$(source_of nettle)" --disable-assembler --disable-public-key \
   --disable-documentation --disable-openssl
 cmake_cross "$(source_of nlohmann-json3)" -DJSON_BuildTests=OFF

@@ -16,9 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config must see the cross-built .pc files only.
-set(ENV{PKG_CONFIG_LIBDIR} "${DIZAZUZ_WINDOWS_DEPS}/lib/pkgconfig:${DIZAZUZ_WINDOWS_DEPS}/share/pkgconfig")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-
 # The tests run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
