@@ -2,7 +2,6 @@
 
 #include "comm/byte_line.h"
 #include "comm/com_port_error.h"
-#include "comm/com_port_line.h"
 #include "comm/com_port_pending.h"
 #include "comm/port_names.h"
 

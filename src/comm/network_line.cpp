@@ -2,18 +2,19 @@
 
 #include "comm/com_port.h"
 #include "comm/com_port_error.h"
-#include "comm/com_port_line.h"
-#include "platform/fd_wait.h"
+#include "comm/line_timing.h"
+#include "platform/socket_api.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
+#endif
 #include <system_error>
 
 namespace dz {
@@ -63,7 +64,7 @@ NetworkLine::NetworkLine(NetworkPort port, TickSource& ticks, NameResolver& reso
   StartConversation();
 }
 
-NetworkLine::NetworkLine(NetworkPort port, UniqueFd connected, TickSource& ticks)
+NetworkLine::NetworkLine(NetworkPort port, UniqueSocket connected, TickSource& ticks)
     : m_port(std::move(port)), m_ticks(ticks), m_opening(std::in_place, ticks, kConnectMs),
       m_socket(std::move(connected)) {
   StartConversation();
@@ -100,7 +101,7 @@ ResolvedName NetworkLine::Resolve(NameResolver& resolver) {
                          SleepTowards(*m_opening, m_ticks, kConnectMs));
   }
   if (name->error != 0 || name->addresses.empty()) {
-    const int code = name->error == EAI_SYSTEM ? name->systemError : EHOSTUNREACH;
+    const int code = name->systemError != 0 ? name->systemError : EHOSTUNREACH;
     const char* why = name->error != 0 ? gai_strerror(name->error) : "it has no address";
     RaiseConnectError(m_port, code,
                       "the host " + m_port.ShownHost() + " is not known (" + why +
@@ -117,11 +118,10 @@ void NetworkLine::Connect(NameResolver& resolver) {
   const std::size_t count = name.addresses.size();
   for (std::size_t i = 0; i < count; ++i) {
     const auto share = static_cast<std::uint32_t>(OpenTimeLeft() / (count - i));
-    UniqueFd socket = TryAddress(name.addresses[i], share, failure);
+    UniqueSocket socket = TryAddress(name.addresses[i], share, failure);
     if (socket.Valid()) {
       // Requests and answers are a few bytes each: none may wait for more to fill a packet.
-      const int on = 1;
-      setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      SetNoDelay(socket.Get());
       m_socket = std::move(socket);
       return;
     }
@@ -129,39 +129,33 @@ void NetworkLine::Connect(NameResolver& resolver) {
   RaiseConnectError(m_port, failure, ConnectFailure(failure));
 }
 
-UniqueFd NetworkLine::TryAddress(const SocketAddress& address, std::uint32_t shareMs,
-                                 int& failure) {
-  UniqueFd socket{
-      ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol)};
+UniqueSocket NetworkLine::TryAddress(const SocketAddress& address, std::uint32_t shareMs,
+                                     int& failure) {
+  UniqueSocket socket{OpenStreamSocket(address.family, address.protocol)};
   if (!socket.Valid()) {
     failure = errno;
     return {};
   }
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
-  const auto* target = reinterpret_cast<const sockaddr*>(address.address.data());
-  if (connect(socket.Get(), target, static_cast<socklen_t>(address.size)) != 0 && errno != EINPROGRESS) {
+  if (!StartConnect(socket.Get(), address.address.data(), address.size)) {
     failure = errno;
     return {};
   }
   TTimeout share{m_ticks, shareMs};
   while (true) {
-    pollfd ready{socket.Get(), POLLOUT, 0};
-    if (poll(&ready, 1, 0) == 1) {
-      int error = 0;
-      socklen_t size = sizeof error;
-      getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &size);
-      if (error == 0) {
+    if (const std::optional<int> error = ConnectResult(socket.Get())) {
+      if (*error == 0) {
         return socket;
       }
-      failure = error;
+      failure = *error;
       return {};
     }
     if (share.Expired()) {
       failure = ETIMEDOUT;
       return {};
     }
-    m_ticks.SleepWaiting([&](std::uint32_t ms) { WaitForFd(socket.Get(), FdEvent::Writable, ms); },
-                         SleepTowards(share, m_ticks, shareMs));
+    m_ticks.SleepWaiting(
+        [&](std::uint32_t ms) { WaitForSocket(socket.Get(), SocketEvent::Writable, ms); },
+        SleepTowards(share, m_ticks, shareMs));
   }
 }
 
@@ -205,8 +199,9 @@ template <typename Done> void NetworkLine::WaitUntil(Done done, std::uint32_t ms
     if (done() || deadline.Expired()) {
       return;
     }
-    m_ticks.SleepWaiting([&](std::uint32_t wait) { WaitForFd(m_socket.Get(), FdEvent::Readable, wait); },
-                         SleepTowards(deadline, m_ticks, limit));
+    m_ticks.SleepWaiting(
+        [&](std::uint32_t wait) { WaitForSocket(m_socket.Get(), SocketEvent::Readable, wait); },
+        SleepTowards(deadline, m_ticks, limit));
   }
 }
 
@@ -245,7 +240,7 @@ void NetworkLine::Pump(TTimeout* deadline) {
   std::array<char, 4096> chunk{};
   std::size_t taken = 0;
   while (Healthy() && m_received.size() < kMaxReceived && taken < kMaxBytesPerWake) {
-    const ssize_t got = ::recv(m_socket.Get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
+    const ssize_t got = ReceiveSome(m_socket.Get(), chunk.data(), chunk.size());
     if (got > 0) {
       const auto size = static_cast<std::size_t>(got);
       const std::size_t before = m_received.size();
@@ -276,8 +271,7 @@ void NetworkLine::Pump(TTimeout* deadline) {
 
 void NetworkLine::Flush() {
   while (!m_toServer.empty() && m_error == 0) {
-    const ssize_t sent =
-        ::send(m_socket.Get(), m_toServer.data(), m_toServer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t sent = SendSome(m_socket.Get(), m_toServer.data(), m_toServer.size());
     if (sent > 0) {
       m_toServer.erase(0, static_cast<std::size_t>(sent));
     } else if (sent < 0 && errno != EINTR) {
@@ -380,11 +374,11 @@ bool NetworkLine::Gone() {
 }
 
 void NetworkLine::WaitReadable(std::optional<std::uint32_t> ms) {
-  WaitForFd(m_socket.Get(), FdEvent::Readable, ms);
+  WaitForSocket(m_socket.Get(), SocketEvent::Readable, ms);
 }
 
 void NetworkLine::WaitWritable(std::optional<std::uint32_t> ms) {
-  WaitForFd(m_socket.Get(), FdEvent::Writable, ms);
+  WaitForSocket(m_socket.Get(), SocketEvent::Writable, ms);
 }
 
 std::string NetworkLine::Detail(int code) const {

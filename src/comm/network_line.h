@@ -15,7 +15,7 @@
 #include "comm/rfc2217_codec.h"
 #include "common/timeout.h"
 #include "platform/tick_source.h"
-#include "platform/unique_fd.h"
+#include "platform/socket_api.h"
 
 #include <memory>
 #include <optional>
@@ -40,7 +40,7 @@ public:
   // "Unable to open com port: " with the address and the reason.
   NetworkLine(NetworkPort port, TickSource& ticks, NameResolver& resolver = SystemResolver());
   // Takes over a connection already made to the server.
-  NetworkLine(NetworkPort port, UniqueFd connected, TickSource& ticks);
+  NetworkLine(NetworkPort port, UniqueSocket connected, TickSource& ticks);
   ~NetworkLine() override;
   NetworkLine(const NetworkLine&) = delete;
   NetworkLine& operator=(const NetworkLine&) = delete;
@@ -66,7 +66,7 @@ public:
 private:
   ResolvedName Resolve(NameResolver& resolver);
   void Connect(NameResolver& resolver);
-  UniqueFd TryAddress(const SocketAddress& address, std::uint32_t shareMs, int& failure);
+  UniqueSocket TryAddress(const SocketAddress& address, std::uint32_t shareMs, int& failure);
   void StartConversation();
   [[nodiscard]] std::uint32_t OpenTimeLeft();
   void Pump(TTimeout* deadline = nullptr);
@@ -83,7 +83,7 @@ private:
   NetworkPort m_port;
   TickSource& m_ticks;
   std::optional<TTimeout> m_opening; // the open's deadline, until its settings are applied
-  UniqueFd m_socket;
+  UniqueSocket m_socket;
   std::string m_received; // data not yet handed out
   std::string m_toServer; // bytes not yet taken by the socket
   std::unique_ptr<Rfc2217Codec> m_rfc2217;

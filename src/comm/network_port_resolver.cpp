@@ -1,18 +1,26 @@
 #include "comm/network_port_resolver.h"
 
+#include "platform/socket_api.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <netdb.h>
 #include <thread>
+
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <netdb.h>
+#endif
 
 namespace dz {
 namespace {
 
 ResolvedName Resolve(const std::string& host, const std::string& service, int flags) {
+  StartSockets();
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -20,7 +28,9 @@ ResolvedName Resolve(const std::string& host, const std::string& service, int fl
   addrinfo* found = nullptr;
   ResolvedName name;
   name.error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+#ifdef EAI_SYSTEM
   name.systemError = name.error == EAI_SYSTEM ? errno : 0;
+#endif
   for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
     SocketAddress address;
     address.family = entry->ai_family;

@@ -26,7 +26,7 @@ struct SocketAddress {
 
 struct ResolvedName {
   int error = 0;       // a getaddrinfo code, 0 on success
-  int systemError = 0; // errno behind EAI_SYSTEM
+  int systemError = 0; // errno behind EAI_SYSTEM, where the system has that code
   std::vector<SocketAddress> addresses;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 
 // A local serial device (a USB adapter, a built-in UART, a pseudo-terminal) as the port's
-// byte line: opened exclusively and non-blocking, set up through the terminal settings.
+// byte line: opened exclusively and non-blocking, set up through the terminal settings
+// (on Windows: \\.\COMn, opened for overlapped I/O and set up through its DCB).
 
 #include "comm/byte_line.h"
 #include "platform/unique_fd.h"
 
+#include <memory>
 #include <string>
 
 namespace dz {
@@ -30,7 +32,12 @@ public:
   [[nodiscard]] std::string Detail(int /*code*/) const override { return {}; }
 
 private:
+#ifdef _WIN32
+  struct Handles;
+  std::unique_ptr<Handles> m_handles;
+#else
   UniqueFd m_fd;
+#endif
 };
 
 } // namespace dz

@@ -3,8 +3,13 @@
 #include "platform/unique_fd.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/file.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +17,46 @@
 namespace dz {
 
 namespace {
+
+#ifdef _WIN32
+int OpenForAppending(const std::filesystem::path& file) {
+  return ::_wopen(file.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+
+// The whole file, as flock locks it; the lock goes with the handle.
+bool LockWhole(int fd) {
+  OVERLAPPED from{};
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from) != 0) {
+    return true;
+  }
+  errno = EIO;
+  return false;
+}
+
+void CutBackTo(int fd, std::int64_t size) {
+  _chsize_s(fd, size);
+}
+#else
+int OpenForAppending(const std::filesystem::path& file) {
+  return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
+bool LockWhole(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CutBackTo(int fd, off_t size) {
+  while (::ftruncate(fd, size) != 0 && errno == EINTR) {
+  }
+}
+#endif
 
 std::string Failure(const std::filesystem::path& file, std::string_view what) {
   return file.string() + ": " + std::string{what} + ": " + std::strerror(errno);
@@ -40,16 +85,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::string AppendLine(const std::filesystem::path& file, std::string_view line) {
   std::string whole{line};
   whole += '\n';
-  const UniqueFd fd{::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
+  const UniqueFd fd{OpenForAppending(file)};
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");
   }
   // Every writer takes the lock, whatever its line's length: a short line from one
   // process must not land inside the long line another is writing in parts.
-  while (::flock(fd.Get(), LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      return Failure(file, "could not be locked");
-    }
+  if (!LockWhole(fd.Get())) {
+    return Failure(file, "could not be locked");
   }
   // Under the lock the end cannot move, so a line cut short by a full disk is taken back
   // whole: otherwise the next run's line would be glued onto the half one.
@@ -59,8 +102,7 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
   }
   if (!WriteAll(fd.Get(), whole)) {
     std::string failure = Failure(file, "could not be written");
-    while (::ftruncate(fd.Get(), before.st_size) != 0 && errno == EINTR) {
-    }
+    CutBackTo(fd.Get(), before.st_size);
     return failure;
   }
   return {}; // the lock goes with the descriptor

@@ -8,10 +8,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifndef _WIN32
+#include <pwd.h>
+#endif
 
 namespace dz {
 
@@ -215,6 +218,14 @@ std::filesystem::path SettingsFilePath() {
     return std::move(*explicitPath);
   }
   std::filesystem::path config;
+#ifdef _WIN32
+  // The user's roaming profile, which follows the user as the registry's user part does.
+  if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) {
+    config = appData;
+  } else {
+    config = std::filesystem::temp_directory_path();
+  }
+#else
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
     config = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
@@ -224,6 +235,7 @@ std::filesystem::path SettingsFilePath() {
   } else {
     config = std::filesystem::temp_directory_path();
   }
+#endif
   return config / "MorviskControls" / "DIZAZUZ32.reg";
 }
 
