@@ -9,7 +9,15 @@ set(DIZAZUZ_WINDOWS_UNPORTED
   platform/leftover_files.cpp texts/recovery_store.cpp)
 
 # The test folders that build and pass under Wine so far.
-set(DIZAZUZ_WINDOWS_TEST_FOLDERS common)
+set(DIZAZUZ_WINDOWS_TEST_FOLDERS common language texts)
+# Tests in those folders that cannot hold on Windows, each with the reason.
+set(DIZAZUZ_WINDOWS_SKIPPED_TESTS
+  # a full disk is made with a private tmpfs mount and POSIX files
+  texts/text_file_fault_test.cpp
+  # a file size limit (setrlimit) makes the writes fail
+  texts/text_file_save_test.cpp
+  # the recovery store is the window's, and its test kills child processes
+  texts/recovery_store_test.cpp)
 
 # Removes the files named by their paths below src/ (or tests/) from the list `var`.
 function(dizazuz_windows_filter var)

@@ -16,7 +16,7 @@ if [[ $# -gt 0 && $1 != -- ]]; then
 fi
 [[ ${1:-} == -- ]] && shift
 targets=("$@")
-((${#targets[@]})) || targets=(dizazuz_core windows_tests)
+((${#targets[@]})) || targets=(dizazuz-cli windows_tests)
 cache=${DIZAZUZ_WINDOWS_CACHE:-$root/.cache/windows}
 jobs=${DIZAZUZ_JOBS:-6}
 
@@ -35,5 +35,6 @@ cp -u /usr/lib/gcc/x86_64-w64-mingw32/12-posix/{libstdc++-6,libgcc_s_seh-1}.dll 
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" -DDIZAZUZ_WINDOWS_DEPS="$cache/prefix" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_GUI=OFF -DDIZAZUZ_WERROR=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_GUI=OFF -DDIZAZUZ_WERROR=ON \
+  -DDIZAZUZ_LINUX_PEER_BIN="${DIZAZUZ_LINUX_PEER_BIN:-}"
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"

@@ -73,7 +73,6 @@ port_of() {
   if [[ $2 == com ]]; then
     map_com5 "$1"
     port=COM5
-    export DIZAZUZ_COM5='\\.\COM5'
   else
     # socat takes one connection, then ends: a probe would use it up.
     local tcp=$((20000 + RANDOM % 20000))
