@@ -38,3 +38,6 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIZAZUZ_GUI=OFF -DDIZAZUZ_WERROR=ON \
   -DDIZAZUZ_LINUX_PEER_BIN="${DIZAZUZ_LINUX_PEER_BIN:-}"
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+if [[ " ${targets[*]} " == *" dizazuz-cli "* ]]; then
+  "$here/package.sh" "$build"
+fi
