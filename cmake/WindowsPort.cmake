@@ -9,7 +9,7 @@ set(DIZAZUZ_WINDOWS_UNPORTED
   platform/leftover_files.cpp texts/recovery_store.cpp)
 
 # The test folders that build and pass under Wine so far.
-set(DIZAZUZ_WINDOWS_TEST_FOLDERS common language texts)
+set(DIZAZUZ_WINDOWS_TEST_FOLDERS common language texts comm)
 # Tests in those folders that cannot hold on Windows, each with the reason.
 set(DIZAZUZ_WINDOWS_SKIPPED_TESTS
   # a full disk is made with a private tmpfs mount and POSIX files
@@ -17,7 +17,16 @@ set(DIZAZUZ_WINDOWS_SKIPPED_TESTS
   # a file size limit (setrlimit) makes the writes fail
   texts/text_file_save_test.cpp
   # the recovery store is the window's, and its test kills child processes
-  texts/recovery_store_test.cpp)
+  texts/recovery_store_test.cpp
+  # their peer is a display on a pseudo-terminal, or the simulator's process; the
+  # Windows serial line is tested against it from Linux (scripts/windows/cli_line_test.sh)
+  comm/com_port_test.cpp comm/com_port_io_test.cpp comm/port_errors_test.cpp
+  comm/vek7x_fault_test.cpp comm/vek7x_simulator_test.cpp comm/vek7x_wire_test.cpp
+  # their servers are written with POSIX sockets; the Winsock line is tested through
+  # socket:// by the same script
+  comm/network_line_test.cpp comm/network_port_test.cpp
+  # the COM numbering of Linux devices on a fake sysfs; Windows numbers its own ports
+  comm/com_port_names_test.cpp)
 
 # Removes the files named by their paths below src/ (or tests/) from the list `var`.
 function(dizazuz_windows_filter var)

@@ -83,6 +83,19 @@ port_of() {
   fi
 }
 
+# The settings come from the registry: the user's key, else the machine's.
+key='SOFTWARE\MorviskControls\DIZAZUZ32\CurrentVersion'
+wine reg delete "HKCU\\$key" /f >/dev/null 2>&1 || true
+wine reg add "HKLM\\$key" /v Language /d German /f >/dev/null
+[[ $(win_cli info "$texts" 2>/dev/null | head -n1) == Displaymodell:* ]] ||
+  fail "the language was not read from HKEY_LOCAL_MACHINE"
+wine reg add "HKCU\\$key" /v Language /d French /f >/dev/null
+[[ $(win_cli info "$texts" 2>/dev/null | head -n1) == "Modèle d'afficheur:"* ]] ||
+  fail "the user's language did not come before the machine's"
+wine reg delete "HKCU\\$key" /f >/dev/null
+wine reg delete "HKLM\\$key" /f >/dev/null
+echo "the settings come from the user's registry key, else the machine's"
+
 for kind in ${DIZAZUZ_LINE_KINDS:-com socket}; do
   echo "== through $kind"
   start_sim detect_$kind

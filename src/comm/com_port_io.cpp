@@ -8,8 +8,8 @@
 
 #include "comm/byte_line.h"
 #include "comm/com_port_error.h"
-#include "comm/line_timing.h"
 #include "comm/com_port_pending.h"
+#include "comm/line_timing.h"
 
 #include <algorithm>
 #include <cerrno>

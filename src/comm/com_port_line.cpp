@@ -12,8 +12,8 @@ namespace dz {
 namespace {
 
 // The system's constant for each rate in TBaudRate's order; B0 where it has none.
-constexpr std::array<speed_t, 13> kRateCodes{B110,   B300,   B600, B1200,  B2400,  B4800,  B9600,
-                                             B0,     B19200, B38400, B0,    B57600, B115200};
+constexpr std::array<speed_t, 13> kRateCodes{B110, B300,   B600,   B1200, B2400,  B4800,  B9600,
+                                             B0,   B19200, B38400, B0,    B57600, B115200};
 
 tcflag_t SizeFlag(TDataBits bits) {
   switch (bits) {

@@ -14,8 +14,8 @@
 #include "comm/network_port_resolver.h"
 #include "comm/rfc2217_codec.h"
 #include "common/timeout.h"
-#include "platform/tick_source.h"
 #include "platform/socket_api.h"
+#include "platform/tick_source.h"
 
 #include <memory>
 #include <optional>

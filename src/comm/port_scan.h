@@ -47,8 +47,8 @@ bool SameAdapter(std::string_view chosen, std::string_view identity, std::string
 
 #ifdef _WIN32
 struct ListedComPort {
-  int number = 0;      // 5 for COM5
-  std::string driver;  // the driver's own name for it: "\Device\Serial4"
+  int number = 0;     // 5 for COM5
+  std::string driver; // the driver's own name for it: "\Device\Serial4"
 };
 
 // The COM ports the serial drivers of this Windows machine list, in no particular order.

@@ -26,11 +26,10 @@ std::wstring DeviceName(const std::string& device) {
   if (name.rfind("\\\\.\\", 0) != 0 && (name.rfind("COM", 0) == 0 || name.rfind("com", 0) == 0)) {
     name.insert(0, "\\\\.\\");
   }
-  const int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
-                                         nullptr, 0);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(),
-                      length);
+  MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
   return wide;
 }
 

@@ -101,11 +101,11 @@ bool ReplacingFileWriter::Commit() {
   if (!m_fd.Close()) {
     return Fail();
   }
-  const bool placed =
-      m_existed ? ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                : MoveFileExW(m_temporary.c_str(), m_target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const bool placed = m_existed
+                          ? ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr,
+                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                          : MoveFileExW(m_temporary.c_str(), m_target.c_str(),
+                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!placed) {
     m_error = LastError();
     return false;

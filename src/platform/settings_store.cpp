@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include "platform/replacing_file.h"
+#include "platform/settings_registry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -277,12 +278,33 @@ std::optional<std::size_t> FindValue(const std::vector<std::string>& lines, std:
 
 } // namespace
 
+#ifdef _WIN32
+namespace {
+
+// The registry itself holds the settings on Windows, unless a store file is named.
+bool InRegistry(const std::filesystem::path& fileName) {
+  return !SettingsFileOverride() && fileName == FileBehindLinks(SettingsFilePath());
+}
+
+} // namespace
+#endif
+
 std::optional<std::int32_t> TnRegistry::ReadInteger(std::string_view name) const {
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    return RegistryReadInteger(name);
+  }
+#endif
   const auto index = FindValue(m_lines, name);
   return index ? ParseDword(ParseValueLine(m_lines[*index])->data) : std::nullopt;
 }
 
 std::optional<std::string> TnRegistry::ReadString(std::string_view name) const {
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    return RegistryReadString(name);
+  }
+#endif
   const auto index = FindValue(m_lines, name);
   return index ? ParseString(ParseValueLine(m_lines[*index])->data) : std::nullopt;
 }
@@ -343,6 +365,12 @@ void TnRegistry::WriteValueLine(std::string_view name, std::string line) {
 }
 
 void TnRegistry::WriteInteger(std::string_view name, std::int32_t value) {
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    RegistryWriteInteger(name, value);
+    return;
+  }
+#endif
   WriteValueLine(name, DwordLine(name, value));
 }
 
@@ -350,6 +378,12 @@ void TnRegistry::WriteString(std::string_view name, std::string_view value) {
   if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
     throw SettingsError("A setting cannot hold a line break.");
   }
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    RegistryWriteString(name, value);
+    return;
+  }
+#endif
   WriteValueLine(name, Quoted(name) + "=" + Quoted(value));
 }
 

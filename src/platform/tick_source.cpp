@@ -16,7 +16,9 @@ public:
 
   // A signal (Ctrl-C in the command-line tool) does not cut the sleep short: the library
   // sleeps again for the rest.
-  void Sleep(std::uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void Sleep(std::uint32_t ms) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
 
   void SleepWaiting(const std::function<void(std::uint32_t)>& wait, std::uint32_t ms) override {
     wait(ms);
