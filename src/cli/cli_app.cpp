@@ -102,7 +102,7 @@ std::string_view CliUsage() {
 }
 
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
-           std::ostream& err, bool interactive) {
+           std::ostream& err, bool interactive, const PortWiring& wiring) {
   int exitCode = kExitSuccess;
   std::optional<CommandLine> line = Parse(args, out, err, exitCode);
   if (!line) {
@@ -153,7 +153,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
                            .json = commandArgs.json,
                            .record = commandArgs.record,
                            .errors = &errorLines};
-  return RunCommand(context, *entry, commandArgs);
+  return RunCommand(context, *entry, commandArgs, wiring);
 }
 
 } // namespace dz::cli

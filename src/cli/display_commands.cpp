@@ -221,15 +221,19 @@ PortJob UnlessRefused(bool refused, PortJob job) {
 
 } // namespace
 
-int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args) {
+int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args,
+               const PortWiring& wiring) {
   const bool several = args.allPorts || args.ports.size() > 1;
   std::optional<InterruptFlag> interrupt;
   const std::atomic<bool> never{false};
   if (entry.stoppable || several) {
     interrupt.emplace();
   }
-  const DisplayEnvironment environment{SystemTicks(), interrupt ? interrupt->Raised() : never,
-                                       ::isatty(STDERR_FILENO) == 1};
+  const DisplayEnvironment environment{
+      .ticks = wiring.ticks,
+      .stopRequested = interrupt ? interrupt->Raised() : never,
+      .progressBar = wiring.errorsOnTerminal.value_or(::isatty(STDERR_FILENO) == 1),
+      .lines = wiring.lines};
   CliContext named = context;
   named.command = entry.name;
   return entry.run(named, environment, args);

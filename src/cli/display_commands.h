@@ -8,15 +8,14 @@
 // serves them at the same time and ends with one summary line per port.
 
 #include "cli/cli_context.h"
+#include "comm/line_factory.h"
+#include "platform/tick_source.h"
 
 #include <atomic>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-namespace dz {
-class TickSource;
-} // namespace dz
 
 namespace dz::cli {
 
@@ -32,12 +31,24 @@ struct DisplayEnvironment {
   const std::atomic<bool>& stopRequested; // a raised flag stops a write or read
   bool progressBar;                       // draw progress bars on the error stream
   ProgressSink* progressSink = nullptr;   // where the bar goes when it is one of several
+  // Opens each port's line; with several ports, from every port's thread at once.
+  LineFactory lines = OpenSystemLine;
 };
 
-// Runs `entry` with the system's clock, Ctrl-C as the stop request while a transfer
-// runs (or while several ports are served), and progress bars when standard error is a
+// What the tool's ports talk through: the clock of their deadlines and the lines they
+// open, and whether standard error is a terminal (progress bars). The program's are the
+// system's; tests hand in their own.
+struct PortWiring {
+  TickSource& ticks = SystemTicks();
+  LineFactory lines = OpenSystemLine;
+  std::optional<bool> errorsOnTerminal; // none: whether standard error is one
+};
+
+// Runs `entry` through `wiring`, with Ctrl-C as the stop request while a transfer runs
+// (or while several ports are served), and progress bars when standard error is a
 // terminal.
-int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args);
+int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args,
+               const PortWiring& wiring = {});
 
 // Runs the command named `command` with `args` as the command line gives them; a wrong
 // argument list gives kExitUsage.

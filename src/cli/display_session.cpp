@@ -105,7 +105,12 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time) {
-  const JobPlace place{m_port, m_context.ui, m_context.catalog, m_environment.ticks, m_events};
+  const JobPlace place{.port = m_port,
+                       .ui = m_context.ui,
+                       .catalog = m_context.catalog,
+                       .ticks = m_environment.ticks,
+                       .events = m_events,
+                       .lines = m_environment.lines};
   return RunDisplayJob(place, kind, texts, display, time);
 }
 

@@ -142,7 +142,7 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
         own.command = context.command;
         own.notesSaidSoFar = [&run] { run.errBuffer.ForgetFirst(); };
         const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested, false,
-                                                &run.progress};
+                                                &run.progress, environment.lines};
         run.start = std::chrono::system_clock::now();
         const auto started = std::chrono::steady_clock::now();
         run.exitCode = job(own, ownEnvironment, *run.port);

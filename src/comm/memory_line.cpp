@@ -17,6 +17,10 @@ struct MemoryLine::State {
   std::string toPort;
   std::string fromPort;
   bool gone = false;
+  // Held while the device is called, so that it can be replaced safely; never taken
+  // while `mutex` is held, since the device sends through it.
+  std::mutex deviceMutex;
+  std::function<void(std::string_view)> device; // guarded by deviceMutex
 };
 
 namespace {
@@ -43,13 +47,20 @@ public:
   }
 
   ssize_t WriteSome(const char* data, std::size_t size) override {
-    const std::scoped_lock lock{m_state->mutex};
-    if (m_state->gone) {
-      errno = EIO;
-      return -1;
+    const std::scoped_lock deviceLock{m_state->deviceMutex};
+    {
+      const std::scoped_lock lock{m_state->mutex};
+      if (m_state->gone) {
+        errno = EIO;
+        return -1;
+      }
+      if (!m_state->device) {
+        m_state->fromPort.append(data, size);
+        m_state->arrived.notify_all();
+        return static_cast<ssize_t>(size);
+      }
     }
-    m_state->fromPort.append(data, size);
-    m_state->arrived.notify_all();
+    m_state->device(std::string_view(data, size));
     return static_cast<ssize_t>(size);
   }
 
@@ -104,6 +115,11 @@ void MemoryLine::Send(std::string_view bytes) {
   const std::scoped_lock lock{m_state->mutex};
   m_state->toPort.append(bytes);
   m_state->arrivedAtPort.notify_all();
+}
+
+void MemoryLine::AnswerWith(std::function<void(std::string_view fromPort)> device) {
+  const std::scoped_lock deviceLock{m_state->deviceMutex};
+  m_state->device = std::move(device);
 }
 
 std::string MemoryLine::Receive(std::size_t count, std::chrono::milliseconds patience) {

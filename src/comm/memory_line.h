@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ public:
 
   // Device to port.
   void Send(std::string_view bytes);
+  // From now on hands what the port writes to `device` at once, on the port's thread,
+  // instead of keeping it for Receive: a device played in process answers (through Send)
+  // before the port next looks, so the port's clock need not wait for it. An empty one
+  // gives the bytes back to Receive; once this returns, the one before is no longer called.
+  void AnswerWith(std::function<void(std::string_view fromPort)> device);
   // Port to device: up to `count` bytes, returning early once they are there.
   std::string Receive(std::size_t count,
                       std::chrono::milliseconds patience = std::chrono::seconds(2));

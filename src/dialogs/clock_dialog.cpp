@@ -27,9 +27,9 @@ QLineEdit* ClockField(QWidget* parent, const char* name) {
 } // namespace
 
 TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
-                           TickSource& ticks, std::function<QDateTime()> now)
+                           TickSource& ticks, std::function<QDateTime()> now, LineFactory lines)
     : QDialog(parent), m_ui(ui), m_catalog(catalog), m_now(std::move(now)),
-      m_formats(SystemClockFormats()), m_jobs(*this, ui, ticks),
+      m_lines(std::move(lines)), m_formats(SystemClockFormats()), m_jobs(*this, ui, ticks),
       m_lblCurrentWinTime(new QLabel(this)),
       m_editCurrentWindowsTime(ClockField(this, "EditCurrentWindowsTime")),
       m_buttonTransmitWindowTime(new QPushButton(this)), m_lblCurrentTdTime(new QLabel(this)),
@@ -71,7 +71,11 @@ void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
   m_buttonTransmitWindowTime->setEnabled(true);
-  m_session = JobOrder{JobKind::ReadClock, port, texts.Content(), &texts.Catalog()};
+  m_session = JobOrder{.kind = JobKind::ReadClock,
+                       .port = port,
+                       .texts = texts.Content(),
+                       .catalog = &texts.Catalog(),
+                       .lines = m_lines};
   m_noLink = false;
   Button1Click();
   m_timer1->start();

@@ -35,11 +35,12 @@ class TClockDialog : public QDialog {
   Q_OBJECT
 
 public:
-  // `catalog` words the window and must outlive it; `now` reads the computer's clock;
-  // tests give one of their own.
+  // `catalog` words the window and must outlive it; `now` reads the computer's clock and
+  // `lines` opens the port's line; tests give their own.
   TClockDialog(UiServices& ui, const NationalStringList& catalog, QWidget* parent = nullptr,
                TickSource& ticks = SystemTicks(),
-               std::function<QDateTime()> now = &QDateTime::currentDateTime);
+               std::function<QDateTime()> now = &QDateTime::currentDateTime,
+               LineFactory lines = OpenSystemLine);
   ~TClockDialog() override;
 
   // Returns when the window has been closed. The collection is not changed.
@@ -68,6 +69,7 @@ private:
   UiServices& m_ui;
   const NationalStringList& m_catalog;
   std::function<QDateTime()> m_now;
+  LineFactory m_lines;
   ClockFormats m_formats;
   DisplayJobThread m_jobs;
   // The window's open session: the port, the texts the jobs are made from, the exchanges

@@ -31,8 +31,10 @@ std::string ModelShownAsLine(const NationalStringList& catalog, int productIndex
   return catalog.LookupFormat("sModelShownAs", {ModelName(productIndex), std::string(shown.Name)});
 }
 
-TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, TickSource& ticks)
-    : JobDialog(ui, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, ticks),
+TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, TickSource& ticks,
+                                             LineFactory lines)
+    : JobDialog(ui, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, ticks,
+                std::move(lines)),
       m_button1(new QPushButton(this)) {
   setObjectName(QStringLiteral("DlgDetectDisplayType"));
   resize(420, 300);

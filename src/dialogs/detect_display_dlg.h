@@ -30,8 +30,10 @@ class TDlgDetectDisplayType : public JobDialog {
   Q_OBJECT
 
 public:
+  // The port opens its line through `lines`.
   explicit TDlgDetectDisplayType(UiServices& ui, QWidget* parent = nullptr,
-                                 TickSource& ticks = SystemTicks());
+                                 TickSource& ticks = SystemTicks(),
+                                 LineFactory lines = OpenSystemLine);
 
   // Returns when the user has closed the window. When the display was identified, the
   // collection's product is the model it named; otherwise nothing has changed.

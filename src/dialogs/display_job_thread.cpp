@@ -166,8 +166,8 @@ void DisplayJobThread::Work(const JobOrder& order) {
   end.kind = order.kind;
   end.started = std::chrono::system_clock::now();
   const auto began = std::chrono::steady_clock::now();
-  end.result = RunDisplayJob(JobPlace{order.port, ui, catalog, *m_ticks, events}, order.kind, texts,
-                             verify ? &display : nullptr, order.time);
+  end.result = RunDisplayJob(JobPlace{order.port, ui, catalog, *m_ticks, events, order.lines},
+                             order.kind, texts, verify ? &display : nullptr, order.time);
   end.took = std::chrono::steady_clock::now() - began;
   end.reportedModel = events.Model();
   end.firstError = ui.FirstFailure();

@@ -36,13 +36,15 @@ namespace dz {
 class NationalStringList;
 class TickSource;
 
-// What to run, and on what. `catalog` words the job and must outlive it.
+// What to run, and on what. `catalog` words the job and must outlive it; `lines` opens the
+// port's line, on the runner's thread.
 struct JobOrder {
   JobKind kind = JobKind::Detect;
   DisplayPort port;
   TextsContent texts;
   const NationalStringList* catalog = nullptr;
   ClockTime time{}; // SetClock
+  LineFactory lines = OpenSystemLine;
 };
 
 // What a job found.

@@ -8,8 +8,10 @@
 
 namespace dz {
 
-JobDialog::JobDialog(UiServices& ui, QWidget* parent, Qt::WindowFlags flags, TickSource& ticks)
-    : QDialog(parent, flags), m_ui(ui), m_jobs(*this, ui, ticks), m_memo(new LogMemo(this)) {
+JobDialog::JobDialog(UiServices& ui, QWidget* parent, Qt::WindowFlags flags, TickSource& ticks,
+                     LineFactory lines)
+    : QDialog(parent, flags), m_ui(ui), m_lines(std::move(lines)), m_jobs(*this, ui, ticks),
+      m_memo(new LogMemo(this)) {
   setModal(true);
   connect(&m_jobs, &DisplayJobThread::Info, this, &JobDialog::AddMessage);
   connect(&m_jobs, &DisplayJobThread::Error, this,
@@ -41,6 +43,7 @@ void JobDialog::ShowError(const QString& text) {
 std::optional<JobEnd> JobDialog::RunJob(JobOrder order) {
   ReleaseJob();
   m_end.reset();
+  order.lines = m_lines;
   m_jobs.Run(std::move(order));
   exec();
   // Normally the job has ended: each window's way out of exec waits for that. A window

@@ -31,12 +31,14 @@ public:
   virtual void ShowError(const QString& text);
 
 protected:
-  // `ui` shows the job's message boxes; `ticks` times the display's replies.
-  JobDialog(UiServices& ui, QWidget* parent, Qt::WindowFlags flags, TickSource& ticks);
+  // `ui` shows the job's message boxes; `ticks` times the display's replies; every job's
+  // port opens its line through `lines`.
+  JobDialog(UiServices& ui, QWidget* parent, Qt::WindowFlags flags, TickSource& ticks,
+            LineFactory lines);
 
-  // Starts `order` and shows the window modally; once the user has closed it, returns
-  // what the job found, once it has ended. Nothing when the window was taken down before
-  // the job handed anything back.
+  // Starts `order` on the window's lines and shows the window modally; once the user has
+  // closed it, returns what the job found, once it has ended. Nothing when the window was
+  // taken down before the job handed anything back.
   std::optional<JobEnd> RunJob(JobOrder order);
   // On the window thread, once the job has ended; LastEnd then holds what it found.
   virtual void JobDone() = 0;
@@ -54,6 +56,7 @@ protected:
 
 private:
   UiServices& m_ui;
+  LineFactory m_lines;
   DisplayJobThread m_jobs;
   LogMemo* m_memo;
   std::optional<JobEnd> m_end;

@@ -55,8 +55,8 @@ QString Field(QString text) {
 } // namespace
 
 ManyDisplaysDlg::ManyDisplaysDlg(const NationalStringList& catalog, QWidget* parent,
-                                 TicksForPort ticks)
-    : QDialog(parent), m_catalog(catalog), m_ticks(std::move(ticks)),
+                                 TicksForPort ticks, LineFactory lines)
+    : QDialog(parent), m_catalog(catalog), m_ticks(std::move(ticks)), m_lines(std::move(lines)),
       m_table(new QTableWidget(this)), m_start(NewButton(this, "Start")),
       m_stop(NewButton(this, "Stop")), m_copy(NewButton(this, "Copy")),
       m_close(NewButton(this, "Close")) {
@@ -183,7 +183,7 @@ void ManyDisplaysDlg::StartClick() {
     m_table->item(row, kResultColumn)->setText(CatalogText(m_catalog, "sManyRunning"));
     BarAt(*m_table, row).setRange(0, 1);
     BarAt(*m_table, row).setValue(0);
-    auto worker = std::make_unique<ManyDisplaysPort>(row, *this, m_ticks(index));
+    auto worker = std::make_unique<ManyDisplaysPort>(row, *this, m_ticks(index), m_lines);
     connect(worker.get(), &ManyDisplaysPort::ModelFound, this, &ManyDisplaysDlg::ShowModel);
     connect(worker.get(), &ManyDisplaysPort::Progress, this, &ManyDisplaysDlg::ShowProgress);
     connect(worker.get(), &ManyDisplaysPort::Ended, this, &ManyDisplaysDlg::ShowEnded);

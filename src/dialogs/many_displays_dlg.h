@@ -47,9 +47,9 @@ public:
                          const std::string& port)>;
 
   // `catalog` words the window and must outlive it; without `ticks`, every port runs on the
-  // system clock.
+  // system clock. Every port opens its line through `lines`.
   ManyDisplaysDlg(const NationalStringList& catalog, QWidget* parent = nullptr,
-                  TicksForPort ticks = {});
+                  TicksForPort ticks = {}, LineFactory lines = OpenSystemLine);
   ~ManyDisplaysDlg() override;
 
   void SetDifferencesOpener(DifferencesOpener opener) { m_openDifferences = std::move(opener); }
@@ -84,6 +84,7 @@ private:
 
   const NationalStringList& m_catalog;
   TicksForPort m_ticks;
+  LineFactory m_lines;
   ManyDisplaysJob m_job = ManyDisplaysJob::Write;
   TextsContent m_texts;
   std::vector<ComPortEntry> m_ports;

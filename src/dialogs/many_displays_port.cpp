@@ -22,8 +22,8 @@ void NoteUi::Note(std::string_view text) {
   }
 }
 
-ManyDisplaysPort::ManyDisplaysPort(int row, QObject& window, TickSource& ticks)
-    : m_row(row), m_jobs(window, m_ui, ticks) {
+ManyDisplaysPort::ManyDisplaysPort(int row, QObject& window, TickSource& ticks, LineFactory lines)
+    : m_row(row), m_lines(std::move(lines)), m_jobs(window, m_ui, ticks) {
   // Lines are not shown, and errors are only noted, the first as the reason the port failed.
   connect(&m_jobs, &DisplayJobThread::Error, this,
           [this](const QString& text, int /*code*/) { m_ui.Note(text.toStdString()); });
@@ -43,7 +43,11 @@ void ManyDisplaysPort::Start(ManyDisplaysJob job, const TextsContent& texts,
   m_record.reset();
   m_port = port;
   // A comparison reads into a collection apart from the copy; a write sends the copy.
-  m_jobs.Run(JobOrder{JobOfRun(job), std::move(port), texts, &catalog});
+  m_jobs.Run(JobOrder{.kind = JobOfRun(job),
+                      .port = std::move(port),
+                      .texts = texts,
+                      .catalog = &catalog,
+                      .lines = m_lines});
 }
 
 void ManyDisplaysPort::JobEnded(const JobEnd& end) {

@@ -71,8 +71,8 @@ class ManyDisplaysPort : public QObject {
 
 public:
   // Hand-offs go to the thread of `window`; `ticks` times this port's replies and must
-  // outlive it.
-  ManyDisplaysPort(int row, QObject& window, TickSource& ticks);
+  // outlive it; the port opens its line through `lines`.
+  ManyDisplaysPort(int row, QObject& window, TickSource& ticks, LineFactory lines);
 
   // Runs `job` on `port` with a copy of `texts`; `catalog` must outlive the run.
   void Start(ManyDisplaysJob job, const TextsContent& texts, const NationalStringList& catalog,
@@ -96,6 +96,7 @@ private:
   const int m_row;
   NoteUi m_ui;
   DisplayPort m_port;
+  LineFactory m_lines;
   std::optional<ComparedDisplay> m_compared; // set before the run's last signal
   std::optional<TransferRecord> m_record;    // likewise
   DisplayJobThread m_jobs;                   // after the services it hands questions to

@@ -14,9 +14,9 @@
 namespace dz {
 
 TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
-                               TickSource& ticks)
-    : JobDialog(ui, parent, {}, ticks), m_catalog(catalog), m_gauge(new QProgressBar(this)),
-      m_cancel(new QPushButton(this)) {
+                               TickSource& ticks, LineFactory lines)
+    : JobDialog(ui, parent, {}, ticks, std::move(lines)), m_catalog(catalog),
+      m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
   m_gauge->setObjectName(QStringLiteral("GaugeInfoProgress"));

@@ -39,9 +39,9 @@ class TUpDownloadDlg : public JobDialog {
 
 public:
   // `ui` shows the error boxes, `catalog` words the window and must outlive it; `ticks`
-  // times the display's replies.
+  // times the display's replies; the port opens its line through `lines`.
   TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent = nullptr,
-                 TickSource& ticks = SystemTicks());
+                 TickSource& ticks = SystemTicks(), LineFactory lines = OpenSystemLine);
   ~TUpDownloadDlg() override;
 
   // Each returns when the user has closed the window. The job reads into a collection of

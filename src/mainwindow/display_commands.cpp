@@ -40,8 +40,10 @@ void DisplayCommands::SetDialogs(DialogMakers makers) {
   m_detectDialog.SetMaker(std::move(makers.detect));
 }
 
-void DisplayCommands::SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks) {
+void DisplayCommands::SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks,
+                                           LineFactory lines) {
   m_manyDisplaysTicks = std::move(ticks);
+  m_manyDisplaysLines = std::move(lines);
 }
 
 std::optional<DisplayPort> DisplayCommands::PortFor(const QObject* dialog) {
@@ -227,7 +229,8 @@ void DisplayCommands::RunManyDisplays(bool write) {
   const Place place = UserPlace();
   // A text the user chose in a list of differences is where they go on, not where they were.
   bool textChosen = false;
-  ManyDisplaysDlg dialog{m_place.catalog, &m_place.window, m_manyDisplaysTicks};
+  ManyDisplaysDlg dialog{m_place.catalog, &m_place.window, m_manyDisplaysTicks,
+                         m_manyDisplaysLines};
   // A record that could not be added is told once, when the window has closed: a box per
   // port would stand between the user and the ports still running.
   const Source source = TextsSource();

@@ -6,6 +6,7 @@
 // selector lists it, and keep the user's place in the texts wherever the texts stay.
 
 #include "comm/display_port.h"
+#include "comm/line_factory.h"
 #include "comm/port_names.h"
 #include "comm/transfer_record.h"
 #include "mainwindow/window_on_demand.h"
@@ -76,9 +77,10 @@ public:
   };
   void SetDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock, TDlgDetectDisplayType* detect);
   void SetDialogs(DialogMakers makers);
-  // The clock each port of the several-displays commands runs on; the system clock unless
-  // set.
-  void SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks);
+  // The clock each port of the several-displays commands runs on, and where their lines
+  // come from; the system's clock and lines unless set.
+  void SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks,
+                            LineFactory lines = OpenSystemLine);
 
   void ReadFromDisplay();
   void WriteToDisplay();
@@ -131,6 +133,7 @@ private:
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
   DifferencesDialog* m_differencesDlg = nullptr;
   std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
+  LineFactory m_manyDisplaysLines = OpenSystemLine;
 };
 
 } // namespace dz

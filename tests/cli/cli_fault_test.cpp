@@ -8,11 +8,10 @@
 #include "cli/terminal_ui.h"
 #include "language/national_strings.h"
 #include "platform/profile_file.h"
-#include "platform/unique_fd.h"
-#include "sim/display_simulator.h"
+#include "sim/memory_display.h"
 #include "support/child_process.h"
+#include "support/fake_ticks.h"
 #include "support/file_bytes.h"
-#include "support/paced_ticks.h"
 #include "support/private_mounts.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
@@ -21,9 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -144,16 +141,10 @@ TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
   std::ofstream(m_dir.Path() / "DIZAZUZ.MSG", std::ios::binary) << HostileCatalog();
   ASSERT_EQ(m_catalog.Open("English", m_dir.Path() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   const fs::path texts = SavedTexts(m_catalog, m_dir.Path() / "texts.txt");
-  sim::DisplaySimulator display(sim::SimOptions{.model = *sim::ModelOfProduct(9)});
+  // A display played in process, on a clock that never waits.
+  sim::MemoryDisplay display(sim::SimOptions{.model = *sim::ModelOfProduct(9)});
   display.Start();
-  // The bytes waiting for the tool, seen through a descriptor of our own that never reads.
-  const UniqueFd watcher{::open(display.DevicePath().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY)};
-  ASSERT_TRUE(watcher.Valid());
-  test::PacedTicks ticks;
-  ticks.Watch([&watcher] {
-    int waiting = 0;
-    return ::ioctl(watcher.Get(), FIONREAD, &waiting) == 0 ? waiting : 0;
-  });
+  test::FakeTicks ticks;
   const std::atomic<bool> stop{false};
   std::istringstream in;
   std::ostringstream out;
@@ -164,9 +155,9 @@ TEST_F(CliFaults, HostileFormatTextsLeaveWholeTransfersWorking) {
     SCOPED_TRACE(command);
     const fs::path file = command == "write" ? texts : m_dir.Path() / "read.txt";
     const std::vector<std::string> args{file.string(), "--port", display.DevicePath()};
-    EXPECT_EQ(RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args),
-              kExitSuccess)
-        << err.str();
+    const DisplayEnvironment environment{
+        .ticks = ticks, .stopRequested = stop, .progressBar = false, .lines = display.Lines()};
+    EXPECT_EQ(RunDisplayCommand(context, environment, command, args), kExitSuccess) << err.str();
   }
   EXPECT_EQ(test::ReadBytes(m_dir.Path() / "read.txt"), test::ReadBytes(texts));
 }

@@ -1,6 +1,7 @@
-// The display commands of the command-line tool, run in this process against the display
-// simulator on a pseudo-terminal, with the shipped message file and a fake clock that
-// gives the simulator real time to answer.
+// The display commands of the command-line tool, run in this process with the shipped
+// message file against a display played in process on a memory line, on a fake clock that
+// never waits; the tests that look at the serial line itself run against the display
+// simulator on a pseudo-terminal, on a fake clock that gives it real time to answer.
 
 #include "cli/clock_text.h"
 #include "cli/display_commands.h"
@@ -11,10 +12,9 @@
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
 #include "platform/unique_fd.h"
-#include "sim/display_simulator.h"
 #include "support/file_bytes.h"
-#include "support/paced_ticks.h"
 #include "support/scripted_ui.h"
+#include "support/simulated_wire.h"
 #include "support/test_paths.h"
 #include "texts/csv_file.h"
 #include "texts/product_catalog.h"
@@ -53,24 +53,36 @@ private:
 
 class DisplayCommands : public ::testing::Test {
 protected:
+  explicit DisplayCommands(test::Wire wire = test::Wire::Memory)
+      : m_wire(wire), ticks(wire == test::Wire::Pty ? pacedTicks : fakeTicks) {}
+
   void SetUp() override {
     ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
   std::string Text(std::string_view key) const { return catalog.Lookup(key); }
 
   void StartDisplay(std::uint8_t productIndex, sim::Faults faults = {}) {
-    display = std::make_unique<sim::DisplaySimulator>(
-        sim::SimOptions{.model = *sim::ModelOfProduct(productIndex), .faults = faults});
+    display = test::MakeDisplay(
+        m_wire, sim::SimOptions{.model = *sim::ModelOfProduct(productIndex), .faults = faults});
     display->Start();
-    slave = std::make_unique<SlaveInput>(display->DevicePath());
-    ticks.Watch([this] { return slave->Waiting(); });
+    if (m_wire == test::Wire::Pty) {
+      slave = std::make_unique<SlaveInput>(display->DevicePath());
+      pacedTicks.Watch([this] { return slave->Waiting(); });
+    }
+  }
+  // Where the commands' ports talk: the display's lines once there is one.
+  DisplayEnvironment Environment() const {
+    return DisplayEnvironment{.ticks = ticks,
+                              .stopRequested = stop,
+                              .progressBar = false,
+                              .lines = display ? display->Lines() : OpenSystemLine};
   }
 
   int Run(std::string_view command, std::vector<std::string> args) {
     out.str("");
     err.str("");
     const CliContext context{ui, catalog, out, err};
-    return RunDisplayCommand(context, DisplayEnvironment{ticks, stop, false}, command, args);
+    return RunDisplayCommand(context, Environment(), command, args);
   }
   int RunOnDisplay(std::string_view command, std::vector<std::string> args) {
     args.insert(args.end(), {"--port", display->DevicePath()});
@@ -94,15 +106,21 @@ protected:
 
   test::TempDir dir;
   NationalStringList catalog;
-  test::PacedTicks ticks;
+  test::Wire m_wire;
+  test::PacedTicks pacedTicks;
+  test::FakeTicks fakeTicks;
+  TickSource& ticks;
   std::atomic<bool> stop{false};
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
   TerminalUi ui{in, err, false, catalog};
-  std::unique_ptr<sim::DisplaySimulator> display;
-  std::unique_ptr<SlaveInput> slave;
+  std::unique_ptr<sim::SimulatedDisplay> display;
+  std::unique_ptr<SlaveInput> slave; // on the pseudo-terminal
 };
+
+// The tests that look at what reached the serial line.
+using DisplayCommandsOnPty = test::OnPty<DisplayCommands>;
 
 TEST_F(DisplayCommands, WrittenFileIsReadBackTheSame) {
   StartDisplay(9);
@@ -294,7 +312,7 @@ TEST_F(DisplayCommands, VerifyFindsANormalHashEqualToItself) {
 
 // Texts the display has no place for stop write and verify before the port is opened, unless
 // the caller agrees to leave them out.
-TEST_F(DisplayCommands, WriteAndVerifyRefuseToLeaveTextsOut) {
+TEST_F(DisplayCommandsOnPty, WriteAndVerifyRefuseToLeaveTextsOut) {
   StartDisplay(5);
   test::ScriptedUi quiet;
   TTdTexts texts{quiet, catalog};
@@ -317,15 +335,13 @@ TEST_F(DisplayCommands, WriteAndVerifyRefuseToLeaveTextsOut) {
   const CliContext dropping{ui, catalog, out, err, true};
   err.str("");
   const std::vector<std::string> args{file.string(), "--port", display->DevicePath()};
-  EXPECT_EQ(RunDisplayCommand(dropping, DisplayEnvironment{ticks, stop, false}, "write", args),
-            kExitSuccess)
-      << err.str();
+  EXPECT_EQ(RunDisplayCommand(dropping, Environment(), "write", args), kExitSuccess) << err.str();
   EXPECT_EQ(display->Memory().texts[99][0], FitToWidth(20, "text 99"));
 }
 
 // ß and ° reach the display as digits: write and verify name them and stop before the port
 // is opened, unless told to go on.
-TEST_F(DisplayCommands, WriteAndVerifyRefuseCharactersTheDisplayCannotShow) {
+TEST_F(DisplayCommandsOnPty, WriteAndVerifyRefuseCharactersTheDisplayCannotShow) {
   StartDisplay(5);
   const fs::path file = dir.Path() / "german.txt";
   test::WriteBytes(file, Utf8ToCp1252(Text("sFileTopText0")) + "VEK-70\r\n-- 000 --\r\nStra\xE1"

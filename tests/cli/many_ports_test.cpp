@@ -1,8 +1,11 @@
-// The built dizazuz-cli serving several built dizazuz-sim at once, each simulator on a
-// pseudo-terminal of its own and every program in a process of its own, on the system's
-// clock: the summary names each port as it was given, a failing display never stops the
-// others, and Ctrl-C leaves every display either whole or named as not.
+// dizazuz-cli serving several displays at once: the summary names each port as it was
+// given, a failing display never stops the others, and Ctrl-C leaves every display either
+// whole or named as not. The built dizazuz-cli and dizazuz-sim, each simulator on a
+// pseudo-terminal of its own and every program in a process of its own on the system's
+// clock, prove each command and Ctrl-C; the rest runs the same command lines in this
+// process against displays played in process.
 
+#include "in_process_cli.h"
 #include "language/national_strings.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
@@ -86,6 +89,29 @@ private:
   std::vector<std::unique_ptr<Child>> m_displays;
 };
 
+// The same command lines, the tool run in this process on displays played in process.
+class ManyPortsInProcess : public ManyPorts {
+protected:
+  std::string StartDisplay(std::vector<std::string> options) {
+    std::vector<std::string> args{"--model", "VEK-72"};
+    args.insert(args.end(), options.begin(), options.end());
+    return m_tool.StartDisplay(args);
+  }
+
+  std::unique_ptr<test::InProcessRun> Cli(std::vector<std::string> commandLine,
+                                          const std::vector<std::string>& ports) {
+    std::vector<std::string> args{"--language", "English"};
+    args.insert(args.end(), commandLine.begin(), commandLine.end());
+    for (const std::string& port : ports) {
+      args.insert(args.end(), {"--port", port});
+    }
+    return m_tool.Run(args);
+  }
+
+private:
+  test::InProcessCli m_tool;
+};
+
 TEST_F(ManyPorts, EveryDisplayGetsTheTextsAndAVerifyFindsThemThere) {
   const fs::path file = TextsFile("texts.txt", 3);
   const std::vector<std::string> ports{StartDisplay({}), StartDisplay({}), StartDisplay({})};
@@ -115,7 +141,7 @@ TEST_F(ManyPorts, EveryDisplayGetsTheTextsAndAVerifyFindsThemThere) {
 }
 
 // --all-ports serves what "ports" lists, each under its device path, which stays put.
-TEST_F(ManyPorts, AllPortsServesEveryListedPort) {
+TEST_F(ManyPortsInProcess, AllPortsServesEveryListedPort) {
   const std::string first = StartDisplay({});
   const std::string second = StartDisplay({});
   ASSERT_EQ(setenv("DIZAZUZ_COM1", first.c_str(), 1), 0);
@@ -136,7 +162,7 @@ TEST_F(ManyPorts, AllPortsServesEveryListedPort) {
   }
 }
 
-TEST_F(ManyPorts, FailingDisplaysAreNamedWhileTheOthersComplete) {
+TEST_F(ManyPortsInProcess, FailingDisplaysAreNamedWhileTheOthersComplete) {
   const fs::path file = TextsFile("texts.txt", 6);
   const std::string good = StartDisplay({});
   const std::string silent = StartDisplay({"--silent"});
@@ -158,7 +184,7 @@ TEST_F(ManyPorts, FailingDisplaysAreNamedWhileTheOthersComplete) {
   EXPECT_EQ(verify->Wait(std::chrono::seconds(60)), 0) << verify->Out() << verify->Err();
 }
 
-TEST_F(ManyPorts, AVerifyNamesTheDisplayThatDiffers) {
+TEST_F(ManyPortsInProcess, AVerifyNamesTheDisplayThatDiffers) {
   const fs::path file = TextsFile("texts.txt", 2);
   const fs::path other = TextsFile("other.txt", 2, "Goodbye");
   const std::string same = StartDisplay({"--texts", file.string()});

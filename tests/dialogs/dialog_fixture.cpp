@@ -12,7 +12,8 @@ sim::SimOptions Options(const char* model) {
 
 } // namespace
 
-DialogFixture::DialogFixture(const char* model) : sim(Options(model)) {
+DialogFixture::DialogFixture(const char* model, Wire wire)
+    : ownTicks(MakeTicks(wire)), display(MakeDisplay(wire, Options(model))) {
   QtApp();
   catalog.Open("English", DefaultCatalogPath());
   sim.Start();

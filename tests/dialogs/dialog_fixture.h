@@ -1,13 +1,13 @@
 #pragma once
 
-// A display dialog under test against the simulated display on a pseudo-terminal, which
-// COM1 names. Message boxes are answered by a ScriptedUi; the dialog's worker really runs.
+// A display dialog under test against the simulated display that COM1 names: on a
+// pseudo-terminal, or played in process on a memory line (simulated_wire.h). Message boxes
+// are answered by a ScriptedUi; the dialog's worker really runs.
 
 #include "language/national_strings.h"
-#include "sim/display_simulator.h"
-#include "support/paced_ticks.h"
 #include "support/qt_test_app.h"
 #include "support/scripted_ui.h"
+#include "support/simulated_wire.h"
 #include "texts/td_texts.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace dz::test {
 
 class DialogFixture : public ::testing::Test {
 protected:
-  explicit DialogFixture(const char* model = "VEK-72");
+  explicit DialogFixture(const char* model = "VEK-72", Wire wire = Wire::Pty);
 
   // The catalog's text of `key`, as the windows show it.
   QString Text(const char* key) const;
@@ -41,10 +41,12 @@ protected:
   // Clicks `button` once it reads `caption`, while the dialog's event loop runs.
   std::unique_ptr<ModalDriver> ClickWhenCaption(QPushButton& button, const QString& caption);
 
-  // The protocol's polling waits pass quickly on this clock; the display's own answers
-  // take their real time.
-  PacedTicks ticks;
-  sim::DisplaySimulator sim;
+  // The protocol's polling waits pass quickly on this clock; on a pseudo-terminal the
+  // display's own answers take their real time.
+  std::unique_ptr<FakeTicks> ownTicks;
+  std::unique_ptr<sim::SimulatedDisplay> display;
+  FakeTicks& ticks{*ownTicks};
+  sim::SimulatedDisplay& sim{*display};
   std::unique_ptr<ScopedEnv> com1;
   ScriptedUi ui;
   // The catalog the dialogs and the collection speak, the test's own, opened in English.

@@ -16,8 +16,11 @@
 namespace dz::test {
 namespace {
 
+// In process on a memory line: the pseudo-terminal's way is proven by the window's tests.
 class UpDownloadDlgTest : public DialogFixture {
 protected:
+  explicit UpDownloadDlgTest(Wire wire = Wire::Memory) : DialogFixture("VEK-72", wire) {}
+
   TUpDownloadDlg& Dialog() { return *dialogPtr; }
   QPushButton& Button() { return *Dialog().findChild<QPushButton*>("Cancel"); }
   QProgressBar& Gauge() { return *Dialog().findChild<QProgressBar*>("GaugeInfoProgress"); }
@@ -40,7 +43,7 @@ protected:
   }
 
   std::unique_ptr<TUpDownloadDlg> dialogPtr =
-      std::make_unique<TUpDownloadDlg>(ui, texts.Catalog(), nullptr, ticks);
+      std::make_unique<TUpDownloadDlg>(ui, texts.Catalog(), nullptr, ticks, sim.Lines());
 };
 
 TEST_F(UpDownloadDlgTest, WriteSendsSetupEveryTextAndTheParameters) {
@@ -125,7 +128,11 @@ TEST_F(UpDownloadDlgTest, EscapeAndTheCloseBoxOnlyStopARunningTransfer) {
   EXPECT_EQ(CommandsSent(sim::command::kWriteText), 2);
 }
 
-TEST_F(UpDownloadDlgTest, WindowTornDownUnderARunningTransferEndsItWithoutDeadlock) {
+// The window goes while a text is on its way: only the wire's time lets that happen
+// before the job looks at the stop.
+using UpDownloadDlgOnPtyTest = OnPty<UpDownloadDlgTest>;
+
+TEST_F(UpDownloadDlgOnPtyTest, WindowTornDownUnderARunningTransferEndsItWithoutDeadlock) {
   FillTexts(3);
   QObject::connect(&Gauge(), &QProgressBar::valueChanged, &Dialog(), [&](int value) {
     if (value == 2) {

@@ -1,5 +1,6 @@
 // The main window's display commands, through the program's own dialogs, against the
-// simulated display that COM1 names.
+// simulated display that COM1 names: in process on a memory line, and for one test of
+// each command on a pseudo-terminal.
 
 #include "form_fixture.h"
 #include "support/qt_arranged_texts.h"
@@ -16,15 +17,15 @@
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
 #include "platform/file_sha256.h"
-#include "sim/display_simulator.h"
 #include "support/file_bytes.h"
-#include "support/paced_ticks.h"
+#include "support/simulated_wire.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -51,22 +52,26 @@ sim::SimOptions Vek72() {
 
 class DisplayCommandsTest : public FormFixture {
 protected:
-  DisplayCommandsTest() {
+  explicit DisplayCommandsTest(Wire wire = Wire::Memory)
+      : ownTicks(MakeTicks(wire)), display(MakeDisplay(wire, Vek72())) {
     simulator.Start();
     WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n");
     // The program's windows as the program entry makes them, on a clock on which the
-    // protocol's polling waits pass quickly.
+    // protocol's polling waits pass quickly, talking over the display's lines.
     Start({}, 1);
-    upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
-    form->Displays().SetDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
-                                new TDlgDetectDisplayType(ui, form.get(), ticks));
+    upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks, simulator.Lines());
+    form->Displays().SetDialogs(
+        upDownloadDlg,
+        new TClockDialog(ui, catalog, form.get(), ticks, &QDateTime::currentDateTime,
+                         simulator.Lines()),
+        new TDlgDetectDisplayType(ui, form.get(), ticks, simulator.Lines()));
   }
 
   // A new window on the store `settings` holds, with only the read/write window.
   void RestartWith(const std::string& settings) {
     WriteSettings(settings);
     Start({}, 1);
-    upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
+    upDownloadDlg = new TUpDownloadDlg(ui, catalog, form.get(), ticks, simulator.Lines());
     form->Displays().SetDialogs(upDownloadDlg, nullptr, nullptr);
   }
   // The fixture's settings with the transfer record kept in `record`.
@@ -112,11 +117,16 @@ protected:
   }
   std::string Line(int text) { return Form().Texts().GetLine(text, 0); }
 
-  PacedTicks ticks;
-  sim::DisplaySimulator simulator{Vek72()};
+  std::unique_ptr<FakeTicks> ownTicks;
+  std::unique_ptr<sim::SimulatedDisplay> display;
+  FakeTicks& ticks{*ownTicks};
+  sim::SimulatedDisplay& simulator{*display};
   ScopedEnv com1{"DIZAZUZ_COM1", simulator.DevicePath().c_str()};
   TUpDownloadDlg* upDownloadDlg = nullptr;
 };
+
+// One test of each command proves the way through a real serial device.
+using DisplayCommandsOnPtyTest = OnPty<DisplayCommandsTest>;
 
 // COM1 is there, but it is not the adapter chosen: nothing is sent to it.
 TEST_F(DisplayCommandsTest, CommandOnAMissingAdapterSaysSoAndSendsNothing) {
@@ -168,7 +178,7 @@ TEST_F(DisplayCommandsTest, OpenedFileHoldingACharacterTheDisplayCannotShowNotes
   EXPECT_FALSE(Form().Document().Unsaved());
 }
 
-TEST_F(DisplayCommandsTest, WriteThenReadBringsTheTextsBack) {
+TEST_F(DisplayCommandsOnPtyTest, WriteThenReadBringsTheTextsBack) {
   ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");
@@ -232,7 +242,7 @@ TEST_F(DisplayCommandsTest, UndoingAReadOfSavedTextsLeavesThemUnmodified) {
 // display, and nothing unsaved.
 class CompareTest : public DisplayCommandsTest {
 protected:
-  CompareTest() {
+  explicit CompareTest(Wire wire = Wire::Memory) : DisplayCommandsTest(wire) {
     ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "Pump 7"); });
     ArrangeTexts(Form().Document(), [&](TTdTexts& t) { t.SetAlarm(3, true); });
     auto write = CloseWhen("Cancel", "sButtonOk");
@@ -256,6 +266,8 @@ protected:
     EXPECT_FALSE(Form().Document().Unsaved());
   }
 };
+
+using CompareOnPtyTest = OnPty<CompareTest>;
 
 // Typing in the box, then a double click in the differences window: the typing is kept as
 // one step of the history, and the box edits no more.
@@ -293,7 +305,7 @@ TEST_F(CompareTest, ADoubleClickInTheDifferencesStoresTheEditFirst) {
   EXPECT_EQ(Form().Texts().GetLine(1, 0), before);
 }
 
-TEST_F(CompareTest, DisplayHoldingTheTextsShowsNoDifference) {
+TEST_F(CompareOnPtyTest, DisplayHoldingTheTextsShowsNoDifference) {
   DifferencesDialog* dialog = Compare();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->List().rowCount(), 0);
@@ -494,7 +506,7 @@ TEST_F(DisplayCommandsTest, ReadFailingPartWayLeavesTheTextsTheFileAndItsSavedSt
   EXPECT_EQ(ReadFile(mine), bytes);
 }
 
-TEST_F(DisplayCommandsTest, DetectionMakesTheWindowFollowTheModelAndCountsAsAChange) {
+TEST_F(DisplayCommandsOnPtyTest, DetectionMakesTheWindowFollowTheModelAndCountsAsAChange) {
   simulator.SetModel(*sim::ModelNamed("VEK-74"));
   ASSERT_FALSE(Form().Document().Unsaved());
   auto detect = CloseWhen("Button1", "sOk");
@@ -554,7 +566,7 @@ TEST_F(DisplayCommandsTest, FinishedTransferAndDetectionCloseWithReturn) {
   EXPECT_TRUE(detect->Finished());
 }
 
-TEST_F(DisplayCommandsTest, ClockButtonOpensTheClockWindow) {
+TEST_F(DisplayCommandsOnPtyTest, ClockButtonOpensTheClockWindow) {
   auto clock = CloseWhen("OKBtn", "sClockClose");
   Form().findChild<QPushButton*>("ButtonSetClock")->click();
   EXPECT_TRUE(clock->Finished());

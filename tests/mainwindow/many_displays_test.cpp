@@ -1,5 +1,6 @@
 // Writing to and comparing with several displays at once from the main window, against
-// three simulated displays on pseudo-terminals, each port on a paced clock of its own.
+// three simulated displays, each port on a clock of its own: in process on memory lines,
+// and for one test of each command on pseudo-terminals.
 
 #include "form_fixture.h"
 #include "support/qt_arranged_texts.h"
@@ -8,8 +9,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/differences_dialog.h"
 #include "mainwindow/text_page.h"
-#include "sim/display_simulator.h"
-#include "support/paced_ticks.h"
+#include "support/simulated_wire.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -28,6 +28,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 namespace dz::test {
 namespace {
@@ -51,21 +53,27 @@ struct Shown {
 
 class ManyDisplaysTest : public FormFixture {
 protected:
-  ManyDisplaysTest() {
-    for (auto& simulator : simulators) {
-      simulator.Start();
+  explicit ManyDisplaysTest(Wire wire = Wire::Memory) {
+    for (std::size_t port = 0; port < kPorts; ++port) {
+      ticks.at(port) = MakeTicks(wire);
+      simulators.at(port) = MakeDisplay(wire, Vek72());
+      simulators.at(port)->Start();
     }
+    com1.emplace("DIZAZUZ_COM1", simulators[0]->DevicePath().c_str());
+    com2.emplace("DIZAZUZ_COM2", simulators[1]->DevicePath().c_str());
+    com3.emplace("DIZAZUZ_COM3", simulators[2]->DevicePath().c_str());
     StartWith("");
     historyBefore = form->History().count();
   }
 
-  // A window on the fixture's settings and `more`, whose ports run on the paced clocks,
-  // holding "WRITTEN" as text 7.
+  // A window on the fixture's settings and `more`, whose ports run on the fixture's clocks
+  // and lines, holding "WRITTEN" as text 7.
   void StartWith(const std::string& more) {
     WriteSettings("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n" + more);
     Start({}, kPorts);
     form->Displays().SetManyDisplaysTicks(
-        [this](std::size_t row) -> TickSource& { return ticks.at(row); });
+        [this](std::size_t row) -> TickSource& { return *ticks.at(row); },
+        simulators[2]->Lines(simulators[1]->Lines(simulators[0]->Lines())));
     ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(7, 0, "WRITTEN"); });
   }
 
@@ -125,7 +133,7 @@ protected:
   }
 
   std::string Held(int display, int text) {
-    return simulators.at(static_cast<std::size_t>(display)).Memory().texts[text][0].substr(0, 7);
+    return simulators.at(static_cast<std::size_t>(display))->Memory().texts[text][0].substr(0, 7);
   }
 
   // The window's texts as they were before the dialog ran, for comparison afterwards.
@@ -136,16 +144,17 @@ protected:
   }
 
   int historyBefore = 0;
-  std::array<PacedTicks, kPorts> ticks;
-  std::array<sim::DisplaySimulator, kPorts> simulators{sim::DisplaySimulator{Vek72()},
-                                                       sim::DisplaySimulator{Vek72()},
-                                                       sim::DisplaySimulator{Vek72()}};
-  ScopedEnv com1{"DIZAZUZ_COM1", simulators[0].DevicePath().c_str()};
-  ScopedEnv com2{"DIZAZUZ_COM2", simulators[1].DevicePath().c_str()};
-  ScopedEnv com3{"DIZAZUZ_COM3", simulators[2].DevicePath().c_str()};
+  std::array<std::unique_ptr<FakeTicks>, kPorts> ticks;
+  std::array<std::unique_ptr<sim::SimulatedDisplay>, kPorts> simulators;
+  std::optional<ScopedEnv> com1;
+  std::optional<ScopedEnv> com2;
+  std::optional<ScopedEnv> com3;
 };
 
-TEST_F(ManyDisplaysTest, WriteToAllPutsTheWindowsTextsInEveryDisplay) {
+// One test of each command proves the way through real serial devices.
+using ManyDisplaysOnPtyTest = OnPty<ManyDisplaysTest>;
+
+TEST_F(ManyDisplaysOnPtyTest, WriteToAllPutsTheWindowsTextsInEveryDisplay) {
   const TextsContent before = form->Texts().Content();
   const Shown shown = RunDialog("FileSaveToManyTextdisplays");
   const QString ok = Text("sManyOk");
@@ -161,7 +170,7 @@ TEST_F(ManyDisplaysTest, WriteToAllPutsTheWindowsTextsInEveryDisplay) {
 
 // A display that never answers fails its own row only; an unchecked port is not touched.
 TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
-  simulators[1].Stop();
+  simulators[1]->Stop();
   const TextsContent before = form->Texts().Content();
   const Shown shown = RunDialog("FileSaveToManyTextdisplays");
   EXPECT_EQ(shown.results[0], Text("sManyOk"));
@@ -189,9 +198,9 @@ TEST_F(ManyDisplaysTest, SilentDisplayFailsItsRowWhileTheOthersAreWritten) {
 // reason its row shows. Untitled texts come from no file.
 TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
-  const ScopedEnv sameAsCom1{"DIZAZUZ_COM3", simulators[0].DevicePath().c_str()};
+  const ScopedEnv sameAsCom1{"DIZAZUZ_COM3", simulators[0]->DevicePath().c_str()};
   StartWith("\"TransferRecordFile\"=\"" + record.string() + "\"\n");
-  simulators[1].Stop();
+  simulators[1]->Stop();
   const Shown shown = RunDialog("FileSaveToManyTextdisplays");
 
   std::map<std::string, nlohmann::json> byPort;
@@ -202,7 +211,7 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
   }
   ASSERT_EQ(byPort.size(), 3U);
   const std::array<std::string, kPorts> devices{
-      simulators[0].DevicePath(), simulators[1].DevicePath(), simulators[0].DevicePath()};
+      simulators[0]->DevicePath(), simulators[1]->DevicePath(), simulators[0]->DevicePath()};
   for (int row = 0; row < kPorts; ++row) {
     const nlohmann::json& line = byPort[QStringLiteral("COM%1").arg(row + 1).toStdString()];
     EXPECT_EQ(line["command"], "write");
@@ -222,7 +231,7 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
 
 // COM2 stands for COM1's device: its row is refused at once, and the others are written.
 TEST_F(ManyDisplaysTest, ASecondNameForOnePortIsRefusedWhileTheOthersAreWritten) {
-  const ScopedEnv sameAsCom1{"DIZAZUZ_COM2", simulators[0].DevicePath().c_str()};
+  const ScopedEnv sameAsCom1{"DIZAZUZ_COM2", simulators[0]->DevicePath().c_str()};
   const Shown shown = RunDialog("FileSaveToManyTextdisplays");
   const QString ok = Text("sManyOk");
   const QString same =
@@ -233,11 +242,11 @@ TEST_F(ManyDisplaysTest, ASecondNameForOnePortIsRefusedWhileTheOthersAreWritten)
   EXPECT_EQ(Held(2, 7), "WRITTEN");
 }
 
-TEST_F(ManyDisplaysTest, CompareNamesTheDisplayThatDiffers) {
+TEST_F(ManyDisplaysOnPtyTest, CompareNamesTheDisplayThatDiffers) {
   RunDialog("FileSaveToManyTextdisplays");
-  sim::DisplayMemory changed = simulators[2].Memory();
+  sim::DisplayMemory changed = simulators[2]->Memory();
   changed.texts[7][0].replace(0, 7, "CHANGED");
-  simulators[2].SetMemory(changed);
+  simulators[2]->SetMemory(changed);
   const TextsContent before = form->Texts().Content();
   const Shown shown = RunDialog("FileCompareWithManyTextdisplays");
   const QString ok = Text("sManyOk");
@@ -252,9 +261,9 @@ TEST_F(ManyDisplaysTest, CompareNamesTheDisplayThatDiffers) {
 // click as with Enter; a row that matched opens an empty list, and the window's texts stay.
 TEST_F(ManyDisplaysTest, ADifferingRowOpensItsDifferences) {
   RunDialog("FileSaveToManyTextdisplays");
-  sim::DisplayMemory changed = simulators[1].Memory();
+  sim::DisplayMemory changed = simulators[1]->Memory();
   changed.texts[7][0].replace(0, 7, "CHANGED");
-  simulators[1].SetMemory(changed);
+  simulators[1]->SetMemory(changed);
   const TextsContent before = form->Texts().Content();
   QString caption;
   std::vector<int> listed;   // the text numbers in the list after the double click
@@ -317,7 +326,7 @@ TEST_F(ManyDisplaysTest, TextsTheDisplaysCannotShowAreSentOnlyWhenTheUserSaysSo)
   }
   EXPECT_FALSE(dialogOpened);
   for (int display = 0; display < kPorts; ++display) {
-    EXPECT_TRUE(simulators.at(static_cast<std::size_t>(display)).Log().commands.empty());
+    EXPECT_TRUE(simulators.at(static_cast<std::size_t>(display))->Log().commands.empty());
   }
   ExpectWindowUnchanged(before);
 }

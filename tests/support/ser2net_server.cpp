@@ -50,8 +50,21 @@ bool Ser2netServer::Installed() {
   return access(kSer2net, X_OK) == 0;
 }
 
-Ser2netServer::Ser2netServer(const std::string& device)
-    : m_rfc2217(FreeLoopbackPort()), m_raw(FreeLoopbackPort()) {
+Ser2netServer::Ser2netServer(const std::string& device) {
+  // A port found free can be taken by another test's server before ser2net binds it, as
+  // suites run side by side; a few fresh pairs of ports make that race harmless.
+  for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
+    m_running = StartOn(device, FreeLoopbackPort(), FreeLoopbackPort());
+  }
+}
+
+bool Ser2netServer::StartOn(const std::string& device, int rfc2217, int raw) {
+  m_process.reset();
+  m_rfc2217 = rfc2217;
+  m_raw = raw;
+  if (m_rfc2217 == 0 || m_raw == 0 || m_rfc2217 == m_raw) {
+    return false;
+  }
   const auto config = m_dir.Path() / "ser2net.yaml";
   {
     std::ofstream out{config};
@@ -71,7 +84,7 @@ Ser2netServer::Ser2netServer(const std::string& device)
   while (!(Listening(m_rfc2217) && Listening(m_raw)) && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  m_running = Listening(m_rfc2217) && Listening(m_raw);
+  return Listening(m_rfc2217) && Listening(m_raw);
 }
 
 std::string Ser2netServer::Log() const {

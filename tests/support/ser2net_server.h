@@ -36,6 +36,8 @@ public:
   void Kill();
 
 private:
+  bool StartOn(const std::string& device, int rfc2217, int raw);
+
   TempDir m_dir;
   int m_rfc2217 = 0;
   int m_raw = 0;

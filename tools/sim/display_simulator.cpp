@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
-#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -34,15 +31,6 @@ int MillisecondsUntil(Clock::time_point until) {
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
-DisplayModel CatalogModel(const DisplayModel& model) {
-  const std::optional<DisplayModel> row = ModelOfProduct(model.productIndex);
-  if (!row) {
-    throw std::invalid_argument("no display model has the product index " +
-                                std::to_string(model.productIndex));
-  }
-  return *row;
-}
-
 UniqueFd OpenStopPipe(UniqueFd& writeEnd) {
   std::array<int, 2> fds{};
   if (pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -55,10 +43,8 @@ UniqueFd OpenStopPipe(UniqueFd& writeEnd) {
 } // namespace
 
 struct DisplaySimulator::Impl {
-  explicit Impl(SimOptions simOptions)
-      : options(std::move(simOptions)),
-        state(DisplayMemory::Blank(CatalogModel(options.model)), options.wallClock) {
-    state.faults = options.faults;
+  Impl(DisplaySimulator& display, SimOptions simOptions)
+      : owner(display), options(std::move(simOptions)) {
     stopRead = OpenStopPipe(stopWrite);
   }
 
@@ -68,14 +54,12 @@ struct DisplaySimulator::Impl {
   bool WriteAll(std::string_view bytes);
   bool WaitForStop(Clock::time_point until) const;
 
+  DisplaySimulator& owner;
   SimOptions options;
   PtyLine line;
   UniqueFd stopRead;
   UniqueFd stopWrite;
-  mutable std::mutex mutex;
-  DisplayState state; // guarded by mutex
   std::thread thread;
-  std::atomic<bool> dropped{false};
 };
 
 bool DisplaySimulator::Impl::WaitForStop(Clock::time_point until) const {
@@ -172,13 +156,9 @@ void DisplaySimulator::Impl::Serve() {
       return;
     }
     for (const LineInput& input : inputs) {
-      Answer answer;
-      {
-        const std::lock_guard lock(mutex);
-        answer = Respond(state, input);
-      }
+      const Answer answer = owner.Take(input);
       if (answer.dropLine) {
-        dropped = true; // before the hang-up, which is what a client waits for
+        owner.NoteDropped();
         line.HangUp();
         return;
       }
@@ -190,7 +170,8 @@ void DisplaySimulator::Impl::Serve() {
 }
 
 DisplaySimulator::DisplaySimulator(SimOptions options)
-    : m_impl(std::make_unique<Impl>(std::move(options))) {}
+    : SimulatedDisplay(options.model, options.faults, options.wallClock),
+      m_impl(std::make_unique<Impl>(*this, std::move(options))) {}
 
 DisplaySimulator::~DisplaySimulator() {
   Stop();
@@ -220,67 +201,6 @@ void DisplaySimulator::Stop() {
   char drained = 0;
   while (::read(m_impl->stopRead.Get(), &drained, 1) > 0) {
   }
-}
-
-bool DisplaySimulator::LineDropped() const {
-  return m_impl->dropped;
-}
-
-DisplayMemory DisplaySimulator::Memory() const {
-  const std::lock_guard lock(m_impl->mutex);
-  return m_impl->state.memory;
-}
-
-void DisplaySimulator::SetMemory(DisplayMemory memory) {
-  memory.model = CatalogModel(memory.model);
-  if (!memory.IsConsistent()) {
-    throw std::invalid_argument("the display memory does not fit its model " +
-                                memory.model.designation);
-  }
-  const std::lock_guard lock(m_impl->mutex);
-  m_impl->state.memory = std::move(memory);
-}
-
-void DisplaySimulator::SetModel(const DisplayModel& model) {
-  const DisplayModel row = CatalogModel(model);
-  const std::lock_guard lock(m_impl->mutex);
-  m_impl->state.memory = m_impl->state.memory.ForModel(row);
-  m_impl->state.identity = Identity::Of(row);
-}
-
-Identity DisplaySimulator::GetIdentity() const {
-  const std::lock_guard lock(m_impl->mutex);
-  return m_impl->state.identity;
-}
-
-void DisplaySimulator::SetIdentity(Identity identity) {
-  const std::lock_guard lock(m_impl->mutex);
-  m_impl->state.identity = std::move(identity);
-}
-
-ClockValue DisplaySimulator::Clock() const {
-  const std::lock_guard lock(m_impl->mutex);
-  return m_impl->state.clock.Now();
-}
-
-bool DisplaySimulator::SetClock(const ClockValue& value) {
-  const std::lock_guard lock(m_impl->mutex);
-  return m_impl->state.clock.Set(value);
-}
-
-Faults DisplaySimulator::GetFaults() const {
-  const std::lock_guard lock(m_impl->mutex);
-  return m_impl->state.faults;
-}
-
-void DisplaySimulator::SetFaults(const Faults& faults) {
-  const std::lock_guard lock(m_impl->mutex);
-  m_impl->state.faults = faults;
-}
-
-LineLog DisplaySimulator::Log() const {
-  const std::lock_guard lock(m_impl->mutex);
-  return m_impl->state.log;
 }
 
 } // namespace dz::sim

@@ -7,9 +7,9 @@
 //   sim.Start();
 //   ... open sim.DevicePath() as the serial port ...
 //
-// Every accessor may be called from any thread while the display runs.
+// Every accessor (simulated_display.h) may be called from any thread while the display runs.
 
-#include "sim/display_behaviour.h"
+#include "sim/simulated_display.h"
 
 #include <chrono>
 #include <memory>
@@ -32,40 +32,21 @@ struct SimOptions {
   std::chrono::milliseconds frameGap{500};
 };
 
-class DisplaySimulator {
+class DisplaySimulator final : public SimulatedDisplay {
 public:
   // Opens the pseudo-terminal; throws std::system_error when none can be had and
   // std::invalid_argument for a model that is not a catalog row.
   explicit DisplaySimulator(SimOptions options);
-  ~DisplaySimulator(); // stops
+  ~DisplaySimulator() override; // stops
   DisplaySimulator(const DisplaySimulator&) = delete;
   DisplaySimulator& operator=(const DisplaySimulator&) = delete;
 
-  // The device the program under test opens, e.g. /dev/pts/4.
-  const std::string& DevicePath() const;
+  const std::string& DevicePath() const override;
+  // The system's own lines: the pseudo-terminal is a device like any other.
+  LineFactory Lines(LineFactory others = OpenSystemLine) const override { return others; }
 
-  void Start(); // no effect while running
-  void Stop();  // returns when the thread has ended; the line stays up for another Start
-
-  // Whether the display closed the line (the drop fault); it serves no more after that.
-  bool LineDropped() const;
-
-  DisplayMemory Memory() const;
-  // Throws std::invalid_argument when the sizes do not fit the memory's model.
-  void SetMemory(DisplayMemory memory);
-  // Lays the memory out for another model and makes the display name itself after it.
-  void SetModel(const DisplayModel& model);
-
-  Identity GetIdentity() const;
-  void SetIdentity(Identity identity);
-
-  ClockValue Clock() const;
-  bool SetClock(const ClockValue& value); // false for a value that is no date and time
-
-  Faults GetFaults() const;
-  void SetFaults(const Faults& faults);
-
-  LineLog Log() const;
+  void Start() override;
+  void Stop() override; // returns when the thread has ended; the line stays up for another Start
 
 private:
   struct Impl;

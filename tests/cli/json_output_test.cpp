@@ -1,8 +1,10 @@
-// The built dizazuz-cli with --json and --record against built dizazuz-sim displays, each
-// in a process of its own: what it prints on standard output is read back by Python's
-// json module, as a production line's scripts would read it, and words for people (the
-// information lines and progress) stay on standard error.
+// dizazuz-cli's command lines with --json and --record, run in this process against
+// displays played in process: what the tool prints on standard output is read back by
+// Python's json module, as a production line's scripts would read it, and words for people
+// (the information lines and progress) stay on standard error. The built programs prove
+// the way through real ports in display_process_test.cpp and many_ports_test.cpp.
 
+#include "in_process_cli.h"
 #include "language/national_strings.h"
 #include "platform/file_sha256.h"
 #include "support/child_process.h"
@@ -44,19 +46,16 @@ for doc in docs:
     print(" ".join(out))
 )";
 
-class JsonProcesses : public ::testing::Test {
+class JsonOutput : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(catalog.Open("English", test::BinDir() / "DIZAZUZ.MSG"), CatalogStatus::Ok);
   }
 
   std::string StartDisplay(std::vector<std::string> options = {}) {
-    std::vector<std::string> args{(test::BinDir() / "dizazuz-sim").string(), "--model", "VEK-72"};
+    std::vector<std::string> args{"--model", "VEK-72"};
     args.insert(args.end(), options.begin(), options.end());
-    auto& display = m_displays.emplace_back(std::make_unique<Child>(std::move(args)));
-    EXPECT_TRUE(display->WaitForOutput("\n", std::chrono::seconds(10))) << display->Err();
-    const std::string& out = display->Out();
-    return std::string(out.begin(), std::find(out.begin(), out.end(), '\n'));
+    return m_tool.StartDisplay(args);
   }
 
   fs::path TextsFile(std::string_view name, int count) {
@@ -71,11 +70,10 @@ protected:
     return file;
   }
 
-  static std::unique_ptr<Child> Cli(const std::vector<std::string>& commandLine) {
-    std::vector<std::string> args{(test::BinDir() / "dizazuz-cli").string(), "--language",
-                                  "English"};
+  std::unique_ptr<test::InProcessRun> Cli(const std::vector<std::string>& commandLine) {
+    std::vector<std::string> args{"--language", "English"};
     args.insert(args.end(), commandLine.begin(), commandLine.end());
-    return std::make_unique<Child>(std::move(args));
+    return m_tool.Run(args);
   }
 
   // What kReader makes of `text` (written to a file first): its lines, or "(invalid)".
@@ -102,11 +100,11 @@ protected:
   NationalStringList catalog;
 
 private:
-  std::vector<std::unique_ptr<Child>> m_displays;
+  test::InProcessCli m_tool;
   int m_parsed = 0;
 };
 
-TEST_F(JsonProcesses, AWriteToThreeDisplaysOneFailingGivesALineEachAndARecordLineEach) {
+TEST_F(JsonOutput, AWriteToThreeDisplaysOneFailingGivesALineEachAndARecordLineEach) {
   const fs::path file = TextsFile("texts.txt", 3);
   const fs::path record = dir.Path() / "record.jsonl";
   const std::string first = StartDisplay();
@@ -143,7 +141,7 @@ TEST_F(JsonProcesses, AWriteToThreeDisplaysOneFailingGivesALineEachAndARecordLin
   EXPECT_TRUE(failed[0].ends_with("Z")) << failed[0];
 }
 
-TEST_F(JsonProcesses, EachCommandOnOnePortPrintsOneDocument) {
+TEST_F(JsonOutput, EachCommandOnOnePortPrintsOneDocument) {
   const std::string device = StartDisplay();
   const fs::path file = TextsFile("texts.txt", 2);
   ASSERT_EQ(setenv("DIZAZUZ_COM5", device.c_str(), 1), 0);
@@ -192,7 +190,7 @@ TEST_F(JsonProcesses, EachCommandOnOnePortPrintsOneDocument) {
             std::vector<std::string>{"error.code=usage"});
 }
 
-TEST_F(JsonProcesses, ProgressGoesToStandardErrorOnlyForOnePortInAPipe) {
+TEST_F(JsonOutput, ProgressGoesToStandardErrorOnlyForOnePortInAPipe) {
   const std::string device = StartDisplay();
   const fs::path file = TextsFile("texts.txt", 3);
   auto write = Cli({"write", file.string(), "--port", device});
