@@ -63,24 +63,30 @@ cmake_cross() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "${@:2}"
   cmake --build "$cache/build/$(basename "$1")" -j"$jobs" --target install
 }
-# configure_cross DIR [CONFIGURE_ARGS...]; $after_configure runs in DIR before make.
+# configure_cross DIR [CONFIGURE_ARGS...]; $after_configure runs in DIR before make, which
+# makes $make_targets (default: all) and installs $install_targets (default: install).
 configure_cross() {
   local dir=$1
   shift
   (cd "$dir" && { [[ -x configure ]] || autoreconf -fi; } &&
     PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig ./configure --host=$host --prefix="$prefix" \
       --enable-static --disable-shared "$@" &&
-    eval "${after_configure:-true}" && make -j"$jobs" && make install)
+    eval "${after_configure:-true}" && make -j"$jobs" ${make_targets:-} &&
+    make ${install_targets:-install})
 }
 
 # Static libraries: the package then needs only the compiler's own runtime DLLs.
 configure_cross "$(source_of libcsv)"
 # Without zlib (pkg-config sees only the cache): its configure then still defines
-# HAVE_ZLIB, as 0, which the source tests with #ifdef. It names an event's member
+# HAVE_ZLIB, as 0, which the source asks for with defined(). It names an event's member
 # `environ`, which MinGW's stdlib.h defines as a macro: a header read first takes it away.
 # Its tools need more of POSIX, so only the library is built.
 printf '#include <stdlib.h>\n#undef environ\n' >"$cache/no-environ.h"
-CFLAGS="-O2 -include $cache/no-environ.h" after_configure="sed -i 's/^#define HAVE_ZLIB 0$//' config.h && sed -i 's/^SUBDIRS = .*/SUBDIRS = ./' Makefile" configure_cross "$(source_of libtelnet)"
+CFLAGS="-O2 -include $cache/no-environ.h" \
+  after_configure="sed -i 's/defined(HAVE_ZLIB)/HAVE_ZLIB/' libtelnet.c" \
+  make_targets=libtelnet.la \
+  install_targets="install-libLTLIBRARIES install-includeHEADERS install-pkgconfigDATA" \
+  configure_cross "$(source_of libtelnet)"
 configure_cross "$(source_of nettle)" --disable-assembler --disable-public-key \
   --disable-documentation --disable-openssl
 cmake_cross "$(source_of nlohmann-json3)" -DJSON_BuildTests=OFF
