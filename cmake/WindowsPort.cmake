@@ -19,7 +19,7 @@ set(DIZAZUZ_WINDOWS_SKIPPED_TESTS
   # the recovery store is the window's, and its test kills child processes
   texts/recovery_store_test.cpp
   # their peer is a display on a pseudo-terminal, or the simulator's process; the
-  # Windows serial line is tested against it from Linux (scripts/windows/cli_line_test.sh)
+  # Windows serial line is tested against it from Linux (scripts/windows/cli_wine_test.sh)
   comm/com_port_test.cpp comm/com_port_io_test.cpp comm/port_errors_test.cpp
   comm/vek7x_fault_test.cpp comm/vek7x_simulator_test.cpp comm/vek7x_wire_test.cpp
   # their servers are written with POSIX sockets; the Winsock line is tested through

@@ -1,16 +1,17 @@
 #!/bin/bash
-# dizazuz-cli.exe under Wine against the Linux simulator: detect, write, read and verify
+# dizazuz-cli.exe under Wine: saving through the Windows replacing writer, the settings
+# from the registry, and against the Linux simulator: detect, write, read and verify
 # through a COM port that Wine's Ports key maps to the simulator's pseudo-terminal, and
 # through a socket:// port (socat between 127.0.0.1 and the pseudo-terminal). Each command
 # gets a fresh simulator: Wine cannot set a pseudo-terminal up again once an open has left
 # it set. What the Windows tool writes and reads must be byte for byte what the Linux tool
 # writes and reads.
 #
-#   scripts/windows/cli_line_test.sh WINDOWS_BIN LINUX_BIN
+#   scripts/windows/cli_wine_test.sh WINDOWS_BIN LINUX_BIN
 set -euo pipefail
 
-windows_bin=$1
-linux_bin=$2
+windows_bin=$(cd "$1" && pwd)
+linux_bin=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 texts=$root/examples/texte-de.txt
 model=VEK-72P
@@ -82,6 +83,24 @@ port_of() {
     port=socket://127.0.0.1:$tcp
   fi
 }
+
+# Saving: a new file, then a new version of it put in its place, then a read-only one
+# refused and left as it was; the bytes are those the Linux tool writes.
+linux_cli convert "$texts" linux.txt >/dev/null 2>&1 || fail "the Linux convert"
+mkdir "$work/saved"
+win_cli convert "$texts" saved/texts.txt >/dev/null 2>&1 || fail "convert to a new file"
+cmp "$work/saved/texts.txt" "$work/linux.txt" || fail "the new file differs"
+printf 'old' >"$work/saved/texts.txt"
+win_cli convert "$texts" saved/texts.txt >/dev/null 2>&1 || fail "convert over a file"
+cmp "$work/saved/texts.txt" "$work/linux.txt" || fail "the replaced file differs"
+[[ $(ls -A "$work/saved") == texts.txt ]] || fail "a save left other files: $(ls -A "$work/saved")"
+printf 'old' >"$work/saved/texts.txt"
+chmod a-w "$work/saved/texts.txt" # Wine shows it as read-only
+if win_cli convert "$texts" saved/texts.txt >/dev/null 2>&1; then
+  fail "a read-only file was replaced"
+fi
+[[ $(cat "$work/saved/texts.txt") == old ]] || fail "the refused read-only file changed"
+echo "saving replaces a file in one step and refuses a read-only one"
 
 # The settings come from the registry: the user's key, else the machine's.
 key='SOFTWARE\MorviskControls\DIZAZUZ32\CurrentVersion'
