@@ -4,7 +4,8 @@
 set(DIZAZUZ_WINDOWS_UNPORTED
   # the POSIX sides of what *_win.cpp files give on Windows
   comm/com_port_line.cpp comm/port_holder.cpp comm/serial_device_line.cpp
-  platform/fd_wait.cpp platform/replacing_file.cpp platform/socket_api.cpp
+  platform/fd_wait.cpp platform/followed_links.cpp platform/replacing_file.cpp
+  platform/socket_api.cpp
   # not ported yet: what only the window uses
   platform/leftover_files.cpp texts/recovery_store.cpp)
 

@@ -2,7 +2,10 @@
 # check-layers.sh: fails when a file includes a header of a layer above its own, or when
 # the Qt-free core includes Qt. Each folder may include the folders listed for it.
 # It also holds the document to being the only writer of the window's texts: its headers
-# hand out no collection that can be written, and nothing outside it casts const away.
+# hand out no collection that can be written, and nothing outside it casts const away. And
+# it holds the main window's actions to their owners: only the named command objects make
+# actions (through CommandWindow::AddAction), besides the window's own few and the reopen
+# list's items.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -56,7 +59,18 @@ while IFS= read -r hit; do
   failures=$((failures + 1))
 done < <(grep -rHnE 'const_cast' "$root/src" --include='*.h' --include='*.cpp' |
   grep -v "^$root/src/document/" || true)
+action_makers=" file_commands.cpp exchange_commands.cpp find_commands.cpp display_commands.cpp "
+action_makers+="edit_items.cpp form_layout.cpp form_help_commands.cpp reopen_menu.cpp "
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  if [[ $action_makers != *" $(basename "$file") "* ]]; then
+    echo "actions: ${hit#"$root"/}: only the command objects make the window's actions" >&2
+    failures=$((failures + 1))
+  fi
+done < <(grep -HnE 'new QAction|QAction[[:space:]]*\(|(->|\.)addAction\(|AddAction\(' \
+  "$root"/src/mainwindow/*.cpp "$root"/src/shell/*.cpp 2>/dev/null || true)
 if ((failures)); then
   exit 1
 fi
-echo "layers: every include points downward; only the document writes the texts"
+echo "layers: every include points downward; only the document writes the texts; only the" \
+  "command objects make the window's actions"

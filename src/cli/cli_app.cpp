@@ -6,6 +6,7 @@
 #include "cli/first_error_line.h"
 #include "cli/result_report.h"
 #include "cli/terminal_ui.h"
+#include "common/quoted_input.h"
 #include "dizazuz_version.h"
 #include "language/default_language.h"
 #include "language/national_strings.h"
@@ -77,7 +78,8 @@ std::optional<std::string> UnknownLanguage(const std::string& language) {
       break;
     }
   }
-  return "unknown language " + language + (known.empty() ? "" : "; the languages are: " + known);
+  return "unknown language " + QuotedInput(language) +
+         (known.empty() ? "" : "; the languages are: " + known);
 }
 
 // "help" alone is --help; "help COMMAND" that command's --help.
@@ -88,7 +90,7 @@ int Help(std::span<const std::string> args, std::ostream& out, std::ostream& err
   }
   const CommandEntry* entry = FindCommand(args[0]);
   if (entry == nullptr || args.size() > 1) {
-    return UsageError(err, entry == nullptr ? "help: unknown command " + args[0]
+    return UsageError(err, entry == nullptr ? "help: unknown command " + QuotedInput(args[0])
                                             : std::string{"help takes one COMMAND"});
   }
   out << CommandHelp(*entry);
@@ -113,7 +115,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   }
   const CommandEntry* entry = FindCommand(line->command);
   if (entry == nullptr) {
-    return UsageError(err, "unknown command " + line->command);
+    return UsageError(err, "unknown command " + QuotedInput(line->command));
   }
   CommandArguments commandArgs;
   if (const std::optional<std::string> problem =

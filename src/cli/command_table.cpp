@@ -2,6 +2,7 @@
 
 #include "cli/display_commands.h"
 #include "cli/text_commands.h"
+#include "common/quoted_input.h"
 
 #include <algorithm>
 #include <array>
@@ -332,7 +333,7 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
                    entry.separator ? OptionValue("--separator", args, i) : std::nullopt) {
       parsed.separator = SeparatorNamed(*separator);
       if (!parsed.separator) {
-        return "--separator takes comma, semicolon or tab, not " + *separator;
+        return "--separator takes comma, semicolon or tab, not " + QuotedInput(*separator);
       }
     } else if (arg == "--json" && entry.json) {
       parsed.json = true;
@@ -351,12 +352,12 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");
       }
-      return "unknown option " + arg + " for " + name + "; \"dizazuz-cli " + name +
+      return "unknown option " + QuotedInput(arg) + " for " + name + "; \"dizazuz-cli " + name +
              " --help\" lists its options";
     } else if (parsed.files.size() < entry.files) {
       parsed.files.push_back(arg);
     } else {
-      return "unexpected argument " + arg + " for " + name;
+      return "unexpected argument " + QuotedInput(arg) + " for " + name;
     }
   }
   return Incomplete(entry, parsed);

@@ -9,9 +9,11 @@
 #include "cli/result_report.h"
 #include "cli/text_commands.h"
 #include "comm/com_port.h"
+#include "comm/display_port.h"
 #include "comm/network_port.h"
 #include "comm/network_port_list.h"
 #include "comm/port_names.h"
+#include "common/quoted_input.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
 #include "platform/tick_source.h"
@@ -19,7 +21,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -27,20 +28,6 @@
 namespace dz::cli {
 
 namespace {
-
-// "COMn" in any letter case gives n; anything else nothing.
-std::optional<int> ComNumber(std::string_view port) {
-  if (port.size() < 4 || UpperCaseAscii(port.substr(0, 3)) != "COM") {
-    return std::nullopt;
-  }
-  int number = 0;
-  const auto digits = port.substr(3);
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc{} || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
 
 // The URL of the network port the user keeps under `name` (Preferences).
 std::optional<std::string> StoredNetworkPort(std::string_view name) {
@@ -59,12 +46,7 @@ std::optional<std::string> StoredNetworkPort(std::string_view name) {
 // The port of PORT, or the exit code of the message given instead.
 std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
                                       int& exitCode) {
-  if (const std::optional<int> number = ComNumber(port)) {
-    if (*number < 1 || *number > TComPort::kMaxPorts) {
-      exitCode =
-          UsageError(context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts));
-      return std::nullopt;
-    }
+  if (const std::optional<int> number = ComNumberOf(port)) {
     // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
     std::optional<std::string> device = ComPortNames().DeviceOf(*number);
     if (!device) {
@@ -78,7 +60,7 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
   if (IsNetworkPortName(port)) {
     std::string error;
     if (!ParseNetworkPort(port, error)) {
-      exitCode = UsageError(context.err, std::string{port} + ": " + error);
+      exitCode = UsageError(context.err, QuotedInput(port) + ": " + error);
       return std::nullopt;
     }
     return DisplayPort{std::string{port}, std::string{port}};
@@ -92,10 +74,11 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
       return DisplayPort{std::string{port}, std::move(*device)};
     }
     exitCode = UsageError(
-        context.err, "PORT must be COMn, a device path, a name in /dev/serial/by-id or by-path, "
-                     "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
-                     "kept in Preferences, not " +
-                         std::string{port});
+        context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts) +
+                         ", a device path, a name in /dev/serial/by-id or by-path, "
+                         "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
+                         "kept in Preferences, not " +
+                         QuotedInput(port));
     return std::nullopt;
   }
   return DisplayPort{std::string{port}, std::string{port}};

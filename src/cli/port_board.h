@@ -36,7 +36,7 @@ private:
   void DrawBars();
 
   std::mutex m_mutex;
-  std::ostream& m_out;
+  [[maybe_unused]] std::ostream& m_out; // every line goes to m_err today (see Line)
   std::ostream& m_err;
   bool m_terminal;
   std::vector<Row> m_rows;

@@ -25,14 +25,6 @@ std::string Caption(DialogButton button, const NationalStringList& catalog) {
   return caption;
 }
 
-DialogButton ClosedBoxAnswer(std::span<const DialogButton> buttons) {
-  if (buttons.empty() ||
-      std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end()) {
-    return DialogButton::Cancel;
-  }
-  return buttons.back();
-}
-
 std::string Trimmed(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
   return first == std::string_view::npos ? std::string{} : TrimTrailingSpaces(s.substr(first));
@@ -61,13 +53,13 @@ void TerminalUi::ShowInfo(std::string_view text) {
 }
 
 DialogButton TerminalUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
-                             MessageIcon /*icon*/) {
+                             MessageIcon /*icon*/, DialogButton safe) {
   m_err << TerminalLines(text) << '\n';
   if (buttons.size() <= 1) {
     m_err << std::flush;
     return buttons.empty() ? DialogButton::Cancel : buttons.front();
   }
-  const DialogButton fallback = ClosedBoxAnswer(buttons);
+  const DialogButton fallback = safe;
   if (!m_interactive) {
     m_err << "-> " << Caption(fallback, m_catalog) << '\n' << std::flush;
     return fallback;

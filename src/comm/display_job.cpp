@@ -7,44 +7,12 @@ namespace dz {
 
 namespace {
 
-// The protocol with every notification routed to the job's events.
-class JobVek7x final : public TVek7x {
-public:
-  JobVek7x(const JobPlace& place, TTdTexts& texts)
-      : TVek7x(place.port, texts, place.ui, place.catalog, place.ticks, place.lines),
-        m_events(place.events) {}
-
-  bool OpenLink() override {
-    m_opened = TVek7x::OpenLink();
-    return m_opened;
-  }
-  [[nodiscard]] bool Opened() const { return m_opened; }
-
-  bool ReadProductType(std::uint8_t& productIndex) override {
-    const bool found = TVek7x::ReadProductType(productIndex);
-    if (found) {
-      m_events.ModelFound(productIndex);
-    }
-    return found;
-  }
-
-protected:
-  void DoInfo(std::string_view text) override { m_events.Info(text); }
-  void DoProgress(int index, int count) override { m_events.Progress(index, count); }
-  bool DoCancelQuery() override { return m_events.StopRequested(); }
-  void DoError(std::string_view text, int code) override { m_events.Error(text, code); }
-
-private:
-  JobEvents& m_events;
-  bool m_opened = false;
-};
-
 // A job without texts to go through ends as stopped only when the stop cut its wait short.
-TransferOutcome Unfinished(const JobVek7x& protocol) {
+TransferOutcome Unfinished(const TVek7x& protocol) {
   return protocol.StoppedWaiting() ? TransferOutcome::Stopped : TransferOutcome::Failed;
 }
 
-TransferOutcome Run(JobVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
+TransferOutcome Run(TVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
   return protocol.RunOnLink(
       [&] {
         switch (kind) {
@@ -77,9 +45,11 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   if (verify) {
     display->SetProduct(texts.ProductIndex);
   }
-  JobVek7x protocol{place, verify ? *display : texts};
+  TVek7x protocol{
+      place.port,   verify ? *display : texts, place.ui, place.catalog, place.ticks, place.lines,
+      &place.events};
   result.outcome = Run(protocol, kind, time, result);
-  result.linkOpened = protocol.Opened();
+  result.linkOpened = protocol.LinkOpened();
   if (verify && result.outcome == TransferOutcome::Done) {
     display->SetProduct(display->ProductIndex); // the display may be of another model
     result.differences = FindDifferences(texts, *display);

@@ -23,23 +23,8 @@ class NationalStringList;
 class TTdTexts;
 class UiServices;
 
-class JobEvents {
-public:
-  JobEvents() = default;
-  virtual ~JobEvents() = default;
-  JobEvents(const JobEvents&) = delete;
-  JobEvents& operator=(const JobEvents&) = delete;
-
-  virtual void Info(std::string_view line) = 0;
-  // A failure, or the clock's report that it was set (kClockSetReport); `code` as the
-  // protocol numbers its reports.
-  virtual void Error(std::string_view text, int code) = 0;
-  virtual void Progress(int index, int count) = 0;
-  // Asked between two texts: true ends the run as stopped.
-  virtual bool StopRequested() = 0;
-  // The model the display named, as soon as it is known.
-  virtual void ModelFound(std::uint8_t /*productIndex*/) {}
-};
+// A job's events are its protocol's (comm/td_protocol.h).
+using JobEvents = ProtocolEvents;
 
 // The code with which setting the clock reports success through Error.
 inline constexpr int kClockSetReport = 16;

@@ -1,5 +1,6 @@
 #include "comm/display_port.h"
 
+#include "comm/com_port.h"
 #include "comm/network_port.h"
 #include "common/strings.h"
 
@@ -17,7 +18,7 @@ std::optional<int> ComNumberOf(std::string_view name) {
     return std::nullopt;
   }
   const std::optional<unsigned> number = ParseDecimal(name.substr(3));
-  if (!number || *number == 0 || *number > 1000) {
+  if (!number || *number == 0 || *number > static_cast<unsigned>(TComPort::kMaxPorts)) {
     return std::nullopt;
   }
   return static_cast<int>(*number);

@@ -23,7 +23,8 @@ struct DisplayPort {
 // The port COM`index + 1` (index 0 is COM1), its device looked up when the line opens.
 DisplayPort ComPortNumbered(int index);
 
-// n for a name "COMn" (any letter case, n from 1); nothing for any other name.
+// n for a name "COMn" (any letter case, n from 1 to TComPort::kMaxPorts, the ports the
+// program numbers); nothing for any other name. The one reader of COM names.
 std::optional<int> ComNumberOf(std::string_view name);
 
 // Equal for two names of one device: a local device by the file its path ends at, links

@@ -12,8 +12,9 @@
 
 namespace dz {
 
-TTdProtocol::TTdProtocol(TTdTexts& texts, UiServices& ui, const NationalStringList& catalog)
-    : m_texts(texts), m_ui(ui), m_catalog(catalog) {}
+TTdProtocol::TTdProtocol(TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+                         ProtocolEvents* events)
+    : m_texts(texts), m_ui(ui), m_catalog(catalog), m_events(events) {}
 
 std::string TTdProtocol::Text(std::string_view key) const {
   return m_catalog.Lookup(key);
@@ -36,6 +37,9 @@ bool TTdProtocol::IdentifyDisplay() {
   }
   std::uint8_t product = m_texts.ProductIndex;
   const bool identified = ReadProductType(product);
+  if (identified && m_events != nullptr) {
+    m_events->ModelFound(product);
+  }
   m_texts.SetProduct(product, m_texts.LineWidth);
   return identified;
 }
@@ -69,24 +73,24 @@ bool TTdProtocol::ReadProductType(std::uint8_t& /*productIndex*/) {
 }
 
 void TTdProtocol::DoInfo(std::string_view text) {
-  if (OnInfo) {
-    OnInfo(text);
+  if (m_events != nullptr) {
+    m_events->Info(text);
   }
 }
 
 void TTdProtocol::DoProgress(int index, int count) {
-  if (OnProgress) {
-    OnProgress(index, count);
+  if (m_events != nullptr) {
+    m_events->Progress(index, count);
   }
 }
 
 bool TTdProtocol::DoCancelQuery() {
-  return OnCancelQuery ? OnCancelQuery() : false;
+  return m_events != nullptr && m_events->StopRequested();
 }
 
 void TTdProtocol::DoError(std::string_view text, int code) {
-  if (OnError) {
-    OnError(text, code);
+  if (m_events != nullptr) {
+    m_events->Error(text, code);
   } else {
     m_ui.ShowInfo(text);
   }
@@ -261,6 +265,7 @@ TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& j
   };
   TransferOutcome outcome = TransferOutcome::Failed;
   const bool opened = guarded([this] { return OpenLink(); }, false);
+  m_linkOpened = opened;
   if (opened) {
     outcome = guarded(job, TransferOutcome::Failed);
   }

@@ -6,8 +6,8 @@
 //
 // Every per-item operation takes an in/out `failed` flag; the procedures stop once it is
 // set, and an operation that fails has already told why through DoError. The
-// notifications (DoInfo, DoProgress, DoCancelQuery, DoError) run on the calling thread;
-// each window or console derives a small subclass that routes them where they belong.
+// notifications (DoInfo, DoProgress, DoCancelQuery, DoError and the model found) run on
+// the calling thread and go to the one sink of events the protocol was made with.
 
 #include "comm/clock_time.h"
 
@@ -37,12 +37,33 @@ enum class TransferDirection { Download, Upload };
 // text the collection cannot put in display form) and was caught by RunOnLink.
 inline constexpr int kErrorEscaped = 18;
 
+// Where a protocol's notifications go, on the thread that runs it.
+class ProtocolEvents {
+public:
+  ProtocolEvents() = default;
+  virtual ~ProtocolEvents() = default;
+  ProtocolEvents(const ProtocolEvents&) = delete;
+  ProtocolEvents& operator=(const ProtocolEvents&) = delete;
+
+  virtual void Info(std::string_view line) = 0;
+  // A failure, or the clock's report that it was set (kClockSetReport); `code` as the
+  // protocol numbers its reports.
+  virtual void Error(std::string_view text, int code) = 0;
+  virtual void Progress(int index, int count) = 0;
+  // Asked between two texts: true ends the run as stopped.
+  virtual bool StopRequested() = 0;
+  // The model the display named, as soon as it is known.
+  virtual void ModelFound(std::uint8_t /*productIndex*/) {}
+};
+
 class TTdProtocol {
 public:
   // `texts` is the collection that is written or read, `ui` shows the refusal of an
-  // incompatible display and, when DoError is not overridden, the error reports, and
-  // `catalog` words every line and message. All three must outlive the protocol.
-  TTdProtocol(TTdTexts& texts, UiServices& ui, const NationalStringList& catalog);
+  // incompatible display and, without `events`, the error reports, and `catalog` words
+  // every line and message; `events` takes every notification. All must outlive the
+  // protocol.
+  TTdProtocol(TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
+              ProtocolEvents* events = nullptr);
   virtual ~TTdProtocol() = default;
   TTdProtocol(const TTdProtocol&) = delete;
   TTdProtocol& operator=(const TTdProtocol&) = delete;
@@ -75,30 +96,25 @@ public:
   virtual bool ReadProductType(std::uint8_t& productIndex);
 
   // Opens the link, runs `job` when it opened, and closes the link on every path (after a
-  // failed open only when `closeUnopened`). An exception escaping the job or the link
-  // operations is reported through DoError with kErrorEscaped and gives Failed: a run
-  // never ends in a crash.
+  // failed open only when `closeUnopened`); LinkOpened says afterwards whether it opened. An
+  // exception escaping the job or the link operations is reported through DoError with
+  // kErrorEscaped and gives Failed: a run never ends in a crash.
   TransferOutcome RunOnLink(const std::function<TransferOutcome()>& job, bool closeUnopened = true);
 
   // Whether the last identification or clock exchange ended because a stop was asked
   // while it waited for the display.
   [[nodiscard]] bool StoppedWaiting() const { return m_stoppedWaiting; }
+  [[nodiscard]] bool LinkOpened() const { return m_linkOpened; }
 
   // The number of the text being transferred by the running procedure.
   [[nodiscard]] int CurrentText() const { return m_currentText; }
   [[nodiscard]] TTdTexts& Texts() const { return m_texts; }
 
-  // Handlers the default notifications call when they are set.
-  std::function<void(std::string_view)> OnInfo;
-  std::function<void(int, int)> OnProgress;
-  std::function<bool()> OnCancelQuery;
-  std::function<void(std::string_view, int)> OnError;
-
 protected:
   virtual void DoInfo(std::string_view text);
   virtual void DoProgress(int index, int count);
   virtual bool DoCancelQuery();
-  // Without an OnError handler the text is shown in a message box; the code is dropped.
+  // Without a sink of events the text is shown in a message box; the code is dropped.
   virtual void DoError(std::string_view text, int code);
 
   // DoError for a real failure: the running procedure will not end as Done.
@@ -129,9 +145,11 @@ private:
   TTdTexts& m_texts;
   UiServices& m_ui;
   const NationalStringList& m_catalog;
+  ProtocolEvents* m_events;
   int m_currentText = 0;
   bool m_shortfall = false;
   bool m_stoppedWaiting = false;
+  bool m_linkOpened = false;
 };
 
 } // namespace dz

@@ -29,9 +29,11 @@ public:
   // up as for a display that does not answer.
   static constexpr int kMaxMalformedIdentifyReplies = 10;
 
-  // The port is set up but not opened; its line comes from `lines` at every open.
+  // The port is set up but not opened; its line comes from `lines` at every open, and
+  // every notification goes to `events` (see TTdProtocol).
   TVek7x(DisplayPort port, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
-         TickSource& ticks = SystemTicks(), LineFactory lines = OpenSystemLine);
+         TickSource& ticks = SystemTicks(), LineFactory lines = OpenSystemLine,
+         ProtocolEvents* events = nullptr);
 
   // The information lines of opening and closing name the port as the user did, followed
   // by the device or URL it stands for where that is another name.

@@ -28,8 +28,8 @@ constexpr std::uint64_t kArrivalSlackMs = 2;
 } // namespace
 
 TVek7x::TVek7x(DisplayPort port, TTdTexts& texts, UiServices& ui, const NationalStringList& catalog,
-               TickSource& ticks, LineFactory lines)
-    : TTdProtocol(texts, ui, catalog), m_port(std::move(port)),
+               TickSource& ticks, LineFactory lines, ProtocolEvents* events)
+    : TTdProtocol(texts, ui, catalog, events), m_port(std::move(port)),
       m_serialPort(ticks, std::move(lines)), m_ticks(ticks) {
   m_serialPort.SetBaudRate(TBaudRate::br1200);
   m_serialPort.SetDataBits(TDataBits::dbEight);

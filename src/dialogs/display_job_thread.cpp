@@ -59,9 +59,9 @@ public:
     Note(m_firstShown, text);
     m_target.ShowInfo(text);
   }
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override {
-    return m_target.Ask(text, buttons, icon);
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons, MessageIcon icon,
+                   DialogButton safe) override {
+    return m_target.Ask(text, buttons, icon, safe);
   }
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override {
     return m_target.AskOpenFileName(request);
@@ -124,7 +124,9 @@ private:
 };
 
 DisplayJobThread::DisplayJobThread(QObject& window, UiServices& ui, TickSource& ticks)
-    : m_window(window), m_jobUi(ui, window), m_systemTicks(ticks) {}
+    : m_jobUi(ui, m_windowSide), m_systemTicks(ticks) {
+  m_windowSide.moveToThread(window.thread());
+}
 
 DisplayJobThread::~DisplayJobThread() {
   Shut();
@@ -135,14 +137,13 @@ void DisplayJobThread::Run(JobOrder order) {
     m_shut = false;
     m_jobUi.Attach();
     m_ticks = std::make_unique<job_thread::StoppableTicks>(m_systemTicks);
-    m_worker = std::make_unique<QObject>();
+    m_worker = std::make_unique<HandOffTarget>();
     m_worker->moveToThread(&m_thread);
     m_thread.start();
   }
   m_stop = false;
   ++m_pending;
-  QMetaObject::invokeMethod(
-      m_worker.get(), [this, order = std::move(order)] { Work(order); }, Qt::QueuedConnection);
+  m_worker->Post([this, order = std::move(order)] { Work(order); });
 }
 
 void DisplayJobThread::CutWaits() {
@@ -187,7 +188,7 @@ void DisplayJobThread::HandOff(const std::function<void()>& work) {
   if (m_shut) {
     return;
   }
-  RunOnThreadOf(m_window, [this, &work] {
+  m_windowSide.RunAndWait([this, &work] {
     if (!m_shut) {
       work();
     }
@@ -201,16 +202,13 @@ void DisplayJobThread::Shut() {
   m_shut = true;
   m_stop = true;
   m_jobUi.Detach();
-  QMetaObject::invokeMethod(
-      m_worker.get(),
-      [this] {
-        MarkWorkerEnd(&m_thread);
-        QThread::currentThread()->quit();
-      },
-      Qt::QueuedConnection);
+  m_worker->Post([this] {
+    MarkWorkerEnd(&m_thread);
+    QThread::currentThread()->quit();
+  });
   // A hand-off the job posted before it saw the shut still has to run here.
   while (!m_thread.wait(10)) {
-    QCoreApplication::sendPostedEvents(&m_window, QEvent::MetaCall);
+    m_windowSide.RunPosted();
   }
   MarkWorkerJoined(&m_thread);
   m_worker.reset();

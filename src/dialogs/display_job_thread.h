@@ -17,6 +17,7 @@
 #include "comm/display_job.h"
 #include "comm/display_port.h"
 #include "dialogs/gui_thread_ui.h"
+#include "dialogs/hand_off.h"
 #include "texts/td_abstract_texts.h"
 
 #include <QObject>
@@ -109,12 +110,12 @@ private:
   // Runs `work` on the window thread and waits for it; dropped once shut.
   void HandOff(const std::function<void()>& work);
 
-  QObject& m_window;
+  HandOffTarget m_windowSide; // on the window thread, where hand-offs run
   GuiThreadUi m_jobUi;
   TickSource& m_systemTicks;
   std::unique_ptr<job_thread::StoppableTicks> m_ticks;
   QThread m_thread;
-  std::unique_ptr<QObject> m_worker; // lives on m_thread
+  std::unique_ptr<HandOffTarget> m_worker; // lives on m_thread
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_shut{false};
   int m_pending = 0; // on the window thread

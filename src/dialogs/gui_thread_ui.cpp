@@ -1,35 +1,12 @@
 #include "dialogs/gui_thread_ui.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QObject>
-#include <QThread>
+#include "dialogs/hand_off.h"
 
 namespace dz {
 
-void RunOnThreadOf(QObject& context, const std::function<void()>& work) {
-  if (QThread::currentThread() == context.thread()) {
-    work();
-    return;
-  }
-  QMetaObject::invokeMethod(
-      &context, [&work] { work(); }, Qt::BlockingQueuedConnection);
-}
-
-void EndWorker(QThread& worker, GuiThreadUi& ui, QObject& context) {
-  if (!worker.isRunning()) {
-    return;
-  }
-  ui.Detach();
-  worker.requestInterruption();
-  while (!worker.wait(10)) {
-    QCoreApplication::sendPostedEvents(&context, QEvent::MetaCall);
-  }
-}
-
 void GuiThreadUi::Forward(const std::function<void()>& work) {
   if (!m_detached) {
-    RunOnThreadOf(m_context, [this, &work] {
+    m_window.RunAndWait([this, &work] {
       if (!m_detached) {
         work();
       }
@@ -42,9 +19,9 @@ void GuiThreadUi::ShowInfo(std::string_view text) {
 }
 
 DialogButton GuiThreadUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
-                              MessageIcon icon) {
-  DialogButton answer = DialogButton::Cancel;
-  Forward([&] { answer = m_target.Ask(text, buttons, icon); });
+                              MessageIcon icon, DialogButton safe) {
+  DialogButton answer = safe;
+  Forward([&] { answer = m_target.Ask(text, buttons, icon, safe); });
   return answer;
 }
 

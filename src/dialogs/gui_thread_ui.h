@@ -10,35 +10,24 @@
 #include <atomic>
 #include <functional>
 
-class QObject;
-class QThread;
-
 namespace dz {
 
-// Runs `work` on the thread of `context` and returns when it has run: at once when the
-// caller is on that thread already.
-void RunOnThreadOf(QObject& context, const std::function<void()>& work);
-
-class GuiThreadUi;
-
-// Ends `worker` when its window goes away while it runs (the program is being torn
-// down): asks it to stop, runs the hand-offs it posts to `context` with `ui` detached, so
-// nothing is shown, and returns once it has ended.
-void EndWorker(QThread& worker, GuiThreadUi& ui, QObject& context);
+class HandOffTarget;
 
 // The UiServices a worker's protocol object uses: every request is handed to the window
 // thread and answered there by `target`. After Detach (the dialog is going away) requests
 // are answered at once without showing anything.
 class GuiThreadUi : public UiServices {
 public:
-  GuiThreadUi(UiServices& target, QObject& context) : m_target(target), m_context(context) {}
+  // `window` lives on the window thread.
+  GuiThreadUi(UiServices& target, HandOffTarget& window) : m_target(target), m_window(window) {}
 
   void Detach() { m_detached = true; }
   void Attach() { m_detached = false; }
 
   void ShowInfo(std::string_view text) override;
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override;
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons, MessageIcon icon,
+                   DialogButton safe) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override;
   void Beep() override;
@@ -50,7 +39,7 @@ private:
   void Forward(const std::function<void()>& work);
 
   UiServices& m_target;
-  QObject& m_context;
+  HandOffTarget& m_window;
   std::atomic<bool> m_detached{false};
 };
 

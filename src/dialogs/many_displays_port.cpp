@@ -8,12 +8,9 @@
 namespace dz {
 
 DialogButton NoteUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
-                         MessageIcon /*icon*/) {
+                         MessageIcon /*icon*/, DialogButton safe) {
   Note(text);
-  if (std::ranges::find(buttons, DialogButton::Cancel) != buttons.end() || buttons.empty()) {
-    return DialogButton::Cancel;
-  }
-  return buttons.back();
+  return buttons.empty() ? DialogButton::Cancel : safe;
 }
 
 void NoteUi::Note(std::string_view text) {

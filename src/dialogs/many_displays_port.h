@@ -46,8 +46,8 @@ struct ComparedDisplay {
 class NoteUi final : public UiServices {
 public:
   void ShowInfo(std::string_view text) override { Note(text); }
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override;
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons, MessageIcon icon,
+                   DialogButton safe) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& /*request*/) override {
     return std::nullopt;
   }

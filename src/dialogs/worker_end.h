@@ -34,4 +34,18 @@ inline void MarkWorkerJoined([[maybe_unused]] void* worker) {
 #endif
 }
 
+// A hand-off between threads through Qt's event queue: everything it carries is written
+// before MarkHandedOver, and read after MarkTakenOver on the other thread.
+inline void MarkHandedOver([[maybe_unused]] void* handOff) {
+#ifdef DZ_THREAD_SANITIZER
+  __tsan_release(handOff);
+#endif
+}
+
+inline void MarkTakenOver([[maybe_unused]] void* handOff) {
+#ifdef DZ_THREAD_SANITIZER
+  __tsan_acquire(handOff);
+#endif
+}
+
 } // namespace dz

@@ -157,7 +157,8 @@ bool CreateNationalStrings(NationalStringList& catalog, std::string_view languag
     return true;
   }
   constexpr std::array buttons{DialogButton::Ok};
-  ui.Ask(CatalogFailureMessage(status, language, fileName), buttons, MessageIcon::Error);
+  ui.Ask(CatalogFailureMessage(status, language, fileName), buttons, MessageIcon::Error,
+         DialogButton::Ok);
   return false;
 }
 

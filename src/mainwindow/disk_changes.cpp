@@ -6,6 +6,8 @@
 #include "common/strings.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
+#include "mainwindow/window_questions.h"
 #include "platform/ui_services.h"
 #include "texts/td_texts.h"
 
@@ -31,9 +33,8 @@ bool SameBytes(const std::optional<FileIdentity>& a, const std::optional<FileIde
 } // namespace
 
 DiskChanges::DiskChanges(TextDocument& document, UiServices& ui, const NationalStringList& catalog,
-                         Reload reload, std::function<void()> saveAs)
-    : m_document(document), m_ui(ui), m_catalog(catalog), m_reload(std::move(reload)),
-      m_saveAs(std::move(saveAs)) {
+                         CommandWindow& window)
+    : m_document(document), m_ui(ui), m_catalog(catalog), m_window(window) {
   connect(&m_watcher, &DiskWatcher::MayHaveChanged, this, &DiskChanges::MayHaveChanged);
 }
 
@@ -42,6 +43,13 @@ void DiskChanges::Remember() {
   m_seen = name.empty() ? std::nullopt : FileIdentity::Of(name);
   m_declined.reset();
   m_watcher.Watch(name);
+}
+
+void DiskChanges::RememberAsSeen(const std::optional<FileIdentity>& seen) {
+  Remember();
+  if (seen && !m_document.FileName().empty()) {
+    m_seen = seen;
+  }
 }
 
 bool DiskChanges::FileAsSeen() const {
@@ -71,23 +79,23 @@ void DiskChanges::MayHaveChanged() {
   if (SameBytes(now, m_declined)) {
     return;
   }
-  const bool unsaved = m_document.Unsaved();
+  // Typing still in the box counts: "load it again" would throw it away.
+  const bool unsaved = m_window.TextsUnsaved();
   const std::string question = ExpandLineBreaks(
       m_catalog.LookupFormat(unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {name}));
-  const DialogButton withEdits[] = {DialogButton::Yes, DialogButton::No, DialogButton::SaveAs};
-  const DialogButton withoutEdits[] = {DialogButton::Yes, DialogButton::No};
-  const DialogButton answer = unsaved ? m_ui.Ask(question, withEdits, MessageIcon::Warning)
-                                      : m_ui.Ask(question, withoutEdits, MessageIcon::Question);
+  const DialogButton answer =
+      unsaved ? questions::kDiskChangedWithEdits.Ask(m_ui, question, MessageIcon::Warning)
+              : questions::kDiskChanged.Ask(m_ui, question, MessageIcon::Question);
   if (answer == DialogButton::Yes) {
     BusyCursor busy(m_ui);
     if (const auto loaded = m_document.ReadFile(name)) {
-      m_reload(*loaded, name);
+      m_window.TakeTexts(*loaded, name, false);
     }
     return;
   }
   m_declined = now;
   if (answer == DialogButton::SaveAs) {
-    m_saveAs();
+    emit SaveAsChosen();
   }
 }
 
@@ -96,9 +104,9 @@ bool DiskChanges::MayOverwrite() {
   if (CompareWithDisk(m_seen, name) != DiskChange::Changed) {
     return true;
   }
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_ui.Ask(ExpandLineBreaks(m_catalog.LookupFormat("sFileChangedOverwrite", {name})),
-                  buttons, MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kOverwriteChanged.Ask(
+             m_ui, ExpandLineBreaks(m_catalog.LookupFormat("sFileChangedOverwrite", {name})),
+             MessageIcon::Warning) == DialogButton::Yes;
 }
 
 } // namespace dz

@@ -8,34 +8,40 @@
 
 #include <QObject>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace dz {
 
+class CommandWindow;
 class NationalStringList;
 class TextDocument;
-class TTdTexts;
 class UiServices;
 
 class DiskChanges : public QObject {
   Q_OBJECT
 
 public:
-  // `reload` takes the file's new texts in place of the document's; `saveAs` runs the Save
-  // As command when the user keeps their texts under another name.
-  using Reload = std::function<void(const TTdTexts& texts, const std::string& fileName)>;
+  // `window` takes the file's new texts in place of the document's and says whether the
+  // texts shown are unsaved, typing still in the box included.
   DiskChanges(TextDocument& document, UiServices& ui, const NationalStringList& catalog,
-              Reload reload, std::function<void()> saveAs);
+              CommandWindow& window);
 
   // The document's file as it is now counts as what the document last saw there.
   void Remember();
+  // What an earlier run saw there counts instead (restored texts): a change made since is
+  // then one that a save asks about. Without it, the file as it is now counts.
+  void RememberAsSeen(const std::optional<FileIdentity>& seen);
+  [[nodiscard]] const std::optional<FileIdentity>& Seen() const { return m_seen; }
   // Before a save over the document's file: asks when someone else has changed it since
   // it was last read or written here. True when the save may go on.
   bool MayOverwrite();
   // Whether the document's file holds the bytes last read or written there.
   [[nodiscard]] bool FileAsSeen() const;
+
+signals:
+  // The user keeps their texts under another name: Save As runs.
+  void SaveAsChosen();
 
 private:
   void MayHaveChanged();
@@ -43,8 +49,7 @@ private:
   TextDocument& m_document;
   UiServices& m_ui;
   const NationalStringList& m_catalog;
-  Reload m_reload;
-  std::function<void()> m_saveAs;
+  CommandWindow& m_window;
   DiskWatcher m_watcher;
   std::optional<FileIdentity> m_seen;
   std::optional<FileIdentity> m_declined; // a change the user chose to keep theirs over

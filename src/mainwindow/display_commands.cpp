@@ -7,25 +7,85 @@
 #include "dialogs/up_download_dlg.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "mainwindow/differences_dialog.h"
+#include "mainwindow/disk_changes.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
+#include "mainwindow/window_questions.h"
 #include "platform/file_sha256.h"
 #include "platform/ui_services.h"
 #include "texts/display_characters.h"
+#include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "texts/texts_not_carried.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace dz {
 
 DisplayCommands::DisplayCommands(DisplayCommandsPlace place)
-    : QObject(&place.window), m_place(std::move(place)) {}
+    : QObject(&place.window.Window()), m_place(place) {
+  CreateActions();
+}
+
+void DisplayCommands::CreateActions() {
+  CommandWindow& window = m_place.window;
+  const auto add = [this, &window](const ActionSpec& spec, MenuPlace place,
+                                   void (DisplayCommands::*run)()) {
+    QAction* action = window.AddAction(spec, place);
+    connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    return action;
+  };
+  QAction* read = add({"FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
+                       QKeySequence(Qt::CTRL | Qt::Key_R)},
+                      MenuPlace::FileOpen, &DisplayCommands::ReadFromDisplay);
+  QAction* write = add({"FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
+                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)},
+                       MenuPlace::FileSave, &DisplayCommands::WriteToDisplay);
+  QAction* compare = add({"FileCompareWithTextdisplay", "&Compare with Textdisplay",
+                          "display_compare", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+                         MenuPlace::FileSave, &DisplayCommands::CompareWithDisplay);
+  add({"FileSaveToManyTextdisplays", "Save to Se&veral Textdisplays..."}, MenuPlace::FileSave,
+      &DisplayCommands::WriteToManyDisplays);
+  add({"FileCompareWithManyTextdisplays", "Compare with Several Te&xtdisplays..."},
+      MenuPlace::FileSave, &DisplayCommands::CompareWithManyDisplays);
+  // The display commands share Ctrl+Alt with Save to Textdisplay; Ctrl+Alt+D and Ctrl+Alt+T
+  // belong to many desktops (show the desktop, open a terminal), so Detect is I (identify)
+  // and the clock K.
+  QAction* detect = add({"actDetectDisplayType", "&Detect Display", "display_detect",
+                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I)},
+                        MenuPlace::FileSave, &DisplayCommands::DetectDisplayType);
+  // The clock's command in the File menu, with a shortcut, for a model that has a clock.
+  m_setClock = window.AddAction({"DisplaySetClock1", "Set Realtime &Clock...", nullptr,
+                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)},
+                                MenuPlace::FileSave);
+  connect(m_setClock, &QAction::triggered, this, [this] {
+    if (HasClock()) {
+      ShowClock();
+    }
+  });
+  for (QObject* shown : m_setClock->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(shown)) {
+      connect(menu, &QMenu::aboutToShow, this, [this] { m_setClock->setEnabled(HasClock()); });
+    }
+  }
+  window.AddToolButton(read, ToolPlace::Display, "ButtonReadFromTextDisplay");
+  window.AddToolButton(write, ToolPlace::Display, "ButtonSaveToTextDisplay");
+  window.AddToolButton(compare, ToolPlace::Display, "ButtonCompareWithTextDisplay");
+  window.AddToolButton(detect, ToolPlace::Model, "ButtonDetectDisplayType");
+}
+
+bool DisplayCommands::HasClock() const {
+  return ProductRecord(m_place.document.Texts().ProductIndex).HasClock;
+}
 
 void DisplayCommands::SetDialogs(TUpDownloadDlg* upDownload, TClockDialog* clock,
                                  TDlgDetectDisplayType* detect) {
@@ -40,8 +100,7 @@ void DisplayCommands::SetDialogs(DialogMakers makers) {
   m_detectDialog.SetMaker(std::move(makers.detect));
 }
 
-void DisplayCommands::SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks,
-                                           LineFactory lines) {
+void DisplayCommands::SetManyDisplaysTicks(ManyDisplaysDlg::TicksForPort ticks, LineFactory lines) {
   m_manyDisplaysTicks = std::move(ticks);
   m_manyDisplaysLines = std::move(lines);
 }
@@ -50,7 +109,7 @@ std::optional<DisplayPort> DisplayCommands::PortFor(const QObject* dialog) {
   if (dialog == nullptr) {
     return std::nullopt;
   }
-  return m_place.choosePort();
+  return m_place.window.ChosenPort();
 }
 
 // Texts holding characters the display cannot show as text would show other characters or
@@ -65,8 +124,8 @@ bool DisplayCommands::GoesOnDespiteUndisplayable() {
   const std::string question = catalog.LookupFormat(
       "sUndisplayableAsk", {TextNumberList(TextNumbersOf(found)),
                             UndisplayablePlace(found.front().text, found.front().at, catalog)});
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return m_place.ui.Ask(question, buttons, MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kUndisplayable.Ask(m_place.ui, question, MessageIcon::Warning) ==
+         DialogButton::Yes;
 }
 
 DisplayCommands::Place DisplayCommands::UserPlace() const {
@@ -102,7 +161,7 @@ void DisplayCommands::ReadFromDisplay() {
     return;
   }
   // The read may replace the texts: unsaved ones are offered for saving first.
-  if (!m_place.mayReplaceTexts()) {
+  if (!m_place.window.MayReplaceTexts()) {
     return;
   }
   // Only a complete read replaces the texts, as one step of a fresh history whose undo
@@ -123,7 +182,7 @@ std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog
     return std::nullopt;
   }
   // What the box still holds is part of what is written or compared.
-  m_place.textPage.StoreBoxText();
+  m_place.window.StoredTexts();
   if (!GoesOnDespiteUndisplayable()) {
     return std::nullopt;
   }
@@ -166,9 +225,9 @@ void DisplayCommands::CompareWithDisplay() {
   TTdTexts display{m_place.ui, m_place.catalog};
   display.SetContent(compared->display);
   if (m_differencesDlg == nullptr) {
-    m_differencesDlg = new DifferencesDialog(m_place.catalog, &m_place.window);
+    m_differencesDlg = new DifferencesDialog(m_place.catalog, &m_place.window.Window());
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this,
-            [this](int index) { m_place.selectText(index); });
+            [this](int index) { m_place.window.SelectText(index); });
   }
   m_differencesDlg->ShowDifferences(texts, display, compared->differences);
 }
@@ -191,7 +250,7 @@ void DisplayCommands::DetectDisplayType() {
     return;
   }
   // The adaptation reloads the box: an edit still open in it is stored first.
-  m_place.textPage.StoreBoxText();
+  m_place.window.StoredTexts();
   const Place place = UserPlace();
   // The job works on a copy; the texts take the display's model, as one step of the
   // history, unsaved until saved, as a change in the product selector.
@@ -216,20 +275,20 @@ void DisplayCommands::SayWhatWasDetected(int reported) {
     status += ' ' + shownAs;
   }
   m_place.productSelector.setToolTip(QString::fromStdString(shownAs));
-  m_place.showStatus(QString::fromStdString(status));
+  m_place.window.ShowStatus(QString::fromStdString(status));
 }
 
 // The dialog reads the texts once per start, into each port's own copy: the window's
 // texts, their history and their unsaved state stay as they are.
 void DisplayCommands::RunManyDisplays(bool write) {
-  m_place.textPage.StoreBoxText(); // what the box still holds is part of what is run
+  m_place.window.StoredTexts(); // what the box still holds is part of what is run
   if (!GoesOnDespiteUndisplayable()) {
     return;
   }
   const Place place = UserPlace();
   // A text the user chose in a list of differences is where they go on, not where they were.
   bool textChosen = false;
-  ManyDisplaysDlg dialog{m_place.catalog, &m_place.window, m_manyDisplaysTicks,
+  ManyDisplaysDlg dialog{m_place.catalog, &m_place.window.Window(), m_manyDisplaysTicks,
                          m_manyDisplaysLines};
   // A record that could not be added is told once, when the window has closed: a box per
   // port would stand between the user and the ports still running.
@@ -249,7 +308,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
       differences = new DifferencesDialog(m_place.catalog, &owner);
       connect(differences, &DifferencesDialog::TextChosen, &owner, [this, &textChosen](int index) {
         textChosen = true;
-        m_place.selectText(index);
+        m_place.window.SelectText(index);
       });
     }
     TTdTexts fileTexts{m_place.ui, m_place.catalog};
@@ -259,7 +318,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
     differences->ShowDifferences(fileTexts, displayTexts, compared.differences, port);
   });
   dialog.Run(write ? ManyDisplaysJob::Write : ManyDisplaysJob::Compare,
-             m_place.document.Texts().Content(), m_place.listPorts());
+             m_place.document.Texts().Content(), m_place.window.ListedPorts());
   if (!textChosen) {
     ReturnTo(place);
   }
@@ -270,7 +329,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
 
 DisplayCommands::Source DisplayCommands::TextsSource() const {
   Source source{m_place.document.FileName(), std::nullopt};
-  if (!source.file.empty() && m_place.textsAreTheFiles()) {
+  if (!source.file.empty() && !m_place.window.TextsUnsaved() && m_place.diskChanges.FileAsSeen()) {
     source.sha256 = FileSha256(source.file);
   }
   return source;
@@ -278,7 +337,7 @@ DisplayCommands::Source DisplayCommands::TextsSource() const {
 
 std::optional<std::string> DisplayCommands::Record(TransferRecord record,
                                                    const Source& source) const {
-  const std::string file = m_place.recordFile();
+  const std::string& file = m_place.recordFile;
   if (file.empty()) {
     return std::nullopt;
   }
@@ -303,7 +362,7 @@ void DisplayCommands::RecordLastRun(const TUpDownloadDlg& dialog, const Source& 
 void DisplayCommands::SayNotRecorded(const std::string& why) {
   const DialogButton ok[] = {DialogButton::Ok};
   m_place.ui.Ask(ExpandLineBreaks(m_place.catalog.LookupFormat("sTransferRecordFailed", {why})), ok,
-                 MessageIcon::Warning);
+                 MessageIcon::Warning, DialogButton::Ok);
 }
 
 void DisplayCommands::WriteToManyDisplays() {

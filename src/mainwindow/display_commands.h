@@ -1,31 +1,32 @@
 #pragma once
 
-// The main window's commands that talk to the display, each through its modal dialog:
-// read, write, compare, detection, the clock, and several displays at once. They work on
-// the window's document and on the port chosen in its selector, named in the dialogs as the
+// The main window's commands that talk to the display, each through its modal dialog, with
+// their actions: read, write, compare, detection, the clock, and several displays at once. They
+// work on the window's document and on the port chosen in its selector, named in the dialogs as the
 // selector lists it, and keep the user's place in the texts wherever the texts stay.
 
 #include "comm/display_port.h"
 #include "comm/line_factory.h"
 #include "comm/port_names.h"
 #include "comm/transfer_record.h"
+#include "dialogs/many_displays_dlg.h"
 #include "mainwindow/window_on_demand.h"
 
 #include <QObject>
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QAction;
 class QComboBox;
-class QString;
-class QWidget;
 
 namespace dz {
 
+class CommandWindow;
 class DifferencesDialog;
+class DiskChanges;
 class NationalStringList;
 class TClockDialog;
 class TDlgDetectDisplayType;
@@ -37,35 +38,25 @@ class UiServices;
 
 // What the commands need of the window. Everything must outlive the commands.
 struct DisplayCommandsPlace {
-  QWidget& window;
+  CommandWindow& window;
   TextDocument& document;
   TextPage& textPage;
   UiServices& ui;
   const NationalStringList& catalog;
-  // The port chosen now, checked against the machine's ports; nothing when the user has
-  // been told why there is none.
-  std::function<std::optional<DisplayPort>()> choosePort;
-  // Whether the texts may be replaced: nothing unsaved, or the user saved or dropped it.
-  std::function<bool()> mayReplaceTexts;
-  // Every port the selector offers, looked up again.
-  std::function<std::vector<ComPortEntry>()> listPorts;
   // The model selector, whose tooltip says how it shows a model detected.
   QComboBox& productSelector;
-  // Shows a line in the status bar.
-  std::function<void(const QString&)> showStatus;
-  // Turns to the text page and shows text `index`, as a click on its row would.
-  std::function<void(int index)> selectText;
   // The transfer record's file, to which each read, write and comparison adds a line per
   // display; empty when no record is kept.
-  std::function<std::string()> recordFile;
-  // Whether the texts are, byte for byte, those of the document's file as it is on disk.
-  std::function<bool()> textsAreTheFiles;
+  const std::string& recordFile;
+  // Whether the document's file on disk is, byte for byte, the one it last read or wrote.
+  const DiskChanges& diskChanges;
 };
 
 class DisplayCommands : public QObject {
   Q_OBJECT
 
 public:
+  // Makes the display commands' actions on the window.
   explicit DisplayCommands(DisplayCommandsPlace place);
 
   // The dialogs, made after the window, or the makers that make each when its command
@@ -79,7 +70,7 @@ public:
   void SetDialogs(DialogMakers makers);
   // The clock each port of the several-displays commands runs on, and where their lines
   // come from; the system's clock and lines unless set.
-  void SetManyDisplaysTicks(std::function<TickSource&(std::size_t)> ticks,
+  void SetManyDisplaysTicks(ManyDisplaysDlg::TicksForPort ticks,
                             LineFactory lines = OpenSystemLine);
 
   void ReadFromDisplay();
@@ -92,6 +83,9 @@ public:
   void DetectDisplayType();
 
 private:
+  void CreateActions();
+  // Whether the texts' model has a clock to set.
+  [[nodiscard]] bool HasClock() const;
   // The port for a command that talks to the display through `dialog`: nothing when that
   // dialog was never handed in or no port can be used.
   std::optional<DisplayPort> PortFor(const QObject* dialog);
@@ -128,11 +122,12 @@ private:
   void ReturnTo(const Place& place);
 
   DisplayCommandsPlace m_place;
+  QAction* m_setClock = nullptr;
   WindowOnDemand<TUpDownloadDlg> m_upDownloadDlg;
   WindowOnDemand<TClockDialog> m_clockDialog;
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
   DifferencesDialog* m_differencesDlg = nullptr;
-  std::function<TickSource&(std::size_t)> m_manyDisplaysTicks;
+  ManyDisplaysDlg::TicksForPort m_manyDisplaysTicks;
   LineFactory m_manyDisplaysLines = OpenSystemLine;
 };
 

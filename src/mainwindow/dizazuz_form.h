@@ -5,29 +5,28 @@
 // whole run and alone changes them; the pages read the texts and change them through the
 // document, and every view follows the document's signals.
 //
-// Its concerns live in classes of their own, each owned through one member and wired
-// by callbacks: the port selector (com_port_selector.h), the reopen list
-// (recent_files_menu.h), the Undo, Redo, Cut, Copy and Paste items (edit_items.h), the file
-// commands New, Open, Save and Save As (file_commands.h), CSV import and export, printing
-// and PDF (exchange_commands.h), find and replace (find_commands.h), changes of the file on
-// disk (disk_changes.h), recovery files (recovery_files.h), the About box and preferences
-// (shell_windows.h) and the Help windows (help_windows.h). The window's own methods are
-// split over dizazuz_form.cpp (construction, close), form_layout.cpp (actions, menus, tool
-// bar, pages, status bar), form_startup.cpp (the start-up sequence and the settings),
-// form_display_commands.cpp (the display commands, carried out by display_commands.h),
-// form_product.cpp (following the collection's display model), form_history.cpp
-// (following the document: caption, undo and redo), form_interface_texts.cpp (the texts in
-// the catalog's language), form_go_to_text.cpp, form_help_commands.cpp and
-// form_shell_windows.cpp.
+// Its concerns live in classes of their own, each owned through one member. The commands
+// (file_commands.h, exchange_commands.h, find_commands.h, display_commands.h,
+// edit_items.h) see the window only through CommandWindow (command_window.h): through it
+// they read and replace the texts, and make, place and connect their own actions. The
+// window itself keeps the menus' and tool bar's order, the pages, the status bar, the
+// port selector (com_port_selector.h), the reopen list (recent_files_menu.h), changes of
+// the file on disk (disk_changes.h), recovery files (recovery_files.h), the About box and
+// preferences (shell_windows.h) and the Help windows (help_windows.h). Its own methods are
+// split over dizazuz_form.cpp (construction, close, the window's side of CommandWindow),
+// form_layout.cpp (menus, tool bar, pages, status bar, its own few actions),
+// form_startup.cpp (the start-up sequence and the settings), form_display_commands.cpp (the
+// port chosen), form_product.cpp (following the collection's display model),
+// form_history.cpp (following the document: caption, undo and redo),
+// form_interface_texts.cpp (the texts in the catalog's language), form_help_commands.cpp
+// and form_shell_windows.cpp.
 
 #include "document/text_document.h"
 #include "document/undo_commands.h"
 #include "mainwindow/com_port_selector.h"
+#include "mainwindow/command_window.h"
 #include "mainwindow/disk_changes.h"
-#include "mainwindow/edit_items.h"
-#include "mainwindow/exchange_commands.h"
 #include "mainwindow/file_commands.h"
-#include "mainwindow/find_commands.h"
 #include "mainwindow/form_actions.h"
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/recovery_files.h"
@@ -51,6 +50,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -59,6 +59,9 @@ class QUndoStack;
 namespace dz {
 
 class DisplayCommands;
+class EditItems;
+class ExchangeCommands;
+class FindCommands;
 class NationalStringList;
 class ProductAdaptation;
 class PropertiesPage;
@@ -68,7 +71,7 @@ class TickSource;
 class TOptionsForm;
 class TTdTexts;
 
-class TDizAzuzForm : public QMainWindow {
+class TDizAzuzForm : public QMainWindow, private CommandWindow {
   Q_OBJECT
 
 public:
@@ -96,48 +99,20 @@ public:
   // Where the message boxes' button captions go when the interface texts are applied.
   void SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink);
 
-  // True when the caller may discard or replace the collection (file_commands.h).
-  bool QuerySaveChanges() { return m_files->QuerySaveChanges(); }
   // Loads `fileName`; on failure the loader has said why and nothing else changes.
   void OpenFile(const std::string& fileName) { m_files->OpenFile(fileName); }
   void UpdateCaption();
   // Brings selector, list, enabled controls and properties page into line with Texts.
   void AdaptToProduct();
   void ApplyInterfaceTexts();
-
-  void FileNew1Execute() { m_files->New(); }
-  void FileOpen1Execute() { m_files->Open(); }
-  void FileSave1Execute() { m_files->Save(); }
-  void FileSaveAs1Execute() { m_files->SaveAs(); }
-  void FileExit1Execute() { close(); }
-  void FileImport1Execute() { m_exchange->Import(); }
-  void FileExport1Execute() { m_exchange->Export(); }
-  void FilePrint1Execute() { m_exchange->Print(); }
-  void FilePrintPreview1Execute() { m_exchange->PrintPreview(); }
-  void FileExportPdf1Execute() { m_exchange->ExportPdf(); }
-  void FileReadFromTextdisplayExecute();
-  void FileSaveToTextdisplayExecute();
-  // Reads the display into a collection of its own and lists where it differs from the
-  // window's texts, which stay as they are.
-  void FileCompareWithTextdisplayExecute();
-  // The texts to, or compared with, every display the user checks among the listed ports,
-  // all at once.
-  void FileSaveToManyTextdisplaysExecute();
-  void FileCompareWithManyTextdisplaysExecute();
   // Shows text `textIndex` in the list and the box, as a click on its row would.
-  void SelectText(int textIndex);
-  void ButtonSetClockClick();
-  void actDetectDisplayTypeExecute();
+  void SelectText(int textIndex) override;
   // Refreshes the COM port selector whenever something changes in `folders` (adapters
   // plugged in or pulled out); replaces the folders watched so far. Start-up watches /dev
   // and /dev/serial/by-id.
   void WatchComPorts(const std::vector<std::filesystem::path>& folders) {
     m_comPorts->Watch(folders);
   }
-  void HelpUserGuide1Execute();
-  void HelpKeyboardShortcuts1Execute();
-  // Asks for a text number and shows that text (form_go_to_text.cpp).
-  void EditGoToTextExecute();
 
   const TTdTexts& Texts() const { return m_document->Texts(); }
   TextDocument& Document() { return *m_document; }
@@ -157,21 +132,30 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void CreateActions();
+  // The window's side of CommandWindow (command_window.h).
+  [[nodiscard]] bool TextsUnsaved() const override;
+  const TTdTexts& StoredTexts() override;
+  QMainWindow& Window() override { return *this; }
+  bool MayReplaceTexts() override;
+  void TakeTexts(const TTdTexts& texts, const std::string& file, bool unsaved) override;
+  std::optional<DisplayPort> ChosenPort() override;
+  std::vector<ComPortEntry> ListedPorts() override;
+  void ShowStatus(const QString& text) override;
+  QAction* AddAction(const ActionSpec& spec, MenuPlace place) override;
+  void AddToolButton(QAction* action, ToolPlace place, const char* buttonName) override;
+
   void CreateMenus();
   QToolBar* CreateToolBar();
   void CreateCentralArea();
   void CreateStatusBar();
+  void CreateCommands();
+  void CreateWindowActions();
+  void CreateHelpActions();
   void ConnectTextPage();
   // Sizes the list's columns after their header texts, and its panel to fit them.
   void SizeTextList();
-  QAction* NewAction(const char* name, const char* caption, const char* icon, QKeySequence shortcut,
-                     void (TDizAzuzForm::*handler)());
 
   void ReadSettings();
-  void RefreshComPorts() { m_comPorts->Refresh(); }
-  std::optional<std::string> ChosenPortDevice() { return m_comPorts->ChosenDevice(); }
-  void CreateDisplayCommands();
   void StartWithProduct(std::uint8_t productIndex);
   void AddDefaultTexts();
   void LoadInitialContent(std::span<const std::string> arguments);
@@ -184,7 +168,7 @@ private:
   // Shows the user where an undo or redo changed the texts.
   void ShowStep(const std::optional<StepPlace>& place);
   void FollowCollection();
-  // The caption's modified mark follows the document's unsaved state.
+  // The caption's modified mark: the texts are unsaved, in the document or in the box.
   void ShowModified();
 
   NationalStringList& m_catalog;
@@ -196,7 +180,6 @@ private:
   // After the document, which they watch, so that they go first.
   std::unique_ptr<RecoveryFiles> m_recoveries;
   std::unique_ptr<DiskChanges> m_diskChanges;
-  std::unique_ptr<EditItems> m_editItems;
   WindowPreferences m_preferences;
   std::unique_ptr<ShellWindows> m_shellWindows;
   bool m_shownOnce = false;
@@ -207,6 +190,15 @@ private:
 
   // Controls.
   FormActions m_actions;
+  // Where each menu place ends: the separator after it, or nothing at the menu's end.
+  struct MenuEnd {
+    QMenu* menu = nullptr;
+    QAction* before = nullptr;
+  };
+  std::array<MenuEnd, static_cast<std::size_t>(MenuPlace::Help) + 1> m_menuEnds{};
+  QMenu* m_reopenMenu = nullptr;
+  QToolBar* m_toolBar = nullptr;
+  std::array<QAction*, static_cast<std::size_t>(ToolPlace::Model) + 1> m_toolEnds{};
   QComboBox* m_cbProductType = nullptr;
   std::unique_ptr<ComPortSelector> m_comPorts;
   QSplitter* m_splitter = nullptr;
@@ -217,6 +209,7 @@ private:
   std::array<QLabel*, 3> m_statusPanels{};
   std::unique_ptr<RecentFilesMenu> m_recentFiles;
   std::unique_ptr<FindCommands> m_find;
+  std::unique_ptr<EditItems> m_editItems;
   // Last, as they use the disk changes and the reopen list.
   std::unique_ptr<FileCommands> m_files;
   std::unique_ptr<ExchangeCommands> m_exchange;

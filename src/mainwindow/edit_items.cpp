@@ -2,6 +2,7 @@
 
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_page.h"
 #include "widgets/catalog_text.h"
@@ -36,22 +37,30 @@ QString Caption(const NationalStringList& catalog, std::string_view key, const Q
 
 } // namespace
 
-EditItems::EditItems(const NationalStringList& catalog, TextDocument& document,
-                     const ActionMaker& make, Hooks hooks)
-    : m_catalog(catalog), m_document(document), m_hooks(std::move(hooks)) {
+EditItems::EditItems(const NationalStringList& catalog, TextDocument& document, TextPage& page,
+                     CommandWindow& window)
+    : m_catalog(catalog), m_document(document), m_page(page) {
   // One action each carries all of its shortcuts, whichever history it acts on, so that no
   // key ever belongs to two live actions.
-  m_undoItem = make("UndoItem", "&Undo", "edit_undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  m_undoItem =
+      window.AddAction({"UndoItem", "&Undo", "edit_undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                       MenuPlace::EditHistory);
   connect(m_undoItem, &QAction::triggered, this, &EditItems::Undo);
-  m_redoItem = make("RedoItem", "&Redo", "edit_redo", {});
+  m_redoItem = window.AddAction({"RedoItem", "&Redo", "edit_redo"}, MenuPlace::EditHistory);
   connect(m_redoItem, &QAction::triggered, this, &EditItems::Redo);
   m_redoItem->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   connect(&document, &TextDocument::StepsChanged, this, &EditItems::RefreshUndoItems);
-  CreateCutCopyPaste(make);
+  CreateCutCopyPaste(window);
+  window.AddToolButton(m_commands[kCut].item, ToolPlace::Clipboard, "ButtonCut");
+  window.AddToolButton(m_commands[kPaste].item, ToolPlace::Clipboard, "ButtonPaste");
+  window.AddToolButton(m_commands[kCopy].item, ToolPlace::Clipboard, "ButtonCopy");
+  window.AddToolButton(m_undoItem, ToolPlace::History, "ButtonUndo");
+  window.AddToolButton(m_redoItem, ToolPlace::History, "ButtonRedo");
+  ConnectTextPage();
 }
 
-void EditItems::CreateCutCopyPaste(const ActionMaker& make) {
+void EditItems::CreateCutCopyPaste(CommandWindow& window) {
   struct Names {
     const char* item;
     const char* edit;
@@ -74,9 +83,12 @@ void EditItems::CreateCutCopyPaste(const ActionMaker& make) {
     Command& command = m_commands[i];
     // Only the item is ever placed in a menu or on a button, so each of Ctrl+X, C and V
     // belongs to exactly one live action.
-    command.item = make(n.item, n.caption, n.icon, QKeySequence(n.key));
-    command.editAction = make(n.edit, n.caption, nullptr, QKeySequence(n.key));
-    command.browseAction = make(n.browse, n.caption, nullptr, QKeySequence(n.key));
+    command.item = window.AddAction({n.item, n.caption, n.icon, QKeySequence(n.key)},
+                                    MenuPlace::EditClipboard);
+    command.editAction =
+        window.AddAction({n.edit, n.caption, nullptr, QKeySequence(n.key)}, MenuPlace::None);
+    command.browseAction =
+        window.AddAction({n.browse, n.caption, nullptr, QKeySequence(n.key)}, MenuPlace::None);
     // One icon for the three: each icon read from its file costs a parse at start.
     command.editAction->setIcon(command.item->icon());
     command.browseAction->setIcon(command.item->icon());
@@ -85,8 +97,8 @@ void EditItems::CreateCutCopyPaste(const ActionMaker& make) {
     // gets its standard command.
     const auto boxCommand = boxCommands[i];
     connect(command.editAction, &QAction::triggered, this, [this, boxCommand, method] {
-      if (m_page != nullptr && QApplication::focusWidget() == &m_page->Memo1()) {
-        (m_page->*boxCommand)();
+      if (QApplication::focusWidget() == &m_page.Memo1()) {
+        (m_page.*boxCommand)();
       } else {
         RunOnFocusedEditControl(method);
       }
@@ -99,39 +111,39 @@ void EditItems::CreateCutCopyPaste(const ActionMaker& make) {
     connect(command.editAction, &QAction::changed, this, &EditItems::RefreshItems);
     connect(command.browseAction, &QAction::changed, this, &EditItems::RefreshItems);
   }
-  Bind(false);
 }
 
-void EditItems::ConnectTextPage(TextPage& page) {
-  m_page = &page;
+void EditItems::ConnectTextPage() {
+  TextPage& page = m_page;
   connect(&page, &TextPage::ListFocusChanged, this, &EditItems::Bind);
   connect(&page, &TextPage::BoxEditingChanged, this, &EditItems::RefreshUndoItems);
   connect(&page.Memo1(), &QTextEdit::undoAvailable, this, &EditItems::RefreshUndoItems);
   connect(&page.Memo1(), &QTextEdit::redoAvailable, this, &EditItems::RefreshUndoItems);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-          [this] { m_commands[kPaste].browseAction->setEnabled(m_page->CanBrowsePaste()); });
+          [this] { m_commands[kPaste].browseAction->setEnabled(m_page.CanBrowsePaste()); });
   const std::array<void (TextPage::*)(), 3> browse = {&TextPage::BrowseCut, &TextPage::BrowseCopy,
                                                       &TextPage::BrowsePaste};
   for (std::size_t i = 0; i < m_commands.size(); ++i) {
     connect(m_commands[i].browseAction, &QAction::triggered, &page, browse[i]);
     m_commands[i].browseAction->setEnabled(false);
   }
+  Bind(false);
 }
 
 void EditItems::Undo() {
-  if (m_page->BoxEditing()) {
-    m_page->Memo1().undo();
+  if (m_page.BoxEditing()) {
+    m_page.Memo1().undo();
   } else {
-    m_hooks.showStep(m_document.Undo());
+    emit StepTaken(m_document.Undo());
   }
   RefreshUndoItems();
 }
 
 void EditItems::Redo() {
-  if (m_page->BoxEditing()) {
-    m_page->Memo1().redo();
+  if (m_page.BoxEditing()) {
+    m_page.Memo1().redo();
   } else {
-    m_hooks.showStep(m_document.Redo());
+    emit StepTaken(m_document.Redo());
   }
   RefreshUndoItems();
 }
@@ -142,11 +154,9 @@ void EditItems::Bind(bool toTextList) {
   }
   // Whole-text cut and copy work only while the list has the focus; paste also needs
   // text on the clipboard.
-  if (m_page != nullptr) {
-    m_commands[kCut].browseAction->setEnabled(toTextList);
-    m_commands[kCopy].browseAction->setEnabled(toTextList);
-    m_commands[kPaste].browseAction->setEnabled(toTextList && m_page->CanBrowsePaste());
-  }
+  m_commands[kCut].browseAction->setEnabled(toTextList);
+  m_commands[kCopy].browseAction->setEnabled(toTextList);
+  m_commands[kPaste].browseAction->setEnabled(toTextList && m_page.CanBrowsePaste());
   RefreshItems();
 }
 
@@ -163,9 +173,8 @@ void EditItems::RefreshItems() {
 }
 
 void EditItems::RefreshUndoItems() {
-  m_hooks.showModified();
-  if (m_page != nullptr && m_page->BoxEditing()) {
-    const TextEditBox& box = m_page->Memo1();
+  if (m_page.BoxEditing()) {
+    const TextEditBox& box = m_page.Memo1();
     m_undoItem->setText(Caption(m_catalog, "sUndo", nullptr));
     m_redoItem->setText(Caption(m_catalog, "sRedo", nullptr));
     m_undoItem->setEnabled(box.document()->isUndoAvailable());

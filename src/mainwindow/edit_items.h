@@ -11,13 +11,13 @@
 #include <QObject>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 class QAction;
 
 namespace dz {
 
+class CommandWindow;
 class NationalStringList;
 class TextDocument;
 class TextPage;
@@ -26,22 +26,11 @@ class EditItems : public QObject {
   Q_OBJECT
 
 public:
-  // Makes an action of the window's with an object name, a caption, an icon (or none)
-  // and a shortcut.
-  using ActionMaker = std::function<QAction*(const char* name, const char* caption,
-                                             const char* icon, const QKeySequence& key)>;
-  struct Hooks {
-    // Shows the user where an undo or redo changed the texts.
-    std::function<void(const std::optional<StepPlace>& place)> showStep;
-    // The window's modified mark follows the document's unsaved state.
-    std::function<void()> showModified;
-  };
-  // `catalog` and `document` must outlive the items.
-  EditItems(const NationalStringList& catalog, TextDocument& document, const ActionMaker& make,
-            Hooks hooks);
+  // Makes the items on `window` and binds them to `page`'s box and list. `catalog`,
+  // `document`, `page` and `window` must outlive the items.
+  EditItems(const NationalStringList& catalog, TextDocument& document, TextPage& page,
+            CommandWindow& window);
 
-  // The box and the list the items act on, made after the items.
-  void ConnectTextPage(TextPage& page);
   // The captions and enabled states follow the box or the document's history.
   void RefreshUndoItems();
 
@@ -53,8 +42,13 @@ public:
   // CutItem, CopyItem and PasteItem, indexed by kCut, kCopy, kPaste.
   QAction* Item(std::size_t index) const { return m_commands[index].item; }
 
+signals:
+  // An undo or redo of the document's history changed the texts at `place`.
+  void StepTaken(const std::optional<StepPlace>& place);
+
 private:
-  void CreateCutCopyPaste(const ActionMaker& make);
+  void CreateCutCopyPaste(CommandWindow& window);
+  void ConnectTextPage();
   void Undo();
   void Redo();
   void Bind(bool toTextList);
@@ -69,8 +63,7 @@ private:
 
   const NationalStringList& m_catalog;
   TextDocument& m_document;
-  Hooks m_hooks;
-  TextPage* m_page = nullptr;
+  TextPage& m_page;
   QAction* m_undoItem = nullptr;
   QAction* m_redoItem = nullptr;
   std::array<Command, 3> m_commands{};

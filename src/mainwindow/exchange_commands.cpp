@@ -2,6 +2,7 @@
 
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "mainwindow/file_questions.h"
 #include "mainwindow/text_printout.h"
 #include "platform/same_file.h"
@@ -9,6 +10,7 @@
 #include "texts/td_texts.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -39,11 +41,31 @@ std::string FreeExportName(const std::filesystem::path& proposal) {
 
 } // namespace
 
-ExchangeCommands::ExchangeCommands(TextDocument& document, const NationalStringList& catalog,
-                                   UiServices& ui, QWidget& window, const QAction& printEmptyTexts,
-                                   Hooks hooks)
-    : m_document(document), m_catalog(catalog), m_ui(ui), m_window(window),
-      m_printEmptyTexts(printEmptyTexts), m_hooks(std::move(hooks)) {}
+ExchangeCommands::ExchangeCommands(CommandWindow& window, TextDocument& document,
+                                   const NationalStringList& catalog, UiServices& ui)
+    : m_window(window), m_document(document), m_catalog(catalog), m_ui(ui) {
+  CreateActions();
+}
+
+void ExchangeCommands::CreateActions() {
+  const auto add = [this](const ActionSpec& spec, MenuPlace place, void (ExchangeCommands::*run)(),
+                          QKeySequence key = {}) {
+    ActionSpec keyed = spec;
+    keyed.shortcut = key;
+    connect(m_window.AddAction(keyed, place), &QAction::triggered, this,
+            [this, run] { (this->*run)(); });
+  };
+  add({"FileImport1", "&Import..."}, MenuPlace::FileExchange, &ExchangeCommands::Import);
+  add({"FileExport1", "&Export..."}, MenuPlace::FileExchange, &ExchangeCommands::Export);
+  add({"FilePrint1", "&Print..."}, MenuPlace::FilePrint, &ExchangeCommands::Print,
+      QKeySequence(Qt::CTRL | Qt::Key_P));
+  add({"FilePrintPreview1", "Print Pre&view..."}, MenuPlace::FilePrint,
+      &ExchangeCommands::PrintPreview);
+  add({"FileExportPdf1", "Export as P&DF..."}, MenuPlace::FilePrint, &ExchangeCommands::ExportPdf);
+  m_printEmptyTexts =
+      m_window.AddAction({"FilePrintEmptyTexts", "Print E&mpty Texts"}, MenuPlace::FilePrint);
+  m_printEmptyTexts->setCheckable(true);
+}
 
 FileDialogRequest ExchangeCommands::Request(std::string_view filterKey,
                                             std::string_view extension) const {
@@ -81,7 +103,7 @@ std::optional<std::string> ExchangeCommands::AskExportFileName(std::string_view 
 // An import replaces the collection as Open does, but the texts are no text file of their
 // own afterwards: they count as unsaved, so they are not lost when the window closes.
 void ExchangeCommands::Import() {
-  if (!m_hooks.mayReplaceTexts()) {
+  if (!m_window.MayReplaceTexts()) {
     return;
   }
   const auto chosen = m_ui.AskOpenFileName(Request("sCsvFilter", "csv"));
@@ -91,27 +113,27 @@ void ExchangeCommands::Import() {
   BusyCursor busy(m_ui);
   const auto imported = m_document.Aside();
   if (LoadCsvFile(*imported, *chosen, m_ui, m_catalog)) {
-    m_hooks.takeImported(*imported);
+    m_window.TakeTexts(*imported, "", true);
   }
 }
 
 void ExchangeCommands::Export() {
-  m_hooks.storePendingEdit();
+  const TTdTexts& texts = m_window.StoredTexts();
   if (const auto chosen = AskExportFileName("sCsvFilter", "csv")) {
     BusyCursor busy(m_ui);
-    SaveCsvFile(m_document.Texts(), *chosen, m_ui, m_catalog, SavedCsvSeparator());
+    SaveCsvFile(texts, *chosen, m_ui, m_catalog, SavedCsvSeparator());
   }
 }
 
 PrintoutOptions ExchangeCommands::PrintoutChoice() {
-  m_hooks.storePendingEdit();
-  return {m_document.FileName(), m_printEmptyTexts.isChecked(), QDateTime::currentDateTime()};
+  m_window.StoredTexts();
+  return {m_document.FileName(), m_printEmptyTexts->isChecked(), QDateTime::currentDateTime()};
 }
 
 void ExchangeCommands::Print() {
   const PrintoutOptions options = PrintoutChoice();
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, &m_window);
+  QPrintDialog dialog(&printer, &m_window.Window());
   if (dialog.exec() != QDialog::Accepted) {
     return;
   }
@@ -123,7 +145,7 @@ void ExchangeCommands::Print() {
 
 void ExchangeCommands::PrintPreview() {
   const PrintoutOptions options = PrintoutChoice();
-  QPrintPreviewDialog dialog(&m_window);
+  QPrintPreviewDialog dialog(&m_window.Window());
   dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [this, &options](QPrinter* printer) {

@@ -6,35 +6,30 @@
 
 #include "platform/ui_services.h"
 
-#include <functional>
+#include <QObject>
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 class QAction;
-class QWidget;
 
 namespace dz {
 
+class CommandWindow;
 class NationalStringList;
 class TextDocument;
 class TTdTexts;
 struct PrintoutOptions;
 
-class ExchangeCommands {
+class ExchangeCommands : public QObject {
+  Q_OBJECT
+
 public:
-  struct Hooks {
-    std::function<void()> storePendingEdit; // an edit still open in the box
-    std::function<bool()> mayReplaceTexts;  // asks to save unsaved texts first
-    // Takes imported texts in place of the document's, as unsaved texts of no file.
-    std::function<void(const TTdTexts& texts)> takeImported;
-  };
-  // The printer dialogs open over `window`; `printEmptyTexts` is checked when the printout
-  // includes empty texts. Everything must outlive the commands.
-  ExchangeCommands(TextDocument& document, const NationalStringList& catalog, UiServices& ui,
-                   QWidget& window, const QAction& printEmptyTexts, Hooks hooks);
-  ExchangeCommands(const ExchangeCommands&) = delete;
-  ExchangeCommands& operator=(const ExchangeCommands&) = delete;
+  // Makes Import, Export, Print, Print Preview, Export as PDF and Print Empty Texts on
+  // `window`, over which the printer dialogs open. Everything must outlive the commands.
+  ExchangeCommands(CommandWindow& window, TextDocument& document, const NationalStringList& catalog,
+                   UiServices& ui);
 
   void Import();
   void Export();
@@ -49,14 +44,15 @@ private:
   // the user cancels, declines to replace a file, or chooses the open file itself.
   std::optional<std::string> AskExportFileName(std::string_view filterKey,
                                                std::string_view extension);
+  // The options of a printout of the texts as stored, with the texts.
   PrintoutOptions PrintoutChoice();
+  void CreateActions();
 
+  CommandWindow& m_window;
   TextDocument& m_document;
   const NationalStringList& m_catalog;
   UiServices& m_ui;
-  QWidget& m_window;
-  const QAction& m_printEmptyTexts;
-  Hooks m_hooks;
+  QAction* m_printEmptyTexts = nullptr; // checked: the printout includes empty texts
 };
 
 } // namespace dz

@@ -3,30 +3,54 @@
 #include "common/strings.h"
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "mainwindow/disk_changes.h"
 #include "mainwindow/file_questions.h"
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/save_over_question.h"
+#include "mainwindow/window_questions.h"
 #include "platform/same_file.h"
 #include "texts/td_texts.h"
 
+#include <QAction>
+
 namespace dz {
 
-FileCommands::FileCommands(TextDocument& document, DiskChanges& diskChanges,
+FileCommands::FileCommands(CommandWindow& window, TextDocument& document, DiskChanges& diskChanges,
                            RecentFilesMenu& recentFiles, const NationalStringList& catalog,
-                           UiServices& ui, StorePendingEdit storePendingEdit)
-    : m_document(document), m_diskChanges(diskChanges), m_recentFiles(recentFiles),
-      m_catalog(catalog), m_ui(ui), m_storePendingEdit(std::move(storePendingEdit)) {}
+                           UiServices& ui)
+    : m_window(window), m_document(document), m_diskChanges(diskChanges),
+      m_recentFiles(recentFiles), m_catalog(catalog), m_ui(ui) {
+  CreateActions();
+}
+
+void FileCommands::CreateActions() {
+  // Built-in captions; the catalog's texts replace them when the interface texts apply.
+  const auto add = [this](const ActionSpec& spec, MenuPlace place, void (FileCommands::*run)()) {
+    QAction* action = m_window.AddAction(spec, place);
+    connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    return action;
+  };
+  QAction* newFile = add({"FileNew1", "&New", "file_new", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                         MenuPlace::FileNew, &FileCommands::New);
+  QAction* open = add({"FileOpen1", "&Open...", "file_open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                      MenuPlace::FileOpen, &FileCommands::Open);
+  QAction* save = add({"FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                      MenuPlace::FileSave, &FileCommands::Save);
+  add({"FileSaveAs1", "Save &As..."}, MenuPlace::FileSave, &FileCommands::SaveAs);
+  for (QAction* action : {newFile, open, save}) {
+    m_window.AddToolButton(action, ToolPlace::File, nullptr);
+  }
+}
 
 bool FileCommands::QuerySaveChanges() {
-  m_storePendingEdit();
+  m_window.StoredTexts();
   if (!m_document.Unsaved()) {
     return true;
   }
   const std::string question =
       ExpandLineBreaks(m_catalog.LookupFormat("sSaveOrCancel", {m_document.FileName()}));
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
-  switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
+  switch (questions::kSaveChanges.Ask(m_ui, question, MessageIcon::Warning)) {
   case DialogButton::No:
     return true;
   case DialogButton::Yes:
@@ -34,14 +58,6 @@ bool FileCommands::QuerySaveChanges() {
     return !m_document.Unsaved();
   default:
     return false;
-  }
-}
-
-void FileCommands::Take(const TTdTexts& built, const std::string& fileName, bool unsaved) {
-  m_document.Replace(built, fileName, unsaved);
-  m_diskChanges.Remember();
-  if (!fileName.empty()) {
-    m_recentFiles.Add(fileName);
   }
 }
 
@@ -58,7 +74,7 @@ void FileCommands::New() {
   }
   const auto blank = m_document.Aside();
   blank->Clear();
-  Take(*blank, "", false);
+  m_window.TakeTexts(*blank, "", false);
 }
 
 FileDialogRequest FileCommands::AtCurrentFile(const FileDialogRequest& dialog) const {
@@ -82,12 +98,12 @@ void FileCommands::OpenFile(const std::string& fileName) {
   OfferLeftoverCopy(m_ui, m_catalog, absolute);
   BusyCursor busy(m_ui);
   if (const auto loaded = m_document.ReadFile(absolute)) {
-    Take(*loaded, absolute, false);
+    m_window.TakeTexts(*loaded, absolute, false);
   }
 }
 
 void FileCommands::Save() {
-  m_storePendingEdit();
+  m_window.StoredTexts();
   if (m_document.FileName().empty()) {
     SaveAs();
     return;
@@ -118,8 +134,7 @@ FileCommands::SaveChoice FileCommands::AskSaveOverFile() {
   if (question.empty()) {
     return SaveChoice::Save;
   }
-  const DialogButton buttons[] = {DialogButton::Save, DialogButton::SaveAs, DialogButton::Cancel};
-  switch (m_ui.Ask(question, buttons, MessageIcon::Warning)) {
+  switch (questions::kSaveOverFile.Ask(m_ui, question, MessageIcon::Warning)) {
   case DialogButton::Save:
     return SaveChoice::Save;
   case DialogButton::SaveAs:
@@ -130,7 +145,7 @@ FileCommands::SaveChoice FileCommands::AskSaveOverFile() {
 }
 
 void FileCommands::SaveAs() {
-  m_storePendingEdit();
+  m_window.StoredTexts();
   auto chosen = m_ui.AskSaveFileName(AtCurrentFile(m_saveDialog));
   if (!chosen) {
     return;

@@ -1,32 +1,31 @@
 #pragma once
 
-// The file commands: New, Open, Save and Save As, with the questions before texts are
-// dropped or a file is written over. The document does the work; these commands ask the
-// user first and keep the reopen list and the watch on the file on disk in step.
+// The file commands: New, Open, Save and Save As, with their actions, and the questions
+// before texts are dropped or a file is written over. The document does the work; these
+// commands ask the user first and keep the reopen list and the watch on the file on disk in
+// step.
 
 #include "platform/ui_services.h"
 
-#include <functional>
+#include <QObject>
+
 #include <string>
 
 namespace dz {
 
+class CommandWindow;
 class DiskChanges;
 class NationalStringList;
 class RecentFilesMenu;
 class TextDocument;
-class TTdTexts;
 
-class FileCommands {
+class FileCommands : public QObject {
+  Q_OBJECT
+
 public:
-  // Stores an edit still open in the box, which counts as unsaved too.
-  using StorePendingEdit = std::function<void()>;
-  // Everything must outlive the commands.
-  FileCommands(TextDocument& document, DiskChanges& diskChanges, RecentFilesMenu& recentFiles,
-               const NationalStringList& catalog, UiServices& ui,
-               StorePendingEdit storePendingEdit);
-  FileCommands(const FileCommands&) = delete;
-  FileCommands& operator=(const FileCommands&) = delete;
+  // Makes New, Open, Save and Save As on `window`. Everything must outlive the commands.
+  FileCommands(CommandWindow& window, TextDocument& document, DiskChanges& diskChanges,
+               RecentFilesMenu& recentFiles, const NationalStringList& catalog, UiServices& ui);
 
   // True when the caller may discard or replace the collection: nothing was unsaved, the
   // user chose not to save, or the save succeeded.
@@ -37,8 +36,6 @@ public:
   void OpenFile(const std::string& fileName);
   void Save();
   void SaveAs();
-  // Replaces the texts by `built` (see TextDocument::Replace).
-  void Take(const TTdTexts& built, const std::string& fileName, bool unsaved);
   // The open and save dialogs' filter and default extension, in the catalog's language.
   void SetDialogTexts(const std::string& extension, const std::string& filter);
 
@@ -49,12 +46,14 @@ private:
   // `dialog` opening at the document's file.
   FileDialogRequest AtCurrentFile(const FileDialogRequest& dialog) const;
 
+  void CreateActions();
+
+  CommandWindow& m_window;
   TextDocument& m_document;
   DiskChanges& m_diskChanges;
   RecentFilesMenu& m_recentFiles;
   const NationalStringList& m_catalog;
   UiServices& m_ui;
-  StorePendingEdit m_storePendingEdit;
   FileDialogRequest m_openDialog;
   FileDialogRequest m_saveDialog;
 };

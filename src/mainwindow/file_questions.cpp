@@ -4,6 +4,7 @@
 
 #include "common/strings.h"
 #include "language/national_strings.h"
+#include "mainwindow/window_questions.h"
 #include "platform/leftover_files.h"
 #include "platform/ui_services.h"
 
@@ -39,8 +40,7 @@ void OfferLeftoverCopy(UiServices& ui, const NationalStringList& catalog,
   }
   const std::string question =
       ExpandLineBreaks(catalog.LookupFormat("sLeftoverCopyFound", {fileName, MadeAt(*copy)}));
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
-  switch (ui.Ask(question, buttons, MessageIcon::Warning)) {
+  switch (questions::kLeftoverCopy.Ask(ui, question, MessageIcon::Warning)) {
   case DialogButton::Yes:
     if (const std::error_code error = RestoreLeftoverCopy(*copy, fileName)) {
       ui.ShowInfo(
@@ -63,9 +63,9 @@ bool MayReplaceExisting(UiServices& ui, const NationalStringList& catalog,
   if (!std::filesystem::exists(fileName, error)) {
     return true;
   }
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-  return ui.Ask(catalog.LookupFormat("sReplaceExistingFile", {fileName}), buttons,
-                MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kReplaceExisting.Ask(ui,
+                                         catalog.LookupFormat("sReplaceExistingFile", {fileName}),
+                                         MessageIcon::Warning) == DialogButton::Yes;
 }
 
 } // namespace dz

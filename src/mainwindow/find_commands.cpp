@@ -2,8 +2,9 @@
 
 #include "document/text_document.h"
 #include "language/national_strings.h"
+#include "mainwindow/command_window.h"
 #include "mainwindow/find_bar.h"
-#include "mainwindow/form_actions.h"
+#include "mainwindow/go_to_text_dialog.h"
 #include "mainwindow/replacement_refusal.h"
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QString>
 
 namespace dz {
 
@@ -32,21 +34,39 @@ std::optional<std::string> StoredForm(const QString& text) {
 } // namespace
 
 FindCommands::FindCommands(const NationalStringList& catalog, UiServices& ui,
-                           TextDocument& document, TextPage& page, QMainWindow& window, Note note)
-    : m_catalog(catalog), m_ui(ui), m_document(document), m_page(page), m_note(std::move(note)),
-      m_bar(new FindBar(catalog, &window)) {
-  window.addToolBar(Qt::BottomToolBarArea, m_bar);
+                           TextDocument& document, TextPage& page, CommandWindow& window)
+    : m_catalog(catalog), m_ui(ui), m_document(document), m_page(page), m_window(window),
+      m_bar(new FindBar(catalog, &window.Window())) {
+  // The find bar sits below the list and the pages, across the window.
+  window.Window().addToolBar(Qt::BottomToolBarArea, m_bar);
   m_bar->hide();
   connect(m_bar, &FindBar::FindRequested, this, &FindCommands::Find);
   connect(m_bar, &FindBar::ReplaceRequested, this, &FindCommands::Replace);
   connect(m_bar, &FindBar::ReplaceAllRequested, this, &FindCommands::ReplaceAll);
+  CreateActions();
 }
 
-void FindCommands::ConnectActions(const EditMenuActions& actions) {
-  connect(actions.EditFind, &QAction::triggered, this, [this] { m_bar->Open(false); });
-  connect(actions.EditReplace, &QAction::triggered, this, [this] { m_bar->Open(true); });
-  connect(actions.EditFindNext, &QAction::triggered, this, [this] { Find(false); });
-  connect(actions.EditFindPrevious, &QAction::triggered, this, [this] { Find(true); });
+void FindCommands::CreateActions() {
+  const auto add = [this](const ActionSpec& spec, auto handler) {
+    connect(m_window.AddAction(spec, MenuPlace::EditFind), &QAction::triggered, this, handler);
+  };
+  add({"EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F)},
+      [this] { m_bar->Open(false); });
+  add({"EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3)}, [this] { Find(false); });
+  add({"EditFindPrevious", "Find Pre&vious", nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+      [this] { Find(true); });
+  add({"EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H)},
+      [this] { m_bar->Open(true); });
+  add({"EditGoToText", "&Go to Text Number...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_G)},
+      [this] { GoToText(); });
+}
+
+void FindCommands::GoToText() {
+  const std::optional<int> chosen =
+      AskTextNumber(&m_window.Window(), m_catalog, m_page.CurrentTextIndex(), LastTextNumber());
+  if (chosen) {
+    m_window.SelectText(*chosen);
+  }
 }
 
 int FindCommands::LastTextNumber() const {
@@ -58,7 +78,7 @@ bool FindCommands::Find(bool backward) {
     m_bar->Open(false);
     return false;
   }
-  m_page.StoreBoxText();
+  const TTdTexts& texts = m_window.StoredTexts();
   const std::optional<std::string> needle = StoredForm(m_bar->Needle());
   const int current = m_page.CurrentTextIndex();
   std::optional<FoundMatch> found;
@@ -68,19 +88,19 @@ bool FindCommands::Find(bool backward) {
     const TextPlace from = m_lastMatch && m_lastMatch->place.textIndex == current
                                ? m_lastMatch->place
                                : TextPlace{backward ? current + 1 : current, 0, -1};
-    found = FindMatch(m_document.Texts(), TextSearch(*needle, m_bar->MatchCase()), LastTextNumber(),
-                      from, backward);
+    found =
+        FindMatch(texts, TextSearch(*needle, m_bar->MatchCase()), LastTextNumber(), from, backward);
   }
   if (!found) {
     m_lastMatch.reset();
     m_ui.Beep();
-    m_note(CatalogText(m_catalog, "sFindNotFound", {m_bar->Needle().toStdString()}));
+    m_window.ShowStatus(CatalogText(m_catalog, "sFindNotFound", {m_bar->Needle().toStdString()}));
     return false;
   }
   m_lastMatch = found->match;
   const TextPlace& place = found->match.place;
   m_page.ShowMatch(place.textIndex, place.lineIndex, place.column, found->match.length);
-  m_note(found->wrapped ? CatalogText(m_catalog, "sFindWrapped") : QString());
+  m_window.ShowStatus(found->wrapped ? CatalogText(m_catalog, "sFindWrapped") : QString());
   return true;
 }
 
@@ -107,7 +127,7 @@ bool FindCommands::RefusedReplacement(bool all) {
     return false;
   }
   m_ui.Beep();
-  m_note(QString::fromStdString(refusal));
+  m_window.ShowStatus(QString::fromStdString(refusal));
   return true;
 }
 
@@ -122,10 +142,10 @@ void FindCommands::Replace() {
     Find(false); // first show the user what would be replaced
     return;
   }
-  m_page.StoreBoxText();
-  const std::optional<TMessageRecord> replaced = ReplacedMatch(
-      m_document.Texts().Items(current).Message, m_lastMatch->place,
-      TextSearch(*needle, m_bar->MatchCase()), *replacement, m_document.Texts().LineWidth);
+  const TTdTexts& texts = m_window.StoredTexts();
+  const std::optional<TMessageRecord> replaced =
+      ReplacedMatch(texts.Items(current).Message, m_lastMatch->place,
+                    TextSearch(*needle, m_bar->MatchCase()), *replacement, texts.LineWidth);
   if (replaced) {
     m_document.ChangeText(ChangeKind::Replace, current, *replaced);
     // The search goes on behind the replacement, never into it.
@@ -134,7 +154,7 @@ void FindCommands::Replace() {
   Find(false);
   if (!replaced) {
     m_ui.Beep();
-    m_note(CatalogText(m_catalog, "sReplaceNoFit"));
+    m_window.ShowStatus(CatalogText(m_catalog, "sReplaceNoFit"));
   }
 }
 
@@ -146,18 +166,18 @@ void FindCommands::ReplaceAll() {
   }
   if (!needle || !replacement || needle->empty()) {
     m_ui.Beep();
-    m_note(CatalogText(m_catalog, "sFindNotFound", {m_bar->Needle().toStdString()}));
+    m_window.ShowStatus(CatalogText(m_catalog, "sFindNotFound", {m_bar->Needle().toStdString()}));
     return;
   }
-  m_page.StoreBoxText();
+  m_window.StoredTexts();
   const ReplaceAllResult result = m_document.ReplaceAll(TextSearch(*needle, m_bar->MatchCase()),
                                                         *replacement, LastTextNumber());
   if (!result.changedTexts.empty()) {
     m_lastMatch.reset();
   }
-  m_note(CatalogText(m_catalog, "sReplacedCount",
-                     {static_cast<long long>(result.changedTexts.size()),
-                      static_cast<long long>(result.skippedLines)}));
+  m_window.ShowStatus(CatalogText(m_catalog, "sReplacedCount",
+                                  {static_cast<long long>(result.changedTexts.size()),
+                                   static_cast<long long>(result.skippedLines)}));
 }
 
 } // namespace dz

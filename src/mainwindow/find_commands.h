@@ -1,46 +1,42 @@
 #pragma once
 
-// The find and replace commands, through the find bar below the list and the pages. The
-// search runs over the collection in the core; a pending edit of the box is stored first,
-// so that what is found is what the user sees.
+// The find and replace commands, through the find bar below the list and the pages, and Go
+// to Text Number. The search runs over the texts as the window stores them
+// (CommandWindow::StoredTexts), so that what is found is what the user sees.
 
 #include "texts/text_search.h"
 
 #include <QObject>
 
-#include <functional>
 #include <optional>
 #include <string>
 
-class QMainWindow;
-class QString;
-
 namespace dz {
 
+class CommandWindow;
 class FindBar;
 class NationalStringList;
 class TextDocument;
 class TextPage;
 class UiServices;
-struct EditMenuActions;
 
 class FindCommands : public QObject {
   Q_OBJECT
 
 public:
-  // Where a command's note to the user goes (the status bar).
-  using Note = std::function<void(const QString& text)>;
-  // Adds the find bar to `window`, hidden. The references must outlive the commands.
+  // Makes the Edit menu's find, replace and go-to actions on `window` and adds the find bar
+  // to it, hidden. The references must outlive the commands.
   FindCommands(const NationalStringList& catalog, UiServices& ui, TextDocument& document,
-               TextPage& page, QMainWindow& window, Note note);
+               TextPage& page, CommandWindow& window);
 
-  // Find, Find Next, Find Previous and Replace of the Edit menu.
-  void ConnectActions(const EditMenuActions& actions);
   // The texts changed under the last match: a replacement no longer applies to it.
   void ForgetMatch() { m_lastMatch.reset(); }
 
 private:
+  void CreateActions();
   bool Find(bool backward);
+  // Asks for a text number and shows that text, as a click on its row would.
+  void GoToText();
   void Replace();
   void ReplaceAll();
   // True, with a beep and the hint, when a replacement holds a character no text can.
@@ -53,7 +49,7 @@ private:
   UiServices& m_ui;
   TextDocument& m_document;
   TextPage& m_page;
-  Note m_note;
+  CommandWindow& m_window;
   FindBar* m_bar;
   // The match the last search selected; a replacement applies to it.
   std::optional<TextMatch> m_lastMatch;

@@ -1,8 +1,8 @@
-// The main window's display commands, carried out by its DisplayCommands on the port chosen
-// in the selector, named in the dialogs as the selector lists it.
+// The port the display commands (display_commands.h) run on: the one chosen in the
+// selector, named in the dialogs as the selector lists it; and the choice of a text from
+// another window.
 
 #include "comm/display_port.h"
-#include "mainwindow/display_commands.h"
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
@@ -24,52 +24,17 @@ DisplayPort PortNamed(const std::vector<ComPortEntry>& ports, int index, std::st
 
 } // namespace
 
-void TDizAzuzForm::CreateDisplayCommands() {
-  m_displayCommands = new DisplayCommands(DisplayCommandsPlace{
-      *this, *m_document, *m_textPage, m_ui, m_catalog,
-      [this]() -> std::optional<DisplayPort> {
-        std::optional<std::string> device = ChosenPortDevice();
-        if (!device) {
-          return std::nullopt;
-        }
-        return PortNamed(m_comPorts->Ports(), m_comPorts->Index(), std::move(*device));
-      },
-      [this] { return QuerySaveChanges(); },
-      [this] {
-        RefreshComPorts();
-        return m_comPorts->Ports();
-      },
-      *m_cbProductType, [this](const QString& text) { SetStatusPanel(2, text); },
-      [this](int index) { SelectText(index); }, [this] { return m_preferences.transferRecordFile; },
-      [this] { return !m_document->Unsaved() && m_diskChanges->FileAsSeen(); }});
+std::optional<DisplayPort> TDizAzuzForm::ChosenPort() {
+  std::optional<std::string> device = m_comPorts->ChosenDevice();
+  if (!device) {
+    return std::nullopt;
+  }
+  return PortNamed(m_comPorts->Ports(), m_comPorts->Index(), std::move(*device));
 }
 
-void TDizAzuzForm::FileReadFromTextdisplayExecute() {
-  m_displayCommands->ReadFromDisplay();
-}
-
-void TDizAzuzForm::FileSaveToTextdisplayExecute() {
-  m_displayCommands->WriteToDisplay();
-}
-
-void TDizAzuzForm::FileCompareWithTextdisplayExecute() {
-  m_displayCommands->CompareWithDisplay();
-}
-
-void TDizAzuzForm::FileSaveToManyTextdisplaysExecute() {
-  m_displayCommands->WriteToManyDisplays();
-}
-
-void TDizAzuzForm::FileCompareWithManyTextdisplaysExecute() {
-  m_displayCommands->CompareWithManyDisplays();
-}
-
-void TDizAzuzForm::ButtonSetClockClick() {
-  m_displayCommands->ShowClock();
-}
-
-void TDizAzuzForm::actDetectDisplayTypeExecute() {
-  m_displayCommands->DetectDisplayType();
+std::vector<ComPortEntry> TDizAzuzForm::ListedPorts() {
+  m_comPorts->Refresh();
+  return m_comPorts->Ports();
 }
 
 void TDizAzuzForm::SelectText(int textIndex) {

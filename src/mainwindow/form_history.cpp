@@ -3,6 +3,7 @@
 
 #include "language/national_strings.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/find_commands.h"
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_model.h"
@@ -16,16 +17,11 @@
 
 namespace dz {
 
+// The caption's modified mark follows the document's unsaved state and the typing in the
+// box (ConnectTextPage), one connection each.
 void TDizAzuzForm::FollowDocument() {
   const TextDocument* document = m_document.get();
   connect(document, &TextDocument::UnsavedChanged, this, &TDizAzuzForm::ShowModified);
-  m_editItems = std::make_unique<EditItems>(
-      m_catalog, *m_document,
-      [this](const char* name, const char* caption, const char* icon, const QKeySequence& key) {
-        return NewAction(name, caption, icon, key, nullptr);
-      },
-      EditItems::Hooks{[this](const std::optional<StepPlace>& place) { ShowStep(place); },
-                       [this] { ShowModified(); }});
   connect(document, &TextDocument::CollectionChanged, this, &TDizAzuzForm::FollowCollection);
   connect(document, &TextDocument::FileNameChanged, this, &TDizAzuzForm::UpdateCaption);
 }
@@ -58,7 +54,7 @@ void TDizAzuzForm::FollowCollection() {
 }
 
 void TDizAzuzForm::ShowModified() {
-  setWindowModified(m_document->Unsaved());
+  setWindowModified(TextsUnsaved());
 }
 
 void TDizAzuzForm::UpdateCaption() {
@@ -68,7 +64,6 @@ void TDizAzuzForm::UpdateCaption() {
   name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
   setWindowTitle(QLatin1Char('[') + name + QLatin1String("][*] ") +
                  QString::fromStdString(m_catalog.Lookup("sMainCaption")));
-  ShowModified();
 }
 
 // The text list shows the collection from its first row, and text 0 is in the box.

@@ -3,6 +3,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/display_preview_box.h"
 #include "mainwindow/dizazuz_form.h"
+#include "mainwindow/edit_items.h"
 #include "mainwindow/interface_texts.h"
 #include "mainwindow/text_page.h"
 #include "widgets/qt_translations.h"

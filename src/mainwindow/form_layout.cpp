@@ -1,5 +1,5 @@
-// The main window's controls: actions, menus, tool bar, the list and page area, the
-// status bar.
+// The main window's controls: the menus and the tool bar with the places the commands put
+// their actions in, the window's own few actions, the list and page area, the status bar.
 
 #include "mainwindow/dizazuz_form.h"
 #include "mainwindow/product_adaptation.h"
@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -38,14 +39,6 @@ namespace dz {
 
 namespace {
 
-// Whether the model has a clock, as the properties page's clock button shows it.
-bool ClockButtonEnabled(const QWidget* propertiesPage) {
-  const auto* button = propertiesPage != nullptr
-                           ? propertiesPage->findChild<QWidget*>(QStringLiteral("ButtonSetClock"))
-                           : nullptr;
-  return button != nullptr && button->isEnabled();
-}
-
 QIcon ToolbarIcon(const char* name) {
   static const bool initialised = [] {
     InitToolbarResource();
@@ -57,206 +50,108 @@ QIcon ToolbarIcon(const char* name) {
 
 } // namespace
 
-QAction* TDizAzuzForm::NewAction(const char* name, const char* caption, const char* icon,
-                                 QKeySequence shortcut, void (TDizAzuzForm::*handler)()) {
-  auto* action = new QAction(QString::fromLatin1(caption), m_actions.list);
-  action->setObjectName(QString::fromLatin1(name));
-  if (icon != nullptr) {
-    action->setIcon(ToolbarIcon(icon));
+QAction* TDizAzuzForm::AddAction(const ActionSpec& spec, MenuPlace place) {
+  auto* action = new QAction(QString::fromLatin1(spec.caption), m_actions.list);
+  action->setObjectName(QString::fromLatin1(spec.name));
+  if (spec.icon != nullptr) {
+    action->setIcon(ToolbarIcon(spec.icon));
   }
-  action->setShortcut(shortcut);
-  if (handler != nullptr) {
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  action->setShortcut(spec.shortcut);
+  if (place != MenuPlace::None) {
+    const MenuEnd& end = m_menuEnds[static_cast<std::size_t>(place)];
+    end.menu->insertAction(end.before, action);
   }
   return action;
 }
 
-void TDizAzuzForm::CreateActions() {
+void TDizAzuzForm::AddToolButton(QAction* action, ToolPlace place, const char* buttonName) {
+  m_toolBar->insertAction(m_toolEnds[static_cast<std::size_t>(place)], action);
+  QWidget* button = m_toolBar->widgetForAction(action);
+  button->setFixedSize(26, 24);
+  if (buttonName != nullptr) {
+    button->setObjectName(QLatin1String(buttonName));
+  }
+}
+
+// The menus hold only the places of the commands' actions: each place ends at a separator
+// (or at its menu's end), before which its actions go as they are added.
+void TDizAzuzForm::CreateMenus() {
   m_actions.list = new QObject(this);
   m_actions.list->setObjectName(QStringLiteral("ActionList1"));
-  FileMenuActions& file = m_actions.file;
-  EditMenuActions& edit = m_actions.edit;
-  // Built-in captions; the catalog's texts replace them when the interface texts apply.
-  file.FileNew1 = NewAction("FileNew1", "&New", "file_new", QKeySequence(Qt::CTRL | Qt::Key_N),
-                            &TDizAzuzForm::FileNew1Execute);
-  file.FileOpen1 = NewAction("FileOpen1", "&Open...", "file_open",
-                             QKeySequence(Qt::CTRL | Qt::Key_O), &TDizAzuzForm::FileOpen1Execute);
-  file.FileSave1 = NewAction("FileSave1", "&Save", "file_save", QKeySequence(Qt::CTRL | Qt::Key_S),
-                             &TDizAzuzForm::FileSave1Execute);
-  file.FileSaveAs1 =
-      NewAction("FileSaveAs1", "Save &As...", nullptr, {}, &TDizAzuzForm::FileSaveAs1Execute);
-  file.FileExit1 = NewAction("FileExit1", "E&xit", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q),
-                             &TDizAzuzForm::FileExit1Execute);
-  file.FileImport1 =
-      NewAction("FileImport1", "&Import...", nullptr, {}, &TDizAzuzForm::FileImport1Execute);
-  file.FileExport1 =
-      NewAction("FileExport1", "&Export...", nullptr, {}, &TDizAzuzForm::FileExport1Execute);
-  file.FilePrint1 = NewAction("FilePrint1", "&Print...", nullptr,
-                              QKeySequence(Qt::CTRL | Qt::Key_P), &TDizAzuzForm::FilePrint1Execute);
-  file.FilePrintPreview1 = NewAction("FilePrintPreview1", "Print Pre&view...", nullptr, {},
-                                     &TDizAzuzForm::FilePrintPreview1Execute);
-  file.FileExportPdf1 = NewAction("FileExportPdf1", "Export as P&DF...", nullptr, {},
-                                  &TDizAzuzForm::FileExportPdf1Execute);
-  file.FilePrintEmptyTexts =
-      NewAction("FilePrintEmptyTexts", "Print E&mpty Texts", nullptr, {}, nullptr);
-  file.FilePrintEmptyTexts->setCheckable(true);
-  file.FileReadFromTextdisplay =
-      NewAction("FileReadFromTextdisplay", "&Read from Textdisplay", "display_read",
-                QKeySequence(Qt::CTRL | Qt::Key_R), &TDizAzuzForm::FileReadFromTextdisplayExecute);
-  file.FileSaveToTextdisplay = NewAction(
-      "FileSaveToTextdisplay", "Save &to Textdisplay", "display_write",
-      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TDizAzuzForm::FileSaveToTextdisplayExecute);
-  file.FileCompareWithTextdisplay =
-      NewAction("FileCompareWithTextdisplay", "&Compare with Textdisplay", "display_compare",
-                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
-                &TDizAzuzForm::FileCompareWithTextdisplayExecute);
-  file.FileSaveToManyTextdisplays =
-      NewAction("FileSaveToManyTextdisplays", "Save to Se&veral Textdisplays...", nullptr, {},
-                &TDizAzuzForm::FileSaveToManyTextdisplaysExecute);
-  file.FileCompareWithManyTextdisplays =
-      NewAction("FileCompareWithManyTextdisplays", "Compare with Several Te&xtdisplays...", nullptr,
-                {}, &TDizAzuzForm::FileCompareWithManyTextdisplaysExecute);
-  // The display commands share Ctrl+Alt with Save to Textdisplay; Ctrl+Alt+D and Ctrl+Alt+T
-  // belong to many desktops (show the desktop, open a terminal), so Detect is I (identify)
-  // and the clock K.
-  m_actions.actDetectDisplayType = NewAction(
-      "actDetectDisplayType", "&Detect Display", "display_detect",
-      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), &TDizAzuzForm::actDetectDisplayTypeExecute);
-  m_actions.DisplaySetClock1 = NewAction("DisplaySetClock1", "Set Realtime &Clock...", nullptr,
-                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), nullptr);
-  connect(m_actions.DisplaySetClock1, &QAction::triggered, this, [this] {
-    // The properties page's clock button knows whether the model has a clock at all.
-    if (ClockButtonEnabled(m_propertiesPage)) {
-      ButtonSetClockClick();
-    }
-  });
-  m_actions.help.HelpUserGuide1 =
-      NewAction("HelpUserGuide1", "&User Guide", nullptr, QKeySequence(Qt::Key_F1),
-                &TDizAzuzForm::HelpUserGuide1Execute);
-  m_actions.help.HelpKeyboardShortcuts1 =
-      NewAction("HelpKeyboardShortcuts1", "&Keyboard Shortcuts", nullptr, {},
-                &TDizAzuzForm::HelpKeyboardShortcuts1Execute);
-  m_actions.help.HelpAbout1 = NewAction("HelpAbout1", "&About...", nullptr, {}, nullptr);
-  // The find commands connect these once the find bar exists.
-  edit.EditFind =
-      NewAction("EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
-  edit.EditFindNext =
-      NewAction("EditFindNext", "Find &Next", nullptr, QKeySequence(Qt::Key_F3), nullptr);
-  edit.EditFindPrevious = NewAction("EditFindPrevious", "Find Pre&vious", nullptr,
-                                    QKeySequence(Qt::SHIFT | Qt::Key_F3), nullptr);
-  edit.EditReplace =
-      NewAction("EditReplace", "&Replace...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
-  edit.EditGoToText =
-      NewAction("EditGoToText", "&Go to Text Number...", nullptr,
-                QKeySequence(Qt::CTRL | Qt::Key_G), &TDizAzuzForm::EditGoToTextExecute);
-  FollowDocument();
-}
-
-void TDizAzuzForm::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  const FileMenuActions& actions = m_actions.file;
-
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("File1"));
-  file->addAction(actions.FileNew1);
-  file->addSeparator();
-  file->addAction(actions.FileOpen1);
-  QMenu* reopen = file->addMenu(QStringLiteral("&Reopen"));
-  reopen->setObjectName(QStringLiteral("Reopen1"));
-  m_recentFiles =
-      std::make_unique<RecentFilesMenu>(m_catalog, m_ui, *reopen, [this](const std::string& name) {
-        if (QuerySaveChanges()) {
-          OpenFile(name);
+  const auto menu = [bar](const char* name, const char* caption) {
+    QMenu* added = bar->addMenu(QString::fromLatin1(caption));
+    added->setObjectName(QString::fromLatin1(name));
+    return added;
+  };
+  const auto places = [this](QMenu* into, std::initializer_list<std::pair<MenuPlace, bool>> list) {
+    // Each place ends where the next begins; those marked end at a separator.
+    std::vector<MenuPlace> open;
+    for (const auto& [place, separated] : list) {
+      open.push_back(place);
+      if (separated) {
+        QAction* separator = into->addSeparator();
+        for (MenuPlace waiting : open) {
+          m_menuEnds[static_cast<std::size_t>(waiting)] = {into, separator};
         }
-      });
-  file->addAction(actions.FileReadFromTextdisplay);
-  file->addSeparator();
-  file->addAction(actions.FileSave1);
-  file->addAction(actions.FileSaveAs1);
-  file->addAction(actions.FileSaveToTextdisplay);
-  file->addAction(actions.FileCompareWithTextdisplay);
-  file->addAction(actions.FileSaveToManyTextdisplays);
-  file->addAction(actions.FileCompareWithManyTextdisplays);
-  file->addAction(m_actions.actDetectDisplayType);
-  file->addAction(m_actions.DisplaySetClock1);
-  connect(file, &QMenu::aboutToShow, this,
-          [this] { m_actions.DisplaySetClock1->setEnabled(ClockButtonEnabled(m_propertiesPage)); });
-  file->addSeparator();
-  file->addAction(actions.FileImport1);
-  file->addAction(actions.FileExport1);
-  file->addSeparator();
-  file->addAction(actions.FilePrint1);
-  file->addAction(actions.FilePrintPreview1);
-  file->addAction(actions.FileExportPdf1);
-  file->addAction(actions.FilePrintEmptyTexts);
-  file->addSeparator();
-  file->addAction(actions.FileExit1);
-
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->setObjectName(QStringLiteral("Edit1"));
-  edit->addAction(m_editItems->UndoItem());
-  edit->addAction(m_editItems->RedoItem());
-  edit->addSeparator();
-  for (std::size_t item : {EditItems::kCut, EditItems::kCopy, EditItems::kPaste}) {
-    edit->addAction(m_editItems->Item(item));
-  }
-  edit->addSeparator();
-  EditMenuActions& editActions = m_actions.edit;
-  for (QAction* action :
-       {editActions.EditFind, editActions.EditFindNext, editActions.EditFindPrevious,
-        editActions.EditReplace, editActions.EditGoToText}) {
-    edit->addAction(action);
-  }
-  edit->addSeparator();
-  editActions.Options1 = edit->addAction(QStringLiteral("&Preferences..."));
-  editActions.Options1->setObjectName(QStringLiteral("Options1"));
-
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  help->setObjectName(QStringLiteral("Help1"));
-  help->addAction(m_actions.help.HelpUserGuide1);
-  help->addAction(m_actions.help.HelpKeyboardShortcuts1);
-  help->addAction(m_actions.help.HelpAbout1);
-}
-
-QToolBar* TDizAzuzForm::CreateToolBar() {
-  auto* toolBar = addToolBar(QStringLiteral("ToolBar1"));
-  toolBar->setObjectName(QStringLiteral("ToolBar1"));
-  toolBar->setMovable(false);
-  toolBar->setIconSize(QSize(16, 16));
-  toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  const auto addButton = [toolBar](QAction* action, const char* buttonName) {
-    toolBar->addAction(action);
-    QWidget* button = toolBar->widgetForAction(action);
-    button->setFixedSize(26, 24);
-    if (buttonName != nullptr) {
-      button->setObjectName(QLatin1String(buttonName));
+        open.clear();
+      }
+    }
+    for (MenuPlace waiting : open) {
+      m_menuEnds[static_cast<std::size_t>(waiting)] = {into, nullptr};
     }
   };
-  const FileMenuActions& file = m_actions.file;
-  addButton(file.FileNew1, nullptr);
-  addButton(file.FileOpen1, nullptr);
-  addButton(file.FileSave1, nullptr);
-  toolBar->addSeparator();
-  addButton(file.FileReadFromTextdisplay, "ButtonReadFromTextDisplay");
-  addButton(file.FileSaveToTextdisplay, "ButtonSaveToTextDisplay");
-  addButton(file.FileCompareWithTextdisplay, "ButtonCompareWithTextDisplay");
-  toolBar->addSeparator();
-  addButton(m_editItems->Item(EditItems::kCut), "ButtonCut");
-  addButton(m_editItems->Item(EditItems::kPaste), "ButtonPaste");
-  addButton(m_editItems->Item(EditItems::kCopy), "ButtonCopy");
-  toolBar->addSeparator();
-  addButton(m_editItems->UndoItem(), "ButtonUndo");
-  addButton(m_editItems->RedoItem(), "ButtonRedo");
-  toolBar->addSeparator();
-  m_cbProductType = new SelectorBox(toolBar);
+  places(menu("File1", "&File"), {{MenuPlace::FileNew, true},
+                                  {MenuPlace::FileOpen, true},
+                                  {MenuPlace::FileSave, true},
+                                  {MenuPlace::FileExchange, true},
+                                  {MenuPlace::FilePrint, true},
+                                  {MenuPlace::FileEnd, false}});
+  places(menu("Edit1", "&Edit"), {{MenuPlace::EditHistory, true},
+                                  {MenuPlace::EditClipboard, true},
+                                  {MenuPlace::EditFind, true},
+                                  {MenuPlace::EditEnd, false}});
+  places(menu("Help1", "&Help"), {{MenuPlace::Help, false}});
+  // The reopen list goes after Open, once the file commands have put it there.
+  m_reopenMenu = new QMenu(QStringLiteral("&Reopen"), this);
+  m_reopenMenu->setObjectName(QStringLiteral("Reopen1"));
+  m_recentFiles = std::make_unique<RecentFilesMenu>(m_catalog, m_ui, *m_reopenMenu,
+                                                    [this](const std::string& name) {
+                                                      if (MayReplaceTexts()) {
+                                                        OpenFile(name);
+                                                      }
+                                                    });
+}
+
+void TDizAzuzForm::CreateWindowActions() {
+  // Built-in captions; the catalog's texts replace them when the interface texts apply.
+  m_actions.FileExit1 = AddAction(
+      {"FileExit1", "E&xit", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q)}, MenuPlace::FileEnd);
+  connect(m_actions.FileExit1, &QAction::triggered, this, &QWidget::close);
+  m_actions.Options1 = AddAction({"Options1", "&Preferences..."}, MenuPlace::EditEnd);
+  CreateHelpActions();
+}
+
+// The tool bar's places, in its order, each ending at a separator; the product selector
+// opens the model place and the port selector ends the bar.
+QToolBar* TDizAzuzForm::CreateToolBar() {
+  m_toolBar = addToolBar(QStringLiteral("ToolBar1"));
+  m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+  m_toolBar->setMovable(false);
+  m_toolBar->setIconSize(QSize(16, 16));
+  m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (ToolPlace place :
+       {ToolPlace::File, ToolPlace::Display, ToolPlace::Clipboard, ToolPlace::History}) {
+    m_toolEnds[static_cast<std::size_t>(place)] = m_toolBar->addSeparator();
+  }
+  m_cbProductType = new SelectorBox(m_toolBar);
   m_cbProductType->setObjectName(QStringLiteral("CBProductType"));
   m_cbProductType->setFixedWidth(128);
   m_cbProductType->setFocusPolicy(Qt::StrongFocus);
-  toolBar->addWidget(m_cbProductType);
-  addButton(m_actions.actDetectDisplayType, "ButtonDetectDisplayType");
-  toolBar->addSeparator();
-  return toolBar;
+  m_toolBar->addWidget(m_cbProductType);
+  m_toolEnds[static_cast<std::size_t>(ToolPlace::Model)] = m_toolBar->addSeparator();
+  return m_toolBar;
 }
 
 void TDizAzuzForm::CreateCentralArea() {
@@ -287,23 +182,17 @@ void TDizAzuzForm::CreateCentralArea() {
   m_splitter->setStretchFactor(0, 1);
   m_splitter->setStretchFactor(1, 1);
   setCentralWidget(m_splitter);
-  // The find bar sits below the list and the pages, across the window.
-  m_find = std::make_unique<FindCommands>(m_catalog, m_ui, *m_document, *m_textPage, *this,
-                                          [this](const QString& note) { SetStatusPanel(2, note); });
-  m_find->ConnectActions(m_actions.edit);
-
   m_productAdaptation = new ProductAdaptation(*m_document, m_ui, *m_cbProductType, *m_textPage,
                                               *m_propertiesPage, WriteProductSetting, this);
-  connect(m_propertiesPage, &PropertiesPage::SetClockRequested, this,
-          &TDizAzuzForm::ButtonSetClockClick);
   ConnectTextPage();
 }
 
 void TDizAzuzForm::ConnectTextPage() {
+  connect(m_textPage->Memo1().document(), &QTextDocument::modificationChanged, this,
+          &TDizAzuzForm::ShowModified);
   connect(m_textPage, &TextPage::StatusPanelChanged, this, &TDizAzuzForm::SetStatusPanel);
   connect(m_textPage, &TextPage::TextPageRequested, this,
           [this] { m_pageControl->setCurrentWidget(m_textPage); });
-  m_editItems->ConnectTextPage(*m_textPage);
 }
 
 void TDizAzuzForm::SizeTextList() {
@@ -331,6 +220,10 @@ void TDizAzuzForm::CreateStatusBar() {
     m_statusPanels[i] = panel;
   }
   m_statusPanels[1]->setMinimumWidth(60);
+}
+
+void TDizAzuzForm::ShowStatus(const QString& text) {
+  SetStatusPanel(2, text);
 }
 
 void TDizAzuzForm::SetStatusPanel(int panel, const QString& text) {

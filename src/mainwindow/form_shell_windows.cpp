@@ -21,7 +21,7 @@ void TDizAzuzForm::ConnectShellCommands() {
   ShellWindows* windows = m_shellWindows.get();
   connect(m_actions.help.HelpAbout1, &QAction::triggered, windows, &ShellWindows::ShowAbout,
           Qt::UniqueConnection);
-  connect(m_actions.edit.Options1, &QAction::triggered, windows, &ShellWindows::ShowPreferences,
+  connect(m_actions.Options1, &QAction::triggered, windows, &ShellWindows::ShowPreferences,
           Qt::UniqueConnection);
 }
 

@@ -112,7 +112,7 @@ void TDizAzuzForm::AddDefaultTexts() {
     const std::string firstLine = Utf8ToCp850(m_catalog.LookupFormat("sMsgString1", {i}));
     defaults->AddText(firstLine + '\r' + secondLine);
   }
-  m_files->Take(*defaults, "", false);
+  TakeTexts(*defaults, "", false);
 }
 
 } // namespace dz

@@ -5,6 +5,7 @@
 #include "language/national_strings.h"
 #include "mainwindow/properties_page.h"
 #include "mainwindow/text_page.h"
+#include "mainwindow/window_questions.h"
 #include "platform/settings_store.h"
 #include "platform/ui_services.h"
 #include "texts/model_change_losses.h"
@@ -54,11 +55,10 @@ std::optional<std::uint8_t> ConfirmProductChange(UiServices& ui, const TTdTexts&
     return std::nullopt;
   }
   const TBaseTypes& entry = ProductSelectorList[static_cast<std::size_t>(position)];
-  const DialogButton buttons[] = {DialogButton::Yes, DialogButton::Cancel};
   const MessageIcon icon = LossesOfModelChange(texts, entry.ProductIndex).Empty()
                                ? MessageIcon::Question
                                : MessageIcon::Warning;
-  if (ui.Ask(ProductChangeQuestion(texts, entry.ProductIndex), buttons, icon) !=
+  if (questions::kChangeModel.Ask(ui, ProductChangeQuestion(texts, entry.ProductIndex), icon) !=
       DialogButton::Yes) {
     return std::nullopt;
   }

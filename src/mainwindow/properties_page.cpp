@@ -71,9 +71,7 @@ void PropertiesPage::ListChosen(Row row, int item) {
     return;
   }
   const char value = static_cast<char>(setupList.firstValue + item);
-  if (m_document.SetSetupValue(setupList.setupPosition, value)) {
-    emit ModifiedByUser();
-  }
+  m_document.SetSetupValue(setupList.setupPosition, value);
 }
 
 void PropertiesPage::ApplyProduct() {

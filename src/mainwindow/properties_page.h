@@ -36,8 +36,6 @@ public:
 
 signals:
   void SetClockRequested();
-  // The user changed the setup.
-  void ModifiedByUser();
 
 private:
   enum Row { kLightLevel, kKeyFeedback, kTextFeedback, kFont, kRowCount };

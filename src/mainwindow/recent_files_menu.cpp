@@ -2,6 +2,7 @@
 
 #include "common/strings.h"
 #include "language/national_strings.h"
+#include "mainwindow/window_questions.h"
 #include "platform/ui_services.h"
 
 namespace dz {
@@ -24,9 +25,9 @@ void RecentFilesMenu::Add(const std::string& fileName) {
 void RecentFilesMenu::Reopen(std::string fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error)) {
-    const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-    if (m_ui.Ask(ExpandLineBreaks(m_catalog.LookupFormat("sReopenFileGone", {fileName})), buttons,
-                 MessageIcon::Warning) == DialogButton::Yes) {
+    if (questions::kReopenGone.Ask(
+            m_ui, ExpandLineBreaks(m_catalog.LookupFormat("sReopenFileGone", {fileName})),
+            MessageIcon::Warning) == DialogButton::Yes) {
       m_files = RemoveRecentFile(m_files, fileName, m_iniFileName);
       UpdateReopenMenu(m_items, m_files);
     }

@@ -6,39 +6,40 @@
 #include "mainwindow/recovery_keeper.h"
 #include "texts/recovery_store.h"
 
-#include <functional>
 #include <string>
 
 namespace dz {
 
+class CommandWindow;
+class DiskChanges;
 class NationalStringList;
 class TextDocument;
-class TTdTexts;
 class UiServices;
 
 class RecoveryFiles {
 public:
-  struct Hooks {
-    std::function<void()> storePendingEdit; // an edit still open in the box
-    std::function<bool()> mayReplaceTexts;  // asks to save unsaved texts first
-    // Takes recovered texts as unsaved ones under `fileName`, and shows them.
-    std::function<void(const TTdTexts& texts, const std::string& fileName)> restore;
-  };
-  // `document`, `catalog` and `ui` must outlive this.
+  // `window` gives the texts as stored and takes recovered ones. `document`, `catalog`,
+  // `ui` and `window` must outlive this.
   RecoveryFiles(TextDocument& document, const NationalStringList& catalog, UiServices& ui,
-                Hooks hooks);
+                CommandWindow& window);
   RecoveryFiles(const RecoveryFiles&) = delete;
   RecoveryFiles& operator=(const RecoveryFiles&) = delete;
 
   RecoveryKeeper& Keeper() { return m_keeper; }
+  // What the document's file is known to be goes with each recovery, and a restore makes
+  // `changes` compare with what the file was then.
+  void FollowDiskChanges(DiskChanges& changes);
   // Offers each recovery file that an ended run left: Restore, Discard or Later.
   void OfferAbandoned();
 
 private:
+  void SayIfChangedSince(const Recovery& recovery);
+
   TextDocument& m_document;
   const NationalStringList& m_catalog;
   UiServices& m_ui;
-  Hooks m_hooks;
+  CommandWindow& m_window;
+  DiskChanges* m_diskChanges = nullptr;
   // Before the keeper, which writes into it.
   RecoveryStore m_store;
   RecoveryKeeper m_keeper;

@@ -10,8 +10,8 @@
 namespace dz {
 
 ShellWindows::ShellWindows(const NationalStringList& catalog, UiServices& ui,
-                           WindowPreferences& preferences, Hooks hooks)
-    : m_catalog(catalog), m_ui(ui), m_preferences(preferences), m_hooks(std::move(hooks)) {}
+                           WindowPreferences& preferences)
+    : m_catalog(catalog), m_ui(ui), m_preferences(preferences) {}
 
 void ShellWindows::Set(TAboutBox* aboutBox, TOptionsForm* optionsForm) {
   m_aboutBox.Set(aboutBox);
@@ -49,12 +49,12 @@ void ShellWindows::ShowPreferences() {
     } catch (const SettingsError& error) {
       m_ui.ShowInfo(error.what());
     }
-    m_hooks.networkPortsChanged();
+    emit NetworkPortsChanged();
   }
   m_preferences.autoLoadLastUsedFile = choice.autoLoadLastUsedFile;
   m_preferences.language = choice.language;
   m_preferences.transferRecordFile = choice.transferRecordFile;
-  m_hooks.preferencesChosen();
+  emit PreferencesChosen();
   WriteSettingInteger(setting::kAutoLoadLastUsedFile, m_preferences.autoLoadLastUsedFile ? 1 : 0);
   WriteSettingString(setting::kLanguage, m_preferences.language);
   WriteSettingString(setting::kTransferRecordFile, m_preferences.transferRecordFile);

@@ -7,7 +7,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <string>
 
 namespace dz {
@@ -28,13 +27,8 @@ class ShellWindows : public QObject {
   Q_OBJECT
 
 public:
-  struct Hooks {
-    std::function<void()> networkPortsChanged; // the kept network ports were changed
-    std::function<void()> preferencesChosen;   // before the choice is stored
-  };
   // `catalog`, `ui` and `preferences` must outlive this.
-  ShellWindows(const NationalStringList& catalog, UiServices& ui, WindowPreferences& preferences,
-               Hooks hooks);
+  ShellWindows(const NationalStringList& catalog, UiServices& ui, WindowPreferences& preferences);
 
   void Set(TAboutBox* aboutBox, TOptionsForm* optionsForm);
   void SetMakers(WindowOnDemand<TAboutBox>::Maker aboutBox,
@@ -44,11 +38,14 @@ public:
   // Edits the preferences and the network ports; a choice is applied, then stored.
   void ShowPreferences();
 
+signals:
+  void NetworkPortsChanged(); // the kept network ports were changed
+  void PreferencesChosen();   // before the choice is stored
+
 private:
   const NationalStringList& m_catalog;
   UiServices& m_ui;
   WindowPreferences& m_preferences;
-  Hooks m_hooks;
   WindowOnDemand<TAboutBox> m_aboutBox;
   WindowOnDemand<TOptionsForm> m_optionsForm;
 };

@@ -9,6 +9,7 @@
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_list_model.h"
+#include "mainwindow/window_questions.h"
 #include "platform/ui_services.h"
 #include "texts/td_texts.h"
 
@@ -184,6 +185,10 @@ void TextPage::StoreBoxText() {
   m_box->document()->setModified(false);
 }
 
+bool TextPage::HoldsOpenEdit() const {
+  return m_boxEditing && m_box->Changed();
+}
+
 void TextPage::Reload() {
   m_grid->viewport()->update();
   BrowseGridSelectCell(TextListModel::kTextColumn, 1);
@@ -327,9 +332,8 @@ void TextPage::ShowHint(const QString& hint) {
 
 void TextPage::Memo1Escape() {
   if (m_box->Changed()) {
-    const DialogButton buttons[] = {DialogButton::Yes, DialogButton::No};
-    if (m_ui.Ask(m_texts.Catalog().Lookup("sLooseChanges"), buttons, MessageIcon::Question) !=
-        DialogButton::Yes) {
+    if (questions::kLoseBoxEdit.Ask(m_ui, m_texts.Catalog().Lookup("sLooseChanges"),
+                                    MessageIcon::Question) != DialogButton::Yes) {
       return;
     }
     ShowTextInBox(m_editedTextIndex);
@@ -359,23 +363,16 @@ void TextPage::SwitchClicked(bool alarm, bool on) {
   }
   const int index = *row;
   m_storing = true;
-  const bool changed =
-      m_document.SetSwitch(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, on);
+  m_document.SetSwitch(alarm ? ChangeKind::Alarm : ChangeKind::Print, index, on);
   m_storing = false;
-  if (changed) {
-    emit ModifiedByUser();
-  }
 }
 
 // Only a change that left the text different counts: typing that was taken back before
 // leaving the box leaves nothing to save or undo.
 void TextPage::StoreRecord(int index, const TMessageRecord& record, ChangeKind kind) {
   m_storing = true;
-  const bool changed = m_document.ChangeText(kind, index, FittedToWidth(record, m_texts.LineWidth));
+  m_document.ChangeText(kind, index, FittedToWidth(record, m_texts.LineWidth));
   m_storing = false;
-  if (changed) {
-    emit ModifiedByUser();
-  }
 }
 
 // A change the page made itself it shows as it goes on (the box may still be editing);

@@ -53,7 +53,8 @@ public:
   // Sizes the list's columns after its header texts; returns the width the list's panel
   // needs for them.
   int SizeGridColumns();
-  // Stores an edit still pending in the box, before a save or a transfer.
+  // Stores an edit still pending in the box; the box edits on. The window's StoredTexts
+  // calls it before anything reads the texts.
   void StoreBoxText();
   // Ends an edit in the box as leaving it does: the edit is stored as one step and the
   // box edits no more, whatever has the focus now.
@@ -86,6 +87,8 @@ public:
   // --- the editing state
   int EditedTextIndex() const { return m_editedTextIndex; }
   bool BoxEditing() const { return m_boxEditing; }
+  // Whether the box edits a text and holds typing not yet stored.
+  bool HoldsOpenEdit() const;
   int CaretColumn() const { return m_caretColumn; }
   int CaretLine() const { return m_caretLine; }
   // Runs digit handler 0 to 25: variable 0-9, A-F, then time/date 0-9.
@@ -101,8 +104,6 @@ public:
 
 signals:
   void StatusPanelChanged(int panel, const QString& text);
-  // The user changed the collection (the window's caption or state may follow).
-  void ModifiedByUser();
   void ListFocusChanged(bool listHasFocus);
   // The box started or stopped editing a text: Undo and Redo follow it.
   void BoxEditingChanged(bool editing);

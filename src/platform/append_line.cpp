@@ -8,6 +8,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include "platform/followed_links.h"
+
 #include <sys/file.h>
 #endif
 
@@ -39,10 +41,6 @@ void CutBackTo(int fd, std::int64_t size) {
   _chsize_s(fd, size);
 }
 #else
-int OpenForAppending(const std::filesystem::path& file) {
-  return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-}
-
 bool LockWhole(int fd) {
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) {
@@ -85,7 +83,19 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::string AppendLine(const std::filesystem::path& file, std::string_view line) {
   std::string whole{line};
   whole += '\n';
+#ifdef _WIN32
+  // Windows gives a normal user no links to plant in a shared folder: the name is the file.
   const UniqueFd fd{OpenForAppending(file)};
+#else
+  // Resolved here, with the kernel's rule for shared folders whatever the machine's
+  // setting, so that what is opened is the file itself and no link planted after.
+  const FollowedPath followed = FollowLinks(file);
+  if (followed.refused) {
+    return file.string() + ": " + RefusedLinkError(*followed.refused).message();
+  }
+  const UniqueFd fd{
+      ::open(followed.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
+#endif
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");
   }

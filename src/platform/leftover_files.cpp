@@ -1,5 +1,6 @@
 #include "platform/leftover_files.h"
 
+#include "platform/own_files.h"
 #include "platform/replacing_file.h"
 #include "platform/state_folder.h"
 
@@ -91,6 +92,20 @@ std::optional<std::time_t> StartTime(pid_t pid) {
   return static_cast<std::time_t>(boot + static_cast<long long>(ticks) / perSecond);
 }
 
+// A killed process stays a zombie until its parent collects it, and a start right after
+// the kill must not take it for a process still at work.
+bool IsZombie(pid_t pid) {
+  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(statFile, stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) {
+    return false;
+  }
+  const char state = stat[nameEnd + 2];
+  return state == 'Z' || state == 'X';
+}
+
 struct Found {
   fs::path path;
   std::time_t madeAt = 0;
@@ -103,10 +118,13 @@ std::vector<Found> Abandoned(const fs::path& folder, const std::string& prefix) 
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     const auto owner = OwnerOf(name, prefix);
-    struct stat status {};
-    if (owner && ::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        OwnerGone(*owner, status.st_mtime)) {
-      found.push_back({it->path(), status.st_mtime});
+    if (!owner) {
+      continue;
+    }
+    // Anyone who may write to the folder can make a file with such a name.
+    const std::optional<OwnFile> own = OpenOwnFile(it->path());
+    if (own && OwnerGone(*owner, own->modified)) {
+      found.push_back({it->path(), own->modified});
     }
   }
   return found;
@@ -123,7 +141,7 @@ std::string WriterFileTemplate(const fs::path& target, WriterFile kind,
 }
 
 bool OwnerGone(pid_t pid, std::time_t madeAt) {
-  if (::kill(pid, 0) != 0 && errno == ESRCH) {
+  if ((::kill(pid, 0) != 0 && errno == ESRCH) || IsZombie(pid)) {
     return true;
   }
   // A second of slack: the start time is counted in whole seconds.
@@ -149,16 +167,13 @@ std::optional<fs::path> FindLeftoverCopy(const fs::path& target) {
 }
 
 std::error_code RestoreLeftoverCopy(const fs::path& copy, const fs::path& target) {
-  std::ifstream in(copy, std::ios::binary);
-  std::ostringstream bytes;
-  if (!in || !(bytes << in.rdbuf())) {
-    // An empty copy is a whole one too: the file was empty before the save.
-    if (!in.is_open() || in.bad()) {
-      return std::make_error_code(std::errc::io_error);
-    }
+  // An empty copy is a whole one too: the file was empty before the save.
+  const std::optional<std::string> bytes = ReadOwnFile(copy);
+  if (!bytes) {
+    return std::make_error_code(std::errc::permission_denied);
   }
   ReplacingFileWriter writer;
-  if (!writer.Open(target) || !writer.Write(bytes.str()) || !writer.Commit()) {
+  if (!writer.Open(target) || !writer.Write(*bytes) || !writer.Commit()) {
     return writer.Error();
   }
   std::error_code error;

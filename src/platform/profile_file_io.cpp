@@ -77,7 +77,7 @@ ProfileWriteResult WriteProfileString(const std::filesystem::path& file, std::st
   const std::error_code failure = ReplaceFileContents(
       destination, SetProfileString(content.value_or(""), section, key, value), 0644);
   if (failure) {
-    return {false, SystemError("Cannot write", destination, failure.value())};
+    return {false, "Cannot write " + destination.string() + ": " + failure.message()};
   }
   return {true, {}};
 }

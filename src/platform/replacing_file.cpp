@@ -1,5 +1,6 @@
 #include "platform/replacing_file.h"
 
+#include "platform/followed_links.h"
 #include "platform/leftover_files.h"
 #include "platform/state_folder.h"
 
@@ -15,9 +16,6 @@ namespace dz {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Linux gives up on a chain of links this long too.
-constexpr int kMaxLinkHops = 40;
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
@@ -51,20 +49,6 @@ void FlushFolder(const fs::path& folder) {
   if (handle.Valid()) {
     ::fsync(handle.Get());
   }
-}
-
-// The name with its folder resolved as the kernel resolves it: every link on the way
-// followed, "." and ".." taken in the folder they are reached in. The last part is left
-// alone, so a link there can be followed one step at a time; a folder that does not exist
-// leaves the name as given, for opening it to report.
-fs::path InRealFolder(const fs::path& path) {
-  const fs::path name = path.filename();
-  if (name.empty() || name == "." || name == "..") {
-    return path;
-  }
-  std::error_code error;
-  const fs::path folder = fs::canonical(path.has_parent_path() ? path.parent_path() : ".", error);
-  return error ? path : folder / name;
 }
 
 // Copies what is left of `from` to `to`; errno tells why it failed.
@@ -108,21 +92,7 @@ bool IsOutOfRoom(int reason) {
 } // namespace
 
 fs::path FileBehindLinks(const fs::path& path) {
-  fs::path current = InRealFolder(path);
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    std::error_code error;
-    if (!fs::is_symlink(current, error)) {
-      return current;
-    }
-    const fs::path next = fs::read_symlink(current, error);
-    if (error) {
-      return current;
-    }
-    // A relative target starts from the folder the link really is in, not from the name
-    // it was reached by.
-    current = InRealFolder(next.is_absolute() ? next : current.parent_path() / next);
-  }
-  return current; // a loop: opening it reports the loop
+  return FollowLinks(path).file;
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
@@ -136,7 +106,16 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 }
 
 bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t newFileMode) {
-  m_target = FileBehindLinks(target);
+  if (rule == WriteRule::OwnFile) {
+    return OpenOwn(target, newFileMode);
+  }
+  FollowedPath followed = FollowLinks(target);
+  m_target = std::move(followed.file);
+  m_refused = std::move(followed.refused);
+  if (m_refused) {
+    m_error = RefusedLinkError(*m_refused);
+    return false;
+  }
   struct stat status {};
   const bool exists = ::stat(m_target.c_str(), &status) == 0;
   m_regular = !exists || S_ISREG(status.st_mode);
@@ -166,6 +145,26 @@ bool ReplacingFileWriter::Open(const fs::path& target, WriteRule rule, mode_t ne
   }
   // A folder that takes no new file: the old bytes go to the state folder first.
   return exists ? OpenInPlaceAfterCopy() : OpenInPlace();
+}
+
+// Whatever is at the name, a link or a file of any mode, is replaced by a new file: what
+// someone else put there is neither followed nor kept.
+bool ReplacingFileWriter::OpenOwn(const fs::path& target, mode_t newFileMode) {
+  FollowedPath folder = FollowLinks(target.has_parent_path() ? target.parent_path() : ".");
+  if (folder.refused) {
+    m_refused = std::move(folder.refused);
+    m_error = RefusedLinkError(*m_refused);
+    return false;
+  }
+  m_target = folder.file / target.filename();
+  struct stat status {};
+  m_existed = ::lstat(m_target.c_str(), &status) == 0;
+  RemoveStaleTemporaries(m_target);
+  if (OpenTemporary(nullptr, newFileMode)) {
+    return true;
+  }
+  m_outOfRoom = IsOutOfRoom(errno);
+  return Fail();
 }
 
 bool ReplacingFileWriter::OpenTemporary(const struct stat* old, mode_t newFileMode) {
@@ -309,10 +308,9 @@ bool ReplacingFileWriter::Commit() {
 }
 
 std::error_code ReplaceFileContents(const fs::path& target, std::string_view content,
-                                    mode_t newFileMode) {
+                                    mode_t newFileMode, WriteRule rule) {
   ReplacingFileWriter writer;
-  if (writer.Open(target, WriteRule::Replace, newFileMode) && writer.Write(content) &&
-      writer.Commit()) {
+  if (writer.Open(target, rule, newFileMode) && writer.Write(content) && writer.Commit()) {
     return {};
   }
   return writer.Error();

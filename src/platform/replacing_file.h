@@ -10,15 +10,19 @@
 // goes once the new bytes are on the disk, is copied back at once if writing fails, and
 // is left for FindLeftoverCopy when the process dies half-way. A file no copy can be made
 // of is not touched. A device is written in place, as it has no folder entry to replace.
+// A symbolic link that the kernel's protection of shared folders would not follow for this
+// user is refused, and nothing is written.
 // The writer's files carry the target's name and the saving process, so a save removes
 // the new files its killed predecessors left and nothing else.
 
+#include "platform/followed_links.h"
 #include "platform/unique_fd.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -32,12 +36,16 @@ enum class WriteRule {
   // As a plain rewrite would: a read-only file is refused, and a writable file in a folder
   // that takes no new file is rewritten in place. The user's documents.
   AsPlainRewrite,
+  // The program's own files in its own folder (recovery files): always a new file with
+  // the given mode, put in place of whatever is at the name, a link included.
+  OwnFile,
 };
 
 // The file a chain of symbolic links ends at, resolved as the kernel does (each link's
 // target taken from the folder the link really is in), even when that file does not exist
 // yet, so writing through a dangling link creates the file it names. The folder part comes
-// back without links; a path whose folder does not exist comes back as given.
+// back without links; a path whose folder does not exist keeps its unresolved rest. A link
+// the kernel's protection would refuse ends the resolution there (see FollowLinks).
 [[nodiscard]] std::filesystem::path FileBehindLinks(const std::filesystem::path& path);
 
 class ReplacingFileWriter {
@@ -49,8 +57,8 @@ public:
   ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
 
   // False when the target cannot be written: a folder that does not exist, a file without
-  // write permission, a name that is a folder. A file that does not exist yet gets
-  // `newFileMode` less the process's umask.
+  // write permission, a name that is a folder, a link planted by another user. A file that does not
+  // exist yet gets `newFileMode` less the process's umask.
   [[nodiscard]] bool Open(const std::filesystem::path& target,
                           WriteRule rule = WriteRule::AsPlainRewrite, mode_t newFileMode = 0666);
   // Whether Open failed because the file system has no room for a new file; the old file
@@ -66,9 +74,12 @@ public:
   [[nodiscard]] bool OldFileIntact() const { return m_existed && m_regular && !m_touched; }
   // After a failure whose old bytes could not be put back: the copy that holds them.
   [[nodiscard]] const std::filesystem::path& OldBytesKeptIn() const { return m_keptCopy; }
+  // After Open failed: the link it refused to follow, if that was why.
+  [[nodiscard]] const std::optional<RefusedLink>& Refused() const { return m_refused; }
 
 private:
   bool OpenTemporary(const struct stat* old, mode_t newFileMode);
+  bool OpenOwn(const std::filesystem::path& target, mode_t newFileMode);
   bool OpenInPlaceAfterCopy();
   void RestoreFromCopy();
   bool OpenInPlace();
@@ -85,11 +96,13 @@ private:
   bool m_touched = false; // the target no longer holds its old bytes
   bool m_outOfRoom = false;
   std::error_code m_error;
+  std::optional<RefusedLink> m_refused;
 };
 
 // Writes `content` as the whole of `target`, never in place of a regular file. Returns the
 // reason on failure; the old file is then untouched and no temporary file is left.
 [[nodiscard]] std::error_code ReplaceFileContents(const std::filesystem::path& target,
-                                                  std::string_view content, mode_t newFileMode);
+                                                  std::string_view content, mode_t newFileMode,
+                                                  WriteRule rule = WriteRule::Replace);
 
 } // namespace dz

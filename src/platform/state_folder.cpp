@@ -1,7 +1,10 @@
 #include "platform/state_folder.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace dz {
 
@@ -31,25 +34,47 @@ fs::path StateFolder() {
 
 std::optional<fs::path> MadeStateFolder() {
   const fs::path folder = StateFolder();
-  if (folder.empty()) {
-    return std::nullopt;
-  }
-  std::error_code error;
-  if (fs::is_directory(folder, error)) {
-    return folder;
-  }
-  fs::create_directories(folder.parent_path(), error);
-  // Unsaved texts and old file contents are nobody else's business (on Windows the user's
-  // profile folder is already private to the user).
-#ifdef _WIN32
-  const bool made = fs::create_directory(folder, error);
-#else
-  const bool made = ::mkdir(folder.c_str(), 0700) == 0;
-#endif
-  if (!made && !fs::is_directory(folder, error)) {
+  if (folder.empty() || MadePrivateFolder(folder)) {
     return std::nullopt;
   }
   return folder;
 }
+
+#ifdef _WIN32
+// A folder in the user's profile is the user's alone already: it inherits the profile's
+// access list.
+std::optional<std::string> MadePrivateFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!fs::is_directory(folder, error)) {
+    return error ? error.message() : folder.string() + " is no folder";
+  }
+  return std::nullopt;
+}
+#else
+std::optional<std::string> MadePrivateFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder.parent_path(), error);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return std::system_category().message(errno);
+  }
+  // A folder that was there already may have been made by another program, or by an
+  // earlier version that let others in: it is made private again, or not used.
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) {
+    return std::system_category().message(errno);
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return folder.string() + " is no folder";
+  }
+  if (status.st_uid != ::geteuid()) {
+    return folder.string() + " belongs to another user";
+  }
+  if ((status.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
+    return std::system_category().message(errno);
+  }
+  return std::nullopt;
+}
+#endif
 
 } // namespace dz

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace dz {
 
@@ -15,5 +16,10 @@ namespace dz {
 
 // The folder, made (for this user only) where it is missing; nothing when it cannot be.
 [[nodiscard]] std::optional<std::filesystem::path> MadeStateFolder();
+
+// Makes `folder` (and what is missing above it) for this user alone, mode 0700, and makes
+// an existing one of this user's 0700 again. Why it cannot be used, or nothing: a link,
+// another user's folder, or one that cannot be made.
+[[nodiscard]] std::optional<std::string> MadePrivateFolder(const std::filesystem::path& folder);
 
 } // namespace dz

@@ -49,10 +49,12 @@ public:
   // A modal message box with the application's title and one OK button. Texts are UTF-8.
   virtual void ShowInfo(std::string_view text) = 0;
 
-  // A modal message box with the given buttons; the answer is the button pressed, or
-  // Cancel (when offered, else the last button) when the box is closed otherwise.
+  // A modal message box with the given buttons; the answer is the button pressed. `safe`,
+  // one of `buttons`, is the answer that keeps the user's texts and files as they are: it
+  // is the default button, the Escape answer, and the answer when the box is closed
+  // otherwise or nobody can be asked.
   virtual DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                           MessageIcon icon) = 0;
+                           MessageIcon icon, DialogButton safe) = 0;
 
   // A file name chosen by the user, or nothing when the dialog was cancelled.
   virtual std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) = 0;

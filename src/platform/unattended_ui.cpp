@@ -14,10 +14,9 @@ void UnattendedUi::ShowInfo(std::string_view text) {
 }
 
 DialogButton UnattendedUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
-                               MessageIcon /*icon*/) {
+                               MessageIcon /*icon*/, DialogButton safe) {
   ShowInfo(text);
-  const bool cancel = std::ranges::find(buttons, DialogButton::Cancel) != buttons.end();
-  return cancel || buttons.empty() ? DialogButton::Cancel : buttons.back();
+  return buttons.empty() ? DialogButton::Cancel : safe;
 }
 
 std::optional<std::string> UnattendedUi::AskOpenFileName(const FileDialogRequest& /*request*/) {

@@ -16,8 +16,8 @@ public:
   explicit UnattendedUi(std::function<void(std::string_view)> sink);
 
   void ShowInfo(std::string_view text) override;
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override;
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons, MessageIcon icon,
+                   DialogButton safe) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override;
   void Beep() override {}

@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   ui.SetWindow(&form);
   splash.reset();
   form.show();
-  const dz::TerminationSignals termination([&form] { form.Recoveries().WriteNow(); });
+  const dz::TerminationSignals termination(
+      [&form] { return form.Recoveries().WriteNow(); },
+      [&ui] { ui.ShowInfo(dz::NationalStrings.Lookup("sTextsNotKept")); });
   return QApplication::exec();
 }

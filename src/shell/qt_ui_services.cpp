@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace dz {
 
@@ -88,11 +89,11 @@ std::optional<QString> QtUiServices::ButtonCaption(DialogButton button) const {
 
 void QtUiServices::ShowInfo(std::string_view text) {
   const DialogButton ok[] = {DialogButton::Ok};
-  Ask(text, ok, MessageIcon::None);
+  Ask(text, ok, MessageIcon::None, DialogButton::Ok);
 }
 
 DialogButton QtUiServices::Ask(std::string_view text, std::span<const DialogButton> buttons,
-                               MessageIcon icon) {
+                               MessageIcon icon, DialogButton safe) {
   QMessageBox box(QtIcon(icon), Title(), FromUtf8(text), QMessageBox::NoButton, m_window);
   std::vector<std::pair<QAbstractButton*, DialogButton>> added;
   for (const DialogButton button : buttons) {
@@ -113,19 +114,23 @@ DialogButton QtUiServices::Ask(std::string_view text, std::span<const DialogButt
   if (added.empty()) {
     added.emplace_back(box.addButton(QMessageBox::Ok), DialogButton::Ok);
   }
-  const auto cancel = std::find_if(added.begin(), added.end(), [](const auto& entry) {
-    return entry.second == DialogButton::Cancel;
-  });
-  // Closing the box counts as Cancel when it is offered, else as the last button.
-  box.setEscapeButton(cancel != added.end() ? cancel->first : added.back().first);
-  box.setDefaultButton(qobject_cast<QPushButton*>(added.front().first));
+  auto kept = std::find_if(added.begin(), added.end(),
+                           [safe](const auto& entry) { return entry.second == safe; });
+  // A caller's slip must not make Enter the answer that loses work: the last button is
+  // the one the window's questions keep things with.
+  if (kept == added.end()) {
+    kept = std::prev(added.end());
+  }
+  // Enter, Escape and closing the box all give the answer that loses nothing.
+  box.setEscapeButton(kept->first);
+  box.setDefaultButton(qobject_cast<QPushButton*>(kept->first));
   box.exec();
   for (const auto& [qtButton, button] : added) {
     if (box.clickedButton() == qtButton) {
       return button;
     }
   }
-  return cancel != added.end() ? DialogButton::Cancel : added.back().second;
+  return kept->second;
 }
 
 std::optional<std::string> QtUiServices::AskFileName(const FileDialogRequest& request, bool save) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -35,8 +36,9 @@ void OnTerminationSignal(int signal) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<void()> keep, QObject* parent)
-    : QObject(parent), m_keep(std::move(keep)) {
+TerminationSignals::TerminationSignals(std::function<bool()> keep, std::function<void()> notKept,
+                                       QObject* parent)
+    : QObject(parent), m_keep(std::move(keep)), m_notKept(std::move(notKept)) {
   std::array<int, 2> ends{-1, -1};
   if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
     return;
@@ -58,7 +60,12 @@ TerminationSignals::TerminationSignals(std::function<void()> keep, QObject* pare
   // logout goes on without a question that could hold it up.
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(application, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { m_keep(); });
+            [this](QSessionManager& manager) {
+              // A logout that would lose the texts is stopped where the session allows.
+              if (!m_keep() && manager.allowsInteraction()) {
+                manager.cancel();
+              }
+            });
   }
 }
 
@@ -78,7 +85,14 @@ void TerminationSignals::SignalArrived() {
   std::array<unsigned char, 16> bytes{};
   while (::read(m_read.Get(), bytes.data(), bytes.size()) > 0) {
   }
-  m_keep();
+  if (!m_keep()) {
+    // Ending now would lose the texts: the window stays and says so, after this handler
+    // has returned, so a box does not hold the pipe.
+    if (m_notKept) {
+      QTimer::singleShot(0, this, m_notKept);
+    }
+    return;
+  }
   // Every event loop ends, a modal box's too, so nothing waits for an answer; the
   // windows are not closed, as closing asks whether to save.
   QCoreApplication::exit(0);

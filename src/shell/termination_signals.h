@@ -21,8 +21,11 @@ class TerminationSignals : public QObject {
 
 public:
   // `keep` writes what must outlive the program; it runs for each signal and each save
-  // request. One object at a time: the handlers reach it through the process's pipe.
-  explicit TerminationSignals(std::function<void()> keep, QObject* parent = nullptr);
+  // request, and tells whether it could. When it could not, a signal does not end the
+  // program, which would lose the texts: `notKept` says so once the signal is handled.
+  // One object at a time: the handlers reach it through the process's pipe.
+  explicit TerminationSignals(std::function<bool()> keep, std::function<void()> notKept = {},
+                              QObject* parent = nullptr);
   ~TerminationSignals() override;
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -33,7 +36,8 @@ public:
 private:
   void SignalArrived();
 
-  std::function<void()> m_keep;
+  std::function<bool()> m_keep;
+  std::function<void()> m_notKept;
   UniqueFd m_read;
   UniqueFd m_write;
   QSocketNotifier* m_notifier = nullptr;

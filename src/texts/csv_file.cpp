@@ -49,8 +49,7 @@ Failure WriteCsvFile(const TTdAbstractTexts& texts, const std::filesystem::path&
                      const NationalStringList& catalog, CsvSeparator separator) {
   ReplacingFileWriter writer;
   if (!writer.Open(fileName)) {
-    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
-                              : catalog.LookupFormat("sInvalidFileName", {fileName.string()});
+    return OpenFailureText(writer, catalog, fileName);
   }
   if (!writer.Write(TextsToCsv(texts, separator)) || !writer.Commit()) {
     return WriteFailureText(writer, catalog, "sFileWriteError", fileName);

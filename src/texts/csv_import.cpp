@@ -1,3 +1,4 @@
+#include "common/quoted_input.h"
 #include "common/strings.h"
 #include "common/utf8_check.h"
 #include "language/national_strings.h"
@@ -217,13 +218,14 @@ private:
     Add(line, [&] {
       const TProductRecord& product = ProductRecord(m_product);
       return m_catalog.LookupFormat(
-          "sCsvBadTextNumber", {line, value, std::string{product.Name}, product.MaxTextNumber});
+          "sCsvBadTextNumber",
+          {line, QuotedInput(value), std::string{product.Name}, product.MaxTextNumber});
     });
   }
 
   void AddBadValue(int line, std::string_view value, std::string_view name) {
     Add(line, [&] {
-      return m_catalog.LookupFormat("sCsvBadValue", {line, std::string{value}, std::string{name}});
+      return m_catalog.LookupFormat("sCsvBadValue", {line, QuotedInput(value), std::string{name}});
     });
   }
 

@@ -65,12 +65,13 @@ std::string Group(const TTdAbstractTexts& texts, int textIndex) {
   return group += kLineEnd;
 }
 
-Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
-                      const NationalStringList& catalog) {
+namespace {
+
+Failure WriteTextFileAs(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
+                        const NationalStringList& catalog, WriteRule rule, mode_t newFileMode) {
   ReplacingFileWriter writer;
-  if (!writer.Open(fileName)) {
-    return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
-                              : catalog.LookupFormat("sInvalidFileName", {fileName.string()});
+  if (!writer.Open(fileName, rule, newFileMode)) {
+    return OpenFailureText(writer, catalog, fileName);
   }
   for (int k = 0; k < kHeaderLines; ++k) {
     if (!writer.Write(HeaderLine(texts, catalog, k) + std::string{kLineEnd})) {
@@ -88,6 +89,14 @@ Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path
     return WriteFailureText(writer, catalog, "sFileWriteError", fileName);
   }
   return std::nullopt;
+}
+
+} // namespace
+
+Failure WriteTextFile(const TTdAbstractTexts& texts, const std::filesystem::path& fileName,
+                      const NationalStringList& catalog) {
+  constexpr mode_t kAsCreated = 0666; // less the umask, as any new file
+  return WriteTextFileAs(texts, fileName, catalog, WriteRule::AsPlainRewrite, kAsCreated);
 }
 
 // ---- Loading ---------------------------------------------------------------------------
@@ -439,7 +448,9 @@ bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
 std::optional<std::string> WriteTextFileCopy(const TTdAbstractTexts& texts,
                                              const std::filesystem::path& fileName,
                                              const NationalStringList& catalog) {
-  return WriteTextFile(texts, fileName, catalog);
+  // Unsaved texts are for this user's eyes only, whatever the umask or an older file says.
+  constexpr mode_t kPrivate = 0600;
+  return WriteTextFileAs(texts, fileName, catalog, WriteRule::OwnFile, kPrivate);
 }
 
 } // namespace dz

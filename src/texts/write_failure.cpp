@@ -17,4 +17,14 @@ std::string WriteFailureText(const ReplacingFileWriter& writer, const NationalSt
   return text;
 }
 
+std::string OpenFailureText(const ReplacingFileWriter& writer, const NationalStringList& catalog,
+                            const std::filesystem::path& fileName) {
+  if (const auto& refused = writer.Refused()) {
+    return catalog.LookupFormat("sLinkNotFollowed",
+                                {fileName.string(), refused->link.string(), refused->ownerName});
+  }
+  return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
+                            : catalog.LookupFormat("sInvalidFileName", {fileName.string()});
+}
+
 } // namespace dz

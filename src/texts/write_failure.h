@@ -17,4 +17,10 @@ class ReplacingFileWriter;
                                            const NationalStringList& catalog, std::string_view key,
                                            const std::filesystem::path& fileName);
 
+// The message of a writer whose Open failed: no room, a link another user planted, or a
+// name that cannot be created.
+[[nodiscard]] std::string OpenFailureText(const ReplacingFileWriter& writer,
+                                          const NationalStringList& catalog,
+                                          const std::filesystem::path& fileName);
+
 } // namespace dz

@@ -1,6 +1,7 @@
 #include "widgets/options_form.h"
 
 #include "comm/network_port.h"
+#include "common/quoted_input.h"
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
 
@@ -167,7 +168,8 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
     // still holds the language it had, so the window stays usable in it.
     const DialogButton ok[] = {DialogButton::Ok};
-    m_ui.Ask(RefusedLanguageMessage(chosen.language, m_catalog), ok, MessageIcon::Error);
+    m_ui.Ask(RefusedLanguageMessage(chosen.language, m_catalog), ok, MessageIcon::Error,
+             DialogButton::Ok);
     return false;
   }
   choice = std::move(chosen);
@@ -206,11 +208,12 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
     if (port.name.empty()) {
       error = m_catalog.LookupFormat("sNetworkPortNoName", {shownRow});
     } else if (!ParseNetworkPort(port.url, error)) {
-      error = m_catalog.LookupFormat("sNetworkPortBadUrl", {shownRow, port.url, error});
+      error =
+          m_catalog.LookupFormat("sNetworkPortBadUrl", {shownRow, QuotedInput(port.url), error});
     }
     if (!error.empty()) {
       const DialogButton ok[] = {DialogButton::Ok};
-      m_ui.Ask(error, ok, MessageIcon::Warning);
+      m_ui.Ask(error, ok, MessageIcon::Warning, DialogButton::Ok);
       m_networkPorts->setCurrentCell(row, port.name.empty() ? 0 : 1);
       return std::nullopt;
     }
@@ -219,7 +222,7 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
   if (ports.size() > static_cast<std::size_t>(kMaxNetworkPorts)) {
     const DialogButton ok[] = {DialogButton::Ok};
     m_ui.Ask(m_catalog.LookupFormat("sNetworkPortsTooMany", {kMaxNetworkPorts}), ok,
-             MessageIcon::Warning);
+             MessageIcon::Warning, DialogButton::Ok);
     return std::nullopt;
   }
   return ports;

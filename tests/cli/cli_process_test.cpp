@@ -3,6 +3,7 @@
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "texts/td_texts.h"
@@ -109,6 +110,25 @@ std::string FixtureFile(const NationalStringList& catalog) {
          FileText(catalog, "sFileTopText1") + "3\r\n" + FileText(catalog, "sFileTopText2") +
          "3\r\n" + "-- 000 --" + markAlarm + markPrint + "\r\nAB#1C^5\r\nline two\r\n" +
          "-- 001 --\r\n\r\n\r\n" + "-- 002 --\r\nesc\x1B[2J\r\n\r\n";
+}
+
+// Another user's link planted in a shared folder where the output goes: `echo x > out`
+// would be refused by the kernel, and so is the conversion, which says whose link it is.
+TEST_F(CliProcessTest, ConvertRefusesAnotherUsersLinkInASharedFolder) {
+  if (!test::CanActAsNobody()) {
+    GTEST_SKIP() << "needs root and setpriv to act as another user";
+  }
+  test::WriteBytes(File("in.txt"), FixtureFile(m_catalog));
+  const fs::path shared = test::SharedFolder(m_dir.Path(), "shared", ::geteuid());
+  const fs::path victim = File("victim.txt");
+  test::WriteBytes(victim, "victim");
+  const fs::path link = shared / "out.txt";
+  ASSERT_TRUE(test::RunAsNobody({"/bin/ln", "-s", victim.string(), link.string()}));
+  const ProcessResult result = RunCli(m_dir, {"convert", File("in.txt").string(), link.string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find(link.string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("nobody"), std::string::npos) << result.err;
+  EXPECT_EQ(test::ReadBytes(victim), "victim");
 }
 
 TEST_F(CliProcessTest, InfoPrintsProductSetupAndTexts) {

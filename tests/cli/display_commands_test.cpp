@@ -474,6 +474,7 @@ TEST_F(DisplayCommands, WrongCommandLinesAreUsageErrors) {
       {"verify", {"--port", "COM1"}},
       {"detect", {"--port"}},
       {"detect", {"--port", "COM0"}},
+      {"detect", {"--port", "COM21"}}, // past the ports the program numbers
       {"detect", {"--port", "ttyUSB0"}},
       {"detect", {"--port", "COM1", "--set"}},
       {"ports", {"extra"}},

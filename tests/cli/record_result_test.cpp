@@ -4,6 +4,7 @@
 #include "cli/result_report.h"
 #include "platform/file_sha256.h"
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,24 @@ TEST(RecordResult, TheFilesDigestOnlyWhereTheRunStandsForItsBytes) {
       EXPECT_TRUE(json["sha256"].is_null()) << c.command << ' ' << c.exitCode;
     }
   }
+}
+
+TEST(RecordResult, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  if (!test::CanActAsNobody()) {
+    GTEST_SKIP() << "needs root and setpriv to act as another user";
+  }
+  const test::TempDir dir;
+  const fs::path shared = test::SharedFolder(dir.Path(), "shared", ::geteuid());
+  const fs::path victim = dir.Path() / "victim.txt";
+  test::WriteBytes(victim, "victim");
+  const fs::path record = shared / "record.jsonl";
+  ASSERT_TRUE(test::RunAsNobody({"/bin/ln", "-s", victim.string(), record.string()}));
+  PortResult result{};
+  result.command = "detect";
+  result.port = "COM1";
+  const std::string failure = RecordResult(record.string(), result, {}, {});
+  EXPECT_NE(failure.find("nobody"), std::string::npos) << failure;
+  EXPECT_EQ(test::ReadBytes(victim), "victim");
 }
 
 TEST(RecordResult, TheClockRecordsWhetherItWasSet) {

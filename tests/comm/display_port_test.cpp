@@ -1,6 +1,7 @@
 // A port named as the user gave it: which names are one device, and how the protocol's
 // lines name a port that is not a COM number. The lines run over an in-memory line.
 
+#include "comm/com_port.h"
 #include "comm/display_port.h"
 #include "comm/memory_line.h"
 #include "vek7x_fixture.h"
@@ -65,7 +66,9 @@ TEST(DisplayPortNames, TwoNamesOfOneDeviceAreFoundAndOthersAreNot) {
 TEST(DisplayPortNames, OnlyComFollowedByANumberIsAComName) {
   EXPECT_EQ(ComNumberOf("COM2"), 2);
   EXPECT_EQ(ComNumberOf("com12"), 12);
-  for (const char* name : {"COM", "COM0", "COMx", "Hall 3", "/dev/ttyS0", "COM1 "}) {
+  EXPECT_EQ(ComNumberOf("COM20"), TComPort::kMaxPorts) << "the last port the program numbers";
+  for (const char* name : {"COM", "COM0", "COMx", "Hall 3", "/dev/ttyS0", "COM1 ", "COM21",
+                           "COM4294967297", "COM-1"}) {
     EXPECT_EQ(ComNumberOf(name), std::nullopt) << name;
   }
 }

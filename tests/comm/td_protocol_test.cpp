@@ -322,12 +322,19 @@ TEST(TransferNotifications, BaseProtocolStopsAfterTheFirstText) {
   const NationalStringList catalog{};
   test::ScriptedUi ui;
   TTdTexts texts{ui, catalog};
+  int progressCalls = 0;
+  struct Counted final : ProtocolEvents {
+    explicit Counted(int& calls) : progressCalls(calls) {}
+    void Info(std::string_view) override {}
+    void Error(std::string_view, int) override {}
+    void Progress(int, int) override { ++progressCalls; }
+    bool StopRequested() override { return false; }
+    int& progressCalls;
+  } events{progressCalls};
   struct Identified : TTdProtocol {
     using TTdProtocol::TTdProtocol;
     bool ReadProductType(std::uint8_t&) override { return true; }
-  } protocol{texts, ui, catalog};
-  int progressCalls = 0;
-  protocol.OnProgress = [&](int, int) { ++progressCalls; };
+  } protocol{texts, ui, catalog, &events};
   EXPECT_EQ(protocol.DownloadTexts(), TransferOutcome::Failed);
   EXPECT_EQ(progressCalls, 1);
 }

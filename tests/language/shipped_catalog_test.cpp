@@ -30,6 +30,7 @@ constexpr long long kInteger = 7;
 const std::map<std::string, std::string> kFormatKeys = {
     {"sFileNotFound", "s"},
     {"sInvalidFileName", "s"},
+    {"sLinkNotFollowed", "sss"},
     {"sNotAbleToOpenComPort", "s"},
     {"sNotAbleToSavePrint", "s"},
     {"sFileWriteError", "s"},
@@ -78,6 +79,7 @@ const std::map<std::string, std::string> kFormatKeys = {
     {"sOldBytesKeptIn", "s"},
     {"sReopenFileGone", "s"},
     {"sRecoveryFound", "ss"},
+    {"sRecoveredFileChanged", "s"},
     {"sFileChangedReload", "s"},
     {"sFileChangedKeepMine", "s"},
     {"sFileChangedOverwrite", "s"},
@@ -152,7 +154,7 @@ const std::set<std::string> kLineBreakKeys = {
     "sSaveOrCancel",         "sAttachedDisplayType", "sAdjustTextEditor",  "sLeftoverCopyFound",
     "sReopenFileGone",       "sRecoveryFound",       "sFileChangedReload", "sFileChangedKeepMine",
     "sFileChangedOverwrite", "sFileGoneFromDisk",    "sUserGuideMissing",  "sNotAbleToReadDspType",
-    "sTransferRecordFailed"};
+    "sTransferRecordFailed", "sRecoveredFileChanged"};
 
 const std::vector<std::string> kAllKeys = {
     // Finding and replacing.
@@ -313,6 +315,7 @@ const std::vector<std::string> kAllKeys = {
     "sInfoUploadParam",
     "sInfoVersion",
     "sInvalidFileName",
+    "sLinkNotFollowed",
     "sClockSetTo",
     "sTextsSavedAs",
     "sLabelLightLevel",
@@ -525,6 +528,8 @@ const std::vector<std::string> kAllKeys = {
     "sLeftoverCopyNotRestored",
     "sReopenFileGone",
     "sRecoveryFound",
+    "sRecoveredFileChanged",
+    "sTextsNotKept",
     "sRecoveryUntitled",
     "sFileChangedReload",
     "sFileChangedKeepMine",

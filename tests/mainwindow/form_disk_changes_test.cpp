@@ -3,12 +3,15 @@
 
 #include "form_fixture.h"
 
+#include "shell/qt_ui_services.h"
 #include "support/file_bytes.h"
 #include "support/qt_arranged_texts.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -82,6 +85,34 @@ TEST_F(DiskChangesTest, AChangeWithUnsavedEditsAsksAndSoDoesTheSave) {
   Edit(*form, "MINE AGAIN");
   Trigger(*form, "FileSave1");
   EXPECT_EQ(ui.questions.size(), 3u) << "its own save is no change by someone else";
+}
+
+// The real box, as a person in a hurry answers it: neither key loads their change over the
+// texts shown.
+TEST_F(DiskChangesTest, EnterAndEscapeOnTheQuestionKeepTheTextsShown) {
+  QtUiServices boxes;
+  TDizAzuzForm window(catalog, boxes, [] { return std::vector<ComPortEntry>{}; });
+  ASSERT_TRUE(window.FormCreate(std::vector<std::string>{file.string()}));
+  Edit(window, "MINE");
+  std::string onDisk = "ORIGINAL";
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    ModalDriver driver([key] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) {
+        return false;
+      }
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : box, key);
+      return true;
+    });
+    const std::string next = onDisk + "X";
+    ChangeOnDisk(onDisk, next);
+    onDisk = next;
+    ASSERT_TRUE(WaitUntil([&] { return driver.Finished(); }, std::chrono::seconds(10))) << key;
+    EXPECT_EQ(window.Texts().GetLine(0, 0), "MINE") << key;
+    EXPECT_TRUE(window.Document().Unsaved()) << key;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question closed";
+  }
 }
 
 TEST_F(DiskChangesTest, AChangeWithoutEditsOffersToLoadItAgain) {

@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "support/qt_arranged_texts.h"
 #include "texts/td_texts.h"
 
@@ -55,6 +56,37 @@ TEST_F(SaveSafetyTest, SaveAsOntoAnExistingFileAsksFirst) {
   Trigger("FileSaveAs1");
   EXPECT_EQ(ui.questions.size(), 2u);
   EXPECT_NE(ReadFile(other).find("AGAIN"), std::string::npos);
+}
+
+// Another user, in a folder everyone may write to, plants a link where the texts are to go
+// and a copy under the name a killed save of ours would leave: neither is taken for ours.
+TEST_F(SaveSafetyTest, WhatAnotherUserPlantsInASharedFolderIsRefusedOrPassedOver) {
+  if (!CanActAsNobody()) {
+    GTEST_SKIP() << "needs root and setpriv to act as another user";
+  }
+  const fs::path shared = SharedFolder(dir.Path(), "shared", ::geteuid());
+  const fs::path victim = dir.Path() / "victim.txt";
+  WriteBytes(victim, "victim");
+  const fs::path link = shared / "out.txt";
+  ASSERT_TRUE(RunAsNobody({"/bin/ln", "-s", victim.string(), link.string()}));
+  Edit("MINE");
+  ui.fileNames = {link.string()};
+  ui.answers = {DialogButton::Yes}; // replace what is there
+  Trigger("FileSaveAs1");
+  EXPECT_EQ(ReadBytes(victim), "victim");
+  ASSERT_FALSE(ui.infos.empty());
+  EXPECT_NE(ui.infos.back().find(link.string()), std::string::npos) << ui.infos.back();
+  EXPECT_NE(ui.infos.back().find("nobody"), std::string::npos) << ui.infos.back();
+  EXPECT_TRUE(form->Document().Unsaved());
+
+  const fs::path file = shared / "f.txt";
+  fs::copy_file(TextFile("f.txt", {"MINE"}), file);
+  const fs::path planted = shared / ".f.txt~dizazuz-old-3999999-abcdef";
+  ASSERT_TRUE(RunAsNobody({"/bin/cp", victim.string(), planted.string()}));
+  const std::size_t asked = ui.questions.size();
+  form->OpenFile(file.string());
+  EXPECT_EQ(ui.questions.size(), asked) << "no copy is offered";
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "MINE");
 }
 
 // The state a save killed while rewriting `file` in place leaves: the file cut short and

@@ -12,6 +12,8 @@
 #include "texts/recovery_store.h"
 #include "texts/td_texts.h"
 
+#include <QAction>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +82,8 @@ TEST_F(RecoveryKeeperTest, SavedOrDroppedTextsTakeTheirRecoveryWithThem) {
 
 // A recovery that a run which has ended left behind.
 void LeftBehind(const fs::path& folder, const NationalStringList& catalog, ScriptedUi& ui,
-                const std::string& fileName) {
+                const std::string& fileName,
+                const std::optional<FileIdentity>& seen = std::nullopt) {
   const pid_t gone = ::fork();
   if (gone == 0) {
     ::_exit(0);
@@ -89,7 +92,8 @@ void LeftBehind(const fs::path& folder, const NationalStringList& catalog, Scrip
   TTdTexts texts(ui, catalog);
   texts.SetProduct(9, 20);
   texts.AddText("RECOVERED\r");
-  ASSERT_EQ(RecoveryStore(folder, catalog, gone).Write(texts, fileName, 1700000000), std::nullopt);
+  ASSERT_EQ(RecoveryStore(folder, catalog, gone).Write(texts, fileName, 1700000000, seen),
+            std::nullopt);
 }
 
 TEST_F(RecoveryKeeperTest, AtStartLaterKeepsTheRecoveryAndDiscardRemovesIt) {
@@ -110,6 +114,42 @@ TEST_F(RecoveryKeeperTest, AtStartLaterKeepsTheRecoveryAndDiscardRemovesIt) {
   form->close();
   Start();
   EXPECT_EQ(ui.questions.size(), 2u) << "nothing is left to offer";
+}
+
+// Edited, killed, and then another program changed the file: the restore says so, and a
+// save asks before it writes over that change.
+TEST_F(RecoveryKeeperTest, ARestoreOfAFileChangedSinceSaysSoAndTheSaveAsks) {
+  const fs::path file = TextFile("doc.txt", {"SAVED"});
+  const std::optional<FileIdentity> seen = FileIdentity::Of(file);
+  LeftBehind(Folder(), catalog, ui, file.string(), seen);
+  const fs::path other = TextFile("other.txt", {"THEIRS"});
+  fs::rename(other, file);
+  const std::string theirs = ReadFile(file);
+
+  ui.answers = {DialogButton::Yes};
+  Start();
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "RECOVERED");
+  ASSERT_EQ(ui.infos.size(), 1u);
+  EXPECT_NE(ui.infos[0].find("changed by another program"), std::string::npos) << ui.infos[0];
+  EXPECT_NE(ui.infos[0].find(file.string()), std::string::npos) << ui.infos[0];
+
+  form->findChild<QAction*>("FileSave1")->trigger();
+  ASSERT_EQ(ui.questions.size(), 2u) << "the save asks first";
+  EXPECT_EQ(ui.questions[1].safe, DialogButton::No);
+  EXPECT_EQ(ReadFile(file), theirs) << "its safe answer keeps the other program's change";
+  EXPECT_TRUE(form->Document().Unsaved());
+}
+
+// Without a change since, the restore is quiet and the save just saves.
+TEST_F(RecoveryKeeperTest, ARestoreOfAnUnchangedFileSavesWithoutAsking) {
+  const fs::path file = TextFile("doc.txt", {"SAVED"});
+  LeftBehind(Folder(), catalog, ui, file.string(), FileIdentity::Of(file));
+  ui.answers = {DialogButton::Yes};
+  Start();
+  EXPECT_TRUE(ui.infos.empty());
+  form->findChild<QAction*>("FileSave1")->trigger();
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ReadFile(file).find("RECOVERED"), std::string::npos);
 }
 
 TEST_F(RecoveryKeeperTest, UntitledTextsAreRestoredWithoutAFile) {

@@ -35,7 +35,7 @@ TextPageTest::TextPageTest() {
   layout->addWidget(page, 1);
   QObject::connect(page, &TextPage::StatusPanelChanged,
                    [this](int panel, const QString& text) { status.emplace_back(panel, text); });
-  QObject::connect(page, &TextPage::ModifiedByUser, [this] { ++modifiedSignals; });
+  QObject::connect(&document, &TextDocument::TextChanged, [this] { ++modifiedSignals; });
   window->resize(900, 500);
   window->show();
   QApplication::setActiveWindow(window.get());

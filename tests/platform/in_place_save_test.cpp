@@ -157,6 +157,12 @@ TEST_P(KilledInPlaceSave, LeavesTheOldBytesWhichTheNextOpenPutsBack) {
   EXPECT_EQ(test::ReadBytes(file), std::string(24, 'n')) << "written in place";
   EXPECT_FALSE(FindLeftoverCopy(file)) << "the copy of a save still running is its own";
   stop();
+  if (c.unwritableFolder) {
+    // The saver's next run is the same user again; only this user's copies are offered.
+    for (const auto& entry : fs::directory_iterator(state.Ours())) {
+      ASSERT_EQ(::chown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
+    }
+  }
 
   const std::optional<fs::path> copy = FindLeftoverCopy(file);
   ASSERT_TRUE(copy);

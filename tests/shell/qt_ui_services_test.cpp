@@ -39,7 +39,8 @@ TEST(QtFileFilterTest, CatalogFiltersBecomeQtFilters) {
 // Presses the button with `caption` in the message box that is open, or closes the box
 // when `caption` is empty; returns the captions the box offered.
 std::vector<QString> AnswerBox(QtUiServices& ui, std::span<const DialogButton> buttons,
-                               const QString& caption, DialogButton& answer) {
+                               const QString& caption, DialogButton& answer,
+                               DialogButton safe = DialogButton::Cancel) {
   std::vector<QString> captions;
   test::ModalDriver driver([&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -58,7 +59,7 @@ std::vector<QString> AnswerBox(QtUiServices& ui, std::span<const DialogButton> b
     box->close();
     return true;
   });
-  answer = ui.Ask("Question?", buttons, MessageIcon::Warning);
+  answer = ui.Ask("Question?", buttons, MessageIcon::Warning, safe);
   EXPECT_TRUE(driver.Finished());
   return captions;
 }
@@ -77,12 +78,8 @@ TEST(QtUiServicesTest, BoxesShowTheCatalogCaptionsAndReportTheButtonPressed) {
   EXPECT_EQ(std::set<QString>(captions.begin(), captions.end()),
             (std::set<QString>{"Ja", "Nein", "Abbrechen"}));
 
-  AnswerBox(ui, yesNoCancel, "", answer);
-  EXPECT_EQ(answer, DialogButton::Cancel) << "closing the box counts as Cancel";
-
-  const DialogButton yesNo[] = {DialogButton::Yes, DialogButton::No};
-  AnswerBox(ui, yesNo, "", answer);
-  EXPECT_EQ(answer, DialogButton::No) << "without Cancel, closing counts as the last button";
+  AnswerBox(ui, yesNoCancel, "", answer, DialogButton::No);
+  EXPECT_EQ(answer, DialogButton::No) << "closing the box gives the safe answer";
 
   const DialogButton all[] = {DialogButton::All, DialogButton::YesToAll};
   ui.SetButtonCaption(DialogButton::All, "Alle");
@@ -111,7 +108,8 @@ TEST(QtUiServicesTest, SaveSaveAsCancelReportEachButtonAndEscapeCancels) {
     QTest::keyClick(box, Qt::Key_Escape);
     return true;
   });
-  EXPECT_EQ(ui.Ask("Question?", buttons, MessageIcon::Warning), DialogButton::Cancel);
+  EXPECT_EQ(ui.Ask("Question?", buttons, MessageIcon::Warning, DialogButton::Cancel),
+            DialogButton::Cancel);
   EXPECT_TRUE(escape.Finished());
 }
 

@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
   }
   dz::TDizAzuzForm& form = *windows->mainForm;
   form.show();
-  const dz::TerminationSignals termination([&form] { form.Recoveries().WriteNow(); });
+  // A note on standard output in place of the box, for the test to wait for.
+  const dz::TerminationSignals termination([&form] { return form.Recoveries().WriteNow(); },
+                                           [] { std::cout << "not kept" << std::endl; });
   dz::test::ArrangeTexts(form.Document(), [](dz::TTdTexts& t) { t.SetLine(0, 0, "UNSAVED EDIT"); });
   dz::test::ArrangeUnsaved(form.Document(), true); // unsaved, as after an edit
   std::cout << (termination.Installed() ? "edited" : "no handlers") << std::endl;

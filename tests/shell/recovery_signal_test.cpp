@@ -114,6 +114,49 @@ TEST_P(RecoveryAfterSignal, KeepsTheUnsavedEditWhichTheNextStartRestores) {
   EXPECT_EQ(test::ReadBytes(file), saved);
 }
 
+// A state folder that takes nothing (here one whose parent is a file; in life a full disk,
+// a quota, a read-only home): the texts go to the next place, and where none takes them
+// the program does not end.
+class RecoveryWithoutStateFolder : public RecoveryAfterSignal {
+protected:
+  RecoveryWithoutStateFolder() { test::WriteBytes(dir.Path() / "blocked", "a file, not a folder"); }
+  Env brokenState{"XDG_STATE_HOME", dir.Path() / "blocked" / "state"};
+  Env brokenRuntime{"XDG_RUNTIME_DIR", dir.Path() / "blocked" / "runtime"};
+};
+
+TEST_F(RecoveryWithoutStateFolder, TheTextsGoBesideTheFileAndTheNextStartOffersThem) {
+  const fs::path file = TextFile();
+  test::Child child({(test::BinDir() / "dizazuz-recovery-child").string(), file.string()});
+  ASSERT_TRUE(child.WaitForOutput("edited", std::chrono::seconds(60))) << child.Err();
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Wait(std::chrono::seconds(30)), 0) << child.Err();
+  const fs::path beside = dir.Path() / ".dizazuz-recovery";
+  ASSERT_EQ(test::FolderEntries(beside).size(), 2u);
+  EXPECT_EQ(fs::status(beside).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  ui.answers = {DialogButton::Yes};
+  auto form =
+      std::make_unique<TDizAzuzForm>(catalog, ui, [] { return std::vector<ComPortEntry>{}; });
+  ASSERT_TRUE(form->FormCreate(std::vector<std::string>{file.string()}));
+  ASSERT_EQ(ui.questions.size(), 1u) << "offered from beside the file";
+  EXPECT_EQ(form->Texts().GetLine(0, 0), "UNSAVED EDIT");
+  ui.answers = {DialogButton::No};
+  form->close();
+}
+
+TEST_F(RecoveryWithoutStateFolder, WhereNoPlaceTakesTheTextsTheProgramStaysAndSaysSo) {
+  const fs::path file = TextFile();
+  test::WriteBytes(dir.Path() / ".dizazuz-recovery", "a file where the folder would go");
+  test::Child child({(test::BinDir() / "dizazuz-recovery-child").string(), file.string()});
+  ASSERT_TRUE(child.WaitForOutput("edited", std::chrono::seconds(60))) << child.Err();
+  child.Signal(SIGTERM);
+  EXPECT_TRUE(child.WaitForOutput("not kept", std::chrono::seconds(30))) << child.Err();
+  EXPECT_FALSE(child.WaitForOutput("no such text", std::chrono::seconds(1)));
+  EXPECT_EQ(::kill(child.Pid(), 0), 0) << "still running, with the texts";
+  child.Signal(SIGKILL);
+  child.Wait();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, RecoveryAfterSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& param) { return std::string(strsignal(param.param)); });
 

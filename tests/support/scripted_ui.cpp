@@ -9,19 +9,14 @@ void ScriptedUi::ShowInfo(std::string_view text) {
 }
 
 DialogButton ScriptedUi::Ask(std::string_view text, std::span<const DialogButton> buttons,
-                             MessageIcon icon) {
-  questions.push_back({std::string{text}, {buttons.begin(), buttons.end()}, icon});
+                             MessageIcon icon, DialogButton safe) {
+  questions.push_back({std::string{text}, {buttons.begin(), buttons.end()}, icon, safe});
   if (!answers.empty()) {
     const DialogButton answer = answers.front();
     answers.pop_front();
     return answer;
   }
-  const bool offersCancel =
-      std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end();
-  if (offersCancel || buttons.empty()) {
-    return DialogButton::Cancel;
-  }
-  return buttons.back();
+  return buttons.empty() ? DialogButton::Cancel : safe;
 }
 
 std::optional<std::string> ScriptedUi::AskOpenFileName(const FileDialogRequest& request) {

@@ -18,11 +18,12 @@ public:
     std::string text;
     std::vector<DialogButton> buttons;
     MessageIcon icon;
+    DialogButton safe;
   };
 
   void ShowInfo(std::string_view text) override;
-  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons,
-                   MessageIcon icon) override;
+  DialogButton Ask(std::string_view text, std::span<const DialogButton> buttons, MessageIcon icon,
+                   DialogButton safe) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override;
   void Beep() override { ++beeps; }
@@ -33,7 +34,7 @@ public:
   void EndBusy() override { --busyDepth; }
 
   // What the test queues: the next answers, first in first out. A question with no queued
-  // answer gets Cancel (or the last offered button); a file dialog with none is cancelled.
+  // answer gets its safe answer, as Escape would; a file dialog with none is cancelled.
   std::deque<DialogButton> answers;
   std::deque<std::optional<std::string>> fileNames;
 

@@ -5,10 +5,12 @@
 
 #include "catalog_fixture.h"
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "texts/td_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +93,93 @@ TEST_F(RecoveryStoreTest, DamagedOrForeignFilesAreNotOffered) {
     test::WriteBytes(Folder() / ("recovery-" + std::to_string(damaged) + ".about"), about);
     EXPECT_TRUE(RecoveryStore(Folder(), m_catalog, ::getpid()).Abandoned().empty()) << about;
   }
+}
+
+// Anything else under a recovery's name is passed over at once and named: a FIFO would
+// block the start in open(), a link to /dev/zero would be read until memory ran out.
+TEST_F(RecoveryStoreTest, PlantedFifosDevicesLinksAndOtherUsersFilesAreSkippedWithANote) {
+  fs::create_directories(Folder());
+  const auto stem = [](pid_t pid) { return "recovery-" + std::to_string(pid); };
+  const pid_t fifo = GoneProcess();
+  ASSERT_EQ(::mkfifo((Folder() / (stem(fifo) + ".about")).c_str(), 0600), 0);
+  const pid_t zero = GoneProcess();
+  fs::create_symlink("/dev/zero", Folder() / (stem(zero) + ".about"));
+  const pid_t linkedTexts = GoneProcess();
+  test::WriteBytes(Folder() / (stem(linkedTexts) + ".about"), "edited=1\nfile=/a.txt");
+  fs::create_symlink("/dev/zero", Folder() / (stem(linkedTexts) + ".txt"));
+  const pid_t huge = GoneProcess();
+  test::WriteBytes(Folder() / (stem(huge) + ".about"),
+                   "edited=1\nfile=/" + std::string(70000, 'a'));
+  const pid_t foreign = GoneProcess();
+  const bool otherUser = test::CanActAsNobody();
+  if (otherUser) {
+    for (const char* extension : {".about", ".txt"}) {
+      const fs::path planted = Folder() / (stem(foreign) + extension);
+      test::WriteBytes(planted, extension == std::string{".txt"} ? "texts" : "edited=1\nfile=/a");
+      ASSERT_EQ(::chown(planted.c_str(), test::NobodyUid(), static_cast<gid_t>(-1)), 0);
+    }
+  }
+
+  std::vector<std::string> skipped;
+  EXPECT_TRUE(RecoveryStore(Folder(), m_catalog, ::getpid()).Abandoned(&skipped).empty());
+  std::string notes;
+  for (const std::string& note : skipped) {
+    notes += note + "\n";
+  }
+  EXPECT_NE(notes.find(stem(fifo) + ".about: a FIFO"), std::string::npos) << notes;
+  EXPECT_NE(notes.find(stem(zero) + ".about: a symbolic link"), std::string::npos) << notes;
+  EXPECT_NE(notes.find(stem(linkedTexts) + ".txt: a symbolic link"), std::string::npos) << notes;
+  EXPECT_NE(notes.find(stem(huge) + ".about: too large"), std::string::npos) << notes;
+  if (otherUser) {
+    EXPECT_NE(notes.find(stem(foreign) + ".about: owned by another user"), std::string::npos)
+        << notes;
+  }
+}
+
+// What the user has open may be changed on disk by the time a recovery is restored: the
+// recovery says what the file was, so that the restore can tell.
+TEST_F(RecoveryStoreTest, TheFilesIdentityTravelsWithTheRecovery) {
+  const pid_t gone = GoneProcess();
+  const fs::path file = File("doc.txt");
+  test::WriteBytes(file, "as the window saw it");
+  const std::optional<FileIdentity> seen = FileIdentity::Of(file);
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(RecoveryStore(Folder(), m_catalog, gone).Write(m_texts, file.string(), 5, seen),
+            std::nullopt);
+  const std::vector<Recovery> found = RecoveryStore(Folder(), m_catalog, ::getpid()).Abandoned();
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_TRUE(found[0].seen);
+  EXPECT_EQ(found[0].seen->inode, seen->inode);
+  EXPECT_EQ(found[0].seen->hash, seen->hash);
+  EXPECT_EQ(found[0].seen->modifiedNs, seen->modifiedNs);
+  EXPECT_EQ(found[0].fileName, file.string());
+  EXPECT_EQ(CompareWithDisk(found[0].seen, file), DiskChange::None);
+  test::WriteBytes(file, "changed by another program");
+  EXPECT_EQ(CompareWithDisk(found[0].seen, file), DiskChange::Changed);
+}
+
+// An older state folder that let others read, or a link someone put at this run's
+// recovery name: the texts still go only where this user alone can read them.
+TEST_F(RecoveryStoreTest, TheFolderIsMadePrivateAgainAndALinkAtTheNameIsReplaced) {
+  fs::create_directories(Folder());
+  ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+  const fs::path elsewhere = File("elsewhere.txt");
+  test::WriteBytes(elsewhere, "not the texts");
+  const RecoveryStore self(Folder(), m_catalog, ::getpid());
+  fs::create_symlink(elsewhere, Folder() / ("recovery-" + std::to_string(::getpid()) + ".txt"));
+  const mode_t umask = ::umask(0);
+  const auto written = self.Write(m_texts, "/a.txt", 1);
+  ::umask(umask);
+  ASSERT_EQ(written, std::nullopt);
+  EXPECT_EQ(fs::status(Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(test::ReadBytes(elsewhere), "not the texts");
+  for (const auto& entry : fs::directory_iterator(Folder())) {
+    EXPECT_FALSE(fs::is_symlink(entry.symlink_status())) << entry.path();
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << entry.path();
+  }
+  self.RemoveOwn();
 }
 
 TEST_F(RecoveryStoreTest, AFolderThatCannotBeMadeIsReported) {
