@@ -7,7 +7,7 @@ set(DIZAZUZ_WINDOWS_UNPORTED
   platform/fd_wait.cpp platform/followed_links.cpp platform/replacing_file.cpp
   platform/socket_api.cpp
   # not ported yet: what only the window uses
-  platform/leftover_files.cpp texts/recovery_store.cpp)
+  platform/leftover_files.cpp platform/own_files.cpp texts/recovery_store.cpp)
 
 # The test folders that build and pass under Wine so far.
 set(DIZAZUZ_WINDOWS_TEST_FOLDERS common language texts comm)

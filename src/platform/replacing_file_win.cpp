@@ -120,10 +120,9 @@ bool ReplacingFileWriter::Fail() {
 }
 
 std::error_code ReplaceFileContents(const fs::path& target, std::string_view content,
-                                    mode_t newFileMode) {
+                                    mode_t newFileMode, WriteRule rule) {
   ReplacingFileWriter writer;
-  if (writer.Open(target, WriteRule::Replace, newFileMode) && writer.Write(content) &&
-      writer.Commit()) {
+  if (writer.Open(target, rule, newFileMode) && writer.Write(content) && writer.Commit()) {
     return {};
   }
   return writer.Error();
