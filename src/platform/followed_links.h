@@ -20,7 +20,7 @@ namespace dz {
 struct RefusedLink {
   std::filesystem::path link;
   std::uint32_t owner = 0; // the uid_t of POSIX systems
-  std::string ownerName; // the user's name, or the number where it has none
+  std::string ownerName;   // the user's name, or the number where it has none
 };
 
 struct FollowedPath {
