@@ -7,17 +7,9 @@
 #   scripts/windows/build.sh [BUILD_DIR] [-- TARGETS]
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=$root/build-windows
-if [[ $# -gt 0 && $1 != -- ]]; then
-  build=$1
-  shift
-fi
-[[ ${1:-} == -- ]] && shift
-targets=("$@")
+source "$(dirname "$0")/arguments.sh"
+targets=("${more[@]+"${more[@]}"}")
 ((${#targets[@]})) || targets=(dizazuz-cli windows_tests)
-cache=${DIZAZUZ_WINDOWS_CACHE:-$root/.cache/windows}
 jobs=${DIZAZUZ_JOBS:-6}
 
 "$here/deps.sh" "$cache"

@@ -7,15 +7,7 @@
 #   scripts/windows/test.sh [BUILD_DIR] [-- CTEST_ARGS...]
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=$root/build-windows
-if [[ $# -gt 0 && $1 != -- ]]; then
-  build=$1
-  shift
-fi
-[[ ${1:-} == -- ]] && shift
-cache=${DIZAZUZ_WINDOWS_CACHE:-$root/.cache/windows}
+source "$(dirname "$0")/arguments.sh"
 
 peer=$root/build-windows-peer
 "$root/scripts/setup.sh"
@@ -26,4 +18,4 @@ command -v socat >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y
 DIZAZUZ_LINUX_PEER_BIN=$peer/bin "$here/build.sh" "$build"
 export WINEPREFIX=${WINEPREFIX:-$cache/wine} WINEDEBUG=${WINEDEBUG:--all}
 cd "$build"
-ctest -j"${DIZAZUZ_JOBS:-6}" --output-on-failure --timeout 300 "$@"
+ctest -j"${DIZAZUZ_JOBS:-6}" --output-on-failure --timeout 300 "${more[@]+"${more[@]}"}"
