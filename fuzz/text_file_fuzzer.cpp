@@ -1,9 +1,8 @@
 // The text file reader on arbitrary bytes, under the English and the German catalog.
 // Whatever the file, a load either succeeds silently or shows exactly one message, plus
-// the note on texts beyond the model when it holds such, the one on numbered texts no
-// display holds when it skipped such, and the one on what the reader changed or the display
-// cannot show when there is such; the busy cursor always comes back; a file the program
-// saved loads unchanged; and
+// one note when there is anything to tell (texts beyond the model, numbered texts no
+// display holds, what the reader changed, what the display cannot show, a file read as
+// UTF-8); the busy cursor always comes back; a file the program saved loads unchanged; and
 // what a successful load gives is saved and read back to the very same file, byte for byte.
 
 #include "fuzz_files.h"
@@ -54,12 +53,10 @@ bool Load(dz::TTdTexts& texts, dz::test::ScriptedUi& ui, const std::filesystem::
   if (ui.busyDepth != 0) {
     Finding("the busy cursor stayed after a load");
   }
-  const bool changedOrUndisplayable =
-      !texts.ReaderChanges.Empty() || !dz::UndisplayableTexts(texts).empty();
-  const std::size_t notes = (HoldsTextsBeyondTheModel(texts) ? 1U : 0U) +
-                            (texts.NotLoaded.empty() ? 0U : 1U) +
-                            (changedOrUndisplayable ? 1U : 0U);
-  if (ui.infos.size() != (loaded ? 0U : 1U) + notes) {
+  const bool noted = HoldsTextsBeyondTheModel(texts) || !texts.NotLoaded.empty() ||
+                     !texts.ReaderChanges.Empty() || texts.ReaderChanges.readAsUtf8 ||
+                     !dz::UndisplayableTexts(texts).empty();
+  if (ui.infos.size() != (loaded ? 0U : 1U) + (noted ? 1U : 0U)) {
     Finding("a load showed a wrong number of messages");
   }
   if (texts.Count() > dz::kMaxTexts) {
@@ -88,6 +85,9 @@ void RoundTrip(std::string_view bytes) {
   texts.SetProduct(texts.ProductIndex,
                    0); // Clear keeps it, so a run must not inherit the last one's
   again.SetProduct(again.ProductIndex, 0);
+  // A refused file leaves the texts as they were: nothing of the last run may count.
+  texts.Clear();
+  again.Clear();
   if (!Load(texts, ui, fixture.dir.File("in.txt"))) {
     return;
   }

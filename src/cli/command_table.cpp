@@ -28,6 +28,7 @@ const std::array<CommandEntry, 8> kCommands{{
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
      .files = 1,
+     .dropExtraTexts = true,
      .json = true,
      .run = Info},
     {.name = "convert",
@@ -121,11 +122,14 @@ constexpr std::string_view kNotes =
     "write, verify, detect and clock --set take --port more than once, or --all-ports for\n"
     "every port that \"ports\" lists: the displays are served at the same time, and one\n"
     "summary line per port ends the run. Ctrl-C stops them all.\n"
-    "convert, write and verify refuse texts that OUT or the display has no place for (past\n"
-    "the model's last text, or numbered 200 and up); --drop-extra-texts leaves them out.\n"
-    "convert also refuses a text file its reader had to change (a separator without a\n"
-    "number, a line wider than the model, texts out of number order) unless given\n"
-    "--drop-extra-texts.\n"
+    "info, convert, write and verify refuse a file that holds no texts (an empty file,\n"
+    "a spreadsheet, any binary), and, unless given --accept-changes, a text file its\n"
+    "reader had to change (a line missing or extra, a separator without a number, a line\n"
+    "wider than the model, texts out of number order, a # or ^ that marks no digit, an\n"
+    "unknown model name) and texts that OUT or the display has no place for (past the\n"
+    "model's last text, or numbered 200 and up). --accept-changes takes the texts as they\n"
+    "were read and leaves the others out; --drop-extra-texts is its older name. A UTF-8\n"
+    "file is read as UTF-8. The record's sha256 is then null: the texts are not the file's.\n"
     "write and verify refuse texts holding characters the display cannot show as text\n"
     "(such as ß ° µ €, or a normal ^), naming text, line, column and character;\n"
     "--allow-undisplayable sends them as they are.\n"
@@ -146,7 +150,8 @@ constexpr std::string_view kNotes =
     "A usage error with --json gives {\"error\": {\"code\": \"usage\", \"message\"}}.\n"
     "Transfer record (--record FILE): one JSON line appended per port and run, with the\n"
     "keys above (not differences) and time (UTC, ISO 8601), seconds (the duration) and\n"
-    "sha256 (of the file's bytes; null when a read saved none); lines of runs at the\n"
+    "sha256 (of the file's bytes; null when a read saved none or the texts sent are not\n"
+    "the file's); lines of runs at the\n"
     "same time never mix.\n";
 
 // Each option a command may take: which entries take it, and what it means.
@@ -165,7 +170,7 @@ const std::array<OptionHelp, 7> kCommandOptions{{
      [](const CommandEntry& e) { return e.manyPorts; }},
     {"--set", "set the display's clock from this computer's",
      [](const CommandEntry& e) { return e.set; }},
-    {"--drop-extra-texts", "leave out the texts there is no place for",
+    {"--accept-changes", "take the texts as read, leave out those there is no place for",
      [](const CommandEntry& e) { return e.dropExtraTexts; }},
     {"--json", "print the results as JSON (keys: see --help)",
      [](const CommandEntry& e) { return e.json; }},
@@ -327,7 +332,7 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       parsed.allPorts = true;
     } else if (arg == "--set" && entry.set) {
       parsed.set = true;
-    } else if (arg == "--drop-extra-texts" && entry.dropExtraTexts) {
+    } else if ((arg == "--accept-changes" || arg == "--drop-extra-texts") && entry.dropExtraTexts) {
       parsed.dropExtraTexts = true;
     } else if (std::optional<std::string> separator =
                    entry.separator ? OptionValue("--separator", args, i) : std::nullopt) {

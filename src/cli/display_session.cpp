@@ -20,7 +20,7 @@ namespace {
 // A file without a product line is of the default model, as the editor opens it; without
 // a line width its texts would be cut to nothing.
 void TakeDefaultModel(TTdTexts& texts) {
-  texts.SetProduct(kDefaultProductIndex, SelectorLineWidth(kDefaultProductIndex));
+  texts.SetProduct(kDefaultProductIndex);
 }
 
 // What the run's result shows of a transfer of `texts` with `fileName`.
@@ -119,7 +119,7 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
   TTdTexts texts{context.ui, context.catalog};
   TakeDefaultModel(texts);
   if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
-      RefusesTextsLeftOut(context, texts)) {
+      RefusesFileAsRead(context, texts)) {
     return kExitFailure;
   }
   LoadNotesSaid(context);
@@ -159,7 +159,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
                 << " could not be read\n";
     return kExitFailure;
   }
-  if (RefusesTextsLeftOut(context, file)) {
+  if (RefusesFileAsRead(context, file)) {
     return kExitFailure;
   }
   LoadNotesSaid(context);
@@ -179,6 +179,12 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   }
   if (context.result != nullptr) {
     context.result->model = ProductRecord(display.ProductIndex).Name;
+  }
+  // Lines compared only after the reader cut them say nothing of the file's lines.
+  if (!file.ReaderChanges.cutTexts.empty()) {
+    context.err << "dizazuz-cli: the file's lines wider than the model were compared cut; "
+                   "the display does not hold them as the file has them\n";
+    return kExitDifferences;
   }
   return result.differences.empty() ? kExitSuccess : kExitDifferences;
 }

@@ -25,6 +25,9 @@ struct PortResult {
   std::string device{}; // what the name stood for
   std::string model{};  // as the display reported it
   std::string file{};
+  // The texts the reader changed, or some were left out: what ran is not the file's bytes,
+  // and the record does not vouch for them.
+  bool fileNotAsRead = false;
   std::optional<int> texts{}; // texts holding something that were written, read or compared
   std::optional<ClockTime> clock{};
   bool clockSet = false;

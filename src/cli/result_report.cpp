@@ -121,7 +121,8 @@ std::string RecordResult(const std::string& file, const PortResult& result,
                         .result = ResultWord(result),
                         .message = result.message};
   // A read that failed saved nothing: what is under its name is not the run's.
-  const bool fileIsTheRuns = result.command != "read" || result.exitCode == 0;
+  const bool fileIsTheRuns =
+      (result.command != "read" || result.exitCode == 0) && !result.fileNotAsRead;
   if (!record.file.empty() && fileIsTheRuns) {
     record.sha256 = FileSha256(record.file);
   }

@@ -58,7 +58,7 @@ bool Load(TTdTexts& texts, const std::filesystem::path& fileName, const CliConte
 
 int RunInfo(const CliContext& context, const std::filesystem::path& fileName) {
   TTdTexts texts{context.ui, context.catalog};
-  if (!Load(texts, fileName, context)) {
+  if (!Load(texts, fileName, context) || RefusesFileAsRead(context, texts)) {
     if (context.json) {
       context.out << ErrorJson("failed", context.errors != nullptr ? context.errors->First() : "")
                   << std::flush;
@@ -87,19 +87,34 @@ bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& text
     context.err << "dizazuz-cli: " << note << '\n';
   }
   context.err << "dizazuz-cli: stopped, as those texts would be lost; choose a model with room "
-                 "for them, or give --drop-extra-texts to leave them out\n";
+                 "for them, or give --accept-changes to leave them out\n";
   return true;
 }
 
+namespace {
+
 // The reader placed the texts as the format's rules say, which is not what the file meant;
-// a conversion would make that permanent.
+// a conversion or a write would make that permanent. The load has said what changed.
 bool RefusesReaderChanges(const CliContext& context, const TTdAbstractTexts& texts) {
   if (texts.ReaderChanges.Empty() || context.dropExtraTexts) {
     return false;
   }
   context.err << "dizazuz-cli: stopped, as the texts would not stay as the file has them; "
-                 "mend the file, or give --drop-extra-texts to convert them as they were read\n";
+                 "mend the file, or give --accept-changes to take them as they were read\n";
   return true;
+}
+
+} // namespace
+
+bool RefusesFileAsRead(const CliContext& context, const TTdAbstractTexts& texts) {
+  if (RefusesReaderChanges(context, texts) || RefusesTextsLeftOut(context, texts)) {
+    return true;
+  }
+  if (context.result != nullptr) {
+    context.result->fileNotAsRead =
+        !texts.ReaderChanges.Empty() || !LeftOutNotes(texts, context.catalog).empty();
+  }
+  return false;
 }
 
 bool RefusesUndisplayable(const CliContext& context, const std::filesystem::path& fileName) {
@@ -133,8 +148,7 @@ int RunConvert(const CliContext& context, const std::filesystem::path& input,
     return kExitFailure;
   }
   TTdTexts texts{context.ui, context.catalog};
-  if (!Load(texts, input, context) || RefusesTextsLeftOut(context, texts) ||
-      RefusesReaderChanges(context, texts) ||
+  if (!Load(texts, input, context) || RefusesFileAsRead(context, texts) ||
       !SaveTextsFile(texts, output, context.ui, context.catalog, separator)) {
     return kExitFailure;
   }

@@ -22,8 +22,13 @@ int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output, CsvSeparator separator);
 
 // Whether a command must stop because `texts` hold texts its writer has no place for;
-// then says which, and how to leave them out anyway. With --drop-extra-texts, never.
+// then says which, and how to leave them out anyway. With --accept-changes, never.
 bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& texts);
+
+// The one verdict on a loaded file for every command: refuses texts the reader had to
+// change or a writer has no place for, unless given --accept-changes; the load has listed
+// them on the error stream. Accepted so, the result no longer vouches for the file.
+bool RefusesFileAsRead(const CliContext& context, const TTdAbstractTexts& texts);
 
 // Whether the texts of `fileName` hold characters the display cannot show as text; names
 // each (text, line, column, character) on the error stream; the refusal itself is each

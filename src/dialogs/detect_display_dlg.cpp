@@ -23,12 +23,11 @@ std::string DetectedModelLine(const NationalStringList& catalog, int reported, i
 }
 
 std::string ModelShownAsLine(const NationalStringList& catalog, int productIndex) {
-  const int position = SelectorPositionOf(ProductRecord(productIndex).BaseModel);
-  const TBaseTypes& shown = ProductSelectorList.at(static_cast<std::size_t>(position));
-  if (shown.ProductIndex == productIndex) {
+  const std::uint8_t shown = SelectorModelOf(productIndex);
+  if (shown == productIndex) {
     return {};
   }
-  return catalog.LookupFormat("sModelShownAs", {ModelName(productIndex), std::string(shown.Name)});
+  return catalog.LookupFormat("sModelShownAs", {ModelName(productIndex), ModelName(shown)});
 }
 
 TDlgDetectDisplayType::TDlgDetectDisplayType(UiServices& ui, QWidget* parent, TickSource& ticks,

@@ -11,7 +11,7 @@ namespace {
 
 // The content with the line width the texts are edited with for its model.
 TextsContent Edited(TextsContent content) {
-  content.lineWidth = SelectorLineWidth(content.productIndex);
+  content.lineWidth = ProductRecord(content.productIndex).LineWidth;
   return content;
 }
 
@@ -20,7 +20,7 @@ TextsContent Edited(TextsContent content) {
 TextDocument::TextDocument(UiServices& ui, const NationalStringList& catalog, QObject* parent)
     : QObject(parent), m_ui(ui), m_catalog(catalog),
       m_texts(std::make_unique<TTdTexts>(ui, catalog)), m_history(std::make_unique<TextHistory>()) {
-  m_texts->SetProduct(m_texts->ProductIndex, SelectorLineWidth(m_texts->ProductIndex));
+  m_texts->SetProduct(m_texts->ProductIndex);
   connect(m_history.get(), &TextHistory::UnsavedChanged, this, &TextDocument::UnsavedChanged);
   connect(m_history.get(), &TextHistory::StepsChanged, this, &TextDocument::StepsChanged);
 }

@@ -12,8 +12,8 @@
 // TakeModel): a failure, a cancel or a stop leaves texts, file, history and unsaved state
 // as they were.
 //
-// The texts are edited with the line width of the product selector's entry for their
-// model (SelectorLineWidth); the document keeps them so whatever model they take.
+// The texts are edited with their own model's line width, whatever entry the product
+// selector shows for it; the document keeps them so whatever model they take.
 
 #include "document/text_history.h"
 #include "texts/load_changes.h"

@@ -29,6 +29,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <filesystem>
+
 namespace dz {
 
 DisplayCommands::DisplayCommands(DisplayCommandsPlace place)
@@ -128,6 +130,21 @@ bool DisplayCommands::GoesOnDespiteUndisplayable() {
          DialogButton::Yes;
 }
 
+// Texts the reader changed as it read their file are not the file's: a display given them,
+// or compared with them, would not be the file's either. The user hears so first; No, the
+// default, loses nothing.
+bool DisplayCommands::GoesOnDespiteReaderChanges(bool write) {
+  const TextDocument& document = m_place.document;
+  if (document.ReaderChanges().Empty()) {
+    return true;
+  }
+  const std::string name = std::filesystem::path(document.FileName()).filename().string();
+  const WindowQuestion& asked =
+      write ? questions::kReaderChangedWrite : questions::kReaderChangedCompare;
+  const std::string question = ExpandLineBreaks(m_place.catalog.LookupFormat(asked.key, {name}));
+  return asked.Ask(m_place.ui, question, MessageIcon::Warning) == DialogButton::Yes;
+}
+
 DisplayCommands::Place DisplayCommands::UserPlace() const {
   const TextPage& page = m_place.textPage;
   return Place{page.CurrentTextIndex(), page.BoxEditing(), page.Memo1().CaretLine(),
@@ -176,14 +193,14 @@ void DisplayCommands::ReadFromDisplay() {
   RecordLastRun(*dialog, {}); // what was read went into the window, into no file
 }
 
-std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog) {
+std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog, bool write) {
   std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
     return std::nullopt;
   }
   // What the box still holds is part of what is written or compared.
   m_place.window.StoredTexts();
-  if (!GoesOnDespiteUndisplayable()) {
+  if (!GoesOnDespiteReaderChanges(write) || !GoesOnDespiteUndisplayable()) {
     return std::nullopt;
   }
   return port;
@@ -191,7 +208,7 @@ std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog
 
 void DisplayCommands::WriteToDisplay() {
   TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = PortForSending(dialog);
+  const std::optional<DisplayPort> port = PortForSending(dialog, true);
   if (!port) {
     return;
   }
@@ -208,7 +225,7 @@ void DisplayCommands::WriteToDisplay() {
 
 void DisplayCommands::CompareWithDisplay() {
   TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
-  const std::optional<DisplayPort> port = PortForSending(dialog);
+  const std::optional<DisplayPort> port = PortForSending(dialog, false);
   if (!port) {
     return;
   }
@@ -282,7 +299,7 @@ void DisplayCommands::SayWhatWasDetected(int reported) {
 // texts, their history and their unsaved state stay as they are.
 void DisplayCommands::RunManyDisplays(bool write) {
   m_place.window.StoredTexts(); // what the box still holds is part of what is run
-  if (!GoesOnDespiteUndisplayable()) {
+  if (!GoesOnDespiteReaderChanges(write) || !GoesOnDespiteUndisplayable()) {
     return;
   }
   const Place place = UserPlace();
@@ -329,7 +346,9 @@ void DisplayCommands::RunManyDisplays(bool write) {
 
 DisplayCommands::Source DisplayCommands::TextsSource() const {
   Source source{m_place.document.FileName(), std::nullopt};
-  if (!source.file.empty() && !m_place.window.TextsUnsaved() && m_place.diskChanges.FileAsSeen()) {
+  // Texts the reader changed are not the file's bytes, whatever the disk holds.
+  if (!source.file.empty() && !m_place.window.TextsUnsaved() && m_place.diskChanges.FileAsSeen() &&
+      m_place.document.ReaderChanges().Empty()) {
     source.sha256 = FileSha256(source.file);
   }
   return source;

@@ -91,9 +91,10 @@ private:
   std::optional<DisplayPort> PortFor(const QObject* dialog);
   // Whether the user goes on with texts the display cannot show as they are.
   bool GoesOnDespiteUndisplayable();
+  bool GoesOnDespiteReaderChanges(bool write);
   // PortFor a write or a compare of the texts as the box holds them, once the user has
   // heard of characters the display cannot show; nothing when they go no further.
-  std::optional<DisplayPort> PortForSending(const QObject* dialog);
+  std::optional<DisplayPort> PortForSending(const QObject* dialog, bool write);
   void RunManyDisplays(bool write);
   // What a record says the texts came from: the document's file, and the SHA-256 of its
   // bytes only while the texts are those bytes, so that no record vouches for a file the

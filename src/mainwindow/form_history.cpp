@@ -8,6 +8,7 @@
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_model.h"
 #include "mainwindow/text_page.h"
+#include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
 
@@ -24,6 +25,8 @@ void TDizAzuzForm::FollowDocument() {
   connect(document, &TextDocument::UnsavedChanged, this, &TDizAzuzForm::ShowModified);
   connect(document, &TextDocument::CollectionChanged, this, &TDizAzuzForm::FollowCollection);
   connect(document, &TextDocument::FileNameChanged, this, &TDizAzuzForm::UpdateCaption);
+  // The caption names the model the texts are for, which the selector may show otherwise.
+  connect(document, &TextDocument::CollectionChanged, this, &TDizAzuzForm::UpdateCaption);
 }
 
 // The views have followed the step already; the user is shown where it was.
@@ -62,8 +65,10 @@ void TDizAzuzForm::UpdateCaption() {
       QString::fromStdString(std::filesystem::path(CurrentFileName()).filename().string());
   // "[*]" is where Qt shows the modified mark; a doubled one in a file name stays text.
   name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  const std::string_view model = ProductRecord(Texts().ProductIndex).Name;
   setWindowTitle(QLatin1Char('[') + name + QLatin1String("][*] ") +
-                 QString::fromStdString(m_catalog.Lookup("sMainCaption")));
+                 QString::fromStdString(m_catalog.Lookup("sMainCaption")) + QLatin1String(" - ") +
+                 QString::fromLatin1(model.data(), static_cast<qsizetype>(model.size())));
 }
 
 // The text list shows the collection from its first row, and text 0 is in the box.

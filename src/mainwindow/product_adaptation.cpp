@@ -29,8 +29,19 @@ std::uint8_t ProductFromName(TTdAbstractTexts& texts, std::string_view name) {
   return index;
 }
 
-int AdaptSelectorToProduct(const TTdAbstractTexts& texts) {
-  return SelectorPositionOf(ProductRecord(texts.ProductIndex).BaseModel);
+int AdaptSelectorToProduct(QComboBox& selector, const TTdAbstractTexts& texts) {
+  const QSignalBlocker blocker(selector);
+  const auto offered = static_cast<int>(ProductSelectorList.size());
+  while (selector.count() > offered) {
+    selector.removeItem(offered);
+  }
+  const std::uint8_t shown = SelectorModelOf(texts.ProductIndex);
+  if (SelectorOffers(shown)) {
+    return SelectorPositionOf(shown);
+  }
+  const std::string_view name = ProductRecord(shown).Name;
+  selector.addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  return offered;
 }
 
 void WriteProductSetting(std::string_view productName) {
@@ -82,7 +93,7 @@ ProductAdaptation::ProductAdaptation(TextDocument& document, UiServices& ui, QCo
                                      ProductSettingWriter writeSetting, QObject* parent)
     : QObject(parent), m_document(document), m_ui(ui), m_selector(selector), m_textPage(textPage),
       m_propertiesPage(propertiesPage), m_writeSetting(std::move(writeSetting)) {
-  if (m_selector.count() != static_cast<int>(ProductSelectorList.size())) {
+  if (m_selector.count() < static_cast<int>(ProductSelectorList.size())) {
     FillProductSelector(m_selector);
   }
   // Only a user's pick asks; the program's own selections do not.
@@ -91,7 +102,7 @@ ProductAdaptation::ProductAdaptation(TextDocument& document, UiServices& ui, QCo
 }
 
 void ProductAdaptation::AdaptToProduct() {
-  m_shownSelection = AdaptSelectorToProduct(m_document.Texts());
+  m_shownSelection = AdaptSelectorToProduct(m_selector, m_document.Texts());
   m_selector.setCurrentIndex(m_shownSelection);
   m_textPage.ApplyProduct();
   m_propertiesPage.ApplyProduct();

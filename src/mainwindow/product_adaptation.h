@@ -30,9 +30,10 @@ class UiServices;
 std::uint8_t ProductFromName(TTdAbstractTexts& texts, std::string_view name);
 
 // The selector position that shows the collection's product: the entry of its base
-// model, or the first entry when that has none. The texts are edited with the line width
-// of the model shown (SelectorLineWidth), while their product index keeps the exact model.
-int AdaptSelectorToProduct(const TTdAbstractTexts& texts);
+// model, or, for a model the selector does not offer, an entry of that model's own added
+// after the offered ones (and gone again once another model is shown). The texts are edited
+// with their own model's line width whatever the selector shows.
+int AdaptSelectorToProduct(QComboBox& selector, const TTdAbstractTexts& texts);
 
 // Remembers the chosen model's name (the "ProductType" setting).
 using ProductSettingWriter = std::function<void(std::string_view productName)>;

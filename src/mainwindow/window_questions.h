@@ -57,11 +57,17 @@ inline constexpr WindowQuestion kChangeModel{"sAdjustTextEditor", {Yes, Cancel, 
 inline constexpr WindowQuestion kReopenGone{"sReopenFileGone", {Yes, No, Cancel}, 2, No};
 // Texts hold digits the display cannot show: No writes nothing.
 inline constexpr WindowQuestion kUndisplayable{"sUndisplayableAsk", {Yes, No, Cancel}, 2, No};
+// Texts the reader changed as it read their file: No writes or compares nothing.
+inline constexpr WindowQuestion kReaderChangedWrite{
+    "sReaderChangedWrite", {Yes, No, Cancel}, 2, No};
+inline constexpr WindowQuestion kReaderChangedCompare{
+    "sReaderChangedCompare", {Yes, No, Cancel}, 2, No};
 
-inline constexpr std::array kAll{kSaveChanges,  kSaveOverFile,     kDiskChangedWithEdits,
-                                 kDiskChanged,  kOverwriteChanged, kReplaceExisting,
-                                 kLeftoverCopy, kRecoveryFound,    kLoseBoxEdit,
-                                 kChangeModel,  kReopenGone,       kUndisplayable};
+inline constexpr std::array kAll{kSaveChanges,        kSaveOverFile,        kDiskChangedWithEdits,
+                                 kDiskChanged,        kOverwriteChanged,    kReplaceExisting,
+                                 kLeftoverCopy,       kRecoveryFound,       kLoseBoxEdit,
+                                 kChangeModel,        kReopenGone,          kUndisplayable,
+                                 kReaderChangedWrite, kReaderChangedCompare};
 
 } // namespace questions
 } // namespace dz

@@ -50,13 +50,14 @@ std::optional<int> RunPdfExportOption(std::span<const std::string> arguments,
     err << catalog.LookupFormat("sOutputIsInput", {output}) << '\n';
     return kFailure;
   }
-  if (FormatOfFile(input) == TextsFileFormat::TextFile && !BeginsAsTextFile(input, catalog)) {
-    err << catalog.LookupFormat("sNotATextsFile", {input}) << '\n';
-    return kFailure;
-  }
   TTdTexts texts{ui, catalog};
   texts.SetProduct(kDefaultProductIndex);
   if (!LoadTextsFile(texts, input, ui, catalog)) {
+    return kFailure;
+  }
+  // A printout vouches for the file's texts; what the reader changed (said above) is not.
+  if (!texts.ReaderChanges.Empty()) {
+    err << catalog.LookupFormat("sPdfNotAsRead", {input}) << '\n';
     return kFailure;
   }
   if (!WriteTextsPdf(output, texts, {input, withEmpty, QDateTime::currentDateTime()}, catalog)) {

@@ -1,5 +1,7 @@
 #include "texts/product_catalog.h"
 
+#include <algorithm>
+
 #include "common/strings.h"
 
 #include <string>
@@ -115,10 +117,15 @@ int SelectorPositionOf(int productIndex) {
   return 0;
 }
 
-std::int32_t SelectorLineWidth(int productIndex) {
-  const int position = SelectorPositionOf(ProductRecord(productIndex).BaseModel);
-  return ProductRecord(FindProduct(ProductSelectorList[static_cast<std::size_t>(position)].Name))
-      .LineWidth;
+std::uint8_t SelectorModelOf(int productIndex) {
+  const std::uint8_t base = ProductRecord(productIndex).BaseModel;
+  return base != 0 ? base : static_cast<std::uint8_t>(productIndex);
+}
+
+bool SelectorOffers(int productIndex) {
+  return std::any_of(
+      ProductSelectorList.begin(), ProductSelectorList.end(),
+      [productIndex](const TBaseTypes& entry) { return entry.ProductIndex == productIndex; });
 }
 
 } // namespace dz

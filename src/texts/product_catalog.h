@@ -74,8 +74,11 @@ bool IsCompatible(int attachedIndex, int selectedIndex);
 // The first selector position that offers `productIndex`, or 0 when none does.
 int SelectorPositionOf(int productIndex);
 
-// The line width texts of `productIndex` are edited with: that of the selector entry shown
-// for the model (its base model's, or the first entry's when that has none).
-std::int32_t SelectorLineWidth(int productIndex);
+// The model the product selector shows for `productIndex`: its base model, whose entry it
+// is when the selector offers one; otherwise the selector shows that model as an entry of
+// its own, after the offered ones. The texts keep their own model's line width either way.
+std::uint8_t SelectorModelOf(int productIndex);
+// Whether the selector offers an entry of that model.
+bool SelectorOffers(int productIndex);
 
 } // namespace dz

@@ -1,6 +1,7 @@
 #include "texts/text_file.h"
 
 #include "common/strings.h"
+#include "common/utf8_check.h"
 #include "language/national_strings.h"
 #include "platform/code_pages.h"
 #include "platform/replacing_file.h"
@@ -159,9 +160,18 @@ bool IsOneOf(char value, std::string_view allowed) {
   return allowed.find(value) != std::string_view::npos;
 }
 
+// Whether `name` (spaces removed, upper-cased) names a model: FindProduct takes any other
+// name as its fallback model.
+bool NamesAModel(std::string_view name, std::uint8_t found) {
+  return name.empty() || found != kFallbackProductIndex ||
+         RemoveSpaces(UpperCaseAscii(ProductRecord(found).Name)) == name;
+}
+
 void ApplyHeaderValue(TTdAbstractTexts& texts, int k, std::string_view value) {
   if (k == 0) {
-    texts.SetProduct(FindProduct(value));
+    const std::uint8_t found = FindProduct(value);
+    texts.SetProduct(found);
+    texts.ReaderChanges.unknownModel = NamesAModel(value, found) ? "" : std::string{value};
     return;
   }
   static constexpr std::array<std::string_view, kHeaderLines> kAllowed{"", "123456789:", "1234",
@@ -240,13 +250,105 @@ Separator ReadSeparator(std::string_view line, const FileWords& words) {
   return result;
 }
 
+// ---- Recognising a file of texts --------------------------------------------------------
+
+enum class FileKind { Texts, Empty, NotTexts };
+
+struct FileLook {
+  FileKind kind = FileKind::Texts;
+  bool utf8 = false;
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The non-blank lines within which a header or separator line must stand.
+constexpr std::size_t kLinesToRecognise = 10;
+
+// No text file holds a NUL (the program's texts cannot), and none begins with control
+// characters other than the tab: a file of texts begins with header or separator lines.
+// Texts may hold other control characters (code page 850 draws them as symbols).
+bool HoldsNul(std::string_view line) {
+  return line.find('\0') != std::string_view::npos;
+}
+bool HoldsControl(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t';
+  });
+}
+
+bool BeginsWithBinarySignature(std::string_view firstLine) {
+  static constexpr std::array<std::string_view, 7> kSignatures{"PK\x03\x04",
+                                                               "\x7F"
+                                                               "ELF",
+                                                               "%PDF-",
+                                                               "\x89PNG",
+                                                               "GIF8",
+                                                               "\xD0\xCF\x11\xE0",
+                                                               "\x1F\x8B"};
+  return std::any_of(kSignatures.begin(), kSignatures.end(),
+                     [firstLine](std::string_view s) { return firstLine.starts_with(s); });
+}
+
+bool IsSeparatorLike(std::string_view normalised) {
+  return normalised.starts_with("--") && std::any_of(normalised.begin(), normalised.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool HoldsMultiByte(std::string_view line) {
+  return std::any_of(line.begin(), line.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Looks through the whole file once, in constant memory, before anything is loaded: any
+// bytes would load as some texts, so a file that is none must be told apart first.
+FileLook LookAtFile(TextLineReader& reader, const FileWords& words) {
+  FileLook look;
+  std::string line;
+  bool any = false;
+  bool recognised = false;
+  bool validUtf8 = true;
+  bool multiByte = false;
+  std::size_t nonBlank = 0;
+  TextLineReader::Result result{};
+  while ((result = reader.Next(line)) == TextLineReader::Result::Line) {
+    if (!any && BeginsWithBinarySignature(line)) {
+      return {FileKind::NotTexts, false};
+    }
+    if (!any && line.starts_with(kByteOrderMark)) {
+      look.utf8 = true;
+      line.erase(0, kByteOrderMark.size());
+    }
+    any = true;
+    if (HoldsNul(line) || (!recognised && HoldsControl(line))) {
+      return {FileKind::NotTexts, false};
+    }
+    if (validUtf8 && HoldsMultiByte(line)) {
+      validUtf8 = !FirstInvalidUtf8(line).has_value();
+      multiByte = true;
+    }
+    if (!recognised && nonBlank < kLinesToRecognise) {
+      const std::string normalised = RemoveSpaces(UpperCaseAscii(line));
+      nonBlank += normalised.empty() ? 0 : 1;
+      recognised = IsSeparatorLike(normalised) || IsHeaderLine(words, normalised);
+    }
+  }
+  if (result == TextLineReader::Result::Error) {
+    return look; // the load says so
+  }
+  look.kind = !any ? FileKind::Empty : recognised ? FileKind::Texts : FileKind::NotTexts;
+  look.utf8 = look.utf8 || (validUtf8 && multiByte);
+  return look;
+}
+
 // A separator and the two text lines of one text.
 using FileGroup = std::array<std::string, 1 + kLinesPerText>;
 
 class FileLoader {
 public:
-  FileLoader(TTdAbstractTexts& texts, TextLineReader& reader, const NationalStringList& catalog)
-      : m_texts(texts), m_reader(reader), m_catalog(catalog), m_words(LookUpFileWords(catalog)) {}
+  FileLoader(TTdAbstractTexts& texts, TextLineReader& reader, const NationalStringList& catalog,
+             bool utf8)
+      : m_texts(texts), m_reader(reader), m_catalog(catalog), m_words(LookUpFileWords(catalog)),
+        m_utf8(utf8) {}
 
   Failure Run() {
     // Separator and the two text lines, reused from group to group.
@@ -269,6 +371,9 @@ public:
         return std::nullopt;
       }
       ++m_lineNumber;
+      if (m_utf8) {
+        FromUtf8(line, inHeader);
+      }
       if (inHeader) {
         const std::string normalised = RemoveSpaces(UpperCaseAscii(line));
         if (!EndsHeader(normalised)) {
@@ -290,7 +395,48 @@ public:
   }
 
 private:
+  // The header is in 1252, the text lines in 850, as a file written here has them; a
+  // character 850 lacks becomes "?", and the line is named.
+  void FromUtf8(std::string& line, bool inHeader) {
+    if (m_lineNumber == 1 && line.starts_with(kByteOrderMark)) {
+      line.erase(0, kByteOrderMark.size());
+    }
+    const auto questionMarks = std::count(line.begin(), line.end(), '?');
+    line = inHeader ? Utf8ToCp1252(line) : Utf8ToCp850(line);
+    if (std::count(line.begin(), line.end(), '?') != questionMarks) {
+      NoteChange(m_texts.ReaderChanges.lostCharacterLines, m_lineNumber);
+    }
+  }
+
+  // A separator where a text line belongs, and a text line where the next separator
+  // belongs: the groups have slipped out of step. A text that merely reads like a
+  // separator is followed by a separator in its place.
+  void NoteShift(const FileGroup& group) {
+    if (m_possibleShift && !IsSeparatorLike(RemoveSpaces(UpperCaseAscii(group[0]))) &&
+        !m_texts.ReaderChanges.shiftedNear) {
+      m_texts.ReaderChanges.shiftedNear = m_possibleShift;
+    }
+    m_possibleShift.reset();
+    for (std::size_t line = 1; line < group.size() && !m_possibleShift; ++line) {
+      if (IsSeparatorLike(RemoveSpaces(UpperCaseAscii(group[line])))) {
+        m_possibleShift = m_separatorLine + static_cast<int>(line);
+      }
+    }
+  }
+
+  void NoteLoneMarks(const FileGroup& group) {
+    for (std::size_t line = 1; line < group.size(); ++line) {
+      for (const int column : LoneMarkColumns(group[line])) {
+        if (m_texts.ReaderChanges.loneMarks.size() < kMaxNamedTexts) {
+          m_texts.ReaderChanges.loneMarks.push_back(
+              {m_separatorLine + static_cast<int>(line), column});
+        }
+      }
+    }
+  }
+
   Failure AddGroup(const FileGroup& group) {
+    NoteShift(group);
     const Separator separator = ReadSeparator(group[0], m_words);
     if (separator.beyond && m_texts.NotLoaded.size() < kMaxNamedTexts) {
       // Skipped as the format says, but named, so a save does not lose them in silence.
@@ -318,6 +464,7 @@ private:
         EditLineWidth(group[2]) > m_texts.LineWidth) {
       NoteChange(m_texts.ReaderChanges.cutTexts, m_texts.Count());
     }
+    NoteLoneMarks(group);
     m_texts.SetPrint(*separator.number, separator.print);
     m_texts.SetAlarm(*separator.number, separator.alarm);
     m_texts.AddText(group[1] + '\r' + group[2]);
@@ -334,8 +481,10 @@ private:
   TextLineReader& m_reader;
   const NationalStringList& m_catalog;
   FileWords m_words;
-  int m_lineNumber = 0;    // lines read so far
-  int m_separatorLine = 0; // the file line of the current group's separator
+  bool m_utf8 = false;
+  int m_lineNumber = 0;               // lines read so far
+  int m_separatorLine = 0;            // the file line of the current group's separator
+  std::optional<int> m_possibleShift; // a separator-like text line of the last group
 };
 
 bool Finish(const Failure& failure, UiServices& ui) {
@@ -371,61 +520,70 @@ std::string ChangedOnLoadNote(const TTdAbstractTexts& texts, const NationalStrin
   return note;
 }
 
+// The file as the first look found it; a failure naming it when it holds no texts.
+Failure LookFailure(const FileLook& look, const std::filesystem::path& fileName,
+                    const NationalStringList& catalog) {
+  switch (look.kind) {
+  case FileKind::Empty:
+    return catalog.LookupFormat("sEmptyTextFile", {fileName.string()});
+  case FileKind::NotTexts:
+    return catalog.LookupFormat("sNotATextsFile", {fileName.string()});
+  case FileKind::Texts:
+    break;
+  }
+  return std::nullopt;
+}
+
+std::optional<FileLook> LookAtFile(const std::filesystem::path& fileName,
+                                   const NationalStringList& catalog) {
+  auto reader = std::make_unique<TextLineReader>(); // its buffer is too large for the stack
+  if (!reader->Open(fileName)) {
+    return std::nullopt;
+  }
+  return LookAtFile(*reader, LookUpFileWords(catalog));
+}
+
 } // namespace
 
 bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog) {
   Failure failure;
-  bool opened = false;
+  bool loaded = false;
   {
     const BusyCursor busy{ui};
     auto reader = std::make_unique<TextLineReader>();
-    opened = reader->Open(fileName);
-    if (!opened) {
+    const std::optional<FileLook> look = LookAtFile(fileName, catalog);
+    if (!look || !reader->Open(fileName)) {
       failure = catalog.LookupFormat("sFileNotFound", {fileName.string()});
+    } else if ((failure = LookFailure(*look, fileName, catalog))) {
+      // Refused before anything changed: the texts stay as they were.
     } else {
       texts.Clear();
-      failure = FileLoader{texts, *reader, catalog}.Run();
+      texts.ReaderChanges.readAsUtf8 = look->utf8;
+      failure = FileLoader{texts, *reader, catalog, look->utf8}.Run();
+      loaded = true;
     }
   }
-  const bool loaded = Finish(failure, ui);
-  if (opened) {
+  const bool succeeded = Finish(failure, ui);
+  if (loaded) {
+    // Whatever the reader has to tell is one note, which the user reads once.
+    std::string note;
+    const auto add = [&note](const std::string& part) {
+      note += (note.empty() || part.empty() ? "" : "\n\n") + part;
+    };
     if (!texts.NotLoaded.empty()) {
       std::sort(texts.NotLoaded.begin(), texts.NotLoaded.end());
       texts.NotLoaded.erase(std::unique(texts.NotLoaded.begin(), texts.NotLoaded.end()),
                             texts.NotLoaded.end());
-      ui.ShowInfo(catalog.LookupFormat("sTextsNotLoaded", {TextNumberList(texts.NotLoaded)}));
+      add(catalog.LookupFormat("sTextsNotLoaded", {TextNumberList(texts.NotLoaded)}));
     }
-    if (const auto note = BeyondModelNote(texts, catalog)) {
-      ui.ShowInfo(*note);
-    }
-    if (const std::string note = ChangedOnLoadNote(texts, catalog); !note.empty()) {
+    add(BeyondModelNote(texts, catalog).value_or(""));
+    add(ChangedOnLoadNote(texts, catalog));
+    if (!note.empty()) {
       ui.ShowInfo(note);
     }
   }
-  return loaded;
-}
-
-bool BeginsAsTextFile(const std::filesystem::path& fileName, const NationalStringList& catalog) {
-  auto reader = std::make_unique<TextLineReader>();
-  if (!reader->Open(fileName)) {
-    return true; // the load says why the file cannot be read
-  }
-  const FileWords words = LookUpFileWords(catalog);
-  std::string line;
-  TextLineReader::Result result{};
-  while ((result = reader->Next(line)) == TextLineReader::Result::Line) {
-    const std::string normalised = RemoveSpaces(UpperCaseAscii(line));
-    if (normalised.empty()) {
-      continue;
-    }
-    // A separator as the writer makes it: "--" and the text's number.
-    const bool separator =
-        normalised.starts_with("--") && std::any_of(normalised.begin(), normalised.end(),
-                                                    [](char c) { return c >= '0' && c <= '9'; });
-    return separator || IsHeaderLine(words, normalised);
-  }
-  return result == TextLineReader::Result::End;
+  return succeeded;
 }
 
 bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,

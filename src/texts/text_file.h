@@ -15,20 +15,16 @@ class TTdAbstractTexts;
 class UiServices;
 
 // Replaces `texts` by the file's contents. Shows its failure messages through `ui` and
-// returns false; the texts read before a failure stay. `catalog` gives the messages and the
-// header and mark texts, those of every language it holds.
+// returns false; the texts read before a failure stay. A file that holds no texts (empty,
+// binary, or with neither header nor separator line near its beginning) is refused before
+// anything changes. What the reader changed is in the texts' ReaderChanges, and said. `catalog`
+// gives the messages and the header and mark texts, those of every language it holds.
 bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog);
 
 // Writes every text of the product's range; a failure keeps the previous file and
 // `Modified`, shows its message through `ui` and returns false. The header texts are the
 // catalog's current language's.
-// Whether the file begins as a text file does: nothing but blank lines, or a header line
-// or separator line the reader knows, before anything else. Any bytes load as some texts,
-// so a command about to replace a file checks first that its input is one of texts. A file
-// that cannot be opened passes, for the load to say why.
-bool BeginsAsTextFile(const std::filesystem::path& fileName, const NationalStringList& catalog);
-
 bool SaveTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName, UiServices& ui,
                   const NationalStringList& catalog);
 

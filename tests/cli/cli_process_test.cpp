@@ -169,11 +169,11 @@ TEST_F(CliProcessTest, ConvertRefusesToLeaveTextsOutUnlessTold) {
       << result.err;
   EXPECT_NE(result.err.find("dizazuz-cli: " + cli::TerminalLines(leftOut)), std::string::npos)
       << result.err;
-  EXPECT_NE(result.err.find("--drop-extra-texts"), std::string::npos);
+  EXPECT_NE(result.err.find("--accept-changes"), std::string::npos);
   EXPECT_FALSE(fs::exists(File("out.txt")));
 
   result = RunCli(
-      m_dir, {"convert", "--drop-extra-texts", File("in.txt").string(), File("out.txt").string()});
+      m_dir, {"convert", "--accept-changes", File("in.txt").string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.err.find(cli::TerminalLines(leftOut)), std::string::npos) << result.err;
   EXPECT_NE(test::ReadBytes(File("out.txt")).find("text 99\r\n"), std::string::npos);
@@ -206,7 +206,7 @@ TEST_F(CliProcessTest, ConvertRefusesWhatTheReaderChangedUnlessTold) {
                 std::string::npos);
       continue;
     }
-    EXPECT_NE(result.err.find("--drop-extra-texts"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--accept-changes"), std::string::npos) << result.err;
     result = RunCli(m_dir, {"convert", "--drop-extra-texts", File("in.txt").string(),
                             File("out.txt").string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;

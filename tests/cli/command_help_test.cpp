@@ -35,7 +35,7 @@ std::vector<std::string> OptionsOf(const cli::CommandEntry& entry) {
   std::vector<std::string> options{"--help"};
   const std::pair<bool, const char*> flags[] = {
       {entry.port, "--port"}, {entry.manyPorts, "--all-ports"},
-      {entry.set, "--set"},   {entry.dropExtraTexts, "--drop-extra-texts"},
+      {entry.set, "--set"},   {entry.dropExtraTexts, "--accept-changes"},
       {entry.json, "--json"}, {entry.record, "--record FILE"},
   };
   for (const auto& [takes, option] : flags) {
@@ -80,8 +80,8 @@ TEST(CommandHelp, WrongHelpRequestsAreUsageErrors) {
 
 TEST(CommandHelp, TheMainHelpListsEveryCommandOptionForTheManualPage) {
   const std::string& usage = cli::UsageText();
-  for (const char* option : {"--all-ports", "--set", "--drop-extra-texts", "--json",
-                             "--record FILE", "JSON output", "sha256"}) {
+  for (const char* option : {"--all-ports", "--set", "--accept-changes", "--json", "--record FILE",
+                             "JSON output", "sha256"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -7,6 +7,7 @@
 #include "cli/display_commands.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal_ui.h"
+#include "cli/text_commands.h"
 #include "common/format.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
@@ -29,6 +30,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 
 namespace dz::cli {
@@ -87,6 +89,12 @@ protected:
   int RunOnDisplay(std::string_view command, std::vector<std::string> args) {
     args.insert(args.end(), {"--port", display->DevicePath()});
     return Run(command, std::move(args));
+  }
+  // For the commands on files alone: fresh streams each time.
+  CliContext Context() {
+    out.str("");
+    err.str("");
+    return CliContext{ui, catalog, out, err};
   }
 
   // A saved text file for `productIndex` with every kind of character, setup and flags.
@@ -231,8 +239,8 @@ TEST_F(DisplayCommands, AByIdPortIsNamedAsGivenAndASecondNameForItIsRefused) {
   EXPECT_EQ(display->Log().commands.size(), heard);
 }
 
-// What loading the file changed is a note: a port that then fails is named by its own
-// failure, on one port and on several.
+// What loading the file changed is a note: a port that then fails (the changes accepted) is
+// named by its own failure, on one port and on several.
 TEST_F(DisplayCommands, AFailedPortIsNamedByItsFailureNotByANoteOnTheFile) {
   const fs::path file = dir.Path() / "out-of-order.txt";
   test::WriteBytes(file, "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n");
@@ -242,7 +250,7 @@ TEST_F(DisplayCommands, AFailedPortIsNamedByItsFailureNotByANoteOnTheFile) {
        {std::vector<std::string>{first}, std::vector<std::string>{first, second}}) {
     for (const char* command : {"write", "verify"}) {
       SCOPED_TRACE(std::string{command} + " on " + std::to_string(ports.size()));
-      std::vector<std::string> args{file.string(), "--json"};
+      std::vector<std::string> args{file.string(), "--json", "--accept-changes"};
       for (const std::string& port : ports) {
         args.insert(args.end(), {"--port", port});
       }
@@ -538,6 +546,125 @@ TEST(ProgressBar, DrawsInPlaceOnATerminalAndALineAQuarterOtherwise) {
   }
   lines.Clear();
   EXPECT_EQ(pipe.str(), "0 of 10\n3 of 10\n5 of 10\n8 of 10\n10 of 10\n");
+}
+
+constexpr std::uint8_t kVek72P = 13;
+constexpr std::uint8_t kVek91 = 45;
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct FileCase {
+  const char* name;
+  std::string file; // its name decides the format
+  std::string bytes;
+  std::uint8_t display = kVek72P;
+  std::string note{};      // what the load says (a part of it); empty: nothing to say
+  std::string firstLine{}; // accepted: text 0's first line as the display holds it
+};
+
+// One verdict on every file: a file its reader had to change, or that holds no texts, is
+// refused by every command with the same note, and a display is left as it was; a file read
+// whole (UTF-8, a model the window's selector does not list) reaches the display as it is.
+TEST_F(DisplayCommands, EveryCommandGivesTheSameVerdictOnEachFile) {
+  const std::string example = test::ReadBytes(test::SourceDir() / "examples" / "texts-en.txt");
+  std::mt19937 random{3};
+  std::string noise;
+  for (int i = 0; i < 3000; ++i) {
+    noise += static_cast<char>(random() & 0xFF);
+  }
+  // What a person's editor makes of the German example: iconv -f CP850 -t UTF-8.
+  const std::string utf8 =
+      Cp850ToUtf8(test::ReadBytes(test::SourceDir() / "examples" / "texte-de.txt"));
+  const std::string heizhaus = std::string("  Heizhaus S\x81"
+                                           "d") +
+                               std::string(6, ' ');
+  const std::string vek91 = "PRODUCT TYPE = VEK-91\r\n-- 000 --\r\nABCDEFGHIJKLMNOPQRSTUVWX\r\n"
+                            "123456789012345678901234\r\n";
+  const FileCase cases[] = {
+      {"one line deleted", "deleted.txt", Replaced(example, "Ready\r\n", ""), kVek72P,
+       "missing or extra near line 11"},
+      {"one line added", "added.txt", Replaced(example, "Ready\r\n", "Ready\r\nagain\r\n"), kVek72P,
+       "missing or extra near line 13"},
+      {"a line too wide", "wide.txt",
+       Replaced(example, "Burner running", "Burner running in stage two"), kVek72P,
+       "longer than the 20 characters"},
+      {"a lone # at a line's end", "end.txt", Replaced(example, "Ready", "Press #"), kVek72P,
+       "line 10, column 7"},
+      {"a lone # in a line", "middle.txt", Replaced(example, "Ready", "Room #b, 50%"), kVek72P,
+       "line 10, column 6"},
+      {"a lone ^", "caret.txt", Replaced(example, "Ready", "Smile ^_^"), kVek72P,
+       "line 10, column 7"},
+      {"UTF-8 without a byte-order mark", "utf8.txt", utf8, kVek72P, "UTF-8", heizhaus},
+      {"UTF-8 with a byte-order mark", "bom.txt", "\xEF\xBB\xBF" + utf8, kVek72P, "UTF-8",
+       heizhaus},
+      {"an unknown model name", "model.txt", Replaced(example, "VEK-72P", "VEK-72X"), kVek72P,
+       "\"VEK-72X\""},
+      {"a spreadsheet of another program", "texts.xlsx",
+       std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml", kVek72P,
+       "is not a file of display texts"},
+      {"random bytes", "random.txt", noise, kVek72P, "is not a file of display texts"},
+      {"a 0-byte file", "empty.txt", "", kVek72P, "is empty"},
+      {"a VEK-91 file with 24-character lines", "vek91.txt", vek91, kVek91, "",
+       "ABCDEFGHIJKLMNOPQRSTUVWX"},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir.Path() / c.file;
+    test::WriteBytes(file, c.bytes);
+    StartDisplay(c.display);
+    const sim::DisplayMemory before = display->Memory();
+    const bool accepted = !c.firstLine.empty();
+    const int refused = accepted ? kExitSuccess : kExitFailure;
+
+    EXPECT_EQ(RunInfo(Context(), file), refused);
+    EXPECT_NE(err.str().find(c.note), std::string::npos) << err.str();
+    const fs::path converted = dir.Path() / "converted.txt";
+    fs::remove(converted);
+    EXPECT_EQ(RunConvert(Context(), file, converted, CsvSeparator::Comma), refused);
+    EXPECT_EQ(fs::exists(converted), accepted);
+    EXPECT_EQ(RunOnDisplay("write", {file.string()}), refused) << err.str();
+    EXPECT_NE(err.str().find(c.note), std::string::npos) << err.str();
+    EXPECT_EQ(RunOnDisplay("verify", {file.string()}), refused) << err.str();
+
+    const sim::DisplayMemory after = display->Memory();
+    if (accepted) {
+      EXPECT_EQ(after.texts[0][0], c.firstLine);
+    } else {
+      EXPECT_EQ(after.texts, before.texts) << "a refused file reaches no display";
+      EXPECT_EQ(after.setup, before.setup);
+    }
+  }
+}
+
+// Taken as read on the user's word, the texts sent are not the file's: the record does not
+// vouch for the file's bytes.
+TEST_F(DisplayCommands, TextsAcceptedAsReadAreRecordedWithoutTheFilesHash) {
+  const std::string example = test::ReadBytes(test::SourceDir() / "examples" / "texts-en.txt");
+  StartDisplay(kVek72P);
+  const fs::path record = dir.Path() / "record.jsonl";
+  const fs::path whole = dir.Path() / "whole.txt";
+  const fs::path deleted = dir.Path() / "deleted.txt";
+  test::WriteBytes(whole, example);
+  test::WriteBytes(deleted, Replaced(example, "Ready\r\n", ""));
+  ASSERT_EQ(RunOnDisplay("write", {whole.string(), "--record", record.string()}), kExitSuccess)
+      << err.str();
+  ASSERT_EQ(
+      RunOnDisplay("write", {deleted.string(), "--record", record.string(), "--accept-changes"}),
+      kExitSuccess)
+      << err.str();
+  // Lines compared only after being cut say nothing of the file's lines: never "ok".
+  const fs::path wide = dir.Path() / "wide.txt";
+  test::WriteBytes(wide, Replaced(example, "Burner running", "Burner running in stage two"));
+  EXPECT_EQ(RunOnDisplay("write", {wide.string(), "--accept-changes"}), kExitSuccess) << err.str();
+  EXPECT_EQ(RunOnDisplay("verify", {wide.string(), "--accept-changes"}), kExitDifferences);
+  const std::string lines = test::ReadBytes(record);
+  const auto second = lines.find('\n') + 1;
+  EXPECT_EQ(lines.substr(0, second).find("\"sha256\":null"), std::string::npos) << lines;
+  EXPECT_NE(lines.substr(second).find("\"sha256\":null"), std::string::npos) << lines;
 }
 
 } // namespace

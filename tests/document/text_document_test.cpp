@@ -141,12 +141,12 @@ TEST_F(TextDocumentTest, UndoAndRedoSayWhereTheStepChangedTheTexts) {
   EXPECT_EQ(document.Redo()->area, StepPlace::Area::Text);
 }
 
-// The model and its line width change together: the texts are edited with the width of
-// the selector's entry for the model, whichever way the model came.
+// The model and its line width change together: the texts are edited with their own
+// model's width, whichever way the model came and whatever the selector offers.
 TEST_F(TextDocumentTest, TheLineWidthFollowsEveryModelTheTextsTake) {
-  document.SetProduct(45); // VEK-91, 24 characters, shown as the first entry (20)
+  document.SetProduct(45); // VEK-91, 24 characters, which the selector does not offer
   EXPECT_EQ(texts.ProductIndex, 45);
-  EXPECT_EQ(texts.LineWidth, 20);
+  EXPECT_EQ(texts.LineWidth, 24);
   const auto read = document.Aside();
   read->SetProduct(9, 7);
   document.TakeRead(*read);
@@ -154,7 +154,7 @@ TEST_F(TextDocumentTest, TheLineWidthFollowsEveryModelTheTextsTake) {
   EXPECT_EQ(texts.LineWidth, 20);
   document.Undo();
   EXPECT_EQ(texts.ProductIndex, 45);
-  EXPECT_EQ(texts.LineWidth, 20);
+  EXPECT_EQ(texts.LineWidth, 24);
 }
 
 TEST_F(TextDocumentTest, TheUnsavedStateFollowsTheHistoryAndTheSave) {

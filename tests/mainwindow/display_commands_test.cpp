@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 #include "support/qt_arranged_texts.h"
 
+#include "common/strings.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
@@ -175,6 +176,42 @@ TEST_F(DisplayCommandsTest, OpenedFileHoldingACharacterTheDisplayCannotShowNotes
   EXPECT_TRUE(simulator.Log().commands.empty());
   EXPECT_EQ(Form().Texts().GetLine(0, 0), "Stra\xDF"
                                           "e");
+  EXPECT_FALSE(Form().Document().Unsaved());
+}
+
+// A file with a line deleted opens with one note that names the cause; Save to Textdisplay,
+// Compare and the several-displays commands ask before they go on, and No sends nothing.
+TEST_F(DisplayCommandsTest, AFileTheReaderChangedOpensWithOneNoteAndEveryExchangeAsksFirst) {
+  std::string example = ReadBytes(SourceDir() / "examples" / "texts-en.txt");
+  example.erase(example.find("Ready\r\n"), 7);
+  const auto file = dir.Path() / "missing.txt";
+  WriteBytes(file, example);
+  ui.fileNames = {file.string()};
+  Trigger("FileOpen1");
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_EQ(ui.infos[0].find(catalog.LookupFormat("sReaderShifted", {11LL})), 0U) << ui.infos[0];
+  EXPECT_LT(ui.infos[0].size(), 1000U) << "no list of every line";
+
+  const std::string name = file.filename().string();
+  const struct {
+    const char* action;
+    const char* question;
+  } commands[] = {{"FileSaveToTextdisplay", "sReaderChangedWrite"},
+                  {"FileCompareWithTextdisplay", "sReaderChangedCompare"},
+                  {"FileSaveToManyTextdisplays", "sReaderChangedWrite"},
+                  {"FileCompareWithManyTextdisplays", "sReaderChangedCompare"}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.action);
+    ui.questions.clear();
+    ui.answers = {DialogButton::No};
+    auto* action = Form().findChild<QAction*>(c.action);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    ASSERT_EQ(ui.questions.size(), 1U);
+    EXPECT_EQ(ui.questions[0].text, ExpandLineBreaks(catalog.LookupFormat(c.question, {name})));
+    EXPECT_EQ(ui.questions[0].buttons, (std::vector{DialogButton::Yes, DialogButton::No}));
+  }
+  EXPECT_TRUE(simulator.Log().commands.empty());
   EXPECT_FALSE(Form().Document().Unsaved());
 }
 
@@ -396,6 +433,46 @@ TEST_F(DisplayCommandsTest, OpenEditSaveAndWriteWithTheKeyboardAlone) {
   EXPECT_EQ(simulator.Memory().texts[0][0].substr(0, 5), "OLDER");
 }
 
+// A model the selector does not offer is edited, written and compared at its own width:
+// a VEK-91 text entered and left with no typing stays whole, reaches the display whole,
+// and the comparison finds nothing.
+TEST_F(DisplayCommandsTest, AModelTheSelectorDoesNotOfferKeepsItsOwnLineWidth) {
+  simulator.SetModel(*sim::ModelNamed("VEK-91"));
+  const std::string wide = "ABCDEFGHIJKLMNOPQRSTUVWX";
+  const auto file = TextFile("vek91.txt", {wide + "\r" + wide, "second\r" + wide}, 45);
+  ShowActive();
+  const auto key = [](Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), code, modifiers);
+  };
+  ui.fileNames.push_back(file.string());
+  key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Line(0), wide);
+  EXPECT_EQ(Form().findChild<QComboBox*>("CBProductType")->currentText(), "VEK-91");
+  EXPECT_TRUE(Caption().ends_with(" - VEK-91")) << Caption();
+
+  key(Qt::Key_Return); // into the box and out again, typing nothing
+  ASSERT_EQ(QApplication::focusWidget(), &Form().GetTextPage().Memo1());
+  key(Qt::Key_Return);
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(Line(0), wide);
+  EXPECT_EQ(Form().Texts().GetLine(1, 1), wide);
+  EXPECT_FALSE(Form().isWindowModified());
+
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(write->Finished());
+  EXPECT_EQ(simulator.Memory().texts[0][0], wide);
+  EXPECT_EQ(simulator.Memory().texts[1][1], wide);
+  auto read = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileCompareWithTextdisplay");
+  ASSERT_TRUE(read->Finished());
+  auto* dialog = Form().findChild<DifferencesDialog*>("DifferencesDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->List().rowCount(), 0);
+}
+
 TEST_F(CompareTest, SilentDisplayLeavesTextsAndShowsNoList) {
   simulator.SetFaults({.silent = true});
   EXPECT_EQ(Compare(), nullptr);
@@ -607,21 +684,24 @@ TEST_F(DisplayCommandsTest, WriteAndDetectKeepTheChosenTextAndTheCaret) {
 // A model the selector does not list is shown under another entry: the status bar and the
 // selector's tooltip say which model the display reported and how it is shown; a listed
 // model is named too, and leaves no tooltip behind.
+// A variant shows as its base model's entry, which the status bar names; a model the
+// selector does not offer shows as an entry of its own, and nothing needs saying.
 TEST_F(DisplayCommandsTest, DetectionSaysWhichModelItFoundAndHowTheSelectorShowsIt) {
   const QLabel& status = *Form().findChild<QLabel*>("StatusPanel2");
   const QComboBox& selector = *Form().findChild<QComboBox*>("CBProductType");
-  simulator.SetModel(*sim::ModelNamed("VEK-82"));
+  simulator.SetModel(*sim::ModelNamed("VEK-72 /N"));
   auto detect = CloseWhen("Button1", "sOk");
   Trigger("actDetectDisplayType");
   ASSERT_TRUE(detect->Finished());
-  const int vek82 = FindProduct("VEK-82");
-  ASSERT_EQ(Form().Texts().ProductIndex, vek82);
+  const int variant = FindProduct("VEK-72 /N");
+  ASSERT_EQ(Form().Texts().ProductIndex, variant);
   const std::string shownAs = catalog.LookupFormat(
-      "sModelShownAs", {std::string{"VEK-82"}, selector.currentText().toStdString()});
-  ASSERT_NE(selector.currentText(), "VEK-82");
-  EXPECT_EQ(status.text().toStdString(),
-            catalog.LookupFormat("sDetectedModel", {std::string{"VEK-82"}, std::string{"VEK-82"}}) +
-                " " + shownAs);
+      "sModelShownAs", {std::string{"VEK-72 /N"}, selector.currentText().toStdString()});
+  ASSERT_NE(selector.currentText(), "VEK-72 /N");
+  EXPECT_EQ(
+      status.text().toStdString(),
+      catalog.LookupFormat("sDetectedModel", {std::string{"VEK-72 /N"}, std::string{"VEK-72 /N"}}) +
+          " " + shownAs);
   EXPECT_EQ(selector.toolTip().toStdString(), shownAs);
   const QStringList log = upDownloadDlg->parentWidget()
                               ->findChild<TDlgDetectDisplayType*>()
@@ -636,6 +716,14 @@ TEST_F(DisplayCommandsTest, DetectionSaysWhichModelItFoundAndHowTheSelectorShows
   ASSERT_TRUE(again->Finished());
   EXPECT_EQ(status.text().toStdString(),
             catalog.LookupFormat("sDetectedModel", {std::string{"VEK-72"}, std::string{"VEK-72"}}));
+  EXPECT_TRUE(selector.toolTip().isEmpty());
+
+  simulator.SetModel(*sim::ModelNamed("VEK-82"));
+  auto own = CloseWhen("Button1", "sOk");
+  Trigger("actDetectDisplayType");
+  ASSERT_TRUE(own->Finished());
+  EXPECT_EQ(selector.currentText(), "VEK-82");
+  EXPECT_EQ(selector.count(), 10);
   EXPECT_TRUE(selector.toolTip().isEmpty());
 }
 

@@ -82,7 +82,7 @@ TEST_F(FormLanguageTest, SwitchingToGermanChangesTheWholeWindowAndIsStored) {
   // What assistive tools read out follows the language too.
   EXPECT_EQ(form->findChild<QWidget*>("spdVariable7")->accessibleName(), "Variable Ziffer 7");
   EXPECT_EQ(form->findChild<QWidget*>("Memo1")->accessibleName(), Text("sAccEditBox"));
-  EXPECT_TRUE(form->windowTitle().endsWith(Text("sMainCaption"))) << Caption();
+  EXPECT_TRUE(form->windowTitle().contains(Text("sMainCaption"))) << Caption();
   // The buttons of every later message box, the save question's among them.
   EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Yes), "Ja");
   EXPECT_EQ(m_qtUi.ButtonCaption(DialogButton::Cancel), "Abbrechen");

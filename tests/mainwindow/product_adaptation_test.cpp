@@ -50,7 +50,8 @@ TEST_F(ProductAdaptationTest, EachModelGetsItsRowsSelectorEntryAndLineWidth) {
       {5, "VEK-70", 100, 20, "000/099"},
       {10, "VEK-72", 190, 20, "000/189"}, // VEK-72 /N shows its base model
       {6, "VEK-71", 200, 20, "000/199"},
-      {45, "VEK-70", 200, 20, "000/199"}, // VEK-91 has no entry: the first one
+      {45, "VEK-91", 200, 24, "000/199"}, // VEK-91 has no entry: one of its own
+      {5, "VEK-70", 100, 20, "000/099"},  // and it goes again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -62,6 +63,7 @@ TEST_F(ProductAdaptationTest, EachModelGetsItsRowsSelectorEntryAndLineWidth) {
     EXPECT_EQ(page->BrowseGrid()->TextModel().rowCount(), c.rows);
     EXPECT_EQ(page->BrowseGrid()->CurrentRow(), 0);
     EXPECT_EQ(status.back(), std::make_pair(0, QString::fromLatin1(c.status)));
+    EXPECT_EQ(selector->count(), c.product == 45 ? 10 : 9);
   }
   EXPECT_FALSE(document.Unsaved());
 }

@@ -281,8 +281,8 @@ TEST_F(UndoRedoTest, AProductChangeIsOneStepThatBringsBackWhatTheSmallerModelCut
 }
 
 TEST_F(UndoRedoTest, TheCaptionShowsTheModifiedMarkWhileTheHistoryIsAwayFromTheSavedTexts) {
-  const std::string saved = "[undo.txt] " + catalog.Lookup("sMainCaption");
-  const std::string modified = "[undo.txt]* " + catalog.Lookup("sMainCaption");
+  const std::string saved = "[undo.txt] " + catalog.Lookup("sMainCaption") + " - VEK-72P";
+  const std::string modified = "[undo.txt]* " + catalog.Lookup("sMainCaption") + " - VEK-72P";
   EXPECT_EQ(Caption(), saved);
   SelectText(0);
   Key(Qt::Key_Delete);

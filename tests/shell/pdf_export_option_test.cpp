@@ -148,8 +148,8 @@ TEST_F(PdfExportOptionTest, RefusesAnInputThatIsNoFileOfTexts) {
   // The arguments swapped: the PDF is no text file, and the texts stay.
   EXPECT_EQ(Export({File("full.txt").string(), File("old.pdf").string()}), 1);
   EXPECT_NE(m_err.find(File("old.pdf").string() +
-                       " is not a file of display texts: it does not begin with the header of a "
-                       "text file or the separator line of a text.\n"),
+                       " is not a file of display texts: it holds bytes that no text file holds, "
+                       "or no header line or separator line of a text near its beginning."),
             std::string::npos)
       << m_err;
   EXPECT_EQ(test::ReadBytes(File("full.txt")), texts);

@@ -25,6 +25,7 @@ const std::map<std::string, DialogButton, std::less<>> kKeeps = {
     {"sFileChangedReload", No},     {"sFileChangedOverwrite", No}, {"sReplaceExistingFile", No},
     {"sLeftoverCopyFound", Cancel}, {"sRecoveryFound", Cancel},    {"sLooseChanges", No},
     {"sAdjustTextEditor", Cancel},  {"sReopenFileGone", No},       {"sUndisplayableAsk", No},
+    {"sReaderChangedWrite", No},    {"sReaderChangedCompare", No},
 };
 
 // Asks `question` through the Qt boxes and answers it with `key` sent through the

@@ -28,7 +28,12 @@ constexpr std::string_view kMessages = "sAvailable=yes\r\n"
                                        "sOldFileIntact=Old file intact.\r\n"
                                        "sOldBytesKeptIn=Old bytes in %s.\r\n"
                                        "sFileNotFound=File %s not found\r\n"
-                                       "sFileReadError=Read error\r\n";
+                                       "sFileReadError=Read error\r\n"
+                                       "sEmptyTextFile=sEmptyTextFile %s\r\n"
+                                       "sNotATextsFile=sNotATextsFile %s\r\n"
+                                       "sReaderShifted=sReaderShifted %d\r\n"
+                                       "sReaderNoNumber=sReaderNoNumber %s\r\n"
+                                       "sAndMore=\" sAndMore %d\"\r\n";
 
 std::string CatalogBytes() {
   std::string bytes;

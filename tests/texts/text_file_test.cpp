@@ -1,6 +1,7 @@
 #include "texts/td_texts.h"
 
 #include "catalog_fixture.h"
+#include "common/strings.h"
 #include "texts/load_changes.h"
 #include "texts/texts_file_format.h"
 
@@ -255,9 +256,9 @@ TEST_F(TextFileTest, EveryLineEndLoadsTheSameTexts) {
   }
 }
 
-TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
-  std::string noisy; // every byte that cannot end a line or the file
-  for (int byte = 0; byte < 256; ++byte) {
+TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteButNulIsText) {
+  std::string noisy; // every byte that cannot end a line or the file, and is no NUL
+  for (int byte = 1; byte < 256; ++byte) {
     if (byte != '\r' && byte != '\n' && byte != 0x1A) {
       noisy += static_cast<char>(byte);
     }
@@ -266,7 +267,7 @@ TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
   std::string file = "-- 000 --\r\na\r\r\n";      // CR, then CR LF: an empty line
   file += "-- 001 --\r\n" + noisy + "\r\n\r\n";   // every other byte is text
   file += "-- 002 --\r\nlast\r\nno line end\x1A"; // the end of the file ends a line
-  file += "-- 003 --\r\nafter\r\nCtrl-Z\r\n";
+  file += "-- 003 --\r\nafter\r\nCtrl-Z\x01\r\n";
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(m_texts.Count(), 3);
   EXPECT_EQ(m_texts.GetLine(0, 0), "a");
@@ -275,13 +276,50 @@ TEST_F(TextFileTest, CtrlZEndsTheFileAndEveryOtherByteIsText) {
   EXPECT_EQ(m_texts.GetLine(2, 1), "no line end");
 }
 
-TEST_F(TextFileTest, EmptyFileLoadsAsAnEmptyCollection) {
-  m_texts.SetProduct(13, m_texts.LineWidth);
-  m_texts.AddText("x");
-  ASSERT_TRUE(Load(""));
-  EXPECT_EQ(m_texts.ProductIndex, 5);
-  EXPECT_EQ(m_texts.Count(), 0);
-  EXPECT_EQ(m_texts.GetLine(0, 0), "");
+// Any bytes would load as some texts; a file that holds none is refused before the texts
+// change, naming the file.
+TEST_F(TextFileTest, AFileThatHoldsNoTextsIsRefusedAndTheTextsStay) {
+  std::mt19937 random{7};
+  std::uniform_int_distribution<int> byte{0, 255};
+  std::string noise;
+  for (int i = 0; i < 5000; ++i) {
+    noise += static_cast<char>(byte(random));
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"a 0-byte file", "", "sEmptyTextFile"},
+      {"a spreadsheet (zip)", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml",
+       "sNotATextsFile"},
+      {"an executable",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0",
+                   9),
+       "sNotATextsFile"},
+      {"random bytes", noise, "sNotATextsFile"},
+      {"a NUL after good texts", "-- 000 --\r\na\r\n\r\n-- 001 --\r\nb" + std::string(1, '\0'),
+       "sNotATextsFile"},
+      {"prose without header or separator",
+       "Dear reader,\r\nthese are notes.\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"
+       "-- 000 --\r\n",
+       "sNotATextsFile"},
+      {"blank lines only", "\r\n\r\n", "sNotATextsFile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_texts.Clear();
+    m_texts.SetProduct(13, 20);
+    m_texts.AddText("kept");
+    m_ui.infos.clear();
+    EXPECT_FALSE(Load(c.bytes));
+    ASSERT_EQ(m_ui.infos.size(), 1U);
+    EXPECT_NE(m_ui.infos[0].find(c.message), std::string::npos) << m_ui.infos[0];
+    EXPECT_NE(m_ui.infos[0].find("texts.txt"), std::string::npos) << "names the file";
+    EXPECT_EQ(m_texts.GetLine(0, 0), "kept");
+    EXPECT_EQ(m_texts.ProductIndex, 13);
+  }
 }
 
 TEST_F(TextFileTest, MoreThanTwoHundredTextsKeepTheFirstTwoHundred) {
@@ -338,8 +376,9 @@ TEST_F(TextFileTest, TextsNoDisplayHoldsAreNamedOnLoadAndSave) {
   EXPECT_EQ(m_texts.Count(), 102);
   EXPECT_EQ(m_texts.NotLoaded, (std::vector<int>{200, 201, 202, 259, 99999}));
   EXPECT_EQ(m_texts.ReaderChanges.separatorsWithoutNumber, std::vector<int>{6 + 3 * 108});
-  EXPECT_EQ(m_ui.infos, (std::vector<std::string>{"Not loaded 200 to 202, 259, 99999",
-                                                  "2 beyond VEK-70", "sReaderNoNumber"}));
+  EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Not loaded 200 to 202, 259, 99999\n\n"
+                                                 "2 beyond VEK-70\n\nsReaderNoNumber 330"})
+      << "one note";
   m_ui.infos.clear();
   ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
   EXPECT_EQ(m_ui.infos, std::vector<std::string>{"Left out 100, 101 past VEK-70 99"});
@@ -412,17 +451,11 @@ TEST_F(TextFileTest, ReadFailureKeepsWhatWasRead) {
   EXPECT_EQ(m_texts.Count(), 0);
 }
 
-TEST_F(TextFileTest, OverlongLinesAndRandomBytesLoadInBoundedMemory) {
-  std::string file = "-- 000 --\r\n" + std::string(3'000'000, 'x') + "\r\nb\r\n";
-  std::mt19937 random{42};
-  std::uniform_int_distribution<int> byte{0, 255};
-  for (int i = 0; i < 4'000'000; ++i) {
-    file += static_cast<char>(byte(random));
-  }
-  Load(file); // loads or reports too many texts; either way it ends
+TEST_F(TextFileTest, OverlongLinesLoadInBoundedMemory) {
+  const std::string file = "-- 000 --\r\n" + std::string(3'000'000, 'x') + "\r\nb\r\n";
+  ASSERT_TRUE(Load(file));
   EXPECT_EQ(m_texts.GetLine(0, 0), std::string(20, 'x'));
-  // At most: too many texts, what the reader changed (the cut line at least).
-  EXPECT_LE(m_ui.infos.size(), 2U);
+  EXPECT_EQ(m_ui.infos.size(), 1U) << "what the reader changed: the cut line";
   EXPECT_EQ(m_texts.ReaderChanges.cutTexts.front(), 0);
 }
 
@@ -430,6 +463,11 @@ TEST_F(TextFileTest, OverlongLinesAndRandomBytesLoadInBoundedMemory) {
 // note; a file an editor left without the last text's empty second line loses nothing.
 TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
   const std::string fits = std::string(19, 'w') + "#1  "; // 19 and a digit, trailing blanks
+  const auto with = [](auto set) {
+    LoadChanges changes;
+    set(changes);
+    return changes;
+  };
   const struct {
     const char* name;
     std::string file;
@@ -442,15 +480,46 @@ TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
        2},
       {"a separator without digits",
        "-- 000 --\r\na\r\n\r\n-- --- --\r\nb\r\n\r\n-- 001 --\r\nc\r\n\r\n",
-       {.separatorsWithoutNumber = {4}, .cutTexts = {}, .misplacedTexts = {}},
-       2},
+       with([](LoadChanges& c) { c.separatorsWithoutNumber = {4}; }), 2},
       {"a line wider than the model",
        "-- 000 --\r\n" + fits + "\r\n\r\n-- 001 --\r\n\r\n" + std::string(21, 'x') + "\r\n",
-       {.separatorsWithoutNumber = {}, .cutTexts = {1}, .misplacedTexts = {}},
+       with([](LoadChanges& c) { c.cutTexts = {1}; }), 2},
+      {"one line deleted: the next separator stands as a text line",
+       "-- 000 --\r\na\r\n-- 001 --\r\nb\r\n\r\n-- 002 --\r\nc\r\n\r\n", with([](LoadChanges& c) {
+         c.shiftedNear = 3;
+         c.separatorsWithoutNumber = {4, 7};
+       }),
+       1},
+      {"one line added: a separator stands as a first line",
+       "-- 000 --\r\na\r\n\r\nextra\r\n-- 001 --\r\nb\r\n\r\n-- 002 --\r\nc\r\n\r\n",
+       with([](LoadChanges& c) {
+         c.shiftedNear = 5;
+         c.separatorsWithoutNumber = {4, 7};
+       }),
+       1},
+      {"a lone # at a line's end, in its middle, and a lone ^",
+       "-- 000 --\r\nPress #\r\nfor help\r\n-- 001 --\r\nRoom #b, ##1 ^_^\r\n#F^1\r\n",
+       with([](LoadChanges& c) {
+         c.loneMarks = {{2, 7}, {5, 6}, {5, 14}, {5, 16}};
+       }),
        2},
-      {"texts out of number order",
-       "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n",
-       {.separatorsWithoutNumber = {}, .cutTexts = {}, .misplacedTexts = {1, 0}},
+      {"an unknown model name", "PRODUCT TYPE =VEK-72X\r\n-- 000 --\r\na\r\n\r\n",
+       with([](LoadChanges& c) { c.unknownModel = "VEK-72X"; }), 1},
+      {"UTF-8 without a byte-order mark",
+       "-- 000 --\r\nHeizhaus S\xC3\xBC"
+       "d\r\n\r\n",
+       with([](LoadChanges& c) { c.readAsUtf8 = true; }), 1},
+      {"UTF-8 with a byte-order mark and a character code page 850 lacks",
+       "\xEF\xBB\xBF-- 000 --\r\nBrenner l\xC3\xA4uft\r\n\xE2\x82\xAC 5\r\n",
+       with([](LoadChanges& c) {
+         c.readAsUtf8 = true;
+         c.lostCharacterLines = {3};
+       }),
+       1},
+      {"texts out of number order", "-- 001 --\r\none\r\n\r\n-- 000 --\r\nzero\r\n\r\n",
+       with([](LoadChanges& c) {
+         c.misplacedTexts = {1, 0};
+       }),
        2},
   };
   for (const auto& c : cases) {
@@ -459,7 +528,7 @@ TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
     ASSERT_TRUE(Load(c.file));
     EXPECT_EQ(m_texts.Count(), c.count);
     EXPECT_EQ(m_texts.ReaderChanges, c.changes);
-    EXPECT_EQ(m_ui.infos.size(), c.changes.Empty() ? 0U : 1U);
+    EXPECT_EQ(m_ui.infos.size(), c.changes.Empty() && !c.changes.readAsUtf8 ? 0U : 1U);
   }
   EXPECT_EQ(m_texts.GetLine(0, 0), "one") << "kept where the format places it";
   EXPECT_EQ(m_texts.GetLine(1, 0), "zero");
@@ -478,6 +547,32 @@ TEST_F(TextFileTest, WhatTheReaderChangesIsListedAndNoted) {
   }
   ASSERT_TRUE(m_texts.SaveToFile(File("saved.txt")));
   EXPECT_TRUE(m_texts.ReaderChanges.Empty());
+}
+
+// What a person's editor writes is UTF-8; it loads as the letters it holds, and the note says
+// how it was read, leading with the cause when the file slipped out of step.
+TEST_F(TextFileTest, Utf8LoadsAsItsLettersAndTheNoteLeadsWithTheCause) {
+  ASSERT_TRUE(Load("\xEF\xBB\xBF" + Header("VEK-72") +
+                   "-- 000 --\r\nHeizhaus S\xC3\xBC"
+                   "d\r\nBrenner l\xC3\xA4uft\r\n"));
+  EXPECT_EQ(m_texts.ProductIndex, 9) << "the mark does not hide the header";
+  EXPECT_EQ(m_texts.GetLine(0, 0), "Heizhaus S\xFC"
+                                   "d");
+  EXPECT_EQ(m_texts.GetLine(0, 1), "Brenner l\xE4uft");
+  ASSERT_EQ(m_ui.infos.size(), 1U);
+  EXPECT_NE(m_ui.infos[0].find("sReaderUtf8"), std::string::npos);
+
+  std::string shifted = "-- 000 --\r\na\r\n";
+  for (int i = 1; i < 60; ++i) {
+    shifted += "-- " + ZeroPaddedNumber(i, 3) + " --\r\nline\r\n\r\n";
+  }
+  m_ui.infos.clear();
+  ASSERT_TRUE(Load(shifted));
+  ASSERT_EQ(m_ui.infos.size(), 1U);
+  const std::string& note = m_ui.infos[0];
+  EXPECT_EQ(note.find("sReaderShifted 3"), 0U) << note;
+  EXPECT_NE(note.find("sAndMore"), std::string::npos) << "the places are cut short: " << note;
+  EXPECT_LT(note.size(), 400U) << note;
 }
 
 TEST_F(TextFileTest, TextsTheDisplayCannotShowAreNamedOnLoad) {

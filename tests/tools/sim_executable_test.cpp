@@ -187,6 +187,9 @@ TEST(SimExecutable, RefusesWhatItCannotDo) {
   std::ofstream(occupied) << "keep me";
   const auto memory = dir.Path() / "memory";
   std::ofstream(memory) << "model VEK-70\n";
+  // A file its reader had to change would put no file's texts on the display.
+  const auto shifted = dir.Path() / "shifted.txt";
+  std::ofstream(shifted, std::ios::binary) << "-- 000 --\r\na\r\n-- 001 --\r\nb\r\n\r\n";
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -196,6 +199,7 @@ TEST(SimExecutable, RefusesWhatItCannotDo) {
         Case{{"--load", (dir.Path() / "absent").string()}, 1},
         Case{{"--link", occupied.string()}, 1},
         Case{{"--texts", (dir.Path() / "absent.txt").string()}, 1},
+        Case{{"--texts", shifted.string()}, 1}, Case{{"--texts", occupied.string()}, 1},
         Case{{"--texts", (SourceDir() / "examples" / "texts-en.txt").string(), "--model", "VEK-70"},
              2}}) {
     SimProcess process(c.arguments);

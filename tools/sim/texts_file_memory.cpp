@@ -35,6 +35,11 @@ DisplayMemory MemoryOfTextsFile(const std::filesystem::path& path) {
   if (!LoadTextsFile(texts, path, ui, catalog)) {
     throw TextsFileError(path.string() + ": " + said);
   }
+  // A display holding the texts as the reader changed them would hold no file's texts.
+  if (!texts.ReaderChanges.Empty()) {
+    throw TextsFileError(path.string() +
+                         ": the texts would not stay as the file has them: " + said);
+  }
   const std::optional<DisplayModel> model = ModelOfProduct(texts.ProductIndex);
   if (!model) {
     throw TextsFileError(path.string() + ": names no display model the simulator can play");
