@@ -4,8 +4,11 @@
 set(DIZAZUZ_WINDOWS_UNPORTED
   # the POSIX sides of what *_win.cpp files give on Windows
   comm/com_port_line.cpp comm/port_holder.cpp comm/serial_device_line.cpp
+  platform/user_host.cpp
   platform/fd_wait.cpp platform/followed_links.cpp platform/replacing_file.cpp
   platform/socket_api.cpp
+  # GnuTLS is not cross-built yet: tls_channel_win.cpp refuses TLS ports
+  comm/tls_channel.cpp
   # not ported yet: what only the window uses
   platform/leftover_files.cpp platform/own_files.cpp texts/recovery_store.cpp)
 
@@ -26,6 +29,8 @@ set(DIZAZUZ_WINDOWS_SKIPPED_TESTS
   # their servers are written with POSIX sockets; the Winsock line is tested through
   # socket:// by the same script
   comm/network_line_test.cpp comm/network_port_test.cpp
+  # TLS needs GnuTLS, which the Windows build has not yet; its server is gnutls-serv
+  comm/tls_line_test.cpp
   # the COM numbering of Linux devices on a fake sysfs; Windows numbers its own ports
   comm/com_port_names_test.cpp)
 

@@ -169,6 +169,15 @@ put("network_line", "long-subnegotiation", b"\x00" + neg(DO, 44) + bytes([IAC, S
 put("network_line", "broken-command", b"\x00" + neg(DO, 44) + bytes([IAC, SB, 44, 101, IAC, 1]))
 put("network_line", "raw-data", b"\x01" + bytes(range(256)) * 4)
 put("network_line", "raw-then-close", b"\x03" + b"\x06\x02\x05\x81\x03")
+# bit 2: over TLS, the bytes meeting the handshake
+SERVER_HELLO = (b"\x02\x00\x00\x46\x03\x03" + bytes(range(32)) + b"\x20" + bytes(32) +
+                b"\x13\x01\x00")
+put("network_line", "tls-server-hello", b"\x04\x16\x03\x03" + struct.pack(">H", len(SERVER_HELLO)) +
+    SERVER_HELLO)
+put("network_line", "tls-alert-then-close", b"\x06\x15\x03\x03\x00\x02\x02\x28")
+put("network_line", "tls-telnet-answer", b"\x05" + SER2NET)
+put("network_line", "tls-huge-record", b"\x04\x16\x03\x03\xff\xff" + b"\x0b" * 3000)
+put("network_line", "plain-meets-tls-alert", b"\x03\x15\x03\x03\x00\x02\x02\x0a")
 
 # ---- clipboard ----------------------------------------------------------------------
 OWN = ('<html><head><meta charset="utf-8"></head><body><!--StartFragment-->'

@@ -1,8 +1,10 @@
 // Whatever bytes a serial device server sends, the network line answers within bounds: the
 // open's settings end in success or a message, reading ends once the server's bytes are
 // used up, and what the line holds never grows past its limits. The input's first byte
-// chooses RFC 2217 or raw TCP and whether the server closes after its bytes; the rest is
-// what the server sends, laid into one end of a socket pair whose other end is the line's.
+// chooses RFC 2217 or raw TCP, plain or over TLS, and whether the server closes after its
+// bytes; the rest is what the server sends, laid into one end of a socket pair whose other
+// end is the line's. Over TLS the bytes meet the handshake: the open ends in a message
+// naming the server, never in a hang.
 // The line's clock is fake, so its waits cost no real time.
 // - No crash, no endless loop, no growth: the line's buffers stay within their limits.
 // - Raw TCP hands out exactly the server's bytes, in order; RFC 2217 never hands out more
@@ -16,6 +18,7 @@
 #include "support/fake_ticks.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/socket.h>
 
 namespace {
@@ -28,10 +31,17 @@ constexpr std::size_t kMaxServerBytes = std::size_t{96} * 1024;
 // for the server.
 constexpr std::size_t kMaxHeld = std::size_t{80} * 1024;
 
-dz::NetworkPort PortOf(bool rfc2217) {
+// A pin rather than the system's trust store: loading the store on every run would be
+// most of the fuzzer's time, and no handshake of the fuzzer's bytes can reach the check.
+const std::string kPin = "?pin=sha256:" + std::string(64, '0');
+
+std::string UrlOf(bool rfc2217, bool tls) {
+  return std::string(rfc2217 ? "rfc2217" : "socket") + (tls ? "+tls" : "") + "://127.0.0.1:4001";
+}
+
+dz::NetworkPort PortOf(bool rfc2217, bool tls) {
   std::string error;
-  const auto port =
-      dz::ParseNetworkPort(rfc2217 ? "rfc2217://127.0.0.1:4001" : "socket://127.0.0.1:4001", error);
+  const auto port = dz::ParseNetworkPort(UrlOf(rfc2217, tls) + (tls ? kPin : ""), error);
   if (!port) {
     Finding("the port name does not parse: " + error);
   }
@@ -82,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = input.Byte();
   const bool rfc2217 = (flags & 1U) == 0;
   const bool closes = (flags & 2U) != 0;
+  const bool tls = (flags & 4U) != 0;
   const std::string_view sent = input.Rest().substr(0, kMaxServerBytes);
 
   SocketPair pair;
@@ -100,20 +111,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dz::TComPort settings{ticks};
   settings.SetBaudRate(dz::TBaudRate::br1200);
   settings.Parity().SetBits(dz::TParityBits::prEven);
-  dz::NetworkLine line{PortOf(rfc2217), std::move(pair.line), ticks};
+  const std::string named = "(" + UrlOf(rfc2217, tls) + ": ";
+  std::optional<dz::NetworkLine> opened;
   try {
-    line.ApplySettings(settings);
+    opened.emplace(PortOf(rfc2217, tls), std::move(pair.line), ticks);
+    opened->ApplySettings(settings);
   } catch (const dz::EComPort& error) {
-    if (std::string_view(error.what()).find("(rfc2217://127.0.0.1:4001: ") == std::string::npos &&
-        std::string_view(error.what()).find("(socket://127.0.0.1:4001: ") == std::string::npos) {
+    if (std::string_view(error.what()).find(named) == std::string::npos) {
       Finding(std::string("a failure does not name the server: ") + error.what());
     }
   }
+  if (!opened) {
+    return 0; // the handshake failed, as it must without a server's certificate
+  }
+  dz::NetworkLine& line = *opened;
   CheckHeld(line);
   std::ignore = line.WriteSome("\x02\xff\x03", 3);
   std::ignore = line.OutputQueued();
   const std::string received = Drain(line);
-  if (!rfc2217 && std::string_view(received) != sent.substr(0, received.size())) {
+  if (!rfc2217 && !tls && std::string_view(received) != sent.substr(0, received.size())) {
     Finding("raw TCP handed out other bytes than the server sent");
   }
   if (received.size() > sent.size()) {

@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config dpkg-dev file help2man
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libcsv-dev libtelnet-dev nettle-dev
+  libgnutls28-dev
   nlohmann-json3-dev
   fonts-liberation fonts-dejavu-core
 )
@@ -15,7 +16,7 @@ if [ "${1:-}" = "--tests" ]; then
   # libclang-rt-dev follows Debian's default clang, so the fuzzers' and sanitizers' runtime
   # always matches the clang that is installed.
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev ser2net
+    libgtest-dev libgmock-dev libbenchmark-dev ser2net gnutls-bin openssl
     desktop-file-utils xauth xvfb appstream poppler-utils lintian
     xdotool imagemagick qt6-gtk-platformtheme
     clang libclang-rt-dev clang-format clang-tidy

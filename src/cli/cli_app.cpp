@@ -154,6 +154,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
                            .command = entry->name,
                            .json = commandArgs.json,
                            .record = commandArgs.record,
+                           .reason = commandArgs.reason,
                            .errors = &errorLines};
   return RunCommand(context, *entry, commandArgs, wiring);
 }

@@ -36,6 +36,7 @@ struct CliContext {
   std::string_view command{};       // the command's name, as the report and record give it
   bool json = false;                // --json: results as JSON on the output
   std::string record{};             // --record FILE: the transfer record; empty for none
+  std::string reason{};             // --reason TEXT: why the run is made, for the record
   FirstErrorLine* errors = nullptr; // keeps the first line of `err`, where the tool set one
   // What a run on a port said so far were notes (what loading the file changed), not why
   // it failed: a failure's reason is the first error line after this. Empty: nothing kept.

@@ -4,6 +4,8 @@
 #include "cli/text_commands.h"
 #include "common/quoted_input.h"
 
+#include "comm/transfer_record.h"
+
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -23,7 +25,23 @@ int Convert(const CliContext& context, const DisplayEnvironment& /*environment*/
                     args.separator.value_or(SavedCsvSeparator()));
 }
 
-const std::array<CommandEntry, 8> kCommands{{
+// record verify FILE: 0 when the record's chain is whole, 1 naming its first break.
+int Record(const CliContext& context, const DisplayEnvironment& /*environment*/,
+           const CommandArguments& args) {
+  if (args.files[0] != "verify") {
+    return UsageError(context.err, "record takes verify FILE, not " + args.files[0]);
+  }
+  const RecordCheck check = VerifyRecordChain(args.files[1]);
+  if (!check.whole) {
+    context.err << "dizazuz-cli: " << args.files[1] << ": " << check.problem << '\n';
+    return kExitFailure;
+  }
+  context.out << args.files[1] << ": " << check.lines << " lines, " << check.chained
+              << " of them chained; the chain is whole\n";
+  return kExitSuccess;
+}
+
+const std::array<CommandEntry, 9> kCommands{{
     {.name = "info",
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
@@ -95,6 +113,12 @@ const std::array<CommandEntry, 8> kCommands{{
                 "network ports kept in the window's Preferences",
      .json = true,
      .run = PortsCommand},
+    {.name = "record",
+     .usage = "verify FILE",
+     .summary = "check that no line of the transfer record FILE was removed,\n"
+                "inserted or changed (exit 1 names the first such line)",
+     .files = 2,
+     .run = Record},
 }};
 
 constexpr std::string_view kHeader =
@@ -117,8 +141,11 @@ constexpr std::string_view kNotes =
     "--separator comma|semicolon|tab or else the window's Preferences choose.\n"
     "PORT is COMn, a device path (a /dev/serial/by-path path names one USB socket), a\n"
     "name in /dev/serial/by-id, or a port on a serial device server: rfc2217://HOST:PORT,\n"
-    "socket://HOST:PORT (an IPv6 address in brackets), or the name of a network port kept\n"
-    "in Preferences.\n"
+    "socket://HOST:PORT (an IPv6 address in brackets), either over TLS as\n"
+    "rfc2217+tls://HOST:PORT or socket+tls://HOST:PORT, or the name of a network port kept\n"
+    "in Preferences. A TLS port's certificate is checked against the system's CAs and its\n"
+    "host name, unless --tls-ca or --tls-pin says otherwise; the URL may carry its own\n"
+    "settings after \"?\": ca=FILE&pin=sha256:HEX&cert=FILE&key=FILE.\n"
     "write, verify, detect and clock --set take --port more than once, or --all-ports for\n"
     "every port that \"ports\" lists: the displays are served at the same time, and one\n"
     "summary line per port ends the run. Ctrl-C stops them all.\n"
@@ -161,11 +188,19 @@ struct OptionHelp {
   bool (*takes)(const CommandEntry&);
 };
 
-const std::array<OptionHelp, 7> kCommandOptions{{
+const std::array<OptionHelp, 12> kCommandOptions{{
     {"--port PORT", "a display's port (see PORT); once for each display",
      [](const CommandEntry& e) { return e.port && e.manyPorts; }},
     {"--port PORT", "the display's port (see PORT)",
      [](const CommandEntry& e) { return e.port && !e.manyPorts; }},
+    {"--tls-ca FILE", "trust a TLS port's certificate by this CA (PEM) rather than the system's",
+     [](const CommandEntry& e) { return e.port; }},
+    {"--tls-pin sha256:HEX", "trust a TLS port's certificate by its SHA-256 fingerprint",
+     [](const CommandEntry& e) { return e.port; }},
+    {"--tls-cert FILE", "the client certificate (PEM) for a TLS port that asks for one",
+     [](const CommandEntry& e) { return e.port; }},
+    {"--tls-key FILE", "its private key (PEM), readable by its owner alone",
+     [](const CommandEntry& e) { return e.port; }},
     {"--all-ports", "every port \"dizazuz-cli ports\" lists, at once",
      [](const CommandEntry& e) { return e.manyPorts; }},
     {"--set", "set the display's clock from this computer's",
@@ -175,6 +210,8 @@ const std::array<OptionHelp, 7> kCommandOptions{{
     {"--json", "print the results as JSON (keys: see --help)",
      [](const CommandEntry& e) { return e.json; }},
     {"--record FILE", "append a JSON line per port to the record FILE",
+     [](const CommandEntry& e) { return e.record; }},
+    {"--reason TEXT", "why the run is made, for the record's line",
      [](const CommandEntry& e) { return e.record; }},
 }};
 
@@ -250,6 +287,39 @@ std::optional<std::string> OptionValue(std::string_view option, std::span<const 
   return std::nullopt;
 }
 
+// A --tls-* option at `i` into `tls`: nothing when it is none, an empty text when it was
+// taken, the reason when its value cannot be used.
+std::optional<std::string> TlsOption(std::span<const std::string> args, std::size_t& i,
+                                     TlsSettings& tls) {
+  struct Field {
+    std::string_view option;
+    std::string TlsSettings::*field;
+  };
+  static constexpr std::array<Field, 4> kFields{{{"--tls-ca", &TlsSettings::caFile},
+                                                 {"--tls-pin", &TlsSettings::pin},
+                                                 {"--tls-cert", &TlsSettings::certFile},
+                                                 {"--tls-key", &TlsSettings::keyFile}}};
+  for (const Field& field : kFields) {
+    std::optional<std::string> value = OptionValue(field.option, args, i);
+    if (!value) {
+      continue;
+    }
+    if (value->empty()) {
+      return std::string(field.option) + " needs a value";
+    }
+    if (field.option == "--tls-pin") {
+      std::string error;
+      value = NormalizedPin(*value, error);
+      if (!value) {
+        return "--tls-pin: " + error;
+      }
+    }
+    tls.*(field.field) = std::move(*value);
+    return std::string();
+  }
+  return std::nullopt;
+}
+
 // What is missing or too much once every argument was taken.
 std::optional<std::string> Incomplete(const CommandEntry& entry, const CommandArguments& parsed) {
   const std::string name{entry.name};
@@ -261,6 +331,9 @@ std::optional<std::string> Incomplete(const CommandEntry& entry, const CommandAr
   }
   if (entry.port && parsed.ports.empty() && !parsed.allPorts) {
     return name + " needs --port PORT";
+  }
+  if (parsed.tls.certFile.empty() != parsed.tls.keyFile.empty()) {
+    return "--tls-cert and --tls-key go together";
   }
   if (parsed.allPorts && !parsed.ports.empty()) {
     return name + " takes --port or --all-ports, not both";
@@ -328,6 +401,11 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
     if (std::optional<std::string> port =
             entry.port ? OptionValue("--port", args, i) : std::nullopt) {
       parsed.ports.push_back(std::move(*port));
+    } else if (std::optional<std::string> problem =
+                   entry.port ? TlsOption(args, i, parsed.tls) : std::nullopt) {
+      if (!problem->empty()) {
+        return *problem;
+      }
     } else if (arg == "--all-ports" && entry.manyPorts) {
       parsed.allPorts = true;
     } else if (arg == "--set" && entry.set) {
@@ -348,11 +426,20 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
+    } else if (std::optional<std::string> reason =
+                   entry.record ? OptionValue("--reason", args, i) : std::nullopt) {
+      parsed.reason = std::move(*reason);
     } else if (arg == "--allow-undisplayable" && entry.allowUndisplayable) {
       parsed.allowUndisplayable = true;
     } else if (arg.starts_with("-")) {
       if (arg == "--separator" && entry.separator) {
         return "--separator needs comma, semicolon or tab";
+      }
+      if (entry.port && arg.starts_with("--tls-")) {
+        return arg + " needs a value";
+      }
+      if (arg == "--reason" && entry.record) {
+        return "--reason needs a TEXT";
       }
       if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");

@@ -5,6 +5,7 @@
 // table, so a new command or option is one entry here.
 
 #include "cli/cli_context.h"
+#include "comm/tls_settings.h"
 #include "texts/csv_separator.h"
 
 #include <optional>
@@ -27,8 +28,10 @@ struct CommandArguments {
   std::optional<CsvSeparator> separator; // --separator: between a spreadsheet file's cells
   bool json = false;                     // --json: results for machines on the output
   std::string record;                    // --record FILE: the transfer record to append to
+  std::string reason;                    // --reason TEXT: why, for the record
   bool help = false;                     // --help or -h: the command's help, nothing run
   bool allowUndisplayable = false;       // --allow-undisplayable: send what the display cannot show
+  TlsSettings tls; // --tls-ca, --tls-pin, --tls-cert, --tls-key: for the TLS ports named
 };
 
 using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,

@@ -34,6 +34,9 @@ bool ConsoleEvents::StopRequested() {
 }
 
 void ConsoleEvents::Error(std::string_view text, int code) {
+  if (code != kClockSetReport && m_firstError.empty()) {
+    m_firstError = text;
+  }
   WriteLine(code == kClockSetReport ? m_console.out : m_console.err, text);
 }
 

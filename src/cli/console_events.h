@@ -7,7 +7,10 @@
 #include "comm/display_job.h"
 
 #include <atomic>
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 namespace dz {
 class NationalStringList;
@@ -34,12 +37,19 @@ public:
   bool StopRequested() override;
   // The clock's success report comes this way too; it goes to standard output.
   void Error(std::string_view text, int code) override;
+  void ModelFound(std::uint8_t productIndex) override { m_model = productIndex; }
+
+  // The model the display named, if it did; the first error in full, all its lines.
+  [[nodiscard]] std::optional<std::uint8_t> Model() const { return m_model; }
+  [[nodiscard]] const std::string& FirstError() const { return m_firstError; }
 
 private:
   void WriteLine(std::ostream& stream, std::string_view text);
 
   const NationalStringList& m_catalog;
   ConsoleOutput m_console;
+  std::optional<std::uint8_t> m_model;
+  std::string m_firstError;
 };
 
 } // namespace dz::cli

@@ -73,15 +73,34 @@ std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_vie
     if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
       return DisplayPort{std::string{port}, std::move(*device)};
     }
-    exitCode = UsageError(
-        context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts) +
-                         ", a device path, a name in /dev/serial/by-id or by-path, "
-                         "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
-                         "kept in Preferences, not " +
-                         QuotedInput(port));
+    exitCode = UsageError(context.err,
+                          "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts) +
+                              ", a device path, a name in /dev/serial/by-id or by-path, "
+                              "rfc2217://HOST:PORT, socket://HOST:PORT, either of them with +tls, "
+                              "or the name of a network port kept in Preferences, not " +
+                              QuotedInput(port));
     return std::nullopt;
   }
   return DisplayPort{std::string{port}, std::string{port}};
+}
+
+// ChoosePort with the TLS options given on the command line added to each TLS port's own.
+// A plain port named with them is refused: the user meant the line to be private.
+PortResolver TlsPortChooser(const TlsSettings& tls) {
+  return [tls](const CliContext& context, std::string_view name, int& exitCode) {
+    std::optional<DisplayPort> port = ChoosePort(context, name, exitCode);
+    if (!port || tls.Empty()) {
+      return port;
+    }
+    if (!IsTlsPortName(port->target)) {
+      exitCode = UsageError(context.err, "the --tls options are for ports over TLS "
+                                         "(rfc2217+tls:// or socket+tls://), not " +
+                                             std::string{name});
+      return std::optional<DisplayPort>{};
+    }
+    port->target = WithTlsSettings(port->target, tls);
+    return port;
+  };
 }
 
 int RunPorts(const CliContext& context) {
@@ -139,8 +158,8 @@ std::vector<std::string> AllPortNames() {
 int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
             const CommandArguments& args, const PortJob& run) {
   if (args.allPorts || args.ports.size() > 1) {
-    return RunOnPorts(context, environment, args.allPorts ? AllPortNames() : args.ports, ChoosePort,
-                      run);
+    return RunOnPorts(context, environment, args.allPorts ? AllPortNames() : args.ports,
+                      TlsPortChooser(args.tls), run);
   }
   // Where the tool keeps no first error line (a test's own streams), one is kept here.
   std::optional<FirstErrorLine> ownLines;
@@ -155,7 +174,8 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
   const auto start = std::chrono::system_clock::now();
   const auto started = std::chrono::steady_clock::now();
   int exitCode = kExitFailure;
-  const std::optional<DisplayPort> port = ChoosePort(context, args.ports.front(), exitCode);
+  const std::optional<DisplayPort> port =
+      TlsPortChooser(args.tls)(context, args.ports.front(), exitCode);
   if (!port && exitCode == kExitUsage) {
     if (context.json) {
       context.out << ErrorJson("usage", errors->First()) << std::flush;
@@ -180,8 +200,8 @@ int OnPorts(const CliContext& context, const DisplayEnvironment& environment,
     exitCode = kExitFailure;
   }
   if (!context.record.empty()) {
-    const std::string failure =
-        RecordResult(context.record, result, start, std::chrono::steady_clock::now() - started);
+    const std::string failure = RecordResult(
+        context.record, result, start, std::chrono::steady_clock::now() - started, context.reason);
     if (!failure.empty()) {
       context.err << "dizazuz-cli: the transfer record " << failure << '\n';
       return exitCode == kExitSuccess ? kExitFailure : exitCode;
@@ -238,6 +258,9 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
   withOptions.json = context.json || parsed.json;
   if (!parsed.record.empty()) {
     withOptions.record = parsed.record;
+  }
+  if (!parsed.reason.empty()) {
+    withOptions.reason = parsed.reason;
   }
   return entry->run(withOptions, environment, parsed);
 }

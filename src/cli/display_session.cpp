@@ -101,17 +101,31 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
                      ? ProgressBar(context.out, *environment.progressSink)
                      : ProgressBar(context.out, environment.progressBar)),
       m_events(context.catalog,
-               ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}) {}
+               ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}),
+      m_ui(context.ui) {}
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time) {
   const JobPlace place{.port = m_port,
-                       .ui = m_context.ui,
+                       .ui = m_ui,
                        .catalog = m_context.catalog,
                        .ticks = m_environment.ticks,
                        .events = m_events,
                        .lines = m_environment.lines};
-  return RunDisplayJob(place, kind, texts, display, time);
+  JobResult result = RunDisplayJob(place, kind, texts, display, time);
+  // The record names the model whenever the display named it, a failed run too, and the
+  // job's first error in full, as the window's record does.
+  if (m_context.result != nullptr) {
+    if (const std::optional<std::uint8_t> model = m_events.Model()) {
+      m_context.result->model = ProductRecord(*model).Name;
+    }
+    m_context.result->identity = result.identity;
+    m_context.result->before = result.before;
+    m_context.result->after = result.after;
+    m_context.result->jobError =
+        m_events.FirstError().empty() ? m_ui.FirstFailure() : m_events.FirstError();
+  }
+  return result;
 }
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,

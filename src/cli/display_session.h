@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "comm/noting_ui.h"
+
 namespace dz::cli {
 
 // The console's side of one display job on the port: its bar and its events.
@@ -29,6 +31,7 @@ private:
   DisplayPort m_port;
   ProgressBar m_progress;
   ConsoleEvents m_events;
+  NotingUi m_ui; // the job's questions and messages, noted for the record
 };
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,

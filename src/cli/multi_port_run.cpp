@@ -51,7 +51,8 @@ bool ReportPort(const CliContext& context, std::string_view name, PortRun& run) 
   if (context.record.empty()) {
     return true;
   }
-  const std::string failure = RecordResult(context.record, result, run.start, run.duration);
+  const std::string failure =
+      RecordResult(context.record, result, run.start, run.duration, context.reason);
   if (!failure.empty()) {
     context.err << "dizazuz-cli: " << name << ": the transfer record " << failure << '\n';
   }
@@ -95,7 +96,8 @@ bool RefusesSameDevice(const CliContext& context,
 } // namespace
 
 int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
-               const std::vector<std::string>& ports, PortResolver resolve, const PortJob& job) {
+               const std::vector<std::string>& ports, const PortResolver& resolve,
+               const PortJob& job) {
   if (ports.empty()) {
     context.err << "dizazuz-cli: no ports found; \"dizazuz-cli ports\" lists the ports there are\n";
     return kExitFailure;

@@ -21,13 +21,15 @@ namespace dz::cli {
 using PortJob =
     std::function<int(const CliContext&, const DisplayEnvironment&, const DisplayPort&)>;
 // Resolves PORT as the user named it; on failure sets the exit code, after a message.
-using PortResolver = std::optional<DisplayPort> (*)(const CliContext&, std::string_view, int&);
+using PortResolver =
+    std::function<std::optional<DisplayPort>(const CliContext&, std::string_view, int&)>;
 
 // Gives kExitSuccess when every port succeeded, kExitDifferences when some differ and
 // none failed, kExitFailure when any failed, and kExitUsage (before any port is opened)
 // when a port's name cannot be used at all or two names stand for one device: two
 // threads on one device would garble each other's talk.
 int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
-               const std::vector<std::string>& ports, PortResolver resolve, const PortJob& job);
+               const std::vector<std::string>& ports, const PortResolver& resolve,
+               const PortJob& job);
 
 } // namespace dz::cli

@@ -5,6 +5,7 @@
 // run around it adds the port's names, the time and why it failed.
 
 #include "comm/clock_time.h"
+#include "comm/vek7x_frames.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +37,14 @@ struct PortResult {
   int exitCode = 1;
   bool stopped = false;
   std::string message{}; // why it did not succeed
+  // The job's first failure in full, as the window's record gives it; empty when the job
+  // reported none (the run failed before it, or succeeded).
+  std::string jobError{};
+  // What the display said of itself, and the SHA-256 of its texts before and after the
+  // job, where the job learned them (JobResult).
+  std::optional<vek::DisplayIdentity> identity{};
+  std::optional<std::string> before{};
+  std::optional<std::string> after{};
 };
 
 } // namespace dz::cli

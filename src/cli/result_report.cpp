@@ -106,7 +106,7 @@ void ReportPortResult(std::ostream& out, const PortResult& result, bool json) {
 
 std::string RecordResult(const std::string& file, const PortResult& result,
                          std::chrono::system_clock::time_point start,
-                         std::chrono::duration<double> duration) {
+                         std::chrono::duration<double> duration, const std::string& reason) {
   TransferRecord record{.start = start,
                         .duration = duration,
                         .command = result.command,
@@ -119,7 +119,17 @@ std::string RecordResult(const std::string& file, const PortResult& result,
                         .clock = result.clock ? IsoClock(*result.clock) : std::string{},
                         .clockSet = result.clockSet,
                         .result = ResultWord(result),
-                        .message = result.message};
+                        .message = result.message,
+                        .reason = reason,
+                        .display = result.identity,
+                        .before = result.before,
+                        .after = result.after,
+                        .user = {},
+                        .host = {},
+                        .version = {}};
+  if (record.result != "ok" && record.result != "differs" && !result.jobError.empty()) {
+    record.message = result.jobError;
+  }
   // A read that failed saved nothing: what is under its name is not the run's.
   const bool fileIsTheRuns =
       (result.command != "read" || result.exitCode == 0) && !result.fileNotAsRead;

@@ -27,10 +27,11 @@ void ReportResult(std::ostream& out, const PortResult& result, bool json);
 // ("COM1: ok", "COM2: failed: why"), or one JSON line.
 void ReportPortResult(std::ostream& out, const PortResult& result, bool json);
 
-// Appends the result to the transfer record `file`; an empty string, or why it could not.
+// Appends the result, with the run's `reason`, to the transfer record `file`; an empty
+// string, or why it could not.
 std::string RecordResult(const std::string& file, const PortResult& result,
                          std::chrono::system_clock::time_point start,
-                         std::chrono::duration<double> duration);
+                         std::chrono::duration<double> duration, const std::string& reason);
 
 // {"error": {"code": CODE, "message": ...}} and a line break.
 std::string ErrorJson(std::string_view code, std::string_view message);

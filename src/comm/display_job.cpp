@@ -1,5 +1,8 @@
 #include "comm/display_job.h"
 
+#include "platform/file_sha256.h"
+#include "texts/product_catalog.h"
+
 #include "comm/vek7x.h"
 #include "texts/td_texts.h"
 
@@ -38,6 +41,33 @@ TransferOutcome Run(TVek7x& protocol, JobKind kind, const ClockTime& setTo, JobR
 
 } // namespace
 
+// Print and alarm in a text's flag byte.
+constexpr unsigned kSwitchBits = 3U;
+
+std::string DisplayTextsSha256(const TTdTexts& texts) {
+  const TextsContent& content = texts.Content();
+  // Every text the model holds, in the display's own form, as it is sent and read: a
+  // line's trailing spaces are no characters of it.
+  const auto trimmed = [](const std::string& line) {
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  };
+  // Of the setup, the values the editor sets; the display fills the other places itself.
+  std::string bytes;
+  for (const int position : {kSetupFont, kSetupLightLevel, kSetupKeyFeedback, kSetupTextFeedback}) {
+    bytes += texts.SetupValue(position);
+  }
+  bytes += '\n';
+  const int highest = ProductRecord(content.productIndex).MaxTextNumber;
+  for (int i = 0; i <= highest && i < static_cast<int>(content.messages.size()); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    bytes +=
+        trimmed(texts.GetDisplayLine(i, 0)) + '\n' + trimmed(texts.GetDisplayLine(i, 1)) + '\n';
+    // The switches alone: the flag byte's high bit is set on the display, not in a file.
+    bytes += std::to_string(content.textFlags.at(at) & kSwitchBits) + '\n';
+  }
+  return Sha256(bytes);
+}
+
 JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TTdTexts* display,
                         const ClockTime& time) {
   JobResult result;
@@ -50,6 +80,15 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
       &place.events};
   result.outcome = Run(protocol, kind, time, result);
   result.linkOpened = protocol.LinkOpened();
+  result.identity = protocol.Identity();
+  if (result.outcome == TransferOutcome::Done) {
+    if (kind == JobKind::Read || verify) {
+      result.before = DisplayTextsSha256(verify ? *display : texts);
+      result.after = result.before; // a read leaves the display as it was
+    } else if (kind == JobKind::Write) {
+      result.after = DisplayTextsSha256(texts);
+    }
+  }
   if (verify && result.outcome == TransferOutcome::Done) {
     display->SetProduct(display->ProductIndex); // the display may be of another model
     result.differences = FindDifferences(texts, *display);

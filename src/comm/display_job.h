@@ -10,10 +10,13 @@
 #include "comm/display_port.h"
 #include "comm/line_factory.h"
 #include "comm/td_protocol.h"
+#include "comm/vek7x_frames.h"
 #include "platform/tick_source.h"
 #include "texts/text_differences.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,7 +54,19 @@ struct JobResult {
   ClockTime time{};
   // Verify: where the display differs from the texts, once it was read completely.
   std::vector<TextDifference> differences;
+  // What the display said of itself, once it was identified.
+  std::optional<vek::DisplayIdentity> identity;
+  // The SHA-256 (DisplayTextsSha256) of the display's texts before the job, where it read
+  // them whole, and after it, where the job read or wrote them whole.
+  std::optional<std::string> before;
+  std::optional<std::string> after;
 };
+
+// The SHA-256 of what a display holds: its setup's font, light level, key and text
+// feedback, then each of the model's texts, its two lines in the display's form without
+// trailing spaces and its switches (print 1 plus alarm 2, as a decimal number), each closed
+// by a line break (lower-case hex).
+std::string DisplayTextsSha256(const TTdTexts& texts);
 
 // Runs `kind` on `texts`: Detect and Read leave the display's model in them, Read the
 // display's texts too (only a complete read counts: the caller keeps a copy aside);

@@ -61,20 +61,70 @@ std::string ConnectFailure(int code) {
 NetworkLine::NetworkLine(NetworkPort port, TickSource& ticks, NameResolver& resolver)
     : m_port(std::move(port)), m_ticks(ticks), m_opening(std::in_place, ticks, kConnectMs) {
   Connect(resolver);
+  StartTls();
   StartConversation();
 }
 
 NetworkLine::NetworkLine(NetworkPort port, UniqueSocket connected, TickSource& ticks)
     : m_port(std::move(port)), m_ticks(ticks), m_opening(std::in_place, ticks, kConnectMs),
       m_socket(std::move(connected)) {
+  StartTls();
   StartConversation();
 }
 
 NetworkLine::~NetworkLine() = default;
 
+// The handshake and the check of the server's certificate, under the open's deadline: one
+// read of the socket per wake-up.
+void NetworkLine::StartTls() {
+  if (!m_port.tls) {
+    return;
+  }
+  try {
+    m_tls = std::make_unique<TlsChannel>(m_port.tlsSettings, m_port.host);
+  } catch (const TlsFailure& failure) {
+    RaiseConnectError(m_port, EACCES, failure.what());
+  }
+  while (true) {
+    bool done = false;
+    try {
+      done = m_tls->Handshake();
+    } catch (const TlsFailure& failure) {
+      Flush(); // the alert that tells the server why
+      RaiseConnectError(m_port, EPROTO, failure.what());
+    }
+    Flush();
+    if (done) {
+      return;
+    }
+    if (m_closed || m_error != 0) {
+      RaiseConnectError(m_port, m_error != 0 ? m_error : ECONNRESET, m_tls->EndedInHandshake(true));
+    }
+    if (OpenTimeLeft() == 0) {
+      RaiseConnectError(m_port, ETIMEDOUT, m_tls->EndedInHandshake(false));
+    }
+    m_ticks.SleepWaiting(
+        [&](std::uint32_t ms) { WaitForSocket(m_socket.Get(), SocketEvent::Readable, ms); },
+        SleepTowards(*m_opening, m_ticks, kConnectMs));
+    ReceiveInHandshake();
+  }
+}
+
+void NetworkLine::ReceiveInHandshake() {
+  std::array<char, 4096> chunk{};
+  const ssize_t got = ReceiveSome(m_socket.Get(), chunk.data(), chunk.size());
+  if (got > 0) {
+    m_tls->Feed(chunk.data(), static_cast<std::size_t>(got));
+  } else if (got == 0) {
+    m_closed = true;
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    m_error = errno;
+  }
+}
+
 void NetworkLine::StartConversation() {
   if (m_port.kind == NetworkPort::Kind::Rfc2217) {
-    m_rfc2217 = std::make_unique<Rfc2217Codec>(m_toServer, m_received);
+    m_rfc2217 = std::make_unique<Rfc2217Codec>(ClearToServer(), m_received);
     m_rfc2217->Start();
     Flush();
   }
@@ -206,6 +256,10 @@ template <typename Done> void NetworkLine::WaitUntil(Done done, std::uint32_t ms
 }
 
 void NetworkLine::RaiseOnFault() {
+  if (m_tls && !m_tls->Fault().empty()) {
+    throw EComPort(std::string(kOpenFailed) + std::to_string(EPROTO) + " (" + m_port.ShownUrl() +
+                   ": " + m_tls->Fault() + ")");
+  }
   if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
     throw EComPort(std::string(kSetStateFailed) + std::to_string(EPROTO) + " (" +
                    m_port.ShownUrl() + ": " + m_rfc2217->Fault() + ")");
@@ -224,13 +278,41 @@ void NetworkLine::RaiseOnFault() {
 void NetworkLine::RaiseGoneAtOnce() const {
   const bool reset = m_error == ECONNRESET;
   const int code = m_error != 0 && !reset ? m_error : EBUSY;
+  if (const std::string why = EndedWhy(); !why.empty()) {
+    throw EComPort(std::string(kOpenFailed) + std::to_string(EPROTO) + " (" + m_port.ShownUrl() +
+                   ": " + why + ")");
+  }
   throw EComPort(std::string(kOpenFailed) + std::to_string(code) + " (" + m_port.ShownUrl() +
                  ": the server " + (reset ? "reset" : "closed") +
-                 " the connection at once; it may be busy with another client of this port)");
+                 " the connection at once; it may be busy with another client of this port" +
+                 MaybeTls(", or, if") + ")");
+}
+
+// A TLS server ends a plain client's connection without a word: a plain connection that
+// ended before the server sent anything may have met one.
+std::string NetworkLine::MaybeTls(std::string_view lead) const {
+  return m_tls || !m_firstBytes.empty()
+             ? std::string()
+             : std::string(lead) + " this port speaks TLS, use rfc2217+tls:// or socket+tls://";
+}
+
+// Why the server ended the connection, where its bytes tell: a TLS server that a plain
+// client spoke to answers with a TLS alert, and one that wanted a client certificate
+// ends the session it has just made.
+std::string NetworkLine::EndedWhy() const {
+  if (m_tls) {
+    return m_tls->EndedAfterHandshake();
+  }
+  if (m_firstBytes.size() >= 3 && (m_firstBytes[0] == 0x15 || m_firstBytes[0] == 0x16) &&
+      m_firstBytes[1] == 0x03 && m_firstBytes[2] >= 0x00 && m_firstBytes[2] <= 0x04) {
+    return std::string(kTlsAnswerOnPlainPort);
+  }
+  return {};
 }
 
 bool NetworkLine::Healthy() const {
-  return !m_closed && m_error == 0 && (!m_rfc2217 || m_rfc2217->Fault().empty());
+  return !m_closed && m_error == 0 && (!m_rfc2217 || m_rfc2217->Fault().empty()) &&
+         (!m_tls || m_tls->Fault().empty());
 }
 
 // A bounded amount of work per wake-up, whatever the server sends: the bytes taken in are
@@ -239,21 +321,15 @@ bool NetworkLine::Healthy() const {
 void NetworkLine::Pump(TTimeout* deadline) {
   std::array<char, 4096> chunk{};
   std::size_t taken = 0;
+  if (m_tls && Healthy()) {
+    DrainTls();
+  }
   while (Healthy() && m_received.size() < kMaxReceived && taken < kMaxBytesPerWake) {
     const ssize_t got = ReceiveSome(m_socket.Get(), chunk.data(), chunk.size());
     if (got > 0) {
       const auto size = static_cast<std::size_t>(got);
-      const std::size_t before = m_received.size();
       taken += size;
-      if (m_rfc2217) {
-        m_rfc2217->Receive(chunk.data(), size);
-        Flush(); // answers to the server's negotiation
-      } else {
-        m_received.append(chunk.data(), size);
-      }
-      if (m_received.size() != before) {
-        LineAnswered();
-      }
+      TakeIn(chunk.data(), size);
       if (deadline != nullptr && deadline->Expired()) {
         break;
       }
@@ -269,7 +345,54 @@ void NetworkLine::Pump(TTimeout* deadline) {
   Flush();
 }
 
+// The server's bytes: over TLS, the data they carry once a record is whole.
+void NetworkLine::TakeIn(const char* data, std::size_t size) {
+  if (!m_tls) {
+    m_firstBytes.append(data, std::min(size, 3 - std::min(m_firstBytes.size(), std::size_t{3})));
+    TakeData(data, size);
+    return;
+  }
+  m_tls->Feed(data, size);
+  DrainTls();
+}
+
+// The data of the records the session holds whole: the handshake's last flight may bring
+// the first of them, which the socket will not announce again.
+void NetworkLine::DrainTls() {
+  std::array<char, 4096> clear{};
+  while (true) {
+    const ssize_t got = m_tls->Read(clear.data(), clear.size());
+    if (got > 0) {
+      TakeData(clear.data(), static_cast<std::size_t>(got));
+    } else {
+      m_closed = m_closed || got == 0;
+      return;
+    }
+  }
+}
+
+void NetworkLine::TakeData(const char* data, std::size_t size) {
+  const std::size_t before = m_received.size();
+  if (m_rfc2217) {
+    m_rfc2217->Receive(data, size);
+    Flush(); // answers to the server's negotiation
+  } else {
+    m_received.append(data, size);
+  }
+  if (m_received.size() != before) {
+    LineAnswered();
+  }
+}
+
 void NetworkLine::Flush() {
+  if (m_tls && !m_clearToServer.empty()) {
+    m_tls->Write(m_clearToServer.data(), m_clearToServer.size());
+    m_clearToServer.clear();
+  }
+  if (m_tls && !m_tls->Outgoing().empty()) {
+    m_toServer += m_tls->Outgoing();
+    m_tls->Outgoing().clear();
+  }
   while (!m_toServer.empty() && m_error == 0) {
     const ssize_t sent = SendSome(m_socket.Get(), m_toServer.data(), m_toServer.size());
     if (sent > 0) {
@@ -285,7 +408,7 @@ void NetworkLine::Flush() {
 
 ssize_t NetworkLine::ReadSome(char* dest, std::size_t size) {
   Pump();
-  if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
+  if ((m_rfc2217 && !m_rfc2217->Fault().empty()) || (m_tls && !m_tls->Fault().empty())) {
     errno = EPROTO;
     return -1;
   }
@@ -320,7 +443,7 @@ ssize_t NetworkLine::WriteSome(const char* data, std::size_t size) {
   if (m_rfc2217) {
     m_rfc2217->SendData(data, count);
   } else {
-    m_toServer.append(data, count);
+    ClearToServer().append(data, count);
   }
   NoteSent(count);
   Flush();
@@ -383,12 +506,17 @@ void NetworkLine::WaitWritable(std::optional<std::uint32_t> ms) {
 
 std::string NetworkLine::Detail(int code) const {
   std::string why;
-  if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
+  if (m_tls && !m_tls->Fault().empty()) {
+    why = m_tls->Fault();
+  } else if (m_rfc2217 && !m_rfc2217->Fault().empty()) {
     why = m_rfc2217->Fault();
+  } else if (const std::string ended = (m_closed || m_error != 0) ? EndedWhy() : std::string();
+             !ended.empty()) {
+    why = ended;
   } else if (m_error == ECONNRESET || (m_error == 0 && code == ECONNRESET)) {
     why = "the server reset the connection";
   } else if (m_closed && m_error == 0) {
-    why = "the server closed the connection";
+    why = "the server closed the connection" + MaybeTls(" before it sent anything; if");
   } else {
     why = "the connection was lost: " + std::generic_category().message(code);
   }

@@ -1,18 +1,20 @@
 #pragma once
 
 // A port on a serial device server as the port's byte line: a TCP connection, plain
-// (socket://) or speaking RFC 2217 (rfc2217://), whose received data is gathered here so
-// that the port can count it like a terminal's input queue.
+// (socket://) or speaking RFC 2217 (rfc2217://), either of them also over TLS
+// (tls_channel.h), whose received data is gathered here so that the port can count it
+// like a terminal's input queue.
 //
 // The server is not trusted: each wake-up takes in a bounded number of bytes, telnet
 // commands included, and what this side holds for the port and for the server stays
-// bounded whatever the server sends. The open (name lookup, every address, the telnet
-// negotiation and the line settings) runs under one deadline.
+// bounded whatever the server sends. The open (name lookup, every address, the TLS
+// handshake, the telnet negotiation and the line settings) runs under one deadline.
 
 #include "comm/byte_line.h"
 #include "comm/network_port.h"
 #include "comm/network_port_resolver.h"
 #include "comm/rfc2217_codec.h"
+#include "comm/tls_channel.h"
 #include "common/timeout.h"
 #include "platform/socket_api.h"
 #include "platform/tick_source.h"
@@ -20,8 +22,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dz {
+
+// What a plain port's failure says when the server answered in TLS.
+inline constexpr std::string_view kTlsAnswerOnPlainPort =
+    "the server answers in TLS on this port; for a TLS port use rfc2217+tls:// or socket+tls://";
 
 class NetworkLine : public ByteLine {
 public:
@@ -61,13 +68,24 @@ public:
   [[nodiscard]] std::string Detail(int code) const override;
 
   // Bytes held here for the port and for the server.
-  [[nodiscard]] std::size_t BufferedBytes() const { return m_received.size() + m_toServer.size(); }
+  [[nodiscard]] std::size_t BufferedBytes() const {
+    return m_received.size() + m_toServer.size() + m_clearToServer.size() +
+           (m_tls ? m_tls->Held() : 0);
+  }
 
 private:
   ResolvedName Resolve(NameResolver& resolver);
   void Connect(NameResolver& resolver);
   UniqueSocket TryAddress(const SocketAddress& address, std::uint32_t shareMs, int& failure);
+  void StartTls();
+  void ReceiveInHandshake();
   void StartConversation();
+  void TakeIn(const char* data, std::size_t size);
+  void TakeData(const char* data, std::size_t size);
+  [[nodiscard]] std::string& ClearToServer() { return m_tls ? m_clearToServer : m_toServer; }
+  void DrainTls();
+  [[nodiscard]] std::string EndedWhy() const;
+  [[nodiscard]] std::string MaybeTls(std::string_view lead) const;
   [[nodiscard]] std::uint32_t OpenTimeLeft();
   void Pump(TTimeout* deadline = nullptr);
   void Flush();
@@ -86,6 +104,9 @@ private:
   UniqueSocket m_socket;
   std::string m_received; // data not yet handed out
   std::string m_toServer; // bytes not yet taken by the socket
+  std::unique_ptr<TlsChannel> m_tls;
+  std::string m_clearToServer; // over TLS: bytes for the server not yet encrypted
+  std::string m_firstBytes;    // the first bytes of a plain connection, to tell TLS by
   std::unique_ptr<Rfc2217Codec> m_rfc2217;
   bool m_closed = false;         // the server closed the connection
   int m_error = 0;               // the connection failed with this errno

@@ -12,10 +12,13 @@ namespace {
 struct Scheme {
   std::string_view prefix;
   NetworkPort::Kind kind;
+  bool tls;
 };
 
-constexpr std::array<Scheme, 2> kSchemes{
-    {{"rfc2217://", NetworkPort::Kind::Rfc2217}, {"socket://", NetworkPort::Kind::Raw}}};
+constexpr std::array<Scheme, 4> kSchemes{{{"rfc2217://", NetworkPort::Kind::Rfc2217, false},
+                                          {"socket://", NetworkPort::Kind::Raw, false},
+                                          {"rfc2217+tls://", NetworkPort::Kind::Rfc2217, true},
+                                          {"socket+tls://", NetworkPort::Kind::Raw, true}}};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -69,18 +72,36 @@ bool IsNetworkPortName(std::string_view name) {
   return SchemeOf(name) != nullptr;
 }
 
+bool IsTlsPortName(std::string_view name) {
+  const Scheme* scheme = SchemeOf(name);
+  return scheme != nullptr && scheme->tls;
+}
+
 std::optional<NetworkPort> ParseNetworkPort(std::string_view name, std::string& error) {
   const Scheme* scheme = SchemeOf(name);
   if (scheme == nullptr) {
-    error = "a network port starts with rfc2217:// or socket://";
+    error = "a network port starts with rfc2217://, socket://, rfc2217+tls:// or socket+tls://";
     return std::nullopt;
+  }
+  NetworkPort port;
+  port.kind = scheme->kind;
+  port.tls = scheme->tls;
+  if (const std::size_t mark = name.find('?'); mark != std::string_view::npos) {
+    if (!scheme->tls) {
+      error = "only a TLS port (rfc2217+tls:// or socket+tls://) takes settings after \"?\"";
+      return std::nullopt;
+    }
+    std::optional<TlsSettings> settings = ParseTlsQuery(name.substr(mark + 1), error);
+    if (!settings) {
+      return std::nullopt;
+    }
+    port.tlsSettings = std::move(*settings);
+    name = name.substr(0, mark);
   }
   std::string_view rest = name.substr(scheme->prefix.size());
   if (!rest.empty() && rest.back() == '/') {
     rest.remove_suffix(1);
   }
-  NetworkPort port;
-  port.kind = scheme->kind;
   port.url = std::string(name);
   std::string_view host;
   if (!rest.empty() && rest.front() == '[') {

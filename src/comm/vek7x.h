@@ -15,9 +15,11 @@
 #include "comm/display_port.h"
 #include "comm/line_factory.h"
 #include "comm/td_protocol.h"
+#include "comm/vek7x_frames.h"
 #include "platform/tick_source.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,8 @@ public:
   [[nodiscard]] bool TimedOut() const { return m_timedOut; }
   // The bytes the last receive returned.
   [[nodiscard]] const std::string& LastReply() const { return m_lastReply; }
+  // What the display said of itself when it was last identified.
+  [[nodiscard]] const std::optional<vek::DisplayIdentity>& Identity() const { return m_identity; }
 
 private:
   void SendFrame(std::string_view frame, bool& failed);
@@ -83,6 +87,7 @@ private:
   TickSource& m_ticks;
   bool m_timedOut = false;
   std::string m_lastReply;
+  std::optional<vek::DisplayIdentity> m_identity;
 };
 
 } // namespace dz

@@ -81,7 +81,7 @@ TVek7x::IdentifyStep TVek7x::RequestIdentity(std::uint8_t& productIndex, int& mi
 }
 
 void TVek7x::ReportIdentity(std::string_view record) {
-  const vek::DisplayIdentity identity = vek::ParseIdentity(record);
+  const vek::DisplayIdentity& identity = m_identity.emplace(vek::ParseIdentity(record));
   DoInfo(Text("sInfoFound"));
   DoInfo(FormatOrRaw(Text("sInfoProductType"), {Readable(identity.name)}));
   DoInfo(FormatOrRaw(Text("sInfoVersion"), {Readable(identity.version)}));

@@ -50,7 +50,14 @@ TransferRecord JobRecord(const JobEnd& end, const DisplayPort& port, const std::
                         .clock = {},
                         .clockSet = false,
                         .result = ResultWord(end),
-                        .message = {}};
+                        .message = {},
+                        .reason = {},
+                        .display = end.result.identity,
+                        .before = end.result.before,
+                        .after = end.result.after,
+                        .user = {},
+                        .host = {},
+                        .version = {}};
   if (end.reportedModel) {
     record.model = ProductRecord(*end.reportedModel).Name;
   }

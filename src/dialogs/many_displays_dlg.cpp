@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -59,7 +61,8 @@ ManyDisplaysDlg::ManyDisplaysDlg(const NationalStringList& catalog, QWidget* par
     : QDialog(parent), m_catalog(catalog), m_ticks(std::move(ticks)), m_lines(std::move(lines)),
       m_table(new QTableWidget(this)), m_start(NewButton(this, "Start")),
       m_stop(NewButton(this, "Stop")), m_copy(NewButton(this, "Copy")),
-      m_close(NewButton(this, "Close")) {
+      m_close(NewButton(this, "Close")), m_reasonLabel(new QLabel(this)),
+      m_reason(new QLineEdit(this)) {
   setObjectName(QStringLiteral("ManyDisplaysDlg"));
   setModal(true);
   resize(640, 360);
@@ -78,8 +81,14 @@ ManyDisplaysDlg::ManyDisplaysDlg(const NationalStringList& catalog, QWidget* par
   buttons->addStretch(1);
   buttons->addWidget(m_copy);
   buttons->addWidget(m_close);
+  m_reason->setObjectName(QStringLiteral("EditTransferReason"));
+  m_reasonLabel->setBuddy(m_reason);
+  auto reasonRow = std::make_unique<QHBoxLayout>();
+  reasonRow->addWidget(m_reasonLabel);
+  reasonRow->addWidget(m_reason, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_table, 1);
+  layout->addLayout(reasonRow.release());
   layout->addLayout(buttons.release());
   connect(m_start, &QPushButton::clicked, this, &ManyDisplaysDlg::StartClick);
   connect(m_stop, &QPushButton::clicked, this, &ManyDisplaysDlg::StopClick);
@@ -99,6 +108,11 @@ void ManyDisplaysDlg::Run(ManyDisplaysJob job, const TextsContent& texts,
                           std::vector<ComPortEntry> ports) {
   m_job = job;
   m_texts = texts;
+  // The reason is asked for only where the runs are recorded, afresh for each window.
+  m_reasonLabel->setText(CatalogText(m_catalog, "sTransferReason"));
+  m_reasonLabel->setVisible(static_cast<bool>(m_record));
+  m_reason->setVisible(static_cast<bool>(m_record));
+  m_reason->clear();
   m_ports = std::move(ports);
   m_workers.clear();
   m_closeWhenStopped = false;
@@ -173,7 +187,9 @@ void ManyDisplaysDlg::StartClick() {
       m_table->item(row, kModelColumn)->setText({});
       m_table->item(row, kResultColumn)->setText(refusal);
       if (m_record) {
-        m_record(RefusedRecord(JobOfRun(m_job), port, refusal.toStdString()));
+        TransferRecord refused = RefusedRecord(JobOfRun(m_job), port, refusal.toStdString());
+        refused.reason = m_reason->text().trimmed().toStdString();
+        m_record(refused);
       }
       BarAt(*m_table, row).setRange(0, 1);
       BarAt(*m_table, row).setValue(0);
@@ -256,7 +272,9 @@ void ManyDisplaysDlg::ShowEnded(int row, int result, const QString& why) {
   const auto ended = static_cast<PortResult>(result);
   const ManyDisplaysPort* worker = m_workerOfRow.at(static_cast<std::size_t>(row));
   if (m_record && worker != nullptr && worker->Record()) {
-    m_record(*worker->Record());
+    TransferRecord record = *worker->Record();
+    record.reason = m_reason->text().trimmed().toStdString();
+    m_record(record);
   }
   m_table->item(row, kResultColumn)->setText(ResultText(ended, why));
   if (ended == PortResult::Ok || ended == PortResult::Differs) {

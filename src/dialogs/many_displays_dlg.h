@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -99,6 +101,8 @@ private:
   QPushButton* m_stop;
   QPushButton* m_copy;
   QPushButton* m_close;
+  QLabel* m_reasonLabel;
+  QLineEdit* m_reason; // why the runs are made, for their records; shown with a recorder
 };
 
 } // namespace dz

@@ -7,6 +7,9 @@
 #include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,7 +19,8 @@ namespace dz {
 TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
                                TickSource& ticks, LineFactory lines)
     : JobDialog(ui, parent, {}, ticks, std::move(lines)), m_catalog(catalog),
-      m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)) {
+      m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)),
+      m_reasonLabel(new QLabel(this)), m_reason(new QLineEdit(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
   m_gauge->setObjectName(QStringLiteral("GaugeInfoProgress"));
@@ -26,15 +30,27 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog
   m_gauge->setPalette(blueBar);
   m_cancel->setObjectName(QStringLiteral("Cancel"));
   m_cancel->setAutoDefault(false);
+  m_reason->setObjectName(QStringLiteral("EditTransferReason"));
+  m_reasonLabel->setBuddy(m_reason);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(&Memo(), 1);
   layout->addWidget(m_gauge);
+  auto* reasonRow = new QHBoxLayout;
+  reasonRow->addWidget(m_reasonLabel);
+  reasonRow->addWidget(m_reason, 1);
+  layout->addLayout(reasonRow);
+  AskReason(false);
   layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
   connect(m_cancel, &QPushButton::clicked, this, &TUpDownloadDlg::CancelClick);
 }
 
 TUpDownloadDlg::~TUpDownloadDlg() {
   ReleaseJob(); // its hand-offs reach the gauge
+}
+
+void TUpDownloadDlg::AskReason(bool ask) {
+  m_reasonLabel->setVisible(ask);
+  m_reason->setVisible(ask);
 }
 
 bool TUpDownloadDlg::ReadFromDisplay(TTdTexts& texts, const DisplayPort& port) {
@@ -67,6 +83,8 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
                                                   const DisplayPort& port) {
   Memo().ClearLines();
   setWindowTitle(CatalogText(m_catalog, captionKey));
+  m_reasonLabel->setText(CatalogText(m_catalog, "sTransferReason"));
+  m_reason->clear();
   m_cancel->setText(CatalogText(m_catalog, "sButtonCancel"));
   // Return must not stop a running transfer; only the finished window's OK takes it.
   m_cancel->setDefault(false);
@@ -79,6 +97,10 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
   m_running = false; // also when the window was taken down under the job
   if (end) {
     m_record = JobRecord(*end, port);
+    // The window has been closed: the reason is as the user left it.
+    if (m_reason->isVisibleTo(this)) {
+      m_record->reason = m_reason->text().trimmed().toStdString();
+    }
   }
   return end;
 }

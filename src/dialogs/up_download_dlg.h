@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -57,6 +59,9 @@ public:
                                                       const DisplayPort& port);
 
   bool Running() const { return m_running; }
+  // Whether the window offers a field for the reason of the run, which the record of the
+  // run then holds; the field starts empty at every run.
+  void AskReason(bool ask);
   // The last run, as the transfer record holds it (without the file); nothing when the
   // window was taken down under it.
   [[nodiscard]] const std::optional<TransferRecord>& LastRecord() const { return m_record; }
@@ -76,6 +81,8 @@ private:
   const NationalStringList& m_catalog;
   QProgressBar* m_gauge;
   QPushButton* m_cancel;
+  QLabel* m_reasonLabel;
+  QLineEdit* m_reason;
   bool m_running = false;
   std::optional<TransferRecord> m_record;
 };

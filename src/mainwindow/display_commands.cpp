@@ -186,6 +186,7 @@ void DisplayCommands::ReadFromDisplay() {
   // their history and their unsaved state as they were; the dialog's log says how far it
   // got.
   const auto read = m_place.document.Aside();
+  dialog->AskReason(!m_place.recordFile.empty());
   if (dialog->ReadFromDisplay(*read, *port)) {
     m_place.document.TakeRead(*read);
   } // otherwise the user stays on the text they were on
@@ -217,6 +218,7 @@ void DisplayCommands::WriteToDisplay() {
   // A write to a compatible display of another model hands its model to the collection:
   // the job writes from a copy, which the window then takes as one step.
   const auto written = m_place.document.Aside();
+  dialog->AskReason(!m_place.recordFile.empty());
   dialog->WriteToDisplay(*written, *port);
   m_place.document.TakeModel(*written);
   ReturnTo(place);
@@ -233,6 +235,7 @@ void DisplayCommands::CompareWithDisplay() {
   // The job reads the display into a collection of its own, in the model the display
   // reports, and compares; the window's texts stay as they are.
   const TTdTexts& texts = m_place.document.Texts();
+  dialog->AskReason(!m_place.recordFile.empty());
   const std::optional<DisplayComparison> compared = dialog->CompareWithDisplay(texts, *port);
   ReturnTo(place);
   RecordLastRun(*dialog, TextsSource());
@@ -311,11 +314,13 @@ void DisplayCommands::RunManyDisplays(bool write) {
   // port would stand between the user and the ports still running.
   const Source source = TextsSource();
   std::optional<std::string> notRecorded;
-  dialog.SetRecorder([&](const TransferRecord& record) {
-    if (std::optional<std::string> why = Record(record, source); why && !notRecorded) {
-      notRecorded = std::move(why);
-    }
-  });
+  if (!m_place.recordFile.empty()) {
+    dialog.SetRecorder([&](const TransferRecord& record) {
+      if (std::optional<std::string> why = Record(record, source); why && !notRecorded) {
+        notRecorded = std::move(why);
+      }
+    });
+  }
   // One list of differences serves every row; it belongs to the dialog, the window the
   // user can reach while the dialog is open, and goes with it.
   DifferencesDialog* differences = nullptr;

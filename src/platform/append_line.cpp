@@ -13,6 +13,8 @@
 #include <sys/file.h>
 #endif
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -22,7 +24,7 @@ namespace {
 
 #ifdef _WIN32
 int OpenForAppending(const std::filesystem::path& file) {
-  return ::_wopen(file.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+  return ::_wopen(file.c_str(), _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
                   _S_IREAD | _S_IWRITE);
 }
 
@@ -40,6 +42,17 @@ bool LockWhole(int fd) {
 void CutBackTo(int fd, std::int64_t size) {
   _chsize_s(fd, size);
 }
+
+// pread's counterpart: a read at `offset` (the C library seeks to the end before each
+// write of a file opened for appending, so the moved position does no harm).
+ssize_t ReadAt(int fd, char* dest, std::size_t count, std::int64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFU);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32U);
+  DWORD got = 0;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  return ReadFile(handle, dest, static_cast<DWORD>(count), &got, &at) != 0 ? got : -1;
+}
 #else
 bool LockWhole(int fd) {
   while (::flock(fd, LOCK_EX) != 0) {
@@ -53,6 +66,10 @@ bool LockWhole(int fd) {
 void CutBackTo(int fd, off_t size) {
   while (::ftruncate(fd, size) != 0 && errno == EINTR) {
   }
+}
+
+ssize_t ReadAt(int fd, char* dest, std::size_t count, off_t offset) {
+  return ::pread(fd, dest, count, offset);
 }
 #endif
 
@@ -78,11 +95,40 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The longest last line looked at: a record's lines are far shorter, and a file that ends
+// in something longer is no record; its tail then stands for it.
+constexpr std::size_t kMaxLastLine = std::size_t{1} << 20U;
+
+// The file's last line before its final line break, read from `size` backwards.
+std::string LastLine(int fd, off_t size) {
+  std::string tail;
+  off_t end = size > 0 ? size - 1 : 0; // the final line break stays out
+  std::array<char, 4096> chunk{};
+  while (end > 0 && tail.size() < kMaxLastLine) {
+    const auto count = static_cast<std::size_t>(std::min<off_t>(end, chunk.size()));
+    const ssize_t got = ReadAt(fd, chunk.data(), count, end - static_cast<off_t>(count));
+    if (got <= 0) {
+      break;
+    }
+    const std::string_view piece{chunk.data(), static_cast<std::size_t>(got)};
+    const std::size_t brk = piece.rfind('\n');
+    if (brk != std::string_view::npos) {
+      return std::string(piece.substr(brk + 1)) + tail;
+    }
+    tail.insert(0, piece);
+    end -= got;
+  }
+  return tail;
+}
+
 } // namespace
 
 std::string AppendLine(const std::filesystem::path& file, std::string_view line) {
-  std::string whole{line};
-  whole += '\n';
+  return AppendLineAfter(file, [line](std::string_view) { return std::string(line); });
+}
+
+std::string AppendLineAfter(const std::filesystem::path& file, const LineAfter& make) {
+  // Read as well as written: the line that follows is made from the last one.
 #ifdef _WIN32
   // Windows gives a normal user no links to plant in a shared folder: the name is the file.
   const UniqueFd fd{OpenForAppending(file)};
@@ -94,7 +140,7 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
     return file.string() + ": " + RefusedLinkError(*followed.refused).message();
   }
   const UniqueFd fd{
-      ::open(followed.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
+      ::open(followed.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
 #endif
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");
@@ -110,6 +156,8 @@ std::string AppendLine(const std::filesystem::path& file, std::string_view line)
   if (::fstat(fd.Get(), &before) != 0) {
     return Failure(file, "could not be examined");
   }
+  std::string whole = make(LastLine(fd.Get(), before.st_size));
+  whole += '\n';
   if (!WriteAll(fd.Get(), whole)) {
     std::string failure = Failure(file, "could not be written");
     CutBackTo(fd.Get(), before.st_size);

@@ -27,6 +27,9 @@ namespace dz {
 namespace {
 
 constexpr QSize kClientSize{488, 480};
+// A network port's row: its name, its URL, and the URL's TLS settings (tls_settings.h):
+// the CA file, the pinned fingerprint, the client certificate and its key.
+constexpr int kPortColumns = 6;
 
 QString Utf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -100,10 +103,11 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
 
   m_portGroup = new QGroupBox(this);
   m_portGroup->setObjectName(QStringLiteral("GroupNetworkPorts"));
-  m_networkPorts = new QTableWidget(0, 2, m_portGroup);
+  m_networkPorts = new QTableWidget(0, kPortColumns, m_portGroup);
   m_networkPorts->setObjectName(QStringLiteral("NetworkPorts"));
-  m_networkPorts->setHorizontalHeaderItem(0, new QTableWidgetItem);
-  m_networkPorts->setHorizontalHeaderItem(1, new QTableWidgetItem);
+  for (int column = 0; column < kPortColumns; ++column) {
+    m_networkPorts->setHorizontalHeaderItem(column, new QTableWidgetItem);
+  }
   // The URL's forms are a line of their own: in the column's header they were cut off.
   m_portHint = new QLabel(m_portGroup);
   m_portHint->setObjectName(QStringLiteral("LblNetworkPortHint"));
@@ -118,6 +122,9 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
     m_networkPorts->insertRow(row);
     m_networkPorts->setItem(row, 0, new QTableWidgetItem);
     m_networkPorts->setItem(row, 1, new QTableWidgetItem(QStringLiteral("rfc2217://")));
+    for (int column = 2; column < kPortColumns; ++column) {
+      m_networkPorts->setItem(row, column, new QTableWidgetItem);
+    }
     m_networkPorts->setCurrentCell(row, 0);
     m_networkPorts->editItem(m_networkPorts->item(row, 0));
   });
@@ -197,9 +204,22 @@ std::optional<std::vector<NetworkPortEntry>> TOptionsForm::NetworkPortRows() {
     const QTableWidgetItem* item = m_networkPorts->item(row, column);
     return item == nullptr ? std::string{} : item->text().trimmed().toStdString();
   };
+  const auto fileCell = [this](int row, int column) {
+    const QTableWidgetItem* item = m_networkPorts->item(row, column);
+    return item == nullptr ? std::string{}
+                           : QFile::encodeName(item->text().trimmed()).toStdString();
+  };
   std::vector<NetworkPortEntry> ports;
   for (int row = 0; row < m_networkPorts->rowCount(); ++row) {
     NetworkPortEntry port{cell(row, 0), cell(row, 1)};
+    // The TLS columns go into the URL after "?", where every other place reads them.
+    const TlsSettings tls{.caFile = fileCell(row, 2),
+                          .pin = cell(row, 3),
+                          .certFile = fileCell(row, 4),
+                          .keyFile = fileCell(row, 5)};
+    if (!tls.Empty()) {
+      port.url = WithTlsSettings(port.url, tls);
+    }
     if (port.name.empty() && port.url.empty()) {
       continue;
     }
@@ -233,8 +253,16 @@ void TOptionsForm::Preset(const PreferenceChoice& choice) {
   for (const NetworkPortEntry& port : choice.networkPorts) {
     const int row = m_networkPorts->rowCount();
     m_networkPorts->insertRow(row);
+    std::string error;
+    const std::optional<NetworkPort> parsed = ParseNetworkPort(port.url, error);
+    const TlsSettings tls = parsed ? parsed->tlsSettings : TlsSettings{};
+    const std::string url = parsed ? std::string(WithoutQuery(port.url)) : port.url;
     m_networkPorts->setItem(row, 0, new QTableWidgetItem(Utf8(port.name)));
-    m_networkPorts->setItem(row, 1, new QTableWidgetItem(Utf8(port.url)));
+    m_networkPorts->setItem(row, 1, new QTableWidgetItem(Utf8(url)));
+    m_networkPorts->setItem(row, 2, new QTableWidgetItem(QFile::decodeName(tls.caFile.c_str())));
+    m_networkPorts->setItem(row, 3, new QTableWidgetItem(Utf8(tls.pin)));
+    m_networkPorts->setItem(row, 4, new QTableWidgetItem(QFile::decodeName(tls.certFile.c_str())));
+    m_networkPorts->setItem(row, 5, new QTableWidgetItem(QFile::decodeName(tls.keyFile.c_str())));
   }
   m_chkBoxAutoLoad->setChecked(choice.autoLoadLastUsedFile);
   m_editRecord->setText(QFile::decodeName(choice.transferRecordFile.c_str()));
@@ -274,6 +302,10 @@ void TOptionsForm::FormShow() {
   m_networkPorts->setAccessibleName(m_portGroup->title());
   m_networkPorts->horizontalHeaderItem(0)->setText(Utf8(m_catalog.Lookup("sNetworkPortName")));
   m_networkPorts->horizontalHeaderItem(1)->setText(Utf8(m_catalog.Lookup("sNetworkPortUrl")));
+  m_networkPorts->horizontalHeaderItem(2)->setText(Utf8(m_catalog.Lookup("sNetworkPortCa")));
+  m_networkPorts->horizontalHeaderItem(3)->setText(Utf8(m_catalog.Lookup("sNetworkPortPin")));
+  m_networkPorts->horizontalHeaderItem(4)->setText(Utf8(m_catalog.Lookup("sNetworkPortCert")));
+  m_networkPorts->horizontalHeaderItem(5)->setText(Utf8(m_catalog.Lookup("sNetworkPortKey")));
   m_portHint->setText(Utf8(m_catalog.Lookup("sNetworkPortHint")));
   m_networkPorts->horizontalHeaderItem(1)->setToolTip(m_portHint->text());
   m_buttonAddPort->setText(Utf8(m_catalog.Lookup("sNetworkPortAdd")));

@@ -37,7 +37,7 @@ TEST(RecordResult, TheFilesDigestOnlyWhereTheRunStandsForItsBytes) {
     result.port = "COM1";
     result.file = file.string();
     result.exitCode = c.exitCode;
-    ASSERT_EQ(RecordResult(record.string(), result, {}, {}), "");
+    ASSERT_EQ(RecordResult(record.string(), result, {}, {}, ""), "");
     const nlohmann::json json = nlohmann::json::parse(test::ReadBytes(record));
     EXPECT_EQ(json["file"], file.string());
     if (c.digested) {
@@ -61,7 +61,7 @@ TEST(RecordResult, AnotherUsersLinkInASharedFolderIsNotFollowed) {
   PortResult result{};
   result.command = "detect";
   result.port = "COM1";
-  const std::string failure = RecordResult(record.string(), result, {}, {});
+  const std::string failure = RecordResult(record.string(), result, {}, {}, "");
   EXPECT_NE(failure.find("nobody"), std::string::npos) << failure;
   EXPECT_EQ(test::ReadBytes(victim), "victim");
 }
@@ -74,7 +74,7 @@ TEST(RecordResult, TheClockRecordsWhetherItWasSet) {
   result.clock = ClockTime{26, 12, 16, 5, 40, 0, 1};
   result.clockSet = true;
   result.exitCode = 0;
-  ASSERT_EQ(RecordResult(record.string(), result, {}, {}), "");
+  ASSERT_EQ(RecordResult(record.string(), result, {}, {}, ""), "");
   const nlohmann::json json = nlohmann::json::parse(test::ReadBytes(record));
   EXPECT_EQ(json["clock"], "2026-12-16T05:40:00");
   EXPECT_EQ(json["set"], true);

@@ -18,8 +18,10 @@
 #include "mainwindow/text_page.h"
 #include "platform/code_pages.h"
 #include "platform/file_sha256.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/simulated_wire.h"
+#include "support/test_paths.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -796,8 +799,59 @@ TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
   ASSERT_EQ(ui.infos.size(), 1U);
   EXPECT_EQ(all[3]["result"], "failed");
   EXPECT_EQ(all[3]["model"], "VEK-72P");
-  EXPECT_EQ(all[3]["message"], ui.infos[0]);
+  std::string oneLine = ui.infos[0];
+  for (std::size_t at = 0; (at = oneLine.find("\r\n", at)) != std::string::npos;) {
+    oneLine.replace(at, 2, " ");
+  }
+  EXPECT_EQ(all[3]["message"], oneLine);
   EXPECT_FALSE(all[3].contains("texts")) << all[3];
+}
+
+// The window and the command-line tool record the same failed write alike: the model the
+// display named and the whole message, on one line; only when, how long, the port's name
+// and the line's place in the chain differ.
+// On the pseudo-terminal, where the tool's process reaches the display too.
+TEST_F(DisplayCommandsOnPtyTest, TheWindowAndTheToolRecordAFailedWriteAlike) {
+  const auto record = dir.Path() / "record.jsonl";
+  RestartWith(WithRecord(record));
+  const auto file = TextFile("mine.txt", {"MINE", "", "THIRD"});
+  Form().OpenFile(file.string());
+  simulator.SetModel(*sim::ModelNamed("VEK-72P"));
+  // The user gives the reason in the transfer window, as the tool's user does by --reason.
+  const std::string reason = "new recipe, order 4711";
+  auto refused = WhenReady("Cancel", "sButtonOk", [&reason](QPushButton& ok) {
+    auto* field = ok.window()->findChild<QLineEdit*>("EditTransferReason");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(reason));
+    ok.click();
+  });
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(refused->Finished());
+  // "class": the fixture's helper named Child hides it.
+  class Child cli {
+    std::vector<std::string> {
+      (BinDir() / "dizazuz-cli").string(), "--language", "English", "write", file.string(),
+          "--port", simulator.DevicePath(), "--record", record.string(), "--reason", reason
+    }
+  };
+  EXPECT_EQ(cli.Wait(), 1) << cli.Err();
+
+  std::vector<nlohmann::json> lines = RecordLines(record);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0]["port"], "COM1");
+  EXPECT_EQ(lines[1]["port"], simulator.DevicePath());
+  EXPECT_EQ(lines[0]["model"], "VEK-72P");
+  EXPECT_EQ(lines[0]["display"]["model"], "VEK-72P");
+  EXPECT_EQ(lines[0]["reason"], reason);
+  EXPECT_EQ(lines[0]["message"].get<std::string>().find('\n'), std::string::npos);
+  for (nlohmann::json& line : lines) {
+    for (const char* key : {"time", "seconds", "port", "seq", "prev"}) {
+      line.erase(key);
+    }
+  }
+  EXPECT_EQ(lines[0], lines[1]);
 }
 
 // A record that cannot be added says so and why, once the transfer window has closed; the

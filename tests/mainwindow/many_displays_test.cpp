@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -93,7 +94,8 @@ protected:
   // port to end, lets `ended` look at the window, presses Copy and closes the window;
   // gives what it showed.
   Shown RunDialog(const char* action, std::vector<int> unchecked = {},
-                  const std::function<void(ManyDisplaysDlg&, QTableWidget&)>& ended = {}) {
+                  const std::function<void(ManyDisplaysDlg&, QTableWidget&)>& ended = {},
+                  const QString& reason = {}) {
     Shown shown;
     bool started = false;
     ModalDriver driver([&] {
@@ -105,6 +107,12 @@ protected:
       if (!started) {
         for (int row : unchecked) {
           table.item(row, 0)->setCheckState(Qt::Unchecked);
+        }
+        if (!reason.isEmpty()) { // typed into the reason's field as a person does
+          auto* field = dialog->findChild<QLineEdit*>("EditTransferReason");
+          EXPECT_TRUE(field != nullptr && field->isVisible());
+          QTest::mouseClick(field, Qt::LeftButton);
+          QTest::keyClicks(QApplication::focusWidget(), reason);
         }
         dialog->findChild<QPushButton*>("Start")->click();
         started = true;
@@ -201,7 +209,8 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
   const ScopedEnv sameAsCom1{"DIZAZUZ_COM3", simulators[0]->DevicePath().c_str()};
   StartWith("\"TransferRecordFile\"=\"" + record.string() + "\"\n");
   simulators[1]->Stop();
-  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+  const Shown shown =
+      RunDialog("FileSaveToManyTextdisplays", {}, {}, QStringLiteral("line 3 changeover"));
 
   std::map<std::string, nlohmann::json> byPort;
   std::ifstream in{record};
@@ -215,6 +224,7 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
   for (int row = 0; row < kPorts; ++row) {
     const nlohmann::json& line = byPort[QStringLiteral("COM%1").arg(row + 1).toStdString()];
     EXPECT_EQ(line["command"], "write");
+    EXPECT_EQ(line["reason"], "line 3 changeover") << line;
     EXPECT_EQ(line["device"], devices.at(static_cast<std::size_t>(row)));
     EXPECT_FALSE(line.contains("file")) << line;
     const bool written = row == 0;
@@ -223,8 +233,12 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
     EXPECT_EQ(line.contains("texts"), written) << line;
     const std::string why = line["message"];
     EXPECT_EQ(why.empty(), written) << line;
-    EXPECT_TRUE(shown.results[row].contains(QString::fromStdString(why.substr(0, why.find('\n')))))
-        << why;
+    // The record holds the row's whole message, its line breaks turned into spaces.
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    QString oneLine = shown.results[row];
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace('\n', ' ');
+    EXPECT_TRUE(oneLine.contains(QString::fromStdString(why)))
+        << why << " / " << shown.results[row].toStdString();
   }
   EXPECT_EQ(Held(0, 7), "WRITTEN");
 }

@@ -2,7 +2,9 @@
 
 #include "platform/unique_fd.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <netinet/in.h>
@@ -46,6 +48,15 @@ int FreeLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
+bool AllListening(std::span<const int> ports) {
+  const auto all = [ports] { return std::ranges::all_of(ports, Listening); };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!all() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return all();
+}
+
 bool Ser2netServer::Installed() {
   return access(kSer2net, X_OK) == 0;
 }
@@ -80,11 +91,7 @@ bool Ser2netServer::StartOn(const std::string& device, int rfc2217, int raw) {
   // under /var/lock.
   m_process = std::make_unique<Child>(std::vector<std::string>{
       kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(Listening(m_rfc2217) && Listening(m_raw)) && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return Listening(m_rfc2217) && Listening(m_raw);
+  return AllListening(std::array{m_rfc2217, m_raw});
 }
 
 std::string Ser2netServer::Log() const {

@@ -10,12 +10,16 @@
 #include "support/test_paths.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace dz::test {
 
 // A TCP port on 127.0.0.1 that nothing listened on a moment ago.
 int FreeLoopbackPort();
+
+// Waits up to ten seconds for something to listen on each of `ports` on 127.0.0.1.
+bool AllListening(std::span<const int> ports);
 
 class Ser2netServer {
 public:

@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "comm/network_port.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -174,6 +176,47 @@ TEST_F(OptionsFormTest, NetworkPortsAreEditedAndABadUrlKeepsTheDialogOpen) {
       << m_ui.questions[0].text;
   EXPECT_EQ(choice.networkPorts,
             (std::vector<NetworkPortEntry>{{"Gate", "socket://[fd00::7]:4002"}}));
+}
+
+// A kept TLS port shows its settings in columns of their own; what is typed there goes back
+// into its URL, and settings for a plain port are refused by name.
+TEST_F(OptionsFormTest, ATlsPortsSettingsAreColumnsOfItsRow) {
+  const std::string pin = "sha256:" + std::string(64, 'a');
+  PreferenceChoice choice{
+      false, "English", {{"Hall 3", "rfc2217+tls://hall3:4003?ca=/etc/ca%20dir/ca.pem"}}, {}};
+  int okClicks = 0;
+  const bool accepted = Execute(choice, [&] {
+    auto* table = Control<QTableWidget>("NetworkPorts");
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), "rfc2217+tls://hall3:4003");
+    EXPECT_EQ(table->item(0, 2)->text(), "/etc/ca dir/ca.pem");
+    table->item(0, 4)->setText("/home/op/op.pem");
+    table->item(0, 5)->setText("/home/op/op&1.key");
+    Control<QPushButton>("ButtonAddNetworkPort")->click();
+    table->item(1, 0)->setText("Gate");
+    table->item(1, 1)->setText("socket://gate:4002");
+    table->item(1, 3)->setText(QString::fromStdString(pin));
+    Control<QPushButton>("ButtonOk")->click();
+    ++okClicks;
+    ASSERT_TRUE(m_form.isVisible());
+    table->item(1, 1)->setText("socket+tls://gate:4002");
+    Control<QPushButton>("ButtonOk")->click();
+    ++okClicks;
+  });
+  EXPECT_EQ(okClicks, 2);
+  EXPECT_TRUE(accepted);
+  ASSERT_EQ(m_ui.questions.size(), 1u);
+  EXPECT_NE(m_ui.questions[0].text.find("only a TLS port"), std::string::npos)
+      << m_ui.questions[0].text;
+  ASSERT_EQ(choice.networkPorts.size(), 2u);
+  std::string error;
+  const auto hall = ParseNetworkPort(choice.networkPorts[0].url, error);
+  ASSERT_TRUE(hall) << error;
+  EXPECT_EQ(hall->tlsSettings, (TlsSettings{.caFile = "/etc/ca dir/ca.pem",
+                                            .pin = "",
+                                            .certFile = "/home/op/op.pem",
+                                            .keyFile = "/home/op/op&1.key"}));
+  EXPECT_EQ(choice.networkPorts[1].url, "socket+tls://gate:4002?pin=" + pin);
 }
 
 // The transfer record's file: shown as kept, chosen through the file dialog starting from
