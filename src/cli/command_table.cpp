@@ -1,6 +1,7 @@
 #include "cli/command_table.h"
 
 #include "cli/display_commands.h"
+#include "cli/plant_commands.h"
 #include "cli/text_commands.h"
 #include "common/quoted_input.h"
 
@@ -41,7 +42,7 @@ int Record(const CliContext& context, const DisplayEnvironment& /*environment*/,
   return kExitSuccess;
 }
 
-const std::array<CommandEntry, 9> kCommands{{
+const std::array<CommandEntry, 11> kCommands{{
     {.name = "info",
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
@@ -58,7 +59,8 @@ const std::array<CommandEntry, 9> kCommands{{
      .run = Convert},
     {.name = "write",
      .usage = "FILE --port PORT...",
-     .summary = "write the texts of FILE to the displays",
+     .summary = "write the texts of FILE to the displays (--changed-only: only\n"
+                "what differs from what they hold)",
      .files = 1,
      .port = true,
      .manyPorts = true,
@@ -67,6 +69,8 @@ const std::array<CommandEntry, 9> kCommands{{
      .stoppable = true,
      .json = true,
      .record = true,
+     .changedOnly = true,
+     .backup = true,
      .run = WriteCommand},
     {.name = "read",
      .usage = "FILE --port PORT",
@@ -89,6 +93,24 @@ const std::array<CommandEntry, 9> kCommands{{
      .json = true,
      .record = true,
      .run = VerifyCommand},
+    {.name = "plan",
+     .usage = "PLANT",
+     .summary = "compare every display of the plant file PLANT with its texts\n"
+                "(nothing is written)",
+     .files = 1,
+     .stoppable = true,
+     .json = true,
+     .record = true,
+     .run = PlanCommand},
+    {.name = "apply",
+     .usage = "PLANT",
+     .summary = "write to every display of PLANT only what differs from its texts",
+     .files = 1,
+     .stoppable = true,
+     .json = true,
+     .record = true,
+     .backup = true,
+     .run = ApplyCommand},
     {.name = "detect",
      .usage = "--port PORT...",
      .summary = "print the model of the attached displays",
@@ -160,8 +182,18 @@ constexpr std::string_view kNotes =
     "write and verify refuse texts holding characters the display cannot show as text\n"
     "(such as ß ° µ €, or a normal ^), naming text, line, column and character;\n"
     "--allow-undisplayable sends them as they are.\n"
-    "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify found\n"
-    "differences (and no port failed).\n"
+    "write --changed-only reads each display, checks before writing that it still holds\n"
+    "what was read, writes only the texts, setup and switches that differ and reads them\n"
+    "back; a display that holds the file already gets no write at all. --backup DIR\n"
+    "keeps what each display held before the write as a text file named by port and time.\n"
+    "PLANT is a spreadsheet file with one row per display and the columns Display (a\n"
+    "name), Port (a PORT), Texts (a FILE, relative to PLANT's folder) and optionally\n"
+    "Model (the model expected). plan prints one line per display: in step, differs:\n"
+    "and what (texts, setup, switches, model), or failed: and why. apply writes the\n"
+    "differences to the displays that differ, and only to those: a second apply writes\n"
+    "nothing. With --json each display's line carries display, and for apply changed.\n"
+    "Exit status: 0 success, 1 failure (of any port), 2 usage error, 3 verify or plan\n"
+    "found differences (and no port failed).\n"
     "Results go to standard output; information lines and progress to standard error.\n"
     "\"dizazuz-cli COMMAND --help\" or \"dizazuz-cli help COMMAND\" explains one command.\n"
     "\n"
@@ -172,13 +204,14 @@ constexpr std::string_view kNotes =
     "  ports    name, device, adapter, byId, byPath\n"
     "  others   command, port (as named), device (what it stands for), model, file,\n"
     "           texts, clock (YYYY-MM-DDTHH:MM:SS), set, differences [{kind, text,\n"
-    "           detail, description}], result (ok, differs, failed, stopped), and for a\n"
+    "           detail, description}], written (text frames sent by write\n"
+    "           --changed-only), result (ok, differs, failed, stopped), and for a\n"
     "           failure error {code (failed, stopped, usage), message}\n"
     "A usage error with --json gives {\"error\": {\"code\": \"usage\", \"message\"}}.\n"
     "Transfer record (--record FILE): one JSON line appended per port and run, with the\n"
-    "keys above (not differences) and time (UTC, ISO 8601), seconds (the duration) and\n"
-    "sha256 (of the file's bytes; null when a read saved none or the texts sent are not\n"
-    "the file's); lines of runs at the\n"
+    "keys above (differences only with written) and time (UTC, ISO 8601), seconds (the\n"
+    "duration) and sha256 (of the file's bytes; null when a read saved none or the texts\n"
+    "sent are not the file's); lines of runs at the\n"
     "same time never mix.\n";
 
 // Each option a command may take: which entries take it, and what it means.
@@ -188,7 +221,7 @@ struct OptionHelp {
   bool (*takes)(const CommandEntry&);
 };
 
-const std::array<OptionHelp, 12> kCommandOptions{{
+const std::array<OptionHelp, 14> kCommandOptions{{
     {"--port PORT", "a display's port (see PORT); once for each display",
      [](const CommandEntry& e) { return e.port && e.manyPorts; }},
     {"--port PORT", "the display's port (see PORT)",
@@ -207,6 +240,10 @@ const std::array<OptionHelp, 12> kCommandOptions{{
      [](const CommandEntry& e) { return e.set; }},
     {"--accept-changes", "take the texts as read, leave out those there is no place for",
      [](const CommandEntry& e) { return e.dropExtraTexts; }},
+    {"--changed-only", "read the display first and write only what differs",
+     [](const CommandEntry& e) { return e.changedOnly; }},
+    {"--backup DIR", "keep what each display held before the write in DIR",
+     [](const CommandEntry& e) { return e.backup; }},
     {"--json", "print the results as JSON (keys: see --help)",
      [](const CommandEntry& e) { return e.json; }},
     {"--record FILE", "append a JSON line per port to the record FILE",
@@ -426,6 +463,14 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
+    } else if (arg == "--changed-only" && entry.changedOnly) {
+      parsed.changedOnly = true;
+    } else if (std::optional<std::string> backup =
+                   entry.backup ? OptionValue("--backup", args, i) : std::nullopt) {
+      if (backup->empty()) {
+        return "--backup needs a DIR";
+      }
+      parsed.backup = std::move(*backup);
     } else if (std::optional<std::string> reason =
                    entry.record ? OptionValue("--reason", args, i) : std::nullopt) {
       parsed.reason = std::move(*reason);
@@ -434,6 +479,9 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
     } else if (arg.starts_with("-")) {
       if (arg == "--separator" && entry.separator) {
         return "--separator needs comma, semicolon or tab";
+      }
+      if (arg == "--backup" && entry.backup) {
+        return "--backup needs a DIR";
       }
       if (entry.port && arg.starts_with("--tls-")) {
         return arg + " needs a value";

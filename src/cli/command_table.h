@@ -31,6 +31,8 @@ struct CommandArguments {
   std::string reason;                    // --reason TEXT: why, for the record
   bool help = false;                     // --help or -h: the command's help, nothing run
   bool allowUndisplayable = false;       // --allow-undisplayable: send what the display cannot show
+  bool changedOnly = false;              // write --changed-only: only what differs goes out
+  std::string backup;                    // --backup DIR: keep what the display held there
   TlsSettings tls; // --tls-ca, --tls-pin, --tls-cert, --tls-key: for the TLS ports named
 };
 
@@ -51,6 +53,8 @@ struct CommandEntry {
   bool stoppable = false;          // Ctrl-C asks a transfer to stop rather than ending the tool
   bool json = false;               // takes --json
   bool record = false;             // takes --record FILE
+  bool changedOnly = false;        // takes --changed-only
+  bool backup = false;             // takes --backup DIR
   CommandHandler run = nullptr;
 };
 

@@ -43,47 +43,6 @@ std::optional<std::string> StoredNetworkPort(std::string_view name) {
   return std::nullopt;
 }
 
-// The port of PORT, or the exit code of the message given instead.
-std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
-                                      int& exitCode) {
-  if (const std::optional<int> number = ComNumberOf(port)) {
-    // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
-    std::optional<std::string> device = ComPortNames().DeviceOf(*number);
-    if (!device) {
-      context.err << "dizazuz-cli: no serial device is present as " << UpperCaseAscii(port)
-                  << "; \"dizazuz-cli ports\" lists the ports there are\n";
-      exitCode = kExitFailure;
-      return std::nullopt;
-    }
-    return DisplayPort{std::string{port}, std::move(*device)};
-  }
-  if (IsNetworkPortName(port)) {
-    std::string error;
-    if (!ParseNetworkPort(port, error)) {
-      exitCode = UsageError(context.err, QuotedInput(port) + ": " + error);
-      return std::nullopt;
-    }
-    return DisplayPort{std::string{port}, std::string{port}};
-  }
-  if (std::optional<std::string> url = StoredNetworkPort(port)) {
-    return DisplayPort{std::string{port}, std::move(*url)};
-  }
-  if (port.find('/') == std::string_view::npos) {
-    // A bare name of /dev, /dev/serial/by-id or /dev/serial/by-path.
-    if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
-      return DisplayPort{std::string{port}, std::move(*device)};
-    }
-    exitCode = UsageError(context.err,
-                          "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts) +
-                              ", a device path, a name in /dev/serial/by-id or by-path, "
-                              "rfc2217://HOST:PORT, socket://HOST:PORT, either of them with +tls, "
-                              "or the name of a network port kept in Preferences, not " +
-                              QuotedInput(port));
-    return std::nullopt;
-  }
-  return DisplayPort{std::string{port}, std::string{port}};
-}
-
 // ChoosePort with the TLS options given on the command line added to each TLS port's own.
 // A plain port named with them is refused: the user meant the line to be private.
 PortResolver TlsPortChooser(const TlsSettings& tls) {
@@ -224,6 +183,46 @@ PortJob UnlessRefused(bool refused, PortJob job) {
 
 } // namespace
 
+std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
+                                      int& exitCode) {
+  if (const std::optional<int> number = ComNumberOf(port)) {
+    // Resolved once: the device named now is the one opened, whatever is plugged meanwhile.
+    std::optional<std::string> device = ComPortNames().DeviceOf(*number);
+    if (!device) {
+      context.err << "dizazuz-cli: no serial device is present as " << UpperCaseAscii(port)
+                  << "; \"dizazuz-cli ports\" lists the ports there are\n";
+      exitCode = kExitFailure;
+      return std::nullopt;
+    }
+    return DisplayPort{std::string{port}, std::move(*device)};
+  }
+  if (IsNetworkPortName(port)) {
+    std::string error;
+    if (!ParseNetworkPort(port, error)) {
+      exitCode = UsageError(context.err, QuotedInput(port) + ": " + error);
+      return std::nullopt;
+    }
+    return DisplayPort{std::string{port}, std::string{port}};
+  }
+  if (std::optional<std::string> url = StoredNetworkPort(port)) {
+    return DisplayPort{std::string{port}, std::move(*url)};
+  }
+  if (port.find('/') == std::string_view::npos) {
+    // A bare name of /dev, /dev/serial/by-id or /dev/serial/by-path.
+    if (std::optional<std::string> device = ComPortNames().Resolve(port)) {
+      return DisplayPort{std::string{port}, std::move(*device)};
+    }
+    exitCode = UsageError(
+        context.err, "PORT must be COM1 to COM" + std::to_string(TComPort::kMaxPorts) +
+                         ", a device path, a name in /dev/serial/by-id or by-path, "
+                         "rfc2217://HOST:PORT, socket://HOST:PORT or the name of a network port "
+                         "kept in Preferences, not " +
+                         QuotedInput(port));
+    return std::nullopt;
+  }
+  return DisplayPort{std::string{port}, std::string{port}};
+}
+
 int RunCommand(const CliContext& context, const CommandEntry& entry, const CommandArguments& args,
                const PortWiring& wiring) {
   const bool several = args.allPorts || args.ports.size() > 1;
@@ -269,10 +268,13 @@ int WriteCommand(const CliContext& context, const DisplayEnvironment& environmen
                  const CommandArguments& args) {
   const std::filesystem::path file = args.files[0];
   const bool refused = !args.allowUndisplayable && RefusesUndisplayable(context, file);
+  const WriteOptions options{.changedOnly = args.changedOnly, .backup = args.backup};
   return OnPorts(
       context, environment, args,
-      UnlessRefused(refused, [file](const CliContext& c, const DisplayEnvironment& e,
-                                    const DisplayPort& p) { return RunWrite(c, e, p, file); }));
+      UnlessRefused(refused, [file, options](const CliContext& c, const DisplayEnvironment& e,
+                                             const DisplayPort& p) {
+        return RunWrite(c, e, p, file, options);
+      }));
 }
 
 int ReadCommand(const CliContext& context, const DisplayEnvironment& environment,

@@ -8,6 +8,7 @@
 // serves them at the same time and ends with one summary line per port.
 
 #include "cli/cli_context.h"
+#include "comm/display_port.h"
 #include "comm/line_factory.h"
 #include "platform/tick_source.h"
 
@@ -54,6 +55,11 @@ int RunCommand(const CliContext& context, const CommandEntry& entry, const Comma
 // argument list gives kExitUsage.
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
                       std::string_view command, std::span<const std::string> args);
+
+// The port PORT names (see above), resolved once; nothing, after a message on the error
+// stream, with the exit code in `exitCode`.
+std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
+                                      int& exitCode);
 
 // The handlers of the command table.
 int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,

@@ -5,11 +5,13 @@
 #include "cli/text_commands.h"
 #include "language/national_strings.h"
 #include "texts/difference_text.h"
+#include "texts/display_backup.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 #include "texts/texts_file_format.h"
 
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <ostream>
 
@@ -83,13 +85,26 @@ void AddDifference(const CliContext& context, const TextDifference& difference, 
   if (context.result == nullptr) {
     return;
   }
-  constexpr std::array<std::string_view, 5> kKinds{"product", "setup", "line", "print", "alarm"};
   context.result->differences.push_back(
-      DifferenceItem{.kind = std::string{kKinds.at(static_cast<std::size_t>(difference.subject))},
+      DifferenceItem{.kind = std::string{DifferenceKindName(difference.subject)},
                      .text = difference.textIndex,
                      .detail = difference.detail,
                      .description = line});
   context.result->lines.push_back(std::move(line));
+}
+
+std::string OtherModelLine(std::uint8_t attached, std::uint8_t expected) {
+  return "the display is a " + std::string{ProductRecord(attached).Name} + ", the plant expects " +
+         std::string{ProductRecord(expected).Name};
+}
+
+void AddModelDifference(const CliContext& context, std::uint8_t attached, std::uint8_t expected) {
+  std::string line = OtherModelLine(attached, expected);
+  if (context.result != nullptr) {
+    context.result->differences.push_back(
+        DifferenceItem{.kind = "model", .text = kNoText, .detail = 0, .description = line});
+  }
+  AddResultLine(context, std::move(line));
 }
 
 } // namespace
@@ -105,13 +120,15 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
       m_ui(context.ui) {}
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
-                              const ClockTime& time) {
+                              const ClockTime& time,
+                              std::function<bool(const TextsContent&)> beforeWriting) {
   const JobPlace place{.port = m_port,
                        .ui = m_ui,
                        .catalog = m_context.catalog,
                        .ticks = m_environment.ticks,
                        .events = m_events,
-                       .lines = m_environment.lines};
+                       .lines = m_environment.lines,
+                       .beforeWriting = std::move(beforeWriting)};
   JobResult result = RunDisplayJob(place, kind, texts, display, time);
   // The record names the model whenever the display named it, a failed run too, and the
   // job's first error in full, as the window's record does.
@@ -128,8 +145,87 @@ JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
   return result;
 }
 
+namespace {
+
+// Keeps what the display held in the backup folder; false (and why on the error
+// stream) when it could not be kept, so that nothing is written without it.
+bool KeepBackup(const CliContext& context, const DisplayPort& port, const TextsContent& held,
+                const std::filesystem::path& folder) {
+  const BackupOutcome kept = SaveDisplayBackup(
+      held, folder, port.name, std::chrono::system_clock::now(), context.ui, context.catalog);
+  if (kept.file.empty()) {
+    context.err << "dizazuz-cli: nothing was written: " << kept.failure << '\n';
+    return false;
+  }
+  context.out << "backup: " << kept.file.string() << '\n';
+  return true;
+}
+
+// A whole write with a backup reads the display first.
+bool BackupBeforeWrite(const CliContext& context, const DisplayEnvironment& environment,
+                       const DisplayPort& port, const TTdTexts& file,
+                       const std::filesystem::path& folder) {
+  TTdTexts held{context.ui, context.catalog};
+  held.SetProduct(file.ProductIndex);
+  DisplaySession session{context, environment, port};
+  if (session.Run(JobKind::Read, held).outcome != TransferOutcome::Done) {
+    context.err << "dizazuz-cli: nothing was written: the display was not read completely "
+                   "for the backup\n";
+    return false;
+  }
+  held.SetProduct(held.ProductIndex);
+  return KeepBackup(context, port, held.Content(), folder);
+}
+
+void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdTexts& display,
+                     const JobResult& result);
+
+// Reads the display whole, keeps a backup of it when asked, then writes what differs.
+int RunWriteChanged(const CliContext& context, const DisplayEnvironment& environment,
+                    const DisplayPort& port, const std::filesystem::path& fileName, TTdTexts& file,
+                    const WriteOptions& options) {
+  TTdTexts display{context.ui, context.catalog};
+  DisplaySession session{context, environment, port};
+  // The backup is kept between the read and the first write: the job asks for it.
+  const auto beforeWriting = [&](const TextsContent& held) {
+    if (options.expectedModel && *options.expectedModel != held.productIndex) {
+      context.err << "dizazuz-cli: nothing was written: "
+                  << OtherModelLine(held.productIndex, *options.expectedModel) << '\n';
+      return false;
+    }
+    return options.backup.empty() || KeepBackup(context, port, held, options.backup);
+  };
+  const JobResult result = session.Run(JobKind::WriteChanged, file, &display, {}, beforeWriting);
+  NoteTransfer(context, file, fileName, result.outcome);
+  if (result.held) {
+    // The differences are told as they were before the write, not as the display now is.
+    TTdTexts held{context.ui, context.catalog};
+    held.SetContent(*result.held);
+    NoteDifferences(context, file, held, result);
+  }
+  return TransferExit(context, result.outcome,
+                      "the display did not get everything from " + fileName.string());
+}
+
+void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdTexts& display,
+                     const JobResult& result) {
+  for (const TextDifference& difference : result.differences) {
+    AddDifference(context, difference,
+                  DifferenceReportLine(file, display, difference, context.catalog));
+  }
+  if (context.result != nullptr) {
+    context.result->written = result.written.texts;
+    context.result->model = ProductRecord(display.ProductIndex).Name;
+  }
+  AddResultLine(context,
+                context.catalog.LookupFormat("sDifferencesWritten", {result.written.texts}));
+}
+
+} // namespace
+
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const DisplayPort& port, const std::filesystem::path& fileName) {
+             const DisplayPort& port, const std::filesystem::path& fileName,
+             const WriteOptions& options) {
   TTdTexts texts{context.ui, context.catalog};
   TakeDefaultModel(texts);
   if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
@@ -137,6 +233,13 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
     return kExitFailure;
   }
   LoadNotesSaid(context);
+  if (options.changedOnly) {
+    return RunWriteChanged(context, environment, port, fileName, texts, options);
+  }
+  if (!options.backup.empty() &&
+      !BackupBeforeWrite(context, environment, port, texts, options.backup)) {
+    return kExitFailure;
+  }
   DisplaySession session{context, environment, port};
   const TransferOutcome outcome = session.Run(JobKind::Write, texts).outcome;
   NoteTransfer(context, texts, fileName, outcome);
@@ -165,7 +268,8 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const DisplayPort& port, const std::filesystem::path& fileName) {
+              const DisplayPort& port, const std::filesystem::path& fileName,
+              std::optional<std::uint8_t> expectedModel) {
   TTdTexts file{context.ui, context.catalog};
   TakeDefaultModel(file);
   if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
@@ -194,13 +298,18 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   if (context.result != nullptr) {
     context.result->model = ProductRecord(display.ProductIndex).Name;
   }
+  bool otherModel = false;
+  if (expectedModel && *expectedModel != display.ProductIndex) {
+    otherModel = true;
+    AddModelDifference(context, display.ProductIndex, *expectedModel);
+  }
   // Lines compared only after the reader cut them say nothing of the file's lines.
   if (!file.ReaderChanges.cutTexts.empty()) {
     context.err << "dizazuz-cli: the file's lines wider than the model were compared cut; "
                    "the display does not hold them as the file has them\n";
     return kExitDifferences;
   }
-  return result.differences.empty() ? kExitSuccess : kExitDifferences;
+  return result.differences.empty() && !otherModel ? kExitSuccess : kExitDifferences;
 }
 
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,

@@ -9,7 +9,10 @@
 #include "cli/progress_bar.h"
 #include "comm/display_port.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "comm/noting_ui.h"
@@ -23,7 +26,8 @@ public:
                  DisplayPort port);
   // Runs `kind` on `texts` (see RunDisplayJob).
   JobResult Run(JobKind kind, TTdTexts& texts, TTdTexts* display = nullptr,
-                const ClockTime& time = {});
+                const ClockTime& time = {},
+                std::function<bool(const TextsContent&)> beforeWriting = {});
 
 private:
   const CliContext& m_context;
@@ -34,15 +38,30 @@ private:
   NotingUi m_ui; // the job's questions and messages, noted for the record
 };
 
+// How a write goes: whole, or only what differs; and where what the display held is kept.
+struct WriteOptions {
+  bool changedOnly = false;
+  std::filesystem::path backup{};              // empty: no backup
+  std::optional<std::uint8_t> expectedModel{}; // changed only: refuse a display of another
+};
+
+// Writes FILE; with `changedOnly` reads the display whole first and writes only what
+// differs, and the result lists the differences and how many texts were written. With a
+// backup folder, what the display held is saved there before anything is written (a
+// whole write reads the display first for it).
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const DisplayPort& port, const std::filesystem::path& fileName);
+             const DisplayPort& port, const std::filesystem::path& fileName,
+             const WriteOptions& options = {});
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,
             const DisplayPort& port, const std::filesystem::path& fileName);
 // Reads the display into a collection of its own and prints one line per difference
 // from FILE on the output; the protocol's information lines go to the error stream so
 // that the output is the report alone.
+// `expectedModel`, when given, is the model the display must be; another counts as a
+// difference of the model.
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const DisplayPort& port, const std::filesystem::path& fileName);
+              const DisplayPort& port, const std::filesystem::path& fileName,
+              std::optional<std::uint8_t> expectedModel = std::nullopt);
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
               const DisplayPort& port);
 int RunClock(const CliContext& context, const DisplayEnvironment& environment,

@@ -5,6 +5,9 @@
 #include "cli/result_report.h"
 #include "cli/terminal_ui.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <istream>
 #include <memory>
@@ -15,6 +18,12 @@
 namespace dz::cli {
 
 namespace {
+
+// The terminal's rows on standard error; 0 when it does not say.
+std::size_t ErrorRows() {
+  winsize size{};
+  return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
+}
 
 // What one port's thread owns: its streams, its message services and what came of it.
 struct PortRun {
@@ -97,7 +106,7 @@ bool RefusesSameDevice(const CliContext& context,
 
 int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
                const std::vector<std::string>& ports, const PortResolver& resolve,
-               const PortJob& job) {
+               const PortJob& job, const std::vector<std::string>& displays) {
   if (ports.empty()) {
     context.err << "dizazuz-cli: no ports found; \"dizazuz-cli ports\" lists the ports there are\n";
     return kExitFailure;
@@ -105,7 +114,12 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
   // Every name is resolved before any port opens: a name that cannot be used at all is a
   // wrong command line, and no display has been touched yet.
   std::vector<std::unique_ptr<PortRun>> runs;
-  PortBoard board{context.out, context.err, environment.progressBar, ports};
+  PortBoard board{context.out,
+                  context.err,
+                  environment.progressBar,
+                  ports,
+                  std::chrono::steady_clock::now,
+                  environment.progressBar ? ErrorRows() : 0};
   for (std::size_t row = 0; row < ports.size(); ++row) {
     auto run = std::make_unique<PortRun>(board, row, context.catalog);
     run->start = std::chrono::system_clock::now();
@@ -156,6 +170,9 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
   board.Finish();
   int overall = Overall(runs);
   for (std::size_t row = 0; row < runs.size(); ++row) {
+    if (row < displays.size()) {
+      runs[row]->result.display = displays[row];
+    }
     if (!ReportPort(context, ports[row], *runs[row]) && overall == kExitSuccess) {
       overall = kExitFailure;
     }

@@ -28,8 +28,10 @@ using PortResolver =
 // none failed, kExitFailure when any failed, and kExitUsage (before any port is opened)
 // when a port's name cannot be used at all or two names stand for one device: two
 // threads on one device would garble each other's talk.
+// `displays`, when given, names each port's display as a plant does; the summary then leads
+// with that name.
 int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
                const std::vector<std::string>& ports, const PortResolver& resolve,
-               const PortJob& job);
+               const PortJob& job, const std::vector<std::string>& displays = {});
 
 } // namespace dz::cli

@@ -4,9 +4,16 @@
 
 namespace dz::cli {
 
+namespace {
+
+constexpr std::chrono::milliseconds kRedrawGap{100};
+
+} // namespace
+
 PortBoard::PortBoard(std::ostream& out, std::ostream& err, bool terminal,
-                     std::vector<std::string> names)
-    : m_out(out), m_err(err), m_terminal(terminal) {
+                     std::vector<std::string> names, Clock now, std::size_t terminalRows)
+    : m_out(out), m_err(err), m_terminal(terminal), m_terminalRows(terminalRows),
+      m_now(std::move(now)) {
   for (std::string& name : names) {
     m_rows.push_back(Row{.name = std::move(name), .bar = {}, .quarter = -1});
   }
@@ -25,6 +32,11 @@ void PortBoard::Progress(std::size_t row, int index, int count, std::string_view
   Row& shown = m_rows[row];
   if (m_terminal) {
     shown.bar = BarText(index, count) + ' ' + std::string{label};
+    shown.through = count > 0 && index >= count;
+    // The bars show the new state at the next redraw, or the next line's.
+    if (m_lastDrawn && m_now() - *m_lastDrawn < kRedrawGap) {
+      return;
+    }
     EraseBars();
     DrawBars();
     return;
@@ -34,6 +46,10 @@ void PortBoard::Progress(std::size_t row, int index, int count, std::string_view
     shown.quarter = quarter;
     m_err << shown.name << ": " << label << '\n' << std::flush;
   }
+}
+
+bool PortBoard::Summarised() const {
+  return m_terminalRows > 0 && m_rows.size() + 1 >= m_terminalRows;
 }
 
 void PortBoard::Finish() {
@@ -46,7 +62,7 @@ void PortBoard::EraseBars() {
   if (!m_terminal || !m_drawn) {
     return;
   }
-  m_err << "\x1b[" << m_rows.size() << "A\r\x1b[J";
+  m_err << "\x1b[" << m_drawnLines << "A\r\x1b[J";
   m_drawn = false;
 }
 
@@ -54,11 +70,36 @@ void PortBoard::DrawBars() {
   if (!m_terminal) {
     return;
   }
-  for (const Row& row : m_rows) {
-    m_err << row.name << ' ' << row.bar << '\n';
+  m_drawnLines = 0;
+  if (!Summarised()) {
+    for (const Row& row : m_rows) {
+      m_err << row.name << ' ' << row.bar << '\n';
+    }
+    m_drawnLines = m_rows.size();
+  } else {
+    std::size_t waiting = 0;
+    std::size_t through = 0;
+    for (const Row& row : m_rows) {
+      waiting += row.bar.empty() ? 1 : 0;
+      through += row.through ? 1 : 0;
+    }
+    m_err << m_rows.size() << " ports: " << waiting << " waiting, "
+          << m_rows.size() - waiting - through << " busy, " << through << " through\n";
+    m_drawnLines = 1;
+    // The busy ones under it, as many as leave the terminal a line for what is printed.
+    for (const Row& row : m_rows) {
+      if (m_drawnLines + 2 > m_terminalRows) {
+        break;
+      }
+      if (!row.bar.empty() && !row.through) {
+        m_err << row.name << ' ' << row.bar << '\n';
+        ++m_drawnLines;
+      }
+    }
   }
   m_err << std::flush;
   m_drawn = true;
+  m_lastDrawn = m_now();
 }
 
 PortLineBuffer::~PortLineBuffer() {

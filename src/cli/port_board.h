@@ -3,12 +3,18 @@
 // Where the lines and bars of several ports served at once go. Every line is printed
 // whole, led by its port's name, so that lines of different ports never mix. On a
 // terminal each port has a bar on a line of its own below the printed lines; otherwise
-// progress is a plain line at every quarter.
+// progress is a plain line at every quarter. The bars are redrawn for progress at most
+// ten times a second: a plant of many ports would otherwise bury the terminal in redraws.
+// A terminal with fewer rows than there are ports gets a summary line instead (how many
+// are waiting, busy and through) with the busy ports' bars under it.
 
 #include "cli/progress_bar.h"
 
+#include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -18,7 +24,11 @@ namespace dz::cli {
 
 class PortBoard {
 public:
-  PortBoard(std::ostream& out, std::ostream& err, bool terminal, std::vector<std::string> names);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // `now` times the redraws; the system's steady clock unless a test hands in its own.
+  // `terminalRows` is the terminal's height, 0 when it is not known.
+  PortBoard(std::ostream& out, std::ostream& err, bool terminal, std::vector<std::string> names,
+            Clock now = std::chrono::steady_clock::now, std::size_t terminalRows = 0);
 
   // A line from port `row` to the output (`toErr` false) or the error stream.
   void Line(std::size_t row, bool toErr, std::string_view text);
@@ -29,9 +39,11 @@ public:
 private:
   struct Row {
     std::string name;
-    std::string bar;  // what the row shows now
-    int quarter = -1; // the last quarter printed as a plain line
+    std::string bar;      // what the row shows now
+    int quarter = -1;     // the last quarter printed as a plain line
+    bool through = false; // its progress reached the end
   };
+  [[nodiscard]] bool Summarised() const;
   void EraseBars();
   void DrawBars();
 
@@ -41,6 +53,10 @@ private:
   bool m_terminal;
   std::vector<Row> m_rows;
   bool m_drawn = false;
+  std::size_t m_drawnLines = 0;
+  std::size_t m_terminalRows = 0;
+  Clock m_now;
+  std::optional<std::chrono::steady_clock::time_point> m_lastDrawn;
 };
 
 // One port's stream onto the board: whole lines only. Keeps the first error line, the

@@ -33,6 +33,8 @@ struct PortResult {
   std::optional<ClockTime> clock{};
   bool clockSet = false;
   std::vector<DifferenceItem> differences{};
+  std::optional<int> written{};     // write --changed-only: the text frames sent
+  std::string display{};            // plan and apply: the plant's name of the display
   std::vector<std::string> lines{}; // the result as people read it, one line each
   int exitCode = 1;
   bool stopped = false;

@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace dz::cli {
 
@@ -26,8 +29,60 @@ std::string Dump(const Json& json) {
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// The short count of a plant row's differences: "2 texts, setup, switches, model".
+std::string DifferenceCount(const PortResult& result) {
+  std::set<int> texts;
+  bool setup = false;
+  bool switches = false;
+  bool model = false;
+  for (const DifferenceItem& item : result.differences) {
+    if (item.kind == "line") {
+      texts.insert(item.text);
+    }
+    setup = setup || item.kind == "setup";
+    switches = switches || item.kind == "print" || item.kind == "alarm";
+    model = model || item.kind == "product" || item.kind == "model";
+  }
+  std::vector<std::string> parts;
+  if (!texts.empty()) {
+    parts.push_back(std::to_string(texts.size()) + (texts.size() == 1 ? " text" : " texts"));
+  }
+  for (const auto& [present, word] :
+       {std::pair{setup, "setup"}, std::pair{switches, "switches"}, std::pair{model, "model"}}) {
+    if (present) {
+      parts.emplace_back(word);
+    }
+  }
+  std::string count;
+  for (const std::string& part : parts) {
+    count += (count.empty() ? "" : ", ") + part;
+  }
+  return count;
+}
+
+// A plant row's summary: in step, differs (plan), changed (apply) or failed.
+std::string PlantSummary(const PortResult& result) {
+  const std::string word = ResultWord(result);
+  if (word == "differs") {
+    return "differs: " + DifferenceCount(result);
+  }
+  if (word != "ok") {
+    return "failed" + (result.message.empty() ? std::string{} : ": " + result.message);
+  }
+  if (result.written && !result.differences.empty()) {
+    return "changed: " + DifferenceCount(result) + "; " + std::to_string(*result.written) +
+           (*result.written == 1 ? " text written" : " texts written");
+  }
+  return "in step";
+}
+
 Json ResultJson(const PortResult& result) {
-  Json json{{"command", result.command}, {"port", result.port}, {"device", result.device}};
+  Json json{{"command", result.command}};
+  if (!result.display.empty()) {
+    json["display"] = result.display;
+  }
+  json["port"] = result.port;
+  json["device"] = result.device;
   if (!result.model.empty()) {
     json["model"] = result.model;
   }
@@ -41,7 +96,10 @@ Json ResultJson(const PortResult& result) {
     json["clock"] = IsoClock(*result.clock);
     json["set"] = result.clockSet;
   }
-  if (result.command == "verify" && result.exitCode != 1) {
+  if (result.written) {
+    json["written"] = *result.written;
+  }
+  if ((result.command == "verify" && result.exitCode != 1) || result.written) {
     Json differences = Json::array();
     for (const DifferenceItem& item : result.differences) {
       differences.push_back({{"kind", item.kind},
@@ -52,6 +110,9 @@ Json ResultJson(const PortResult& result) {
     json["differences"] = std::move(differences);
   }
   const std::string word = ResultWord(result);
+  if (result.command == "apply") {
+    json["changed"] = result.written && !result.differences.empty() && word == "ok";
+  }
   json["result"] = word;
   if (word == "failed" || word == "stopped") {
     json["error"] = {{"code", word}, {"message", result.message}};
@@ -93,6 +154,13 @@ void ReportPortResult(std::ostream& out, const PortResult& result, bool json) {
     out << Dump(ResultJson(result)) << '\n';
     return;
   }
+  if (!result.display.empty()) {
+    for (const std::string& line : result.lines) {
+      out << result.display << ": " << line << '\n';
+    }
+    out << result.display << ": " << PlantSummary(result) << '\n';
+    return;
+  }
   for (const std::string& line : result.lines) {
     out << result.port << ": " << line << '\n';
   }
@@ -110,6 +178,7 @@ std::string RecordResult(const std::string& file, const PortResult& result,
   TransferRecord record{.start = start,
                         .duration = duration,
                         .command = result.command,
+                        .displayName = result.display,
                         .port = result.port,
                         .device = result.device,
                         .model = result.model,
@@ -126,7 +195,14 @@ std::string RecordResult(const std::string& file, const PortResult& result,
                         .after = result.after,
                         .user = {},
                         .host = {},
-                        .version = {}};
+                        .version = {},
+                        .written = result.written,
+                        .differences = {}};
+  if (result.written) {
+    for (const DifferenceItem& item : result.differences) {
+      record.differences.push_back({item.kind, item.text, item.detail});
+    }
+  }
   if (record.result != "ok" && record.result != "differs" && !result.jobError.empty()) {
     record.message = result.jobError;
   }

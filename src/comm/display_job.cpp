@@ -6,6 +6,8 @@
 #include "comm/vek7x.h"
 #include "texts/td_texts.h"
 
+#include <algorithm>
+
 namespace dz {
 
 namespace {
@@ -15,7 +17,42 @@ TransferOutcome Unfinished(const TVek7x& protocol) {
   return protocol.StoppedWaiting() ? TransferOutcome::Stopped : TransferOutcome::Failed;
 }
 
-TransferOutcome Run(TVek7x& protocol, JobKind kind, const ClockTime& setTo, JobResult& result) {
+// The display side is the protocol's collection: read whole first for WriteChanged.
+TransferOutcome WriteWhatDiffers(const JobPlace& place, TVek7x& protocol, JobKind kind,
+                                 const TTdTexts& file, JobResult& result) {
+  TTdTexts& display = protocol.Texts();
+  if (kind == JobKind::WriteChanged) {
+    if (const TransferOutcome read = protocol.UploadTexts(); read != TransferOutcome::Done) {
+      return read;
+    }
+    display.SetProduct(display.ProductIndex); // the display may be of another model
+  }
+  result.differences = FindDifferences(file, display);
+  const bool anyWritable =
+      std::ranges::any_of(result.differences, [](const TextDifference& difference) {
+        return difference.subject != DifferenceSubject::Product;
+      });
+  TextsContent before = display.Content();
+  if (kind == JobKind::WriteChanged && place.beforeWriting && !place.beforeWriting(before)) {
+    return TransferOutcome::Failed;
+  }
+  if (!anyWritable) {
+    result.held = std::move(before);
+    return TransferOutcome::Done; // nothing goes on the wire that the display holds already
+  }
+  const auto checked = [&] {
+    return kind != JobKind::WriteDifferences || !place.beforeWriting || place.beforeWriting(before);
+  };
+  const TransferOutcome outcome =
+      protocol.WriteDifferences(file, result.differences, result.written, checked);
+  if (kind == JobKind::WriteChanged || result.written.checked) {
+    result.held = std::move(before);
+  }
+  return outcome;
+}
+
+TransferOutcome Run(const JobPlace& place, TVek7x& protocol, JobKind kind, const TTdTexts& texts,
+                    const ClockTime& setTo, JobResult& result) {
   return protocol.RunOnLink(
       [&] {
         switch (kind) {
@@ -26,6 +63,9 @@ TransferOutcome Run(TVek7x& protocol, JobKind kind, const ClockTime& setTo, JobR
           return protocol.UploadTexts();
         case JobKind::Write:
           return protocol.DownloadTexts();
+        case JobKind::WriteChanged:
+        case JobKind::WriteDifferences:
+          return WriteWhatDiffers(place, protocol, kind, texts, result);
         case JobKind::ReadClock:
           protocol.ReadClock(result.time, result.clockFailed);
           break;
@@ -71,14 +111,19 @@ std::string DisplayTextsSha256(const TTdTexts& texts) {
 JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TTdTexts* display,
                         const ClockTime& time) {
   JobResult result;
+  const bool writesDifferences = kind == JobKind::WriteChanged || kind == JobKind::WriteDifferences;
+  if (writesDifferences && display == nullptr) {
+    return result; // these jobs need a collection for the display's side
+  }
   const bool verify = kind == JobKind::Verify && display != nullptr;
-  if (verify) {
+  const bool onDisplay = verify || writesDifferences;
+  if (verify || kind == JobKind::WriteChanged) {
     display->SetProduct(texts.ProductIndex);
   }
   TVek7x protocol{
-      place.port,   verify ? *display : texts, place.ui, place.catalog, place.ticks, place.lines,
+      place.port,   onDisplay ? *display : texts, place.ui, place.catalog, place.ticks, place.lines,
       &place.events};
-  result.outcome = Run(protocol, kind, time, result);
+  result.outcome = Run(place, protocol, kind, texts, time, result);
   result.linkOpened = protocol.LinkOpened();
   result.identity = protocol.Identity();
   if (result.outcome == TransferOutcome::Done) {
@@ -87,6 +132,13 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
       result.after = result.before; // a read leaves the display as it was
     } else if (kind == JobKind::Write) {
       result.after = DisplayTextsSha256(texts);
+    } else if (writesDifferences) {
+      if (result.held) {
+        TTdTexts held{place.ui, place.catalog};
+        held.SetContent(*result.held);
+        result.before = DisplayTextsSha256(held);
+      }
+      result.after = DisplayTextsSha256(*display); // what the read-back and the check found
     }
   }
   if (verify && result.outcome == TransferOutcome::Done) {

@@ -15,6 +15,7 @@
 #include "texts/text_differences.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,18 @@ using JobEvents = ProtocolEvents;
 // The code with which setting the clock reports success through Error.
 inline constexpr int kClockSetReport = 16;
 
-enum class JobKind { Detect, Read, Write, Verify, ReadClock, SetClock };
+// WriteChanged reads the display whole and writes only what differs; WriteDifferences
+// writes what differs from a display a Verify read before.
+enum class JobKind {
+  Detect,
+  Read,
+  Write,
+  Verify,
+  ReadClock,
+  SetClock,
+  WriteChanged,
+  WriteDifferences
+};
 
 // Where a job runs and who hears it; everything must outlive the run.
 struct JobPlace {
@@ -42,6 +54,9 @@ struct JobPlace {
   TickSource& ticks;
   JobEvents& events;
   LineFactory lines = OpenSystemLine;
+  // WriteChanged and WriteDifferences: told what the display holds once that is known
+  // and before anything is written (a backup is kept there); false writes nothing.
+  std::function<bool(const TextsContent&)> beforeWriting{};
 };
 
 struct JobResult {
@@ -53,6 +68,7 @@ struct JobResult {
   bool clockFailed = true;
   ClockTime time{};
   // Verify: where the display differs from the texts, once it was read completely.
+  // WriteChanged and WriteDifferences: the differences found before writing.
   std::vector<TextDifference> differences;
   // What the display said of itself, once it was identified.
   std::optional<vek::DisplayIdentity> identity;
@@ -60,6 +76,11 @@ struct JobResult {
   // them whole, and after it, where the job read or wrote them whole.
   std::optional<std::string> before;
   std::optional<std::string> after;
+  // WriteChanged and WriteDifferences: what was sent.
+  DifferencesWritten written{};
+  // WriteChanged: what the display held before anything was written, once it was read
+  // completely; WriteDifferences: what it held as compared, once the check found it so.
+  std::optional<TextsContent> held;
 };
 
 // The SHA-256 of what a display holds: its setup's font, light level, key and text
@@ -73,7 +94,10 @@ std::string DisplayTextsSha256(const TTdTexts& texts);
 // Write sends them and may leave the display's model. Verify reads into `display`, made
 // for the texts' model, and compares once the read is complete; the display may name
 // another model, which `display` then has. SetClock sets `time`. A detection whose port
-// did not open says so once, without a closing line.
+// did not open says so once, without a closing line. WriteChanged reads into `display`
+// as Verify does, then writes the differences; WriteDifferences takes `display` as the
+// display a Verify read and writes what `texts` differ from it. Both leave in `display`
+// what the display holds afterwards.
 JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts,
                         TTdTexts* display = nullptr, const ClockTime& time = {});
 

@@ -10,9 +10,11 @@
 // the calling thread and go to the one sink of events the protocol was made with.
 
 #include "comm/clock_time.h"
+#include "texts/text_differences.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,19 @@ enum class TransferDirection { Download, Upload };
 // The code DoError carries for an error that escaped a command (an unplugged adapter, a
 // text the collection cannot put in display form) and was caught by RunOnLink.
 inline constexpr int kErrorEscaped = 18;
+// The codes of a write of differences that found the display changed since it was
+// compared, and of one whose read-back did not show what was written.
+inline constexpr int kErrorDisplayChanged = 19;
+inline constexpr int kErrorNotConfirmed = 20;
+
+// What a write of differences sent: text frames, and whether the setup and the switches went.
+struct DifferencesWritten {
+  int texts = 0;
+  bool setup = false;
+  bool switches = false;
+  bool checked = false; // the display was found as compared
+  bool operator==(const DifferencesWritten&) const = default;
+};
 
 // Where a protocol's notifications go, on the thread that runs it.
 class ProtocolEvents {
@@ -81,6 +96,17 @@ public:
   // after each), and marks the collection modified. A failed or stopped read logs how many
   // texts it read. When the identification fails the collection is left untouched.
   virtual TransferOutcome UploadTexts();
+  // The collection holds the display as a comparison with `file` read it, and
+  // `differences` are what that comparison found. Checks cheaply that the display is
+  // still the one compared (its model, its setup and each text about to be written, read
+  // again), then writes only the texts that differ, the setup if it differs and the
+  // switches if any differs, and reads back what it wrote. A display that changed gets
+  // nothing. `beforeWriting`, when set, runs once the check passed; false writes nothing.
+  // The collection ends as the display holds it; `written` says what was sent.
+  TransferOutcome WriteDifferences(const TTdTexts& file,
+                                   std::span<const TextDifference> differences,
+                                   DifferencesWritten& written,
+                                   const std::function<bool()>& beforeWriting = {});
 
   virtual bool CheckLink();
   // CheckLink, then ReadProductType into the collection's ProductIndex.
@@ -136,6 +162,14 @@ protected:
 private:
   bool AcceptsAttachedDisplay(std::uint8_t selected);
   void StartFreshCollection();
+  // WriteDifferences' steps: whether the display still holds `compared` where `texts` will
+  // go; the writes; whether the read-back shows `file` there.
+  bool StillAsCompared(const TextsContent& compared, std::span<const int> texts, bool& failed,
+                       bool& stopped);
+  void SendDifferences(const TTdTexts& file, std::span<const int> texts, bool setup, bool switches,
+                       DifferencesWritten& written, bool& failed, bool& stopped);
+  bool ReadBackShows(const TTdTexts& file, const DifferencesWritten& written,
+                     std::span<const int> texts, bool& failed);
   bool WriteDisplaySetup(bool& failed);
   [[nodiscard]] int MaxTextNumber() const;
   [[nodiscard]] TransferOutcome Outcome(bool failed, bool stopped) const;

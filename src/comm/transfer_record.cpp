@@ -58,10 +58,15 @@ std::string TransferRecordLine(const TransferRecord& record, const RecordLink& l
       {"time", UtcIsoTime(record.start)},
       {"seconds", std::round(record.duration.count() * 1000.0) / 1000.0},
       {"command", record.command},
+  };
+  if (!record.displayName.empty()) {
+    line["displayName"] = record.displayName;
+  }
+  line.update(nlohmann::ordered_json{
       {"port", record.port},
       {"device", record.device},
       {"model", record.model},
-  };
+  });
   if (!record.file.empty()) {
     line["file"] = record.file;
     line["sha256"] = record.sha256 ? nlohmann::ordered_json(*record.sha256) : nullptr;
@@ -72,6 +77,15 @@ std::string TransferRecordLine(const TransferRecord& record, const RecordLink& l
   if (!record.clock.empty()) {
     line["clock"] = record.clock;
     line["set"] = record.clockSet;
+  }
+  if (record.written) {
+    line["written"] = *record.written;
+    auto differences = nlohmann::ordered_json::array();
+    for (const TransferRecord::Difference& difference : record.differences) {
+      differences.push_back(
+          {{"kind", difference.kind}, {"text", difference.text}, {"detail", difference.detail}});
+    }
+    line["differences"] = std::move(differences);
   }
   line["result"] = record.result;
   line["message"] = OneLine(record.message);

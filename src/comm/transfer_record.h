@@ -14,17 +14,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dz {
 
 struct TransferRecord {
   std::chrono::system_clock::time_point start;
   std::chrono::duration<double> duration{};
-  std::string command; // write, read, verify, detect, clock
-  std::string port;    // as the user named it
-  std::string device;  // what that name stood for when the run began; empty when nothing
-  std::string model;   // as the display reported it; empty when it did not
-  std::string file;    // the file written, read into or compared; empty for none
+  std::string command;       // write, read, verify, detect, clock
+  std::string displayName{}; // plan and apply: the plant's name of the display; else empty
+  std::string port;          // as the user named it
+  std::string device;        // what that name stood for when the run began; empty when nothing
+  std::string model;         // as the display reported it; empty when it did not
+  std::string file;          // the file written, read into or compared; empty for none
   // Of the file's bytes (after a read: the bytes saved); none when the run wrote no file
   // there, so that a file someone else left under that name is never vouched for.
   std::optional<std::string> sha256;
@@ -44,6 +46,14 @@ struct TransferRecord {
   std::string user;
   std::string host;
   std::string version;
+  // A write of differences: the text frames it sent, and what differed before.
+  std::optional<int> written{};
+  struct Difference {
+    std::string kind; // product, setup, line, print, alarm
+    int text = -1;
+    int detail = 0;
+  };
+  std::vector<Difference> differences{};
 };
 
 // Where a line stands in its file: its number, and the SHA-256 of the line before it

@@ -1,5 +1,8 @@
 #include "dialogs/display_job_thread.h"
 
+#include "language/national_strings.h"
+#include "texts/display_backup.h"
+
 #include "comm/noting_ui.h"
 #include "dialogs/worker_end.h"
 #include "platform/tick_source.h"
@@ -121,13 +124,28 @@ void DisplayJobThread::Work(const JobOrder& order) {
   TTdTexts texts{ui, catalog};
   texts.SetContent(order.texts);
   TTdTexts display{ui, catalog};
-  const bool verify = order.kind == JobKind::Verify;
+  if (order.compared) {
+    display.SetContent(*order.compared);
+  }
+  const bool verify = order.kind == JobKind::Verify || order.kind == JobKind::WriteDifferences;
   JobEnd end;
   end.kind = order.kind;
   end.started = std::chrono::system_clock::now();
   const auto began = std::chrono::steady_clock::now();
-  end.result = RunDisplayJob(JobPlace{order.port, ui, catalog, *m_ticks, events, order.lines},
-                             order.kind, texts, verify ? &display : nullptr, order.time);
+  JobPlace place{order.port, ui, catalog, *m_ticks, events, order.lines};
+  if (!order.backupFolder.empty()) {
+    place.beforeWriting = [&](const TextsContent& held) {
+      const BackupOutcome kept = SaveDisplayBackup(held, order.backupFolder, order.port.name,
+                                                   std::chrono::system_clock::now(), ui, catalog);
+      if (kept.file.empty()) {
+        events.Error(catalog.LookupFormat("sBackupNotKept", {kept.failure}), kErrorNotConfirmed);
+        return false;
+      }
+      events.Info(catalog.LookupFormat("sBackupKept", {kept.file.string()}));
+      return true;
+    };
+  }
+  end.result = RunDisplayJob(place, order.kind, texts, verify ? &display : nullptr, order.time);
   end.took = std::chrono::steady_clock::now() - began;
   end.reportedModel = events.Model();
   end.firstError = ui.FirstFailure();

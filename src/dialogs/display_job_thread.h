@@ -46,6 +46,10 @@ struct JobOrder {
   const NationalStringList* catalog = nullptr;
   ClockTime time{}; // SetClock
   LineFactory lines = OpenSystemLine;
+  // WriteDifferences: the display as the comparison read it.
+  std::optional<TextsContent> compared{};
+  // WriteDifferences: where what the display held is kept first; empty for nowhere.
+  std::string backupFolder{};
 };
 
 // What a job found.
@@ -54,7 +58,7 @@ struct JobEnd {
   JobResult result;
   // The job's collection after the run: what was read, or the model a display gave it.
   TextsContent texts;
-  // Verify: what the display holds, in its own model.
+  // Verify and WriteDifferences: what the display holds (after the write), in its own model.
   TextsContent display;
   // For the transfer record: when the job began and how long it ran, the model the
   // display named (none when it named none), and the first failure the job reported, or

@@ -13,6 +13,8 @@ std::string CommandName(JobKind kind) {
   case JobKind::Read:
     return "read";
   case JobKind::Write:
+  case JobKind::WriteChanged:
+  case JobKind::WriteDifferences:
     return "write";
   case JobKind::Verify:
     return "verify";
@@ -57,7 +59,18 @@ TransferRecord JobRecord(const JobEnd& end, const DisplayPort& port, const std::
                         .after = end.result.after,
                         .user = {},
                         .host = {},
-                        .version = {}};
+                        .version = {},
+                        .written = {},
+                        .differences = {}};
+  if (end.kind == JobKind::WriteChanged || end.kind == JobKind::WriteDifferences) {
+    record.written = end.result.written.texts;
+    for (const TextDifference& difference : end.result.differences) {
+      record.differences.push_back({.kind = std::string{DifferenceKindName(difference.subject)},
+                                    .text = difference.textIndex,
+                                    .detail = difference.detail});
+    }
+  }
+
   if (end.reportedModel) {
     record.model = ProductRecord(*end.reportedModel).Name;
   }

@@ -253,7 +253,8 @@ void ManyDisplaysDlg::OpenRow(int row) {
   }
   const std::optional<ComparedDisplay>& compared = m_workerOfRow[index]->Compared();
   if (compared) {
-    m_openDifferences(*this, m_texts, *compared, m_ports[index].name);
+    m_openDifferences(*this, m_texts, *compared,
+                      DisplayPort{m_ports[index].name, m_ports[index].device});
   }
 }
 

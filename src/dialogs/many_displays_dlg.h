@@ -46,7 +46,7 @@ public:
   // while this one runs.
   using DifferencesOpener =
       std::function<void(QWidget& owner, const TextsContent& file, const ComparedDisplay& compared,
-                         const std::string& port)>;
+                         const DisplayPort& port)>;
 
   // `catalog` words the window and must outlive it; without `ticks`, every port runs on the
   // system clock. Every port opens its line through `lines`.

@@ -78,9 +78,25 @@ std::optional<DisplayComparison> TUpDownloadDlg::CompareWithDisplay(const TTdTex
   return DisplayComparison{std::move(end->display), std::move(end->result.differences)};
 }
 
+std::optional<DisplayComparison> TUpDownloadDlg::WriteDifferences(const TTdTexts& texts,
+                                                                  const TextsContent& compared,
+                                                                  const DisplayPort& port,
+                                                                  const std::string& backupFolder) {
+  std::optional<JobEnd> end =
+      RunTransfer(JobKind::WriteDifferences, texts, "sWritingTexts", port, compared, backupFolder);
+  if (!end || end->result.outcome != TransferOutcome::Done) {
+    return std::nullopt;
+  }
+  TTdTexts display{Ui(), m_catalog};
+  display.SetContent(end->display);
+  return DisplayComparison{std::move(end->display), FindDifferences(texts, display)};
+}
+
 std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& texts,
                                                   std::string_view captionKey,
-                                                  const DisplayPort& port) {
+                                                  const DisplayPort& port,
+                                                  std::optional<TextsContent> compared,
+                                                  const std::string& backupFolder) {
   Memo().ClearLines();
   setWindowTitle(CatalogText(m_catalog, captionKey));
   m_reasonLabel->setText(CatalogText(m_catalog, "sTransferReason"));
@@ -93,7 +109,10 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
   m_running = true;
   m_record.reset();
   // The done state is the only way out of the window: the job has ended when it returns.
-  std::optional<JobEnd> end = RunJob(JobOrder{kind, port, texts.Content(), &m_catalog});
+  JobOrder order{kind, port, texts.Content(), &m_catalog};
+  order.compared = std::move(compared);
+  order.backupFolder = backupFolder;
+  std::optional<JobEnd> end = RunJob(std::move(order));
   m_running = false; // also when the window was taken down under the job
   if (end) {
     m_record = JobRecord(*end, port);

@@ -57,6 +57,14 @@ public:
   // the display was not read completely.
   std::optional<DisplayComparison> CompareWithDisplay(const TTdTexts& texts,
                                                       const DisplayPort& port);
+  // Writes to the display only where `texts` differ from `compared`, the display as a
+  // comparison read it, once the display is found still so; the display as it then is
+  // and what is left differing, or nothing when the job did not finish. With a
+  // `backupFolder`, what the display held is kept there before anything is written.
+  std::optional<DisplayComparison> WriteDifferences(const TTdTexts& texts,
+                                                    const TextsContent& compared,
+                                                    const DisplayPort& port,
+                                                    const std::string& backupFolder = {});
 
   bool Running() const { return m_running; }
   // Whether the window offers a field for the reason of the run, which the record of the
@@ -74,7 +82,9 @@ protected:
 
 private:
   std::optional<JobEnd> RunTransfer(JobKind kind, const TTdTexts& texts,
-                                    std::string_view captionKey, const DisplayPort& port);
+                                    std::string_view captionKey, const DisplayPort& port,
+                                    std::optional<TextsContent> compared = std::nullopt,
+                                    const std::string& backupFolder = {});
   void CancelClick();
   void JobDone() override; // the transfer is done
 

@@ -24,7 +24,8 @@ enum Column { kTextColumn, kSubjectColumn, kFileColumn, kDisplayColumn, kColumnC
 
 DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget* parent)
     : QDialog(parent), m_catalog(catalog), m_summary(new QLabel(this)),
-      m_list(new QTableWidget(0, kColumnCount, this)) {
+      m_list(new QTableWidget(0, kColumnCount, this)),
+      m_write(new QPushButton(CatalogText(catalog, "sWriteTheseDifferences"), this)) {
   setObjectName(QStringLiteral("DifferencesDialog"));
   resize(640, 360);
   m_summary->setObjectName(QStringLiteral("LblSummary"));
@@ -37,6 +38,12 @@ DifferencesDialog::DifferencesDialog(const NationalStringList& catalog, QWidget*
   m_list->setItemDelegate(new KindedLineDelegate(m_list));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
+  m_write->setObjectName(QStringLiteral("WriteDifferencesButton"));
+  // Return on a row goes to its text; only a deliberate press writes to the display.
+  m_write->setAutoDefault(false);
+  buttons->addButton(m_write, QDialogButtonBox::ActionRole);
+  UpdateWriteButton();
+  connect(m_write, &QPushButton::clicked, this, &DifferencesDialog::WriteRequested);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_summary);
   layout->addWidget(m_list, 1);
@@ -77,9 +84,13 @@ void DifferencesDialog::ShowDifferences(const TTdAbstractTexts& file,
                                "sDifferenceCount", {static_cast<long long>(differences.size())})));
   m_list->clearContents();
   m_list->setRowCount(0);
+  m_anyWritable = false;
   for (const TextDifference& difference : differences) {
     AddRow(file, display, difference);
+    m_anyWritable = m_anyWritable || difference.subject != DifferenceSubject::Product;
   }
+  m_write->setText(CatalogText(m_catalog, "sWriteTheseDifferences"));
+  UpdateWriteButton();
   m_list->resizeColumnsToContents();
   show();
   raise();
@@ -119,6 +130,15 @@ void DifferencesDialog::SetValueCell(int row, int column, const TTdAbstractTexts
   item->setData(Qt::AccessibleTextRole, PlainLine(line));
   item->setData(KindedLineDelegate::kKindsRole, KindedLineDelegate::LineKinds(line));
   m_list->setItem(row, column, item);
+}
+
+void DifferencesDialog::SetWritable(bool writable) {
+  m_writable = writable;
+  UpdateWriteButton();
+}
+
+void DifferencesDialog::UpdateWriteButton() {
+  m_write->setEnabled(m_writable && m_anyWritable);
 }
 
 } // namespace dz

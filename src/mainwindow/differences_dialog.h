@@ -11,6 +11,7 @@
 #include <string_view>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace dz {
@@ -35,8 +36,14 @@ public:
 
   QTableWidget& List() const { return *m_list; }
 
+  // Whether Write These Differences is offered: only where the owner can write them, and
+  // only while something the display can take differs.
+  void SetWritable(bool writable);
+
 signals:
   void TextChosen(int textIndex);
+  // Write These Differences was pressed.
+  void WriteRequested();
 
 private:
   void AddRow(const TTdAbstractTexts& file, const TTdAbstractTexts& display,
@@ -45,8 +52,13 @@ private:
                     const TextDifference& difference);
 
   const NationalStringList& m_catalog;
+  void UpdateWriteButton();
+
   QLabel* m_summary;
   QTableWidget* m_list;
+  QPushButton* m_write;
+  bool m_writable = false;
+  bool m_anyWritable = false; // a difference other than the model is listed
 };
 
 } // namespace dz

@@ -17,6 +17,7 @@
 #include "mainwindow/window_questions.h"
 #include "platform/file_sha256.h"
 #include "platform/ui_services.h"
+#include "texts/display_backup.h"
 #include "texts/display_characters.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
@@ -29,6 +30,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <chrono>
 #include <filesystem>
 
 namespace dz {
@@ -213,6 +215,9 @@ void DisplayCommands::WriteToDisplay() {
   if (!port) {
     return;
   }
+  if (!KeepComparedBackup(*port)) {
+    return;
+  }
   const Place place = UserPlace();
   const Source source = TextsSource(); // before the display's model may change the texts
   // A write to a compatible display of another model hands its model to the collection:
@@ -220,6 +225,7 @@ void DisplayCommands::WriteToDisplay() {
   const auto written = m_place.document.Aside();
   dialog->AskReason(!m_place.recordFile.empty());
   dialog->WriteToDisplay(*written, *port);
+  ForgetComparison(); // the display holds something else now
   m_place.document.TakeModel(*written);
   ReturnTo(place);
   RecordLastRun(*dialog, source);
@@ -242,14 +248,72 @@ void DisplayCommands::CompareWithDisplay() {
   if (!compared) {
     return; // the dialog's log and message box have said why
   }
+  ShowComparison(*port, compared->display, compared->differences);
+}
+
+void DisplayCommands::ShowComparison(const DisplayPort& port, const TextsContent& shown,
+                                     std::span<const TextDifference> differences) {
+  m_compared = Comparison{port, shown};
   TTdTexts display{m_place.ui, m_place.catalog};
-  display.SetContent(compared->display);
+  display.SetContent(shown);
   if (m_differencesDlg == nullptr) {
     m_differencesDlg = new DifferencesDialog(m_place.catalog, &m_place.window.Window());
     connect(m_differencesDlg, &DifferencesDialog::TextChosen, this,
             [this](int index) { m_place.window.SelectText(index); });
+    connect(m_differencesDlg, &DifferencesDialog::WriteRequested, this,
+            &DisplayCommands::WriteTheseDifferences);
   }
-  m_differencesDlg->ShowDifferences(texts, display, compared->differences);
+  m_differencesDlg->SetWritable(m_upDownloadDlg.Get() != nullptr);
+  m_differencesDlg->ShowDifferences(m_place.document.Texts(), display, differences);
+}
+
+// A comparison of this display just made says what it holds: that is kept before a whole
+// write replaces it, when a backup folder is set. A backup that cannot be kept stops the
+// write, since the user asked for one.
+bool DisplayCommands::KeepComparedBackup(const DisplayPort& port) {
+  const std::string& folder = m_place.backupFolder;
+  if (folder.empty() || !m_compared || m_compared->port.target != port.target) {
+    return true;
+  }
+  const BackupOutcome kept =
+      SaveDisplayBackup(m_compared->display, folder, port.name, std::chrono::system_clock::now(),
+                        m_place.ui, m_place.catalog);
+  if (kept.file.empty()) {
+    m_place.ui.ShowInfo(m_place.catalog.LookupFormat("sBackupNotKept", {kept.failure}));
+    return false;
+  }
+  m_place.window.ShowStatus(
+      QString::fromStdString(m_place.catalog.LookupFormat("sBackupKept", {kept.file.string()})));
+  return true;
+}
+
+void DisplayCommands::ForgetComparison() {
+  m_compared.reset();
+  if (m_differencesDlg != nullptr) {
+    m_differencesDlg->SetWritable(false);
+  }
+}
+
+void DisplayCommands::WriteTheseDifferences() {
+  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  if (dialog == nullptr || !m_compared) {
+    return;
+  }
+  // What the box still holds is part of what is written, as for a whole write.
+  m_place.window.StoredTexts();
+  if (!GoesOnDespiteUndisplayable()) {
+    return;
+  }
+  const Place place = UserPlace();
+  const Source source = TextsSource();
+  const Comparison compared = *m_compared; // the port and display the list is of
+  const std::optional<DisplayComparison> after = dialog->WriteDifferences(
+      m_place.document.Texts(), compared.display, compared.port, m_place.backupFolder);
+  ReturnTo(place);
+  RecordLastRun(*dialog, source);
+  if (after) {
+    ShowComparison(compared.port, after->display, after->differences);
+  }
 }
 
 void DisplayCommands::ShowClock() {
@@ -324,20 +388,40 @@ void DisplayCommands::RunManyDisplays(bool write) {
   // One list of differences serves every row; it belongs to the dialog, the window the
   // user can reach while the dialog is open, and goes with it.
   DifferencesDialog* differences = nullptr;
-  dialog.SetDifferencesOpener([&](QWidget& owner, const TextsContent& file,
-                                  const ComparedDisplay& compared, const std::string& port) {
+  std::optional<Comparison> rowCompared; // the row the list shows, for its write
+  const auto show = [&](const TextsContent& shown, std::span<const TextDifference> found) {
+    TTdTexts displayTexts{m_place.ui, m_place.catalog};
+    displayTexts.SetContent(shown);
+    differences->SetWritable(m_upDownloadDlg.Get() != nullptr);
+    differences->ShowDifferences(m_place.document.Texts(), displayTexts, found,
+                                 rowCompared->port.name);
+  };
+  dialog.SetDifferencesOpener([&](QWidget& owner, const TextsContent& /*file*/,
+                                  const ComparedDisplay& compared, const DisplayPort& port) {
     if (differences == nullptr) {
       differences = new DifferencesDialog(m_place.catalog, &owner);
       connect(differences, &DifferencesDialog::TextChosen, &owner, [this, &textChosen](int index) {
         textChosen = true;
         m_place.window.SelectText(index);
       });
+      // The row's display gets only what differs, as from the one-display list.
+      connect(differences, &DifferencesDialog::WriteRequested, &owner, [&, this] {
+        TUpDownloadDlg* writer = m_upDownloadDlg.Get();
+        if (writer == nullptr || !rowCompared) {
+          return;
+        }
+        const std::optional<DisplayComparison> after =
+            writer->WriteDifferences(m_place.document.Texts(), rowCompared->display,
+                                     rowCompared->port, m_place.backupFolder);
+        RecordLastRun(*writer, source);
+        if (after) {
+          rowCompared->display = after->display;
+          show(after->display, after->differences);
+        }
+      });
     }
-    TTdTexts fileTexts{m_place.ui, m_place.catalog};
-    fileTexts.SetContent(file);
-    TTdTexts displayTexts{m_place.ui, m_place.catalog};
-    displayTexts.SetContent(compared.display);
-    differences->ShowDifferences(fileTexts, displayTexts, compared.differences, port);
+    rowCompared = Comparison{port, compared.display};
+    show(compared.display, compared.differences);
   });
   dialog.Run(write ? ManyDisplaysJob::Write : ManyDisplaysJob::Compare,
              m_place.document.Texts().Content(), m_place.window.ListedPorts());

@@ -11,11 +11,13 @@
 #include "comm/transfer_record.h"
 #include "dialogs/many_displays_dlg.h"
 #include "mainwindow/window_on_demand.h"
+#include "texts/text_differences.h"
 
 #include <QObject>
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,8 @@ struct DisplayCommandsPlace {
   const std::string& recordFile;
   // Whether the document's file on disk is, byte for byte, the one it last read or wrote.
   const DiskChanges& diskChanges;
+  // The folder a write of differences keeps what the display held in; empty for none.
+  const std::string& backupFolder;
 };
 
 class DisplayCommands : public QObject {
@@ -77,6 +81,9 @@ public:
   void WriteToDisplay();
   // Reads the display and lists where it differs from the texts, which stay as they are.
   void CompareWithDisplay();
+  // Writes to the display last compared only what differed, after checking that it still
+  // holds what the comparison read, then lists what differs now.
+  void WriteTheseDifferences();
   void WriteToManyDisplays();
   void CompareWithManyDisplays();
   void ShowClock();
@@ -96,6 +103,15 @@ private:
   // heard of characters the display cannot show; nothing when they go no further.
   std::optional<DisplayPort> PortForSending(const QObject* dialog, bool write);
   void RunManyDisplays(bool write);
+  // Keeps the display compared last as a backup before a whole write to `port`, where
+  // one is asked for; false when it could not be kept (the user was told).
+  bool KeepComparedBackup(const DisplayPort& port);
+  // The display compared last is not what it was: nothing more is written from that.
+  void ForgetComparison();
+  // Lists the differences from the display on `port` as `shown` holds it, and keeps it as
+  // the display a write of the differences goes to.
+  void ShowComparison(const DisplayPort& port, const TextsContent& shown,
+                      std::span<const TextDifference> differences);
   // What a record says the texts came from: the document's file, and the SHA-256 of its
   // bytes only while the texts are those bytes, so that no record vouches for a file the
   // texts sent were not.
@@ -128,6 +144,12 @@ private:
   WindowOnDemand<TClockDialog> m_clockDialog;
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
   DifferencesDialog* m_differencesDlg = nullptr;
+  // The display the differences window lists: its port and what the comparison read.
+  struct Comparison {
+    DisplayPort port;
+    TextsContent display;
+  };
+  std::optional<Comparison> m_compared;
   ManyDisplaysDlg::TicksForPort m_manyDisplaysTicks;
   LineFactory m_manyDisplaysLines = OpenSystemLine;
 };

@@ -78,6 +78,11 @@ void TDizAzuzForm::ReadSettings() {
     } catch (const SettingsError&) {
       m_preferences.transferRecordFile.clear();
     }
+    try {
+      m_preferences.backupFolder = registry.ReadString(setting::kDisplayBackupFolder).value_or("");
+    } catch (const SettingsError&) {
+      m_preferences.backupFolder.clear();
+    }
     StartWithProduct(
         FindProduct(text(setting::kProductType, ProductRecord(kDefaultProductIndex).Name)));
   } catch (const std::exception&) {

@@ -32,7 +32,8 @@ void ShellWindows::ShowPreferences() {
   PreferenceChoice choice{m_preferences.autoLoadLastUsedFile,
                           m_preferences.language,
                           {},
-                          m_preferences.transferRecordFile};
+                          m_preferences.transferRecordFile,
+                          m_preferences.backupFolder};
   try {
     choice.networkPorts = ReadNetworkPorts(TnRegistry());
   } catch (const SettingsError&) {
@@ -54,10 +55,12 @@ void ShellWindows::ShowPreferences() {
   m_preferences.autoLoadLastUsedFile = choice.autoLoadLastUsedFile;
   m_preferences.language = choice.language;
   m_preferences.transferRecordFile = choice.transferRecordFile;
+  m_preferences.backupFolder = choice.backupFolder;
   emit PreferencesChosen();
   WriteSettingInteger(setting::kAutoLoadLastUsedFile, m_preferences.autoLoadLastUsedFile ? 1 : 0);
   WriteSettingString(setting::kLanguage, m_preferences.language);
   WriteSettingString(setting::kTransferRecordFile, m_preferences.transferRecordFile);
+  WriteSettingString(setting::kDisplayBackupFolder, m_preferences.backupFolder);
 }
 
 void ShellWindows::ShowAbout() {

@@ -22,7 +22,7 @@ constexpr std::string_view kEditedKey = "edited=";
 constexpr std::string_view kSeenKey = "seen=";
 constexpr std::string_view kFileKey = "file=";
 // A file name and a few numbers: a larger description is none of ours.
-constexpr off_t kMaxAboutBytes = 64 * 1024;
+constexpr off_t kMaxAboutBytes = off_t{64} * 1024;
 
 Recovery Named(const fs::path& folder, pid_t pid) {
   const std::string stem = std::string{kPrefix} + std::to_string(pid);

@@ -49,6 +49,22 @@ void CompareSwitches(const TTdAbstractTexts& file, const TTdAbstractTexts& displ
 
 } // namespace
 
+std::string_view DifferenceKindName(DifferenceSubject subject) {
+  switch (subject) {
+  case DifferenceSubject::Product:
+    return "product";
+  case DifferenceSubject::Setup:
+    return "setup";
+  case DifferenceSubject::Line:
+    return "line";
+  case DifferenceSubject::Print:
+    return "print";
+  case DifferenceSubject::Alarm:
+    return "alarm";
+  }
+  return "product";
+}
+
 std::vector<TextDifference> FindDifferences(const TTdAbstractTexts& file,
                                             const TTdAbstractTexts& display) {
   std::vector<TextDifference> differences;

@@ -6,6 +6,7 @@
 
 #include "texts/td_abstract_texts.h"
 
+#include <string_view>
 #include <vector>
 
 namespace dz {
@@ -19,6 +20,10 @@ enum class DifferenceSubject {
 };
 
 inline constexpr int kNoText = -1;
+
+// The subject's English name, as JSON and the transfer record give it: product, setup,
+// line, print, alarm.
+std::string_view DifferenceKindName(DifferenceSubject subject);
 
 struct TextDifference {
   DifferenceSubject subject = DifferenceSubject::Product;

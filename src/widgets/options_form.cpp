@@ -49,8 +49,9 @@ QPushButton* MakeButton(const char* name, QWidget* parent) {
   return button;
 }
 
-// The record's file as typed: a relative name would depend on where the program happened
-// to start, so it is taken from the current folder once, here, where the user sees it.
+// The record's file (or the backups' folder) as typed: a relative name would depend on where the
+// program happened to start, so it is taken from the current folder once, here, where the user sees
+// it.
 std::string RecordFileNamed(const QString& typed) {
   const std::string name = QFile::encodeName(typed.trimmed()).toStdString();
   if (name.empty()) {
@@ -91,6 +92,13 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   m_recordHint->setObjectName(QStringLiteral("LblTransferRecordHint"));
   m_recordHint->setWordWrap(true);
 
+  m_lblBackups = new QLabel(group);
+  m_lblBackups->setObjectName(QStringLiteral("LblDisplayBackups"));
+  m_editBackups = new QLineEdit(group);
+  m_editBackups->setObjectName(QStringLiteral("EditDisplayBackups"));
+  m_editBackups->setClearButtonEnabled(true);
+  m_lblBackups->setBuddy(m_editBackups);
+
   auto* groupLayout = new QGridLayout(group);
   groupLayout->addWidget(m_lblLanguage, 0, 0);
   groupLayout->addWidget(m_cbLanguage, 0, 1, 1, 2);
@@ -99,6 +107,8 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   groupLayout->addWidget(m_editRecord, 2, 1);
   groupLayout->addWidget(m_buttonBrowseRecord, 2, 2);
   groupLayout->addWidget(m_recordHint, 3, 0, 1, 3);
+  groupLayout->addWidget(m_lblBackups, 4, 0);
+  groupLayout->addWidget(m_editBackups, 4, 1, 1, 2);
   groupLayout->setColumnStretch(1, 1);
 
   m_portGroup = new QGroupBox(this);
@@ -170,7 +180,8 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
   }
   PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(),
                           m_cbLanguage->currentData().toString().toStdString(), m_acceptedPorts,
-                          RecordFileNamed(m_editRecord->text())};
+                          RecordFileNamed(m_editRecord->text()),
+                          RecordFileNamed(m_editBackups->text())};
   if (m_catalog.Open(chosen.language, m_catalog.FileName()) != CatalogStatus::Ok) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
     // still holds the language it had, so the window stays usable in it.
@@ -266,6 +277,7 @@ void TOptionsForm::Preset(const PreferenceChoice& choice) {
   }
   m_chkBoxAutoLoad->setChecked(choice.autoLoadLastUsedFile);
   m_editRecord->setText(QFile::decodeName(choice.transferRecordFile.c_str()));
+  m_editBackups->setText(QFile::decodeName(choice.backupFolder.c_str()));
   m_cbLanguage->clear();
   // Each language under its own name, so that a user finds theirs whatever the window shows.
   for (const std::string& language : m_catalog.GetLanguages()) {
@@ -295,6 +307,8 @@ void TOptionsForm::FormShow() {
   m_buttonBrowseRecord->setText(Utf8(m_catalog.Lookup("sTransferRecordBrowse")));
   m_recordHint->setText(Utf8(m_catalog.Lookup("sTransferRecordHint")));
   m_editRecord->setToolTip(m_recordHint->text());
+  m_lblBackups->setText(Utf8(m_catalog.Lookup("sDisplayBackups")));
+  m_editBackups->setToolTip(Utf8(m_catalog.Lookup("sDisplayBackupsHint")));
   m_buttonOk->setText(Utf8(m_catalog.Lookup("sOk")));
   m_buttonCancel->setText(Utf8(m_catalog.Lookup("sCancel")));
   m_buttonHelp->setText(Utf8(m_catalog.Lookup("sHelp")));

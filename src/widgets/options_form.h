@@ -32,6 +32,7 @@ struct PreferenceChoice {
   std::string language;
   std::vector<NetworkPortEntry> networkPorts;
   std::string transferRecordFile; // absolute; empty when no record is kept
+  std::string backupFolder{};     // absolute; empty when no backups are kept
 };
 
 class TOptionsForm : public QDialog {
@@ -70,6 +71,8 @@ private:
   QLineEdit* m_editRecord;
   QPushButton* m_buttonBrowseRecord;
   QLabel* m_recordHint;
+  QLabel* m_lblBackups;
+  QLineEdit* m_editBackups;
   QGroupBox* m_portGroup;
   QTableWidget* m_networkPorts;
   QLabel* m_portHint;

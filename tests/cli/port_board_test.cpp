@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -55,6 +58,52 @@ TEST(PortBoard, OnATerminalBarsStayBelowThePrintedLines) {
   err.str("");
   board.Finish();
   EXPECT_EQ(err.str(), "\x1b[2A\r\x1b[J");
+}
+
+// Progress redraws the bars at most ten times a second, however often it comes; a line
+// still shows the bars as they are at once.
+TEST(PortBoard, ProgressRedrawsAtMostTenTimesASecond) {
+  std::ostringstream out;
+  std::ostringstream err;
+  std::chrono::steady_clock::time_point now{};
+  PortBoard board{out, err, true, {"A"}, [&now] { return now; }};
+  const auto draws = [&err] {
+    const std::string text = err.str();
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  for (int i = 0; i < 50; ++i) {
+    board.Progress(0, i, 100, "step");
+  }
+  EXPECT_EQ(draws(), 1);
+  now += std::chrono::milliseconds(99);
+  board.Progress(0, 50, 100, "step");
+  EXPECT_EQ(draws(), 1);
+  now += std::chrono::milliseconds(1);
+  board.Progress(0, 51, 100, "last");
+  EXPECT_EQ(draws(), 2);
+  EXPECT_TRUE(err.str().ends_with("A " + BarText(51, 100) + " last\n"));
+  board.Progress(0, 52, 100, "held");
+  board.Line(0, true, "message");
+  EXPECT_TRUE(err.str().ends_with("A: message\nA " + BarText(52, 100) + " held\n")) << err.str();
+}
+
+// More ports than the terminal has rows: a summary line and the busy ports under it.
+TEST(PortBoard, ATerminalTooShortForEveryPortShowsASummary) {
+  std::ostringstream out;
+  std::ostringstream err;
+  std::chrono::steady_clock::time_point now{};
+  PortBoard board{out, err, true, {"A", "B", "C", "D", "E"}, [&now] { return now; }, 4};
+  board.Progress(0, 4, 4, "done");
+  now += std::chrono::seconds(1);
+  board.Progress(1, 1, 4, "one");
+  now += std::chrono::seconds(1);
+  board.Progress(2, 2, 4, "two");
+  EXPECT_TRUE(err.str().ends_with("\x1b[2A\r\x1b[J5 ports: 2 waiting, 2 busy, 1 through\nB " +
+                                  BarText(1, 4) + " one\nC " + BarText(2, 4) + " two\n"))
+      << err.str();
+  err.str("");
+  board.Finish();
+  EXPECT_EQ(err.str(), "\x1b[3A\r\x1b[J") << "the lines drawn are the ones taken away";
 }
 
 TEST(PortBoard, PortsWritingAtOnceNeverTearALine) {

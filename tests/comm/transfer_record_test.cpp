@@ -37,7 +37,10 @@ TEST(TransferRecord, OneLineOfJsonWithTheRunsFacts) {
       .after = {},
       .user = {},
       .host = {},
-      .version = {}};
+      .version = {},
+      .written = {},
+      .differences = {}};
+
   const std::string line = TransferRecordLine(record);
   EXPECT_EQ(line.find('\n'), std::string::npos);
   const nlohmann::json json = nlohmann::json::parse(line);

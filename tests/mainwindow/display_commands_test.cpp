@@ -300,6 +300,28 @@ protected:
     return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
   }
 
+  // A new window that keeps display backups in the folder it returns, on the texts the
+  // display was given.
+  std::filesystem::path RestartWithBackups() {
+    const std::filesystem::path backups = dir.Path() / "backups";
+    RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n"
+                "\"DisplayBackupFolder\"=\"" +
+                backups.string() + "\"\n");
+    ArrangeTexts(Form().Document(), [&](TTdTexts& t) {
+      t.SetLine(7, 0, "Pump 7");
+      t.SetAlarm(3, true);
+    });
+    ArrangeUnsaved(Form().Document(), false);
+    return backups;
+  }
+  static std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      files.push_back(entry.path());
+    }
+    return files;
+  }
+
   void ExpectWindowTextsKept() {
     EXPECT_EQ(Form().Texts().GetLine(7, 0), "Pump 7");
     EXPECT_TRUE(Form().Texts().GetAlarm(3));
@@ -403,6 +425,95 @@ TEST_F(CompareTest, EnterOnARowSelectsTheText) {
   list.setCurrentCell(0, 0);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(Form().GetTextPage().BrowseGrid()->CurrentRow(), 7);
+}
+
+// Write These Differences sends only what the list shows, to the display compared, after a
+// check that it still holds what was read; a Compare afterwards finds nothing. A display
+// changed since the comparison gets nothing, and the user hears why.
+TEST_F(CompareTest, WriteTheseDifferencesThenCompareFindsNothing) {
+  const std::filesystem::path backups = RestartWithBackups();
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Pump 8");
+  memory.parameters[3] = kFlagBase;
+  simulator.SetMemory(memory);
+  DifferencesDialog* dialog = Compare();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->List().rowCount(), 2);
+  auto* write = dialog->findChild<QPushButton*>("WriteDifferencesButton");
+  ASSERT_NE(write, nullptr);
+  EXPECT_EQ(write->text(), Text("sWriteTheseDifferences"));
+  ASSERT_TRUE(write->isEnabled());
+
+  // Changed meanwhile: refused, nothing written, and the list stays as it was.
+  sim::DisplayMemory changed = simulator.Memory();
+  changed.texts[7][0].replace(0, 6, "Pump 9");
+  simulator.SetMemory(changed);
+  std::size_t heard = simulator.Log().commands.size();
+  auto refused = CloseWhen("Cancel", "sButtonOk");
+  QTest::mouseClick(write, Qt::LeftButton);
+  EXPECT_TRUE(refused->Finished());
+  const auto sentSince = [&](std::size_t from) {
+    const std::vector<std::uint8_t> commands = simulator.Log().commands;
+    return std::vector<std::uint8_t>(commands.begin() + static_cast<long>(from), commands.end());
+  };
+  std::vector<std::uint8_t> sent = sentSince(heard);
+  EXPECT_EQ(std::ranges::count(sent, 0x84) + std::ranges::count(sent, 0x85) +
+                std::ranges::count(sent, 0x87),
+            0);
+  EXPECT_TRUE(TransferLog().join('\n').contains(Text("sDisplayChangedSinceCompare")))
+      << TransferLog().join('\n').toStdString();
+  EXPECT_EQ(dialog->List().rowCount(), 2);
+  EXPECT_FALSE(std::filesystem::exists(backups)) << "no backup of a display not written";
+  simulator.SetMemory(memory);
+
+  heard = simulator.Log().commands.size();
+  auto written = CloseWhen("Cancel", "sButtonOk");
+  QTest::mouseClick(write, Qt::LeftButton);
+  EXPECT_TRUE(written->Finished());
+  sent = sentSince(heard);
+  EXPECT_EQ(std::ranges::count(sent, 0x84), 1);
+  EXPECT_EQ(std::ranges::count(sent, 0x87), 1);
+  EXPECT_EQ(std::ranges::count(sent, 0x85), 0);
+  EXPECT_TRUE(TransferLog().join('\n').contains(
+      QString::fromStdString(catalog.LookupFormat("sDifferencesWritten", {1}))));
+  EXPECT_EQ(dialog->List().rowCount(), 0) << "the list shows what differs after the write";
+  EXPECT_FALSE(write->isEnabled());
+
+  ASSERT_EQ(Compare(), dialog);
+  EXPECT_EQ(dialog->List().rowCount(), 0);
+  EXPECT_EQ(simulator.Memory().texts[7][0].substr(0, 6), "Pump 7");
+  ExpectWindowTextsKept();
+
+  // The backup holds what the display held before the write.
+  const std::vector<std::filesystem::path> kept = FilesIn(backups);
+  ASSERT_EQ(kept.size(), 1U);
+  TTdTexts backup{ui, catalog};
+  ASSERT_TRUE(backup.LoadFromFile(kept[0]));
+  EXPECT_EQ(backup.GetLine(7, 0), "Pump 8");
+  EXPECT_FALSE(backup.GetAlarm(3));
+}
+
+// Save to Textdisplay right after a Compare keeps what the comparison read, first.
+TEST_F(CompareTest, AWholeWriteAfterACompareKeepsWhatTheDisplayHeld) {
+  const std::filesystem::path backups = RestartWithBackups();
+  sim::DisplayMemory memory = simulator.Memory();
+  memory.texts[7][0].replace(0, 6, "Held 7");
+  simulator.SetMemory(memory);
+  ASSERT_NE(Compare(), nullptr);
+  auto write = CloseWhen("Cancel", "sButtonOk");
+  Trigger("FileSaveToTextdisplay");
+  EXPECT_TRUE(write->Finished());
+  EXPECT_EQ(simulator.Memory().texts[7][0].substr(0, 6), "Pump 7");
+  const std::vector<std::filesystem::path> kept = FilesIn(backups);
+  ASSERT_EQ(kept.size(), 1U);
+  TTdTexts backup{ui, catalog};
+  ASSERT_TRUE(backup.LoadFromFile(kept[0]));
+  EXPECT_EQ(backup.GetLine(7, 0), "Held 7");
+  EXPECT_FALSE(Form()
+                   .findChild<DifferencesDialog*>("DifferencesDialog")
+                   ->findChild<QPushButton*>("WriteDifferencesButton")
+                   ->isEnabled())
+      << "the list is of a display that holds something else now";
 }
 
 // Open, edit, save and write with the keyboard alone: the shortcuts, the list's Enter, and

@@ -6,6 +6,7 @@
 #include "support/qt_arranged_texts.h"
 
 #include "dialogs/many_displays_dlg.h"
+#include "dialogs/up_download_dlg.h"
 #include "language/national_strings.h"
 #include "mainwindow/differences_dialog.h"
 #include "mainwindow/text_page.h"
@@ -25,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
@@ -138,6 +140,18 @@ protected:
     form->findChild<QAction*>(action)->trigger();
     EXPECT_TRUE(driver.Finished());
     return shown;
+  }
+
+  // Double-clicks row `row`'s result, as a person opens its differences; the list, once
+  // it is there.
+  static DifferencesDialog* DoubleClickRow(ManyDisplaysDlg& dialog, QTableWidget& table, int row) {
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+      return nullptr;
+    }
+    const QRect cell = table.visualRect(table.model()->index(row, kResultColumn));
+    QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
+                       table.viewport()->mapTo(&dialog, cell.center()));
+    return dialog.findChild<DifferencesDialog*>();
   }
 
   std::string Held(int display, int text) {
@@ -288,11 +302,7 @@ TEST_F(ManyDisplaysTest, ADifferingRowOpensItsDifferences) {
             [&](ManyDisplaysDlg& dialog, QTableWidget& table) {
               modelWidth = table.columnWidth(1);
               longestModel = QFontMetrics(table.font()).horizontalAdvance("VEK-84P") + 6;
-              ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-              const QRect cell = table.visualRect(table.model()->index(1, kResultColumn));
-              QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
-                                 table.viewport()->mapTo(&dialog, cell.center()));
-              auto* differences = dialog.findChild<DifferencesDialog*>();
+              auto* differences = DoubleClickRow(dialog, table, 1);
               ASSERT_NE(differences, nullptr);
               EXPECT_TRUE(differences->isVisible());
               caption = differences->windowTitle();
@@ -314,6 +324,44 @@ TEST_F(ManyDisplaysTest, ADifferingRowOpensItsDifferences) {
   EXPECT_GE(modelWidth, longestModel);
   EXPECT_EQ(form->GetTextPage().CurrentTextIndex(), 7) << "the text chosen in the differences";
   ExpectWindowUnchanged(before);
+}
+
+// Write These Differences in a differing row's list writes only what differs to that row's
+// display, and the list then shows nothing left.
+TEST_F(ManyDisplaysTest, ADifferingRowWritesItsDifferences) {
+  form->Displays().SetDialogs(
+      new TUpDownloadDlg(ui, catalog, form.get(), *ticks[1], simulators[1]->Lines()), nullptr,
+      nullptr);
+  RunDialog("FileSaveToManyTextdisplays");
+  sim::DisplayMemory changed = simulators[1]->Memory();
+  changed.texts[7][0].replace(0, 7, "CHANGED");
+  simulators[1]->SetMemory(changed);
+  const std::size_t heard = simulators[1]->Log().commands.size();
+  int listedAfterWrite = -1;
+  RunDialog("FileCompareWithManyTextdisplays", {},
+            [&](ManyDisplaysDlg& dialog, QTableWidget& table) {
+              auto* differences = DoubleClickRow(dialog, table, 1);
+              ASSERT_NE(differences, nullptr);
+              auto* write = differences->findChild<QPushButton*>("WriteDifferencesButton");
+              ASSERT_TRUE(write->isEnabled());
+              const QString done = Text("sButtonOk");
+              ModalDriver closer([&done] {
+                auto* log = qobject_cast<TUpDownloadDlg*>(QApplication::activeModalWidget());
+                auto* button = log ? log->findChild<QPushButton*>("Cancel") : nullptr;
+                if (button == nullptr || button->text() != done) {
+                  return false;
+                }
+                button->click();
+                return true;
+              });
+              write->click();
+              EXPECT_TRUE(closer.Finished());
+              listedAfterWrite = differences->List().rowCount();
+            });
+  EXPECT_EQ(listedAfterWrite, 0);
+  EXPECT_EQ(Held(1, 7), "WRITTEN");
+  const std::vector<std::uint8_t> commands = simulators[1]->Log().commands;
+  EXPECT_EQ(std::count(commands.begin() + static_cast<long>(heard), commands.end(), 0x84), 1);
 }
 
 // Texts the displays would show otherwise are sent to several displays only when the user
