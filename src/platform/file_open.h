@@ -11,4 +11,8 @@ namespace dz {
 // terminal, never makes one the controlling terminal; callers check the kind of file.
 [[nodiscard]] int OpenForReading(const std::filesystem::path& file);
 
+// A descriptor for writing a new `file`, readable by this user alone, or -1 with errno set
+// (EEXIST where any file or link has the name already).
+[[nodiscard]] int CreateNewPrivateFile(const std::filesystem::path& file);
+
 } // namespace dz
