@@ -91,6 +91,10 @@ public:
 
   // The commands that talk to the display (display_commands.h), which take their dialogs.
   DisplayCommands& Displays() { return *m_displayCommands; }
+  // New, Open, Save and Save As (file_commands.h); OpenFile loads a named file.
+  FileCommands& Files() { return *m_files; }
+  // The COM port selector; start-up has it watch /dev and /dev/serial/by-id.
+  ComPortSelector& ComPorts() { return *m_comPorts; }
   // The About box and the preferences dialog, created after this window or, through the
   // makers, when first opened; the Help and Preferences commands open them.
   void SetShellWindows(TAboutBox* aboutBox, TOptionsForm* optionsForm);
@@ -99,20 +103,12 @@ public:
   // Where the message boxes' button captions go when the interface texts are applied.
   void SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink);
 
-  // Loads `fileName`; on failure the loader has said why and nothing else changes.
-  void OpenFile(const std::string& fileName) { m_files->OpenFile(fileName); }
   void UpdateCaption();
   // Brings selector, list, enabled controls and properties page into line with Texts.
   void AdaptToProduct();
   void ApplyInterfaceTexts();
   // Shows text `textIndex` in the list and the box, as a click on its row would.
   void SelectText(int textIndex) override;
-  // Refreshes the COM port selector whenever something changes in `folders` (adapters
-  // plugged in or pulled out); replaces the folders watched so far. Start-up watches /dev
-  // and /dev/serial/by-id.
-  void WatchComPorts(const std::vector<std::filesystem::path>& folders) {
-    m_comPorts->Watch(folders);
-  }
 
   const TTdTexts& Texts() const { return m_document->Texts(); }
   TextDocument& Document() { return *m_document; }

@@ -119,7 +119,7 @@ void TDizAzuzForm::CreateMenus() {
   m_recentFiles = std::make_unique<RecentFilesMenu>(m_catalog, m_ui, *m_reopenMenu,
                                                     [this](const std::string& name) {
                                                       if (MayReplaceTexts()) {
-                                                        OpenFile(name);
+                                                        m_files->OpenFile(name);
                                                       }
                                                     });
 }

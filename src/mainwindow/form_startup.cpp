@@ -26,7 +26,7 @@ bool TDizAzuzForm::FormCreate(std::span<const std::string> arguments) {
     return false;
   }
   m_comPorts->Select(); // after the catalog: a missing adapter is said in its words
-  WatchComPorts({"/dev", "/dev/serial/by-id"});
+  m_comPorts->Watch({"/dev", "/dev/serial/by-id"});
   m_cbProductType->setCurrentIndex(SelectorPositionOf(Texts().ProductIndex));
   // Steps 9 and 10, the sizes of the editing box and of the list's rows, belong to the
   // text page, which sets them up itself.
@@ -102,9 +102,9 @@ void TDizAzuzForm::StartWithProduct(std::uint8_t productIndex) {
 
 void TDizAzuzForm::LoadInitialContent(std::span<const std::string> arguments) {
   if (!arguments.empty()) {
-    OpenFile(arguments.front());
+    m_files->OpenFile(arguments.front());
   } else if (m_preferences.autoLoadLastUsedFile && !RecentFiles()[0].empty()) {
-    OpenFile(RecentFiles()[0]);
+    m_files->OpenFile(RecentFiles()[0]);
   } else {
     AddDefaultTexts();
   }

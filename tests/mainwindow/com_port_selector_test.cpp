@@ -70,7 +70,7 @@ TEST_F(ComPortSelectorTest, RestartFindsTheChosenAdapterUnderItsNewNumber) {
 
 TEST_F(ComPortSelectorTest, SelectionFollowsItsAdapterWhenOthersComeAndGo) {
   StartWith({Adapter(1, "A"), Adapter(2, "B")});
-  form->WatchComPorts({devices.Path()});
+  form->ComPorts().Watch({devices.Path()});
   Selector().setCurrentIndex(1);
   emit Selector().activated(1);
   EXPECT_EQ(Stored("ComPortId"), "usb:0403:6001:B:00");
@@ -161,16 +161,8 @@ TEST_F(ComPortSelectorTest, OfTwoAdaptersWithOneIdentityTheChosenOneIsWritten) {
 
   Selector().setCurrentIndex(1);
   emit Selector().activated(1);
-  const QString ok = QString::fromStdString(catalog.Lookup("sButtonOk"));
-  ModalDriver close([ok] {
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* button = modal != nullptr ? modal->findChild<QPushButton*>("Cancel") : nullptr;
-    if (button == nullptr || !button->isEnabled() || button->text() != ok) {
-      return false;
-    }
-    button->click();
-    return true;
-  });
+  ModalDriver close(
+      ClickWhenItReads("Cancel", QString::fromStdString(catalog.Lookup("sButtonOk"))));
   ArrangeTexts(form->Document(), [&](TTdTexts& t) { t.SetLine(3, 0, "CHOSEN"); });
   form->findChild<QAction*>("FileSaveToTextdisplay")->trigger();
   ASSERT_TRUE(close.Finished());

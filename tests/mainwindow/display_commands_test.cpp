@@ -261,7 +261,7 @@ TEST_F(DisplayCommandsOnPtyTest, WriteThenReadBringsTheTextsBack) {
 }
 
 TEST_F(DisplayCommandsTest, UndoingAReadOfSavedTextsLeavesThemUnmodified) {
-  Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
+  Form().Files().OpenFile(TextFile("mine.txt", {"MINE"}).string());
   ArrangeTexts(Form().Document(), [&](TTdTexts& t) {
     t.SetAlarm(4, true);
   }); // the window holds a switch the display lacks
@@ -601,7 +601,7 @@ TEST_F(DisplayCommandsTest, ReadThatFindsNoDisplayKeepsTextsFileNameAndModified)
   const auto file = TextFile("mine.txt", {"MINE"});
   for (const bool silent : {true, false}) {
     SCOPED_TRACE(silent ? "silent display" : "port that does not open");
-    Form().OpenFile(file.string());
+    Form().Files().OpenFile(file.string());
     Form().GetTextPage().BrowseGrid()->SetCurrentRow(5);
     std::optional<ScopedEnv> wrongPort;
     if (silent) {
@@ -645,7 +645,7 @@ TEST_F(DisplayCommandsTest, ReadAsksTheSaveQuestionFirstAndCancelReadsNothing) {
 }
 
 TEST_F(DisplayCommandsTest, ReadStoppedAtOnceSaysHowFarAndLeavesTheTextsAsTheyWere) {
-  Form().OpenFile(TextFile("mine.txt", {"MINE"}).string());
+  Form().Files().OpenFile(TextFile("mine.txt", {"MINE"}).string());
   auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
   QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg,
                    [this](int) { upDownloadDlg->findChild<QPushButton*>("Cancel")->click(); });
@@ -676,7 +676,7 @@ TEST_F(DisplayCommandsTest, ReadStoppedAtOnceSaysHowFarAndLeavesTheTextsAsTheyWe
 TEST_F(DisplayCommandsTest, ReadFailingPartWayLeavesTheTextsTheFileAndItsSavedState) {
   const auto mine = TextFile("mine.txt", {"MINE"});
   const std::string bytes = ReadFile(mine);
-  Form().OpenFile(mine.string());
+  Form().Files().OpenFile(mine.string());
   auto* gauge = upDownloadDlg->findChild<QProgressBar*>("GaugeInfoProgress");
   QObject::connect(gauge, &QProgressBar::valueChanged, upDownloadDlg, [this](int value) {
     if (value == 60) {
@@ -859,7 +859,7 @@ TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
   RestartWith(WithRecord(record));
   const auto file = TextFile("mine.txt", {"MINE", "", "THIRD"});
-  Form().OpenFile(file.string());
+  Form().Files().OpenFile(file.string());
 
   auto write = CloseWhen("Cancel", "sButtonOk");
   Trigger("FileSaveToTextdisplay");
@@ -926,7 +926,7 @@ TEST_F(DisplayCommandsOnPtyTest, TheWindowAndTheToolRecordAFailedWriteAlike) {
   const auto record = dir.Path() / "record.jsonl";
   RestartWith(WithRecord(record));
   const auto file = TextFile("mine.txt", {"MINE", "", "THIRD"});
-  Form().OpenFile(file.string());
+  Form().Files().OpenFile(file.string());
   simulator.SetModel(*sim::ModelNamed("VEK-72P"));
   // The user gives the reason in the transfer window, as the tool's user does by --reason.
   const std::string reason = "new recipe, order 4711";

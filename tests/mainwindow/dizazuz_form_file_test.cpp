@@ -85,7 +85,7 @@ TEST_F(FileCommandsTest, YesSavesFirstThenTheCommandGoesOn) {
 
 TEST_F(FileCommandsTest, OpenOfAMissingFileKeepsTextsNameAndCaption) {
   const auto file = TextFile("kept.txt", {"KEPT"});
-  form->OpenFile(file.string());
+  form->Files().OpenFile(file.string());
   const std::string caption = Caption();
   ui.fileNames = {(dir.Path() / "typed-but-missing.txt").string()};
   Trigger("FileOpen1");

@@ -21,8 +21,8 @@ protected:
   // Starts the window and opens a.txt, then b.txt: the list holds b, a.
   void StartWithTwoOpened() {
     Start();
-    form->OpenFile(a.string());
-    form->OpenFile(b.string());
+    form->Files().OpenFile(a.string());
+    form->Files().OpenFile(b.string());
   }
 
   std::filesystem::path a = TextFile("a.txt", {"A"});
@@ -122,7 +122,7 @@ TEST_F(FormReopenTest, TheListNamesTheSameFilesFromAnotherWorkingFolder) {
   {
     const WorkingFolder inX(x);
     Start({"sub/t.txt"});
-    form->OpenFile("link.txt");
+    form->Files().OpenFile("link.txt");
   }
   const std::string inXName = (x / "sub" / "t.txt").string();
   EXPECT_EQ(form->RecentFiles()[0], inXName);

@@ -84,7 +84,7 @@ TEST_F(SaveSafetyTest, WhatAnotherUserPlantsInASharedFolderIsRefusedOrPassedOver
   const fs::path planted = shared / ".f.txt~dizazuz-old-3999999-abcdef";
   ASSERT_TRUE(RunAsNobody({"/bin/cp", victim.string(), planted.string()}));
   const std::size_t asked = ui.questions.size();
-  form->OpenFile(file.string());
+  form->Files().OpenFile(file.string());
   EXPECT_EQ(ui.questions.size(), asked) << "no copy is offered";
   EXPECT_EQ(form->Texts().GetLine(0, 0), "MINE");
 }
@@ -110,7 +110,7 @@ TEST_F(SaveSafetyTest, OpenAfterAKilledSaveOffersTheOldBytesBack) {
   const fs::path copy = KilledSaveOf(file);
 
   ui.answers = {DialogButton::Yes};
-  form->OpenFile(file.string());
+  form->Files().OpenFile(file.string());
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_NE(ui.questions[0].text.find(file.string()), std::string::npos) << ui.questions[0].text;
   EXPECT_EQ(ReadFile(file), whole);
@@ -121,7 +121,7 @@ TEST_F(SaveSafetyTest, OpenAfterAKilledSaveOffersTheOldBytesBack) {
 
 TEST_F(SaveSafetyTest, SaveAfterAKilledSaveAsksAndEachAnswerIsKept) {
   const fs::path file = TextFile("B.txt", {"WHOLE"});
-  form->OpenFile(file.string());
+  form->Files().OpenFile(file.string());
   const fs::path copy = KilledSaveOf(file);
   Edit("NEWER");
 

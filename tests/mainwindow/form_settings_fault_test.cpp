@@ -47,7 +47,7 @@ TEST_F(ReadOnlySettingsTest, StoredChoicesCountWhenDefaultsCannotBeWrittenBack) 
   EXPECT_EQ(form->Texts().ProductIndex, 9);
   EXPECT_EQ(form->RecentFiles()[0], m_listed.string());
 
-  form->OpenFile(opened.string());
+  form->Files().OpenFile(opened.string());
   EXPECT_EQ(form->CurrentFileName(), opened.string());
   EXPECT_EQ(form->RecentFiles()[0], m_listed.string()) << "the list shows what is stored";
   EXPECT_TRUE(ui.infos.empty());

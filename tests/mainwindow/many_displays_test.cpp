@@ -114,6 +114,11 @@ protected:
           auto* field = dialog->findChild<QLineEdit*>("EditTransferReason");
           EXPECT_TRUE(field != nullptr && field->isVisible());
           QTest::mouseClick(field, Qt::LeftButton);
+          // Under load the dialog may not be the active window yet, and then nothing has
+          // the focus: click again on the next look rather than type into nowhere.
+          if (QApplication::focusWidget() == nullptr) {
+            return false;
+          }
           QTest::keyClicks(QApplication::focusWidget(), reason);
         }
         dialog->findChild<QPushButton*>("Start")->click();

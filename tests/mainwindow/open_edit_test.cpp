@@ -1,7 +1,7 @@
 // Typing still in the editing box belongs to the texts: every command that reads, sends,
 // keeps or replaces them sees it while the user is still in the box, and the questions about
 // unsaved texts count it. Driven by keys through the application on the shown window, with
-// the simulated display that COM1 names.
+// the simulated display that COM1 names, played in process on a memory line.
 
 #include "form_fixture.h"
 #include "support/pdf_text.h"
@@ -12,8 +12,7 @@
 #include "mainwindow/text_edit_box.h"
 #include "mainwindow/text_list_grid.h"
 #include "mainwindow/text_page.h"
-#include "sim/display_simulator.h"
-#include "support/paced_ticks.h"
+#include "support/simulated_wire.h"
 #include "texts/td_texts.h"
 
 #include <QAction>
@@ -75,16 +74,8 @@ protected:
 
   // Presses the read/write window's button once the job has ended.
   std::unique_ptr<ModalDriver> CloseWhenDone() {
-    const QString ok = QString::fromStdString(catalog.Lookup("sButtonOk"));
-    return std::make_unique<ModalDriver>([ok] {
-      QWidget* modal = QApplication::activeModalWidget();
-      auto* button = modal != nullptr ? modal->findChild<QPushButton*>("Cancel") : nullptr;
-      if (button == nullptr || !button->isEnabled() || button->text() != ok) {
-        return false;
-      }
-      button->click();
-      return true;
-    });
+    return std::make_unique<ModalDriver>(
+        ClickWhenItReads("Cancel", QString::fromStdString(catalog.Lookup("sButtonOk"))));
   }
 
   // Runs the several-displays window of `action` on every listed port, and closes it;
@@ -111,21 +102,23 @@ protected:
     return result;
   }
 
-  // A window on `opened`, shown and active, whose display commands run on the paced clocks.
+  // A window on `opened`, shown and active, whose display commands run in process on the
+  // display's memory line, on clocks that never wait.
   void StartOn(const fs::path& opened) {
     Start({opened.string()}, 1);
-    upDownload = new TUpDownloadDlg(ui, catalog, form.get(), ticks);
+    upDownload = new TUpDownloadDlg(ui, catalog, form.get(), ticks, simulator.Lines());
     form->Displays().SetDialogs(upDownload, nullptr, nullptr);
-    form->Displays().SetManyDisplaysTicks([this](std::size_t) -> TickSource& { return manyTicks; });
+    form->Displays().SetManyDisplaysTicks([this](std::size_t) -> TickSource& { return manyTicks; },
+                                          simulator.Lines());
     ShowActive();
   }
 
   std::string DisplayText1() { return simulator.Memory().texts[1][0].substr(0, 11); }
 
   fs::path file;
-  PacedTicks ticks;
-  PacedTicks manyTicks;
-  sim::DisplaySimulator simulator{Vek72()};
+  FakeTicks ticks;
+  FakeTicks manyTicks;
+  sim::MemoryDisplay simulator{Vek72()};
   ScopedEnv com1{"DIZAZUZ_COM1", simulator.DevicePath().c_str()};
   TUpDownloadDlg* upDownload = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -90,6 +91,18 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     QThread::msleep(2);
   }
   return true;
+}
+
+std::function<bool()> ClickWhenItReads(const char* button, const QString& caption) {
+  return [button, caption] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* pushButton = modal != nullptr ? modal->findChild<QPushButton*>(button) : nullptr;
+    if (pushButton == nullptr || !pushButton->isEnabled() || pushButton->text() != caption) {
+      return false;
+    }
+    pushButton->click();
+    return true;
+  };
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {

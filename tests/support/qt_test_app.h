@@ -39,6 +39,10 @@ private:
   State* m_state; // owned
 };
 
+// A step for ModalDriver: clicks the modal window's push button `button` once it is enabled
+// and reads `caption` (the read/write window's Cancel reads OK once its job has ended).
+std::function<bool()> ClickWhenItReads(const char* button, const QString& caption);
+
 // Processes events until `condition` holds or `limit` passes; true when it held.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(30));

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   shooter.Save(form, "main-window.png");
   TakeFindBar(form, shooter);
   TakeProperties(form, shooter);
-  form.OpenFile(argv[3]);
+  form.Files().OpenFile(argv[3]);
   Settle();
   TakeComparison(form, shooter);
   return shooter.Failed() ? 1 : 0;
