@@ -1,4 +1,5 @@
 #include "cli/display_session.h"
+#include "common/quoted_input.h"
 
 #include "cli/clock_text.h"
 #include "cli/port_result.h"
@@ -157,7 +158,7 @@ bool KeepBackup(const CliContext& context, const DisplayPort& port, const TextsC
     context.err << "dizazuz-cli: nothing was written: " << kept.failure << '\n';
     return false;
   }
-  context.out << "backup: " << kept.file.string() << '\n';
+  context.out << "backup: " << QuotedPath(kept.file) << '\n';
   return true;
 }
 
@@ -204,7 +205,7 @@ int RunWriteChanged(const CliContext& context, const DisplayEnvironment& environ
     NoteDifferences(context, file, held, result);
   }
   return TransferExit(context, result.outcome,
-                      "the display did not get everything from " + fileName.string());
+                      "the display did not get everything from " + QuotedPath(fileName));
 }
 
 void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdTexts& display,
@@ -244,7 +245,7 @@ int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
   const TransferOutcome outcome = session.Run(JobKind::Write, texts).outcome;
   NoteTransfer(context, texts, fileName, outcome);
   return TransferExit(context, outcome,
-                      "the display did not get everything from " + fileName.string());
+                      "the display did not get everything from " + QuotedPath(fileName));
 }
 
 // The file is written only from a complete read, so a failed or stopped one never
@@ -257,13 +258,13 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
   const TransferOutcome outcome = session.Run(JobKind::Read, texts).outcome;
   NoteTransfer(context, texts, fileName, outcome);
   if (outcome != TransferOutcome::Done) {
-    return TransferExit(context, outcome, fileName.string() + " was not written");
+    return TransferExit(context, outcome, QuotedPath(fileName) + " was not written");
   }
   texts.SetProduct(texts.ProductIndex);
   if (!SaveTextsFile(texts, fileName, context.ui, context.catalog)) {
     return kExitFailure;
   }
-  AddResultLine(context, context.catalog.LookupFormat("sTextsSavedAs", {fileName.string()}));
+  AddResultLine(context, context.catalog.LookupFormat("sTextsSavedAs", {QuotedPath(fileName)}));
   return kExitSuccess;
 }
 
@@ -273,7 +274,7 @@ int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
   TTdTexts file{context.ui, context.catalog};
   TakeDefaultModel(file);
   if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
-    context.err << "dizazuz-cli: the comparison could not be made: " << fileName.string()
+    context.err << "dizazuz-cli: the comparison could not be made: " << QuotedPath(fileName)
                 << " could not be read\n";
     return kExitFailure;
   }

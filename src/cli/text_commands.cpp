@@ -1,4 +1,5 @@
 #include "cli/text_commands.h"
+#include "common/quoted_input.h"
 
 #include "cli/first_error_line.h"
 #include "cli/result_report.h"
@@ -144,7 +145,7 @@ int RunConvert(const CliContext& context, const std::filesystem::path& input,
                const std::filesystem::path& output, CsvSeparator separator) {
   if (IsSameFile(output, input)) {
     context.err << "dizazuz-cli: "
-                << context.catalog.LookupFormat("sOutputIsInput", {output.string()}) << '\n';
+                << context.catalog.LookupFormat("sOutputIsInput", {QuotedPath(output)}) << '\n';
     return kExitFailure;
   }
   TTdTexts texts{context.ui, context.catalog};

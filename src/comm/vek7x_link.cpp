@@ -6,6 +6,7 @@
 #include "comm/port_holder.h"
 #include "comm/vek7x_frames.h"
 #include "common/format.h"
+#include "common/quoted_input.h"
 #include "common/timeout.h"
 
 #include <algorithm>
@@ -79,8 +80,8 @@ bool TVek7x::OpenLink() {
   }
   if (const std::optional<PortHolder> holder =
           inUse ? FindPortHolder(m_serialPort.DevicePath()) : std::nullopt) {
-    message += "\r\n" + FormatOrRaw(Text("sPortHeldBy"),
-                                    {holder->program, static_cast<long long>(holder->pid)});
+    message += "\r\n" + FormatOrRaw(Text("sPortHeldBy"), {QuotedInput(holder->program),
+                                                          static_cast<long long>(holder->pid)});
   }
   ReportError(message, 17);
   return false;

@@ -5,6 +5,7 @@
 // cell must not cost more than reading the cell did, nor fill a terminal with NUL bytes.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,14 @@ inline constexpr std::size_t kQuotedInputLimit = 80;
 // and the whole length, as in "abc… (4194304 bytes)". Only the part shown is looked at.
 [[nodiscard]] std::string QuotedInput(std::string_view input,
                                       std::size_t limit = kQuotedInputLimit);
+
+// A file name is longer than a cell before it is unreadable: the limit keeps every path a
+// user would type whole, so only a planted name (a newline, an escape, ten thousand
+// characters) changes how a message shows it.
+inline constexpr std::size_t kQuotedPathLimit = 400;
+
+[[nodiscard]] inline std::string QuotedPath(const std::filesystem::path& file) {
+  return QuotedInput(file.native(), kQuotedPathLimit);
+}
 
 } // namespace dz

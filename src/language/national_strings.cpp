@@ -1,4 +1,5 @@
 #include "language/national_strings.h"
+#include "common/strings.h"
 
 #include "platform/code_pages.h"
 #include "platform/executable_dir.h"
@@ -91,6 +92,11 @@ std::string NationalStringList::Lookup(std::string_view key) const {
 std::string NationalStringList::LookupFormat(std::string_view key,
                                              std::initializer_list<FormatArg> args) const {
   return FormatOrRaw(Lookup(key), args);
+}
+
+std::string NationalStringList::LookupMessage(std::string_view key,
+                                              std::initializer_list<FormatArg> args) const {
+  return FormatOrRaw(ExpandLineBreaks(Lookup(key)), args);
 }
 
 std::vector<std::string> NationalStringList::LookupEveryLanguage(std::string_view key) const {

@@ -34,6 +34,10 @@ public:
   // Lookup(key) formatted with `args`; the text itself when it does not fit them.
   std::string LookupFormat(std::string_view key, std::initializer_list<FormatArg> args) const;
 
+  // LookupFormat for a message box: the text's "\n" become line breaks before `args` go in,
+  // so an argument that shows an escaped control character keeps showing it escaped.
+  std::string LookupMessage(std::string_view key, std::initializer_list<FormatArg> args) const;
+
   // The texts of `key` in every section of the file read by the last Open, the current
   // language's first, each distinct text once; sections that lack the key add nothing.
   // For words that are data rather than sentences, such as the text file's header, which

@@ -2,6 +2,7 @@
 // the watcher says so and again before a save, and put to the user.
 
 #include "mainwindow/disk_changes.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "document/text_document.h"
@@ -70,7 +71,7 @@ void DiskChanges::MayHaveChanged() {
     // Said once: until the file is back, there is nothing more to tell.
     m_seen.reset();
     m_document.MarkUnsaved();
-    m_ui.ShowInfo(ExpandLineBreaks(m_catalog.LookupFormat("sFileGoneFromDisk", {name})));
+    m_ui.ShowInfo(m_catalog.LookupMessage("sFileGoneFromDisk", {QuotedPath(name)}));
     return;
   case DiskChange::Changed:
     break;
@@ -81,8 +82,8 @@ void DiskChanges::MayHaveChanged() {
   }
   // Typing still in the box counts: "load it again" would throw it away.
   const bool unsaved = m_window.TextsUnsaved();
-  const std::string question = ExpandLineBreaks(
-      m_catalog.LookupFormat(unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {name}));
+  const std::string question = m_catalog.LookupMessage(
+      unsaved ? "sFileChangedKeepMine" : "sFileChangedReload", {QuotedPath(name)});
   const DialogButton answer =
       unsaved ? questions::kDiskChangedWithEdits.Ask(m_ui, question, MessageIcon::Warning)
               : questions::kDiskChanged.Ask(m_ui, question, MessageIcon::Question);
@@ -105,7 +106,7 @@ bool DiskChanges::MayOverwrite() {
     return true;
   }
   return questions::kOverwriteChanged.Ask(
-             m_ui, ExpandLineBreaks(m_catalog.LookupFormat("sFileChangedOverwrite", {name})),
+             m_ui, m_catalog.LookupMessage("sFileChangedOverwrite", {QuotedPath(name)}),
              MessageIcon::Warning) == DialogButton::Yes;
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/display_commands.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "dialogs/clock_dialog.h"
@@ -143,7 +144,7 @@ bool DisplayCommands::GoesOnDespiteReaderChanges(bool write) {
   const std::string name = std::filesystem::path(document.FileName()).filename().string();
   const WindowQuestion& asked =
       write ? questions::kReaderChangedWrite : questions::kReaderChangedCompare;
-  const std::string question = ExpandLineBreaks(m_place.catalog.LookupFormat(asked.key, {name}));
+  const std::string question = m_place.catalog.LookupMessage(asked.key, {QuotedPath(name)});
   return asked.Ask(m_place.ui, question, MessageIcon::Warning) == DialogButton::Yes;
 }
 
@@ -283,7 +284,7 @@ bool DisplayCommands::KeepComparedBackup(const DisplayPort& port) {
     return false;
   }
   m_place.window.ShowStatus(
-      QString::fromStdString(m_place.catalog.LookupFormat("sBackupKept", {kept.file.string()})));
+      QString::fromStdString(m_place.catalog.LookupFormat("sBackupKept", {QuotedPath(kept.file)})));
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/file_commands.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "document/text_document.h"
@@ -49,7 +50,7 @@ bool FileCommands::QuerySaveChanges() {
     return true;
   }
   const std::string question =
-      ExpandLineBreaks(m_catalog.LookupFormat("sSaveOrCancel", {m_document.FileName()}));
+      m_catalog.LookupMessage("sSaveOrCancel", {QuotedPath(m_document.FileName())});
   switch (questions::kSaveChanges.Ask(m_ui, question, MessageIcon::Warning)) {
   case DialogButton::No:
     return true;

@@ -1,6 +1,7 @@
 // Files a killed save left behind, and the question before a file is replaced.
 
 #include "mainwindow/file_questions.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "language/national_strings.h"
@@ -39,7 +40,7 @@ void OfferLeftoverCopy(UiServices& ui, const NationalStringList& catalog,
     return;
   }
   const std::string question =
-      ExpandLineBreaks(catalog.LookupFormat("sLeftoverCopyFound", {fileName, MadeAt(*copy)}));
+      catalog.LookupMessage("sLeftoverCopyFound", {QuotedPath(fileName), MadeAt(*copy)});
   switch (questions::kLeftoverCopy.Ask(ui, question, MessageIcon::Warning)) {
   case DialogButton::Yes:
     if (const std::error_code error = RestoreLeftoverCopy(*copy, fileName)) {
@@ -63,9 +64,9 @@ bool MayReplaceExisting(UiServices& ui, const NationalStringList& catalog,
   if (!std::filesystem::exists(fileName, error)) {
     return true;
   }
-  return questions::kReplaceExisting.Ask(ui,
-                                         catalog.LookupFormat("sReplaceExistingFile", {fileName}),
-                                         MessageIcon::Warning) == DialogButton::Yes;
+  return questions::kReplaceExisting.Ask(
+             ui, catalog.LookupFormat("sReplaceExistingFile", {QuotedPath(fileName)}),
+             MessageIcon::Warning) == DialogButton::Yes;
 }
 
 } // namespace dz

@@ -1,4 +1,5 @@
 #include "mainwindow/recent_files_menu.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "language/national_strings.h"
@@ -26,7 +27,7 @@ void RecentFilesMenu::Reopen(std::string fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error)) {
     if (questions::kReopenGone.Ask(
-            m_ui, ExpandLineBreaks(m_catalog.LookupFormat("sReopenFileGone", {fileName})),
+            m_ui, m_catalog.LookupMessage("sReopenFileGone", {QuotedPath(fileName)}),
             MessageIcon::Warning) == DialogButton::Yes) {
       m_files = RemoveRecentFile(m_files, fileName, m_iniFileName);
       UpdateReopenMenu(m_items, m_files);

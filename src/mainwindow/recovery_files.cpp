@@ -60,7 +60,7 @@ void RecoveryFiles::OfferAbandoned() {
             .toString(QDateTime::fromSecsSinceEpoch(recovery.editedAt), QLocale::ShortFormat)
             .toStdString();
     const std::string question =
-        ExpandLineBreaks(m_catalog.LookupFormat("sRecoveryFound", {file, when}));
+        m_catalog.LookupMessage("sRecoveryFound", {QuotedPath(file), when});
     const DialogButton answer =
         questions::kRecoveryFound.Ask(m_ui, question, MessageIcon::Question);
     if (answer == DialogButton::No) {
@@ -88,8 +88,7 @@ void RecoveryFiles::SayIfChangedSince(const Recovery& recovery) {
       CompareWithDisk(recovery.seen, recovery.fileName) == DiskChange::None) {
     return;
   }
-  m_ui.ShowInfo(
-      ExpandLineBreaks(m_catalog.LookupFormat("sRecoveredFileChanged", {recovery.fileName})));
+  m_ui.ShowInfo(m_catalog.LookupMessage("sRecoveredFileChanged", {QuotedPath(recovery.fileName)}));
 }
 
 } // namespace dz

@@ -1,4 +1,5 @@
 #include "mainwindow/save_over_question.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "document/text_document.h"
@@ -13,7 +14,7 @@ std::string SaveOverFileQuestion(const TextDocument& document, const NationalStr
   std::string question;
   const auto add = [&](const char* key) {
     question += question.empty() ? "" : "\n\n";
-    question += ExpandLineBreaks(catalog.LookupFormat(key, {name}));
+    question += catalog.LookupMessage(key, {QuotedPath(name)});
   };
   if (document.HoldsTextsBeyondModel()) {
     add("sSaveDropsTexts");

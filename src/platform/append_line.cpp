@@ -1,4 +1,5 @@
 #include "platform/append_line.h"
+#include "common/quoted_input.h"
 
 #include "platform/unique_fd.h"
 
@@ -74,7 +75,7 @@ ssize_t ReadAt(int fd, char* dest, std::size_t count, off_t offset) {
 #endif
 
 std::string Failure(const std::filesystem::path& file, std::string_view what) {
-  return file.string() + ": " + std::string{what} + ": " + std::strerror(errno);
+  return QuotedPath(file) + ": " + std::string{what} + ": " + std::strerror(errno);
 }
 
 // Writes all of `bytes`; false with errno set when a write fails or writes nothing.
@@ -137,7 +138,7 @@ std::string AppendLineAfter(const std::filesystem::path& file, const LineAfter& 
   // setting, so that what is opened is the file itself and no link planted after.
   const FollowedPath followed = FollowLinks(file);
   if (followed.refused) {
-    return file.string() + ": " + RefusedLinkError(*followed.refused).message();
+    return QuotedPath(file) + ": " + RefusedLinkError(*followed.refused).message();
   }
   const UniqueFd fd{
       ::open(followed.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};

@@ -1,3 +1,4 @@
+#include "common/quoted_input.h"
 #include "platform/profile_file.h"
 
 #include "platform/file_open.h"
@@ -14,7 +15,7 @@ namespace dz {
 namespace {
 
 std::string SystemError(std::string_view what, const std::filesystem::path& file, int error) {
-  return std::string(what) + " " + file.string() + ": " + std::strerror(error);
+  return std::string(what) + " " + QuotedPath(file) + ": " + std::strerror(error);
 }
 
 // The whole file, or nothing; `error` says why not (ENOENT for a missing file).
@@ -63,7 +64,7 @@ std::optional<ProfileData> ReadProfileFile(const std::filesystem::path& file) {
 ProfileWriteResult WriteProfileString(const std::filesystem::path& file, std::string_view section,
                                       std::string_view key, std::string_view value) {
   if (!IsWritableSection(section) || !IsWritableKey(key) || !IsWritableValue(value)) {
-    return {false, "Cannot store this value in " + file.string() +
+    return {false, "Cannot store this value in " + QuotedPath(file) +
                        ": it contains a line break or a character the file cannot hold."};
   }
   // Replace what a symbolic link points to, not the link itself.
@@ -77,7 +78,7 @@ ProfileWriteResult WriteProfileString(const std::filesystem::path& file, std::st
   const std::error_code failure = ReplaceFileContents(
       destination, SetProfileString(content.value_or(""), section, key, value), 0644);
   if (failure) {
-    return {false, "Cannot write " + destination.string() + ": " + failure.message()};
+    return {false, "Cannot write " + QuotedPath(destination) + ": " + failure.message()};
   }
   return {true, {}};
 }

@@ -1,4 +1,5 @@
 #include "platform/settings_store.h"
+#include "common/quoted_input.h"
 
 #include "platform/replacing_file.h"
 #include "platform/settings_registry.h"
@@ -178,12 +179,12 @@ std::vector<std::string> ReadStoreLines(const std::filesystem::path& fileName) {
     return {};
   }
   if (error || status.type() != std::filesystem::file_type::regular) {
-    throw SettingsError("The settings file " + fileName.string() + " cannot be read.");
+    throw SettingsError("The settings file " + QuotedPath(fileName) + " cannot be read.");
   }
   std::ifstream in(fileName, std::ios::binary);
   const auto size = std::filesystem::file_size(fileName, error);
   if (!in || error || size > kMaxFileSize) {
-    throw SettingsError("The settings file " + fileName.string() + " cannot be read.");
+    throw SettingsError("The settings file " + QuotedPath(fileName) + " cannot be read.");
   }
   std::string content(static_cast<std::size_t>(size), '\0');
   in.read(content.data(), static_cast<std::streamsize>(content.size()));
@@ -199,7 +200,7 @@ void ReplaceFileAtomically(const std::filesystem::path& target, const std::strin
     std::filesystem::create_directories(folder, ignored);
   }
   if (const std::error_code failure = ReplaceFileContents(target, content, 0600)) {
-    throw SettingsError("Cannot write the settings file " + target.string() + ": " +
+    throw SettingsError("Cannot write the settings file " + QuotedPath(target) + ": " +
                         failure.message());
   }
 }

@@ -1,4 +1,5 @@
 #include "platform/state_folder.h"
+#include "common/quoted_input.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -65,10 +66,10 @@ std::optional<std::string> MadePrivateFolder(const fs::path& folder) {
     return std::system_category().message(errno);
   }
   if (!S_ISDIR(status.st_mode)) {
-    return folder.string() + " is no folder";
+    return QuotedPath(folder) + " is no folder";
   }
   if (status.st_uid != ::geteuid()) {
-    return folder.string() + " belongs to another user";
+    return QuotedPath(folder) + " belongs to another user";
   }
   if ((status.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
     return std::system_category().message(errno);

@@ -1,4 +1,5 @@
 #include "texts/csv_file.h"
+#include "common/quoted_input.h"
 
 #include "language/national_strings.h"
 #include "platform/replacing_file.h"
@@ -24,11 +25,11 @@ Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes,
                       const NationalStringList& catalog) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) {
-    return catalog.LookupFormat("sFileNotFound", {fileName.string()});
+    return catalog.LookupFormat("sFileNotFound", {QuotedPath(fileName)});
   }
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    return catalog.LookupFormat("sFileNotFound", {fileName.string()});
+    return catalog.LookupFormat("sFileNotFound", {QuotedPath(fileName)});
   }
   // One byte more than allowed tells a file that grew past the limit after the check.
   bytes.resize(kMaxCsvFileBytes + 1);
@@ -40,7 +41,7 @@ Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes,
   if (bytes.size() > kMaxCsvFileBytes) {
     return catalog.LookupFormat(
         "sCsvTooBig",
-        {fileName.string(), static_cast<long long>(kMaxCsvFileBytes) / kBytesPerMegabyte});
+        {QuotedPath(fileName), static_cast<long long>(kMaxCsvFileBytes) / kBytesPerMegabyte});
   }
   return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "texts/display_backup.h"
+#include "common/quoted_input.h"
 
 #include "platform/file_open.h"
 #include "platform/unique_fd.h"
@@ -45,7 +46,7 @@ std::string PrepareFolder(const std::filesystem::path& folder) {
     return {};
   }
   if (!std::filesystem::create_directories(folder, error) && error) {
-    return "the backup folder " + folder.string() + " could not be made: " + error.message();
+    return "the backup folder " + QuotedPath(folder) + " could not be made: " + error.message();
   }
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace, error);
@@ -93,12 +94,12 @@ BackupOutcome SaveDisplayBackup(const TextsContent& held, const std::filesystem:
       file = candidate;
     } else if (errno != EEXIST) {
       return {.file = {},
-              .failure = "the backup " + candidate.string() +
+              .failure = "the backup " + QuotedPath(candidate) +
                          " could not be made: " + std::strerror(errno)};
     }
   }
   if (file.empty()) {
-    return {.file = {}, .failure = "no free name for a backup in " + folder.string()};
+    return {.file = {}, .failure = "no free name for a backup in " + QuotedPath(folder)};
   }
   TTdTexts texts{ui, catalog};
   texts.SetContent(held);

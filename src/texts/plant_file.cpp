@@ -1,4 +1,5 @@
 #include "texts/plant_file.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "common/utf8_check.h"
@@ -142,7 +143,7 @@ PlantReading ReadPlantFile(const std::filesystem::path& file, const NationalStri
   std::ifstream in{file, std::ios::binary};
   if (!in) {
     return {.displays = {},
-            .failure = "the plant " + file.string() +
+            .failure = "the plant " + QuotedPath(file) +
                        " could not be opened: " + std::generic_category().message(errno)};
   }
   // Read to one byte past the bound, so a larger file is told and never held whole.
@@ -150,14 +151,14 @@ PlantReading ReadPlantFile(const std::filesystem::path& file, const NationalStri
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kMaxPlantBytes) {
-    return {.displays = {}, .failure = "the plant " + file.string() + " is too large for one"};
+    return {.displays = {}, .failure = "the plant " + QuotedPath(file) + " is too large for one"};
   }
   std::string_view view{bytes};
   if (view.starts_with(kByteOrderMark)) {
     view.remove_prefix(kByteOrderMark.size());
   }
   if (FirstInvalidUtf8(view)) {
-    return {.displays = {}, .failure = "the plant " + file.string() + " is not UTF-8 text"};
+    return {.displays = {}, .failure = "the plant " + QuotedPath(file) + " is not UTF-8 text"};
   }
   std::error_code error;
   PlantRows rows{std::filesystem::absolute(file, error).parent_path()};
@@ -178,7 +179,7 @@ PlantReading ReadPlantFile(const std::filesystem::path& file, const NationalStri
   }
   PlantReading reading{.displays = rows.Displays(), .failure = {}};
   if (reading.displays.empty()) {
-    reading.failure = "the plant " + file.string() + " lists no display";
+    reading.failure = "the plant " + QuotedPath(file) + " lists no display";
   }
   return reading;
 }

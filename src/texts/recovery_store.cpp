@@ -1,4 +1,5 @@
 #include "texts/recovery_store.h"
+#include "common/quoted_input.h"
 
 #include "platform/leftover_files.h"
 #include "platform/own_files.h"
@@ -181,7 +182,7 @@ std::vector<Recovery> RecoveryStore::Abandoned(std::vector<std::string>* skipped
   }
   const auto skip = [skipped](const fs::path& file, const std::string& why) {
     if (skipped != nullptr) {
-      skipped->push_back(file.string() + ": " + why);
+      skipped->push_back(QuotedPath(file) + ": " + why);
     }
   };
   for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {

@@ -1,4 +1,5 @@
 #include "texts/text_file.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "common/utf8_check.h"
@@ -525,9 +526,9 @@ Failure LookFailure(const FileLook& look, const std::filesystem::path& fileName,
                     const NationalStringList& catalog) {
   switch (look.kind) {
   case FileKind::Empty:
-    return catalog.LookupFormat("sEmptyTextFile", {fileName.string()});
+    return catalog.LookupFormat("sEmptyTextFile", {QuotedPath(fileName)});
   case FileKind::NotTexts:
-    return catalog.LookupFormat("sNotATextsFile", {fileName.string()});
+    return catalog.LookupFormat("sNotATextsFile", {QuotedPath(fileName)});
   case FileKind::Texts:
     break;
   }
@@ -554,7 +555,7 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
     auto reader = std::make_unique<TextLineReader>();
     const std::optional<FileLook> look = LookAtFile(fileName, catalog);
     if (!look || !reader->Open(fileName)) {
-      failure = catalog.LookupFormat("sFileNotFound", {fileName.string()});
+      failure = catalog.LookupFormat("sFileNotFound", {QuotedPath(fileName)});
     } else if ((failure = LookFailure(*look, fileName, catalog))) {
       // Refused before anything changed: the texts stay as they were.
     } else {

@@ -1,4 +1,5 @@
 #include "texts/write_failure.h"
+#include "common/quoted_input.h"
 
 #include "language/national_strings.h"
 #include "platform/replacing_file.h"
@@ -7,12 +8,12 @@ namespace dz {
 
 std::string WriteFailureText(const ReplacingFileWriter& writer, const NationalStringList& catalog,
                              std::string_view key, const std::filesystem::path& fileName) {
-  std::string text = catalog.LookupFormat(key, {fileName.string()});
+  std::string text = catalog.LookupFormat(key, {QuotedPath(fileName)});
   if (writer.OldFileIntact()) {
     text.append(" ").append(catalog.Lookup("sOldFileIntact"));
   } else if (!writer.OldBytesKeptIn().empty()) {
     text.append(" ").append(
-        catalog.LookupFormat("sOldBytesKeptIn", {writer.OldBytesKeptIn().string()}));
+        catalog.LookupFormat("sOldBytesKeptIn", {QuotedPath(writer.OldBytesKeptIn())}));
   }
   return text;
 }
@@ -20,11 +21,11 @@ std::string WriteFailureText(const ReplacingFileWriter& writer, const NationalSt
 std::string OpenFailureText(const ReplacingFileWriter& writer, const NationalStringList& catalog,
                             const std::filesystem::path& fileName) {
   if (const auto& refused = writer.Refused()) {
-    return catalog.LookupFormat("sLinkNotFollowed",
-                                {fileName.string(), refused->link.string(), refused->ownerName});
+    return catalog.LookupFormat(
+        "sLinkNotFollowed", {QuotedPath(fileName), QuotedPath(refused->link), refused->ownerName});
   }
   return writer.OutOfRoom() ? WriteFailureText(writer, catalog, "sNotAbleToSavePrint", fileName)
-                            : catalog.LookupFormat("sInvalidFileName", {fileName.string()});
+                            : catalog.LookupFormat("sInvalidFileName", {QuotedPath(fileName)});
 }
 
 } // namespace dz

@@ -214,5 +214,42 @@ TEST_F(CliFaults, LineThatDisappearsMidTransferEndsTheToolInOrder) {
   }
 }
 
+// ---- file names repeated in messages -----------------------------------------------
+
+TEST_F(CliFaults, FileNamesInMessagesAreEscapedAndCutShort) {
+  const std::string planted = "a\nb\x1B[31m.txt";
+  const std::string plantedShown = "a\\nb\\x1B[31m.txt";
+  const std::string huge(10'000, 'x');
+  const fs::path texts = SavedTexts(m_catalog, m_dir.Path() / "texts.txt");
+  const fs::path binary = m_dir.Path() / ("bytes\n" + planted);
+  std::ofstream(binary, std::ios::binary) << std::string("PK\x03\x04\0\0\x7F", 7);
+
+  struct Case {
+    std::vector<std::string> commandLine;
+    std::string shown; // what stands in the message for the name
+  };
+  const std::string sim = (test::BinDir() / "dizazuz-sim").string();
+  const std::vector<Case> cases{
+      {{"info", (m_dir.Path() / planted).string()}, plantedShown},
+      {{"convert", binary.string(), (m_dir.Path() / "out.txt").string()},
+       "bytes\\n" + plantedShown},
+      {{"convert", texts.string(), (m_dir.Path() / planted / "out.txt").string()}, plantedShown},
+      {{"info", (m_dir.Path() / huge).string()}, "\xE2\x80\xA6 ("},
+      {{sim, "--texts", (m_dir.Path() / planted).string()}, plantedShown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine.front() + " " + c.commandLine[1].substr(0, 40));
+    auto run =
+        c.commandLine.front() == sim ? std::make_unique<Child>(c.commandLine) : Cli(c.commandLine);
+    EXPECT_NE(run->Wait(), 0);
+    const std::string& err = run->Err();
+    EXPECT_NE(err.find(c.shown), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+    EXPECT_LT(err.size(), 1'000u) << "the 10,000-character name is not repeated whole";
+    // One message, one line: the planted newline does not start a line of its own.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
 } // namespace
 } // namespace dz::cli

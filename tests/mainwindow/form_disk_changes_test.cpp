@@ -155,5 +155,18 @@ TEST_F(DiskChangesTest, AFileDeletedOnDiskIsSaidAndTheTextsCountAsUnsaved) {
   EXPECT_NE(ReadFile(file).find("ORIGINAL"), std::string::npos);
 }
 
+TEST_F(DiskChangesTest, APlantedFileNameShowsEscapedInTheMessage) {
+  const fs::path planted = TextFile("a\nb\x1B[31m.txt", {"ORIGINAL"});
+  TDizAzuzForm second(catalog, ui, [] { return std::vector<ComPortEntry>{}; });
+  const std::vector<std::string> arguments{planted.string()};
+  ASSERT_TRUE(second.FormCreate(arguments));
+  fs::remove(planted);
+  ASSERT_TRUE(WaitUntil([&] { return !ui.infos.empty(); }, std::chrono::seconds(10)));
+  const std::string& said = ui.infos[0];
+  EXPECT_NE(said.find("a\\nb\\x1B[31m.txt"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x1B'), std::string::npos) << said;
+  EXPECT_EQ(said.find("a\nb"), std::string::npos) << "the name's newline is no line break";
+}
+
 } // namespace
 } // namespace dz::test

@@ -1,4 +1,5 @@
 #include "sim/device_link.h"
+#include "common/quoted_input.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -12,7 +13,7 @@ DeviceLink::DeviceLink(fs::path linkPath, fs::path device)
   std::error_code error;
   const fs::file_status status = fs::symlink_status(m_linkPath, error);
   if (fs::exists(status) && !fs::is_symlink(status)) {
-    throw std::runtime_error(m_linkPath.string() +
+    throw std::runtime_error(QuotedPath(m_linkPath) +
                              " exists and is not a symbolic link; it is left as it is");
   }
   // Made under a temporary name and renamed over the old link, so the name never points
@@ -27,8 +28,8 @@ DeviceLink::DeviceLink(fs::path linkPath, fs::path device)
   if (error) {
     const std::string reason = error.message();
     fs::remove(temporary, error);
-    throw std::runtime_error("cannot link " + m_linkPath.string() + " to " + m_device.string() +
-                             ": " + reason);
+    throw std::runtime_error("cannot link " + QuotedPath(m_linkPath) + " to " +
+                             QuotedPath(m_device) + ": " + reason);
   }
 }
 

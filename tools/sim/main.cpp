@@ -2,6 +2,7 @@
 // first output line, then serves until SIGINT, SIGTERM or SIGHUP (or the end of standard
 // input when asked), and saves its memory on the way out when asked.
 
+#include "common/quoted_input.h"
 #include "sim/device_link.h"
 #include "sim/display_simulator.h"
 #include "sim/memory_file.h"
@@ -69,7 +70,7 @@ std::optional<StoredDisplay> StartingMemory(const SimArguments& args) {
 DisplayModel ChooseModel(const SimArguments& args, const std::optional<StoredDisplay>& stored) {
   if (stored && args.model && args.model->productIndex != stored->memory.model.productIndex) {
     const std::filesystem::path& source = args.loadFile ? *args.loadFile : *args.textsFile;
-    throw ArgumentError("the memory in " + source.string() + " is for a " +
+    throw ArgumentError("the memory in " + dz::QuotedPath(source) + " is for a " +
                         stored->memory.model.designation + ", not a " + args.model->designation +
                         "; leave out --model to use it");
   }

@@ -1,4 +1,5 @@
 #include "sim/memory_file.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "platform/replacing_file.h"
@@ -26,7 +27,7 @@ public:
       : m_rest(text), m_lineNumber(lineNumber), m_path(path) {}
 
   [[noreturn]] void Fail(const std::string& message) const {
-    throw MemoryFileError(m_path.string() + ":" + std::to_string(m_lineNumber) + ": " + message);
+    throw MemoryFileError(QuotedPath(m_path) + ":" + std::to_string(m_lineNumber) + ": " + message);
   }
 
   // The next word, up to a space.
@@ -126,13 +127,13 @@ std::string Quote(std::string_view bytes) {
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    throw MemoryFileError("cannot open " + path.string() + ": " + std::strerror(errno));
+    throw MemoryFileError("cannot open " + QuotedPath(path) + ": " + std::strerror(errno));
   }
   std::string content(kMaxFileSize + 1, '\0');
   file.read(content.data(), static_cast<std::streamsize>(content.size()));
   content.resize(static_cast<std::size_t>(file.gcount()));
   if (content.size() > kMaxFileSize) {
-    throw MemoryFileError(path.string() + " is too large to be a display memory");
+    throw MemoryFileError(QuotedPath(path) + " is too large to be a display memory");
   }
   return content;
 }
@@ -218,7 +219,7 @@ StoredDisplay LoadMemoryFile(const std::filesystem::path& path) {
     display = StoredDisplay{DisplayMemory::Blank(*model), std::nullopt};
   }
   if (!display) {
-    throw MemoryFileError(path.string() + " names no display model");
+    throw MemoryFileError(QuotedPath(path) + " names no display model");
   }
   return *display;
 }
@@ -260,7 +261,7 @@ void SaveMemoryFile(const std::filesystem::path& path, const StoredDisplay& disp
   // A killed simulator must never leave a half-written memory file behind.
   if (const std::error_code error = ReplaceFileContents(path, Serialize(display), 0644)) {
     std::string message = "cannot save ";
-    message.append(path.string()).append(": ").append(error.message());
+    message.append(QuotedPath(path)).append(": ").append(error.message());
     throw MemoryFileError(message);
   }
 }

@@ -1,4 +1,5 @@
 #include "sim/texts_file_memory.h"
+#include "common/quoted_input.h"
 
 #include "common/strings.h"
 #include "language/national_strings.h"
@@ -33,16 +34,16 @@ DisplayMemory MemoryOfTextsFile(const std::filesystem::path& path) {
   TTdTexts texts{ui, catalog};
   texts.SetProduct(kDefaultProductIndex);
   if (!LoadTextsFile(texts, path, ui, catalog)) {
-    throw TextsFileError(path.string() + ": " + said);
+    throw TextsFileError(QuotedPath(path) + ": " + said);
   }
   // A display holding the texts as the reader changed them would hold no file's texts.
   if (!texts.ReaderChanges.Empty()) {
-    throw TextsFileError(path.string() +
+    throw TextsFileError(QuotedPath(path) +
                          ": the texts would not stay as the file has them: " + said);
   }
   const std::optional<DisplayModel> model = ModelOfProduct(texts.ProductIndex);
   if (!model) {
-    throw TextsFileError(path.string() + ": names no display model the simulator can play");
+    throw TextsFileError(QuotedPath(path) + ": names no display model the simulator can play");
   }
   DisplayMemory memory = DisplayMemory::Blank(*model);
   memory.setup = MergedSetup(memory.setup, texts.Setup);
