@@ -42,7 +42,7 @@ int Record(const CliContext& context, const DisplayEnvironment& /*environment*/,
   return kExitSuccess;
 }
 
-const std::array<CommandEntry, 11> kCommands{{
+const std::array<CommandEntry, 12> kCommands{{
     {.name = "info",
      .usage = "FILE",
      .summary = "print the product, setup and texts of a text file",
@@ -129,6 +129,14 @@ const std::array<CommandEntry, 11> kCommands{{
      .json = true,
      .record = true,
      .run = ClockCommand},
+    {.name = "doctor",
+     .usage = "[--port PORT]",
+     .summary = "check what keeps serial and network ports from reaching displays;\n"
+                "with --port, that port and the display on it",
+     .port = true,
+     .portOptional = true,
+     .json = true,
+     .run = DoctorCommand},
     {.name = "ports",
      .usage = "",
      .summary = "list the serial ports COMn and their devices, then the\n"
@@ -212,7 +220,16 @@ constexpr std::string_view kNotes =
     "keys above (differences only with written) and time (UTC, ISO 8601), seconds (the\n"
     "duration) and sha256 (of the file's bytes; null when a read saved none or the texts\n"
     "sent are not the file's); lines of runs at the\n"
-    "same time never mix.\n";
+    "same time never mix.\n"
+    "doctor checks the user's access to each serial device, ModemManager and its udev\n"
+    "rule, brltty's rules and who holds a port; with --port PORT also the line settings\n"
+    "and an identify request, and for a network port the name lookup, the connection\n"
+    "and whether the server speaks telnet (RFC 2217), raw TCP or TLS. Each check says\n"
+    "ok, warning or failed and what to do; the exit status is 1 when any failed.\n"
+    "Protocol trace (--trace FILE): one line per event on the line: milliseconds since the\n"
+    "port opened, the direction (-> to the display, <- from it, -- an event), the bytes in\n"
+    "hex and what they mean; with several ports each line starts with its port. The file\n"
+    "is replaced at every run and ends with a note when it reaches 16 MiB.\n";
 
 // Each option a command may take: which entries take it, and what it means.
 struct OptionHelp {
@@ -221,7 +238,7 @@ struct OptionHelp {
   bool (*takes)(const CommandEntry&);
 };
 
-const std::array<OptionHelp, 14> kCommandOptions{{
+const std::array<OptionHelp, 15> kCommandOptions{{
     {"--port PORT", "a display's port (see PORT); once for each display",
      [](const CommandEntry& e) { return e.port && e.manyPorts; }},
     {"--port PORT", "the display's port (see PORT)",
@@ -248,6 +265,8 @@ const std::array<OptionHelp, 14> kCommandOptions{{
      [](const CommandEntry& e) { return e.json; }},
     {"--record FILE", "append a JSON line per port to the record FILE",
      [](const CommandEntry& e) { return e.record; }},
+    {"--trace FILE", "write every byte on the line, with its meaning, to FILE",
+     [](const CommandEntry& e) { return e.port && !e.portOptional; }},
     {"--reason TEXT", "why the run is made, for the record's line",
      [](const CommandEntry& e) { return e.record; }},
 }};
@@ -366,7 +385,7 @@ std::optional<std::string> Incomplete(const CommandEntry& entry, const CommandAr
                 ? std::string{"a FILE"}
                 : std::to_string(entry.files) + " file names: " + std::string{entry.usage});
   }
-  if (entry.port && parsed.ports.empty() && !parsed.allPorts) {
+  if (entry.port && !entry.portOptional && parsed.ports.empty() && !parsed.allPorts) {
     return name + " needs --port PORT";
   }
   if (parsed.tls.certFile.empty() != parsed.tls.keyFile.empty()) {
@@ -463,6 +482,13 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
         return "--record needs a FILE";
       }
       parsed.record = std::move(*record);
+    } else if (std::optional<std::string> trace = entry.port && !entry.portOptional
+                                                      ? OptionValue("--trace", args, i)
+                                                      : std::nullopt) {
+      if (trace->empty()) {
+        return "--trace needs a FILE";
+      }
+      parsed.trace = std::move(*trace);
     } else if (arg == "--changed-only" && entry.changedOnly) {
       parsed.changedOnly = true;
     } else if (std::optional<std::string> backup =
@@ -489,7 +515,8 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       if (arg == "--reason" && entry.record) {
         return "--reason needs a TEXT";
       }
-      if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record)) {
+      if ((arg == "--port" && entry.port) || (arg == "--record" && entry.record) ||
+          (arg == "--trace" && entry.port && !entry.portOptional)) {
         return arg + (arg == "--port" ? " needs a PORT" : " needs a FILE");
       }
       return "unknown option " + QuotedInput(arg) + " for " + name + "; \"dizazuz-cli " + name +

@@ -28,6 +28,7 @@ struct CommandArguments {
   std::optional<CsvSeparator> separator; // --separator: between a spreadsheet file's cells
   bool json = false;                     // --json: results for machines on the output
   std::string record;                    // --record FILE: the transfer record to append to
+  std::string trace;                     // --trace FILE: the protocol trace to write
   std::string reason;                    // --reason TEXT: why, for the record
   bool help = false;                     // --help or -h: the command's help, nothing run
   bool allowUndisplayable = false;       // --allow-undisplayable: send what the display cannot show
@@ -41,12 +42,13 @@ using CommandHandler = int (*)(const CliContext&, const DisplayEnvironment&,
 
 struct CommandEntry {
   std::string_view name;
-  std::string_view usage;   // the arguments as the usage text shows them
-  std::string_view summary; // what it does; may run over several lines
-  std::size_t files = 0;    // FILE arguments it needs
-  bool port = false;        // needs --port
-  bool manyPorts = false;   // takes --port more than once and --all-ports
-  bool set = false;         // takes --set
+  std::string_view usage;    // the arguments as the usage text shows them
+  std::string_view summary;  // what it does; may run over several lines
+  std::size_t files = 0;     // FILE arguments it needs
+  bool port = false;         // needs --port
+  bool manyPorts = false;    // takes --port more than once and --all-ports
+  bool portOptional = false; // takes --port but runs without it too
+  bool set = false;          // takes --set
   bool dropExtraTexts = false;
   bool separator = false;          // takes --separator
   bool allowUndisplayable = false; // takes --allow-undisplayable

@@ -13,6 +13,7 @@
 #include "comm/network_port.h"
 #include "comm/network_port_list.h"
 #include "comm/port_names.h"
+#include "comm/trace_file.h"
 #include "common/quoted_input.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
@@ -181,6 +182,28 @@ PortJob UnlessRefused(bool refused, PortJob job) {
   };
 }
 
+// Runs `entry`, with the protocol trace that --trace asks for. A trace that cannot be
+// written is said once and the command runs on without it.
+int RunEntry(const CliContext& context, const DisplayEnvironment& environment,
+             const CommandEntry& entry, const CommandArguments& args) {
+  if (args.trace.empty()) {
+    return entry.run(context, environment, args);
+  }
+  TraceFile trace{args.trace};
+  bool said = false;
+  if (std::string problem = trace.Problem(); !problem.empty()) {
+    context.err << "dizazuz-cli: " << problem << '\n';
+    said = true;
+  }
+  DisplayEnvironment traced = environment;
+  traced.trace = &trace;
+  const int exitCode = entry.run(context, traced, args);
+  if (std::string problem = trace.Problem(); !problem.empty() && !said) {
+    context.err << "dizazuz-cli: " << problem << '\n';
+  }
+  return exitCode;
+}
+
 } // namespace
 
 std::optional<DisplayPort> ChoosePort(const CliContext& context, std::string_view port,
@@ -238,7 +261,7 @@ int RunCommand(const CliContext& context, const CommandEntry& entry, const Comma
       .lines = wiring.lines};
   CliContext named = context;
   named.command = entry.name;
-  return entry.run(named, environment, args);
+  return RunEntry(named, environment, entry, args);
 }
 
 int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& environment,
@@ -261,7 +284,7 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
   if (!parsed.reason.empty()) {
     withOptions.reason = parsed.reason;
   }
-  return entry->run(withOptions, environment, parsed);
+  return RunEntry(withOptions, environment, *entry, parsed);
 }
 
 int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,

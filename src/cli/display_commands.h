@@ -18,6 +18,10 @@
 #include <string>
 #include <string_view>
 
+namespace dz {
+class TraceFile;
+} // namespace dz
+
 namespace dz::cli {
 
 struct CommandArguments;
@@ -34,6 +38,8 @@ struct DisplayEnvironment {
   ProgressSink* progressSink = nullptr;   // where the bar goes when it is one of several
   // Opens each port's line; with several ports, from every port's thread at once.
   LineFactory lines = OpenSystemLine;
+  TraceFile* trace = nullptr;  // --trace: where the line's traffic is written
+  bool traceNamesPort = false; // the trace is shared: each line names its port
 };
 
 // What the tool's ports talk through: the clock of their deadlines and the lines they
@@ -72,6 +78,9 @@ int DetectCommand(const CliContext& context, const DisplayEnvironment& environme
                   const CommandArguments& args);
 int ClockCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args);
+// doctor [--port PORT]: the checks of what keeps ports from reaching displays.
+int DoctorCommand(const CliContext& context, const DisplayEnvironment& environment,
+                  const CommandArguments& args);
 int PortsCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args);
 

@@ -4,6 +4,7 @@
 #include "cli/clock_text.h"
 #include "cli/port_result.h"
 #include "cli/text_commands.h"
+#include "comm/trace_file.h"
 #include "language/national_strings.h"
 #include "texts/difference_text.h"
 #include "texts/display_backup.h"
@@ -118,7 +119,12 @@ DisplaySession::DisplaySession(const CliContext& context, const DisplayEnvironme
                      : ProgressBar(context.out, environment.progressBar)),
       m_events(context.catalog,
                ConsoleOutput{context.out, context.err, m_progress, environment.stopRequested}),
-      m_ui(context.ui) {}
+      m_ui(context.ui) {
+  if (environment.trace != nullptr) {
+    m_trace.emplace(*environment.trace, environment.ticks,
+                    environment.traceNamesPort ? m_port.name : std::string{});
+  }
+}
 
 JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                               const ClockTime& time,
@@ -129,6 +135,8 @@ JobResult DisplaySession::Run(JobKind kind, TTdTexts& texts, TTdTexts* display,
                        .ticks = m_environment.ticks,
                        .events = m_events,
                        .lines = m_environment.lines,
+                       .clockAfterModel = true,
+                       .trace = m_trace ? &*m_trace : nullptr,
                        .beforeWriting = std::move(beforeWriting)};
   JobResult result = RunDisplayJob(place, kind, texts, display, time);
   // The record names the model whenever the display named it, a failed run too, and the
@@ -347,7 +355,7 @@ int RunClock(const CliContext& context, const DisplayEnvironment& environment,
     AddResultLine(context, set ? context.catalog.LookupFormat("sClockSetTo", {shown})
                                : context.catalog.Lookup("sCurrentTdTime") + ' ' + shown);
   }
-  if (result.outcome != TransferOutcome::Done && result.clockFailed) {
+  if (result.outcome != TransferOutcome::Done && result.clockFailed && !result.noClock) {
     context.err << context.catalog.Lookup(set ? "sConnectionError" : "sNoConnection") << '\n';
   }
   return result.outcome == TransferOutcome::Done ? kExitSuccess : kExitFailure;

@@ -8,6 +8,7 @@
 #include "cli/display_commands.h"
 #include "cli/progress_bar.h"
 #include "comm/display_port.h"
+#include "comm/protocol_trace.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,7 @@ private:
   ProgressBar m_progress;
   ConsoleEvents m_events;
   NotingUi m_ui; // the job's questions and messages, noted for the record
+  std::optional<ProtocolTrace> m_trace;
 };
 
 // How a write goes: whole, or only what differs; and where what the display held is kept.

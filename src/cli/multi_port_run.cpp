@@ -169,8 +169,9 @@ int RunOnPorts(const CliContext& context, const DisplayEnvironment& environment,
         own.result = &run.result;
         own.command = context.command;
         own.notesSaidSoFar = [&run] { run.errBuffer.ForgetFirst(); };
-        const DisplayEnvironment ownEnvironment{environment.ticks, environment.stopRequested, false,
-                                                &run.progress, environment.lines};
+        const DisplayEnvironment ownEnvironment{
+            environment.ticks, environment.stopRequested, false, &run.progress,
+            environment.lines, environment.trace,         true};
         run.start = std::chrono::system_clock::now();
         const auto started = std::chrono::steady_clock::now();
         run.exitCode = job(own, ownEnvironment, *run.port);

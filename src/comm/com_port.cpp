@@ -180,4 +180,8 @@ void TComTimeouts::SetWriteTotalConstant(std::int32_t value) {
   m_port.Change(m_writeTotalConstant, value, &TComPort::ApplyTimeouts);
 }
 
+bool TComPort::LineGone() const {
+  return m_isOpen && m_line != nullptr && m_line->Gone();
+}
+
 } // namespace dz

@@ -157,6 +157,9 @@ public:
   // Nothing when closed. Drops pending transfers and releases the line.
   void Close();
   [[nodiscard]] bool IsOpen() const { return m_isOpen; }
+  // Whether the open port's line has gone: an adapter unplugged, a connection closed by
+  // the server.
+  [[nodiscard]] bool LineGone() const;
 
   // Bytes written within the write timeout, or -1 when left pending. A waited write
   // returns once the bytes have left the system's output queue, or when the timeout has

@@ -3,7 +3,11 @@
 #include "platform/file_sha256.h"
 #include "texts/product_catalog.h"
 
+#include "comm/protocol_trace.h"
+#include "comm/traced_line.h"
 #include "comm/vek7x.h"
+#include "common/format.h"
+#include "language/national_strings.h"
 #include "texts/td_texts.h"
 
 #include <algorithm>
@@ -11,6 +15,31 @@
 namespace dz {
 
 namespace {
+
+// The code of the report that the display's model has no clock.
+constexpr int kNoClockCode = 19;
+
+// The job's events, and the line's events for the job's trace.
+class TracingEvents final : public ProtocolEvents {
+public:
+  TracingEvents(ProtocolEvents& events, ProtocolTrace* trace) : m_events(events), m_trace(trace) {}
+
+  void Info(std::string_view line) override { m_events.Info(line); }
+  void Error(std::string_view text, int code) override { m_events.Error(text, code); }
+  void Progress(int index, int count) override { m_events.Progress(index, count); }
+  bool StopRequested() override { return m_events.StopRequested(); }
+  void ModelFound(std::uint8_t productIndex) override { m_events.ModelFound(productIndex); }
+  void LineEvent(std::string_view what) override {
+    if (m_trace != nullptr) {
+      m_trace->Event(what);
+    }
+    m_events.LineEvent(what);
+  }
+
+private:
+  ProtocolEvents& m_events;
+  ProtocolTrace* m_trace;
+};
 
 // A job without texts to go through ends as stopped only when the stop cut its wait short.
 TransferOutcome Unfinished(const TVek7x& protocol) {
@@ -51,10 +80,32 @@ TransferOutcome WriteWhatDiffers(const JobPlace& place, TVek7x& protocol, JobKin
   return outcome;
 }
 
+// Identifies the display; false, with the reason told, when it did not answer or names a
+// model without a clock.
+bool ClockModelKnown(TVek7x& protocol, const JobPlace& place, JobResult& result) {
+  if (!protocol.IdentifyDisplay()) {
+    return false;
+  }
+  const TProductRecord& model = ProductRecord(protocol.Texts().ProductIndex);
+  if (!model.HasClock) {
+    result.noClock = true;
+    place.events.Error(
+        place.port.name + ": " +
+            FormatOrRaw(place.catalog.Lookup("sModelHasNoClock"), {std::string{model.Name}}),
+        kNoClockCode);
+    return false;
+  }
+  return true;
+}
+
 TransferOutcome Run(const JobPlace& place, TVek7x& protocol, JobKind kind, const TTdTexts& texts,
                     const ClockTime& setTo, JobResult& result) {
   return protocol.RunOnLink(
       [&] {
+        const bool clock = kind == JobKind::ReadClock || kind == JobKind::SetClock;
+        if (clock && place.clockAfterModel && !ClockModelKnown(protocol, place, result)) {
+          return Unfinished(protocol);
+        }
         switch (kind) {
         case JobKind::Detect:
           return protocol.IdentifyDisplay() ? TransferOutcome::Done : Unfinished(protocol);
@@ -120,9 +171,13 @@ JobResult RunDisplayJob(const JobPlace& place, JobKind kind, TTdTexts& texts, TT
   if (verify || kind == JobKind::WriteChanged) {
     display->SetProduct(texts.ProductIndex);
   }
+  TracingEvents events{place.events, place.trace};
+  const LineFactory lines = place.trace != nullptr
+                                ? TracedLines(place.lines, *place.trace, place.port.name)
+                                : place.lines;
   TVek7x protocol{
-      place.port,   onDisplay ? *display : texts, place.ui, place.catalog, place.ticks, place.lines,
-      &place.events};
+      place.port, onDisplay ? *display : texts, place.ui, place.catalog, place.ticks, lines,
+      &events};
   result.outcome = Run(place, protocol, kind, texts, time, result);
   result.linkOpened = protocol.LinkOpened();
   result.identity = protocol.Identity();

@@ -24,6 +24,7 @@
 namespace dz {
 
 class NationalStringList;
+class ProtocolTrace;
 class TTdTexts;
 class UiServices;
 
@@ -54,6 +55,11 @@ struct JobPlace {
   TickSource& ticks;
   JobEvents& events;
   LineFactory lines = OpenSystemLine;
+  // The clock is asked only once the display has named its model, so that a model
+  // without a clock is told so rather than taken for a display that does not answer.
+  bool clockAfterModel = false;
+  // Where the job's bytes and line events are traced; none when null.
+  ProtocolTrace* trace = nullptr;
   // WriteChanged and WriteDifferences: told what the display holds once that is known
   // and before anything is written (a backup is kept there); false writes nothing.
   std::function<bool(const TextsContent&)> beforeWriting{};
@@ -66,6 +72,8 @@ struct JobResult {
   // The clock: whether an exchange failed (a port that did not open counts), and the
   // time read.
   bool clockFailed = true;
+  // The display named a model without a clock (clockAfterModel), which has been said.
+  bool noClock = false;
   ClockTime time{};
   // Verify: where the display differs from the texts, once it was read completely.
   // WriteChanged and WriteDifferences: the differences found before writing.

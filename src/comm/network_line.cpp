@@ -1,5 +1,7 @@
 #include "comm/network_line.h"
 
+#include "comm/tls_probe.h"
+
 #include "comm/com_port.h"
 #include "comm/com_port_error.h"
 #include "comm/line_timing.h"
@@ -303,9 +305,20 @@ std::string NetworkLine::EndedWhy() const {
   if (m_tls) {
     return m_tls->EndedAfterHandshake();
   }
-  if (m_firstBytes.size() >= 3 && (m_firstBytes[0] == 0x15 || m_firstBytes[0] == 0x16) &&
-      m_firstBytes[1] == 0x03 && m_firstBytes[2] >= 0x00 && m_firstBytes[2] <= 0x04) {
+  if (BeginsTlsRecord(m_firstBytes)) {
     return std::string(kTlsAnswerOnPlainPort);
+  }
+  // A server that dropped the client without a word is asked, on a connection of its own,
+  // whether it speaks TLS; one that sent data may be a plain server of a display, which
+  // must not get the greeting. The probe runs on the system's clock: the line's clock may
+  // be one that asks this line how it fares.
+  if (m_firstBytes.empty()) {
+    if (!m_answersTls) {
+      m_answersTls = AnswersTls(m_port, SystemTicks());
+    }
+    if (*m_answersTls) {
+      return std::string(kTlsAnswerOnPlainPort);
+    }
   }
   return {};
 }
@@ -502,6 +515,14 @@ void NetworkLine::WaitReadable(std::optional<std::uint32_t> ms) {
 
 void NetworkLine::WaitWritable(std::optional<std::uint32_t> ms) {
   WaitForSocket(m_socket.Get(), SocketEvent::Writable, ms);
+}
+
+void NetworkLine::TraceNegotiation(const std::function<void(std::string_view)>& note) {
+  if (m_rfc2217) {
+    note("telnet -> offered at the connect: WILL COM-PORT-OPTION, WILL and DO BINARY, WILL and "
+         "DO SUPPRESS-GO-AHEAD");
+    m_rfc2217->TraceTo(note);
+  }
 }
 
 std::string NetworkLine::Detail(int code) const {

@@ -19,6 +19,7 @@
 #include "platform/socket_api.h"
 #include "platform/tick_source.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,10 @@ public:
   void WaitWritable(std::optional<std::uint32_t> ms) override;
   [[nodiscard]] std::string Detail(int code) const override;
 
+  // Where the telnet negotiation is told for a protocol trace, from now on; the offers made
+  // at the connect are told at once.
+  void TraceNegotiation(const std::function<void(std::string_view)>& note);
+
   // Bytes held here for the port and for the server.
   [[nodiscard]] std::size_t BufferedBytes() const {
     return m_received.size() + m_toServer.size() + m_clearToServer.size() +
@@ -105,8 +110,9 @@ private:
   std::string m_received; // data not yet handed out
   std::string m_toServer; // bytes not yet taken by the socket
   std::unique_ptr<TlsChannel> m_tls;
-  std::string m_clearToServer; // over TLS: bytes for the server not yet encrypted
-  std::string m_firstBytes;    // the first bytes of a plain connection, to tell TLS by
+  std::string m_clearToServer;              // over TLS: bytes for the server not yet encrypted
+  std::string m_firstBytes;                 // the first bytes of a plain connection, to tell TLS by
+  mutable std::optional<bool> m_answersTls; // a silent server's answer to a TLS greeting
   std::unique_ptr<Rfc2217Codec> m_rfc2217;
   bool m_closed = false;         // the server closed the connection
   int m_error = 0;               // the connection failed with this errno

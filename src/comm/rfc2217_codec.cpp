@@ -136,7 +136,66 @@ void Rfc2217Codec::Receive(const char* bytes, std::size_t size) {
 }
 
 void Rfc2217Codec::SendData(const char* bytes, std::size_t size) {
+  m_sendingData = true;
   telnet_send(m_telnet.get(), bytes, size);
+  m_sendingData = false;
+}
+
+namespace {
+
+std::string OptionName(unsigned char option) {
+  switch (option) {
+  case TELNET_TELOPT_BINARY:
+    return "BINARY";
+  case TELNET_TELOPT_SGA:
+    return "SUPPRESS-GO-AHEAD";
+  case TELNET_TELOPT_ECHO:
+    return "ECHO";
+  case 44:
+    return "COM-PORT-OPTION";
+  default:
+    return "option " + std::to_string(option);
+  }
+}
+
+std::string HexBytes(std::string_view bytes) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string text;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    text += (text.empty() ? "" : " ") + std::string{kDigits[value >> 4U], kDigits[value & 0xFU]};
+  }
+  return text;
+}
+
+} // namespace
+
+void Rfc2217Codec::Trace(const telnet_event_t& event) const {
+  if (!m_note) {
+    return;
+  }
+  switch (event.type) {
+  case TELNET_EV_SEND:
+    if (!m_sendingData) {
+      m_note("telnet -> " + HexBytes({event.data.buffer, event.data.size}));
+    }
+    break;
+  case TELNET_EV_WILL:
+  case TELNET_EV_WONT:
+  case TELNET_EV_DO:
+  case TELNET_EV_DONT: {
+    constexpr std::array<std::string_view, 4> kWords{"WILL", "WONT", "DO", "DONT"};
+    const auto word = static_cast<std::size_t>(event.type - TELNET_EV_WILL);
+    m_note("telnet <- " + std::string{kWords.at(word)} + " " + OptionName(event.neg.telopt));
+    break;
+  }
+  case TELNET_EV_SUBNEGOTIATION:
+    m_note("telnet <- " + OptionName(event.sub.telopt) +
+           " answer: " + HexBytes({event.sub.buffer, event.sub.size}));
+    break;
+  default:
+    break;
+  }
 }
 
 void Rfc2217Codec::RequestSettings(const TComPort& port) {
@@ -231,6 +290,7 @@ void Rfc2217Codec::Handle(const telnet_event_t& event) {
   if (!m_fault.empty()) {
     return; // the rest of a chunk that ended the conversation
   }
+  Trace(event);
   switch (event.type) {
   case TELNET_EV_DATA:
     m_received.append(event.data.buffer, event.data.size);

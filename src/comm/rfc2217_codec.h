@@ -12,8 +12,10 @@
 // string, so that what this side holds stays bounded whatever the server sends.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct telnet_t;
 union telnet_event_t;
@@ -46,6 +48,10 @@ public:
   [[nodiscard]] std::string SettingsDifference() const;
   // The rate and framing of the last RequestSettings, worded as SettingsDifference does.
   [[nodiscard]] std::string SettingsAsked() const;
+  // Where every telnet command sent or received is told, in words, for a protocol trace;
+  // data bytes are not told here.
+  void TraceTo(std::function<void(std::string_view)> note) { m_note = std::move(note); }
+
   // Why the conversation cannot go on; empty while it can.
   [[nodiscard]] const std::string& Fault() const { return m_fault; }
 
@@ -56,6 +62,7 @@ private:
 
   void CountAnswer(const telnet_event_t& event);
   void NoteAnswer(std::size_t command, std::string_view value);
+  void Trace(const telnet_event_t& event) const;
 
   static constexpr std::size_t kCommands = 13;
   // Rate, data size, parity and stop size: the requests whose answers must match.
@@ -68,6 +75,8 @@ private:
   std::array<std::string, kFramingCommands> m_answered{}; // the server's values
   std::array<unsigned char, 256> m_answersSent{};         // negotiation answers, by option
   bool m_receiving = false;                               // inside Receive
+  bool m_sendingData = false;                             // inside SendData
+  std::function<void(std::string_view)> m_note;
   bool m_comPortAnswered = false;
   std::string m_fault;
 };

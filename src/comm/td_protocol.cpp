@@ -8,6 +8,8 @@
 #include "texts/td_texts.h"
 #include "texts/texts_not_carried.h"
 
+#include <utility>
+
 #include <exception>
 
 namespace dz {
@@ -172,7 +174,7 @@ TransferOutcome TTdProtocol::DownloadTexts() {
   if (!failed) {
     DoInfo(Text("sWritingTexts") + "\r\n");
   }
-  int textsWritten = 0;
+  int& textsWritten = m_textsMoved.emplace(0);
   while (m_currentText <= MaxTextNumber() && !failed) {
     if (DoCancelQuery()) {
       stopped = true;
@@ -189,6 +191,7 @@ TransferOutcome TTdProtocol::DownloadTexts() {
   WriteTextParameters(failed);
   const TransferOutcome outcome = Outcome(failedBeforeParameters || failed, stopped);
   EndLog(outcome, textsWritten, "sDownloadingDone");
+  m_textsMoved.reset();
   return outcome;
 }
 
@@ -211,7 +214,7 @@ TransferOutcome TTdProtocol::UploadTexts() {
   // leaves the collection as the user had it.
   StartFreshCollection();
   m_currentText = 0;
-  int textsRead = 0;
+  int& textsRead = m_textsMoved.emplace(0);
   bool failed = false;
   bool stopRequested = false;
   DoInfo(Text("sInfoUploadParam"));
@@ -242,6 +245,7 @@ TransferOutcome TTdProtocol::UploadTexts() {
   }
   // The user must know how much of the display the collection now holds.
   EndLog(outcome, textsRead, "sUploadingDone");
+  m_textsMoved.reset();
   return outcome;
 }
 
@@ -253,13 +257,20 @@ void TTdProtocol::StartFreshCollection() {
 
 TransferOutcome TTdProtocol::RunOnLink(const std::function<TransferOutcome()>& job,
                                        bool closeUnopened) {
-  const auto guarded = [this](const auto& step, auto fallback) {
+  // A failure that ends a procedure inside its text loop still tells how far it came.
+  const auto escaped = [this](std::string_view what) {
+    ReportError(EscapedFailure(what), kErrorEscaped);
+    if (const std::optional<int> moved = std::exchange(m_textsMoved, std::nullopt)) {
+      EndLog(TransferOutcome::Failed, *moved, {});
+    }
+  };
+  const auto guarded = [&escaped](const auto& step, auto fallback) {
     try {
       return step();
     } catch (const std::exception& error) {
-      ReportError(EscapedFailure(error.what()), kErrorEscaped);
+      escaped(error.what());
     } catch (...) {
-      ReportError(EscapedFailure("Unexpected error"), kErrorEscaped);
+      escaped("Unexpected error");
     }
     return fallback;
   };

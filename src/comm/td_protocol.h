@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ public:
   virtual bool StopRequested() = 0;
   // The model the display named, as soon as it is known.
   virtual void ModelFound(std::uint8_t /*productIndex*/) {}
+  // An event of the line worth a protocol trace's line (a timeout, a retry).
+  virtual void LineEvent(std::string_view /*what*/) {}
 };
 
 class TTdProtocol {
@@ -143,6 +146,12 @@ protected:
   // Without a sink of events the text is shown in a message box; the code is dropped.
   virtual void DoError(std::string_view text, int code);
 
+  // Tells the sink of events of an event of the line; nothing without one.
+  void DoLineEvent(std::string_view what) {
+    if (m_events != nullptr) {
+      m_events->LineEvent(what);
+    }
+  }
   // DoError for a real failure: the running procedure will not end as Done.
   void ReportError(std::string_view text, int code);
   // How a failure that escaped the link's operations (`what` in the line's own words) is
@@ -181,6 +190,8 @@ private:
   const NationalStringList& m_catalog;
   ProtocolEvents* m_events;
   int m_currentText = 0;
+  // Texts moved by the running whole-collection procedure's text loop; none outside one.
+  std::optional<int> m_textsMoved;
   bool m_shortfall = false;
   bool m_stoppedWaiting = false;
   bool m_linkOpened = false;

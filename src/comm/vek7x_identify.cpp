@@ -64,13 +64,18 @@ TVek7x::IdentifyStep TVek7x::RequestIdentity(std::uint8_t& productIndex, int& mi
     SendByte(missing == 1 ? vek::kEtx : missing == 2 ? vek::kNak : vek::kAck);
     m_ticks.Sleep(kRetryPauseMs);
     if (missing >= kIdentifyAttempts) {
+      DoLineEvent("no answer to " + std::to_string(kIdentifyAttempts) +
+                  " identify requests: given up");
       return IdentifyStep::GiveUp;
     }
+    DoLineEvent("retry: identify request " + std::to_string(missing + 1) + " of " +
+                std::to_string(kIdentifyAttempts));
     DoInfo(Text("sNewDspTypeAttempt"));
     return IdentifyStep::Retry;
   }
   if (!vek::IsValidFrame(frame, vek::Command::ReadProductType, kIdentityLengthByte)) {
     SendByte(vek::kNak);
+    DoLineEvent("malformed identify reply: refused, the request is made again");
     return ++malformed >= kMaxMalformedIdentifyReplies ? IdentifyStep::GiveUp : IdentifyStep::Retry;
   }
   const std::string_view record = vek::FrameData(frame);

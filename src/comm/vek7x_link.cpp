@@ -88,6 +88,9 @@ bool TVek7x::OpenLink() {
 }
 
 std::string TVek7x::EscapedFailure(std::string_view what) const {
+  if (m_serialPort.LineGone()) {
+    return OnPort("sLineGone") + "\r\n(" + std::string{what} + ")";
+  }
   return m_port.name + ": " + std::string{what};
 }
 
@@ -143,6 +146,11 @@ void TVek7x::WaitForBytes(int count) {
     m_timedOut = deadline.Expired();
     const int waiting = m_serialPort.BytesAvailable();
     if (m_timedOut || waiting == count) {
+      if (m_timedOut) {
+        DoLineEvent("timeout: " + std::to_string(waiting) + " of " + std::to_string(count) +
+                    " bytes came before the deadline of " + std::to_string(kReplyDeadlineMs) +
+                    " ms");
+      }
       break;
     }
     if (waiting == 0) {

@@ -4,6 +4,8 @@
 #include "texts/display_backup.h"
 
 #include "comm/noting_ui.h"
+#include "comm/protocol_trace.h"
+#include "comm/trace_file.h"
 #include "dialogs/worker_end.h"
 #include "platform/tick_source.h"
 #include "texts/td_texts.h"
@@ -85,6 +87,27 @@ private:
   std::optional<std::uint8_t> m_model;
 };
 
+// The job's trace: to the window as it comes, and to the file the preferences name.
+class JobTraceSink final : public TraceSink {
+public:
+  JobTraceSink(DisplayJobThread& runner, const std::string& file) : m_runner(runner) {
+    if (!file.empty()) {
+      m_file.emplace(file);
+    }
+  }
+  void Write(std::string_view line) override {
+    if (m_file) {
+      m_file->Write(line);
+    }
+    emit m_runner.TraceLine(FromUtf8(line));
+  }
+  [[nodiscard]] std::string Problem() const { return m_file ? m_file->Problem() : std::string{}; }
+
+private:
+  DisplayJobThread& m_runner;
+  std::optional<TraceFile> m_file;
+};
+
 DisplayJobThread::DisplayJobThread(QObject& window, UiServices& ui, TickSource& ticks)
     : m_jobUi(ui, m_windowSide), m_systemTicks(ticks) {
   m_windowSide.moveToThread(window.thread());
@@ -132,7 +155,10 @@ void DisplayJobThread::Work(const JobOrder& order) {
   end.kind = order.kind;
   end.started = std::chrono::system_clock::now();
   const auto began = std::chrono::steady_clock::now();
+  JobTraceSink traceSink{*this, order.traceFile};
+  ProtocolTrace trace{traceSink, *m_ticks};
   JobPlace place{order.port, ui, catalog, *m_ticks, events, order.lines};
+  place.trace = &trace;
   if (!order.backupFolder.empty()) {
     place.beforeWriting = [&](const TextsContent& held) {
       const BackupOutcome kept = SaveDisplayBackup(held, order.backupFolder, order.port.name,
@@ -145,7 +171,16 @@ void DisplayJobThread::Work(const JobOrder& order) {
       return true;
     };
   }
+  const auto sayTraceProblem = [&](bool& said) {
+    if (const std::string problem = traceSink.Problem(); !problem.empty() && !said) {
+      said = true;
+      HandOff([&] { emit Info(FromUtf8(problem)); });
+    }
+  };
+  bool traceProblemSaid = false;
+  sayTraceProblem(traceProblemSaid);
   end.result = RunDisplayJob(place, order.kind, texts, verify ? &display : nullptr, order.time);
+  sayTraceProblem(traceProblemSaid);
   end.took = std::chrono::steady_clock::now() - began;
   end.reportedModel = events.Model();
   end.firstError = ui.FirstFailure();

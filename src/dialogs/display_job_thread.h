@@ -46,6 +46,8 @@ struct JobOrder {
   const NationalStringList* catalog = nullptr;
   ClockTime time{}; // SetClock
   LineFactory lines = OpenSystemLine;
+  // Where the protocol trace is kept as well as shown (TraceLine); empty for nowhere.
+  std::string traceFile{};
   // WriteDifferences: the display as the comparison read it.
   std::optional<TextsContent> compared{};
   // WriteDifferences: where what the display held is kept first; empty for nowhere.
@@ -106,6 +108,9 @@ signals:
   void Progress(int index, int count);
   void ModelFound(int productIndex);
   void Ended(const dz::JobEnd& end);
+  // A line of the job's protocol trace, sent as it comes without waiting for the window:
+  // a trace never holds the line up.
+  void TraceLine(const QString& line);
 
 private:
   friend class JobThreadEvents;

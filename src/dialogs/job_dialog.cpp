@@ -44,6 +44,9 @@ std::optional<JobEnd> JobDialog::RunJob(JobOrder order) {
   ReleaseJob();
   m_end.reset();
   order.lines = m_lines;
+  if (order.traceFile.empty()) {
+    order.traceFile = m_traceFile;
+  }
   m_jobs.Run(std::move(order));
   exec();
   // Normally the job has ended: each window's way out of exec waits for that. A window

@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <string>
 
 namespace dz {
 
@@ -25,6 +26,8 @@ public:
   ~JobDialog() override;
 
   void AddMessage(const QString& text);
+  // Where every later job of the window keeps its protocol trace; empty for nowhere.
+  void SetTraceFile(std::string file) { m_traceFile = std::move(file); }
   // The job's progress; the default drops it.
   virtual void ShowProgress(int index, int count);
   // A failure the job reports; the default logs it.
@@ -50,6 +53,7 @@ protected:
   [[nodiscard]] bool JobRunning() const { return m_jobs.Pending() > 0; }
   void RequestStop() { m_jobs.RequestStop(); }
   UiServices& Ui() { return m_ui; }
+  DisplayJobThread& Jobs() { return m_jobs; }
   LogMemo& Memo() { return *m_memo; }
   // The log is named for assistive tools after the window's caption, which says what runs.
   void changeEvent(QEvent* event) override;
@@ -60,6 +64,7 @@ private:
   DisplayJobThread m_jobs;
   LogMemo* m_memo;
   std::optional<JobEnd> m_end;
+  std::string m_traceFile;
   bool m_closing = false; // the window is being destroyed: the end is no longer reported
 };
 

@@ -170,6 +170,7 @@ void ManyDisplaysDlg::StartClick() {
   }
   m_workers.clear();
   m_workerOfRow.assign(static_cast<std::size_t>(m_table->rowCount()), nullptr);
+  m_openedRow = -1;
   std::vector<std::pair<ManyDisplaysPort*, DisplayPort>> starts;
   // A port checked under a second name is refused at once: two workers on one device
   // would garble each other's talk.
@@ -253,9 +254,22 @@ void ManyDisplaysDlg::OpenRow(int row) {
   }
   const std::optional<ComparedDisplay>& compared = m_workerOfRow[index]->Compared();
   if (compared) {
+    m_openedRow = row;
     m_openDifferences(*this, m_texts, *compared,
                       DisplayPort{m_ports[index].name, m_ports[index].device});
   }
+}
+
+void ManyDisplaysDlg::ShowRecompared(ComparedDisplay compared) {
+  const auto index = static_cast<std::size_t>(m_openedRow);
+  if (m_openedRow < 0 || index >= m_workerOfRow.size() || m_workerOfRow[index] == nullptr) {
+    return;
+  }
+  const auto count = static_cast<long long>(compared.differences.size());
+  m_table->item(m_openedRow, kResultColumn)
+      ->setText(
+          ResultText(count == 0 ? PortResult::Ok : PortResult::Differs, QString::number(count)));
+  m_workerOfRow[index]->Recompared(std::move(compared));
 }
 
 void ManyDisplaysDlg::ShowModel(int row, const QString& model) {

@@ -63,6 +63,10 @@ public:
   // Lists `ports`, all checked, and returns when the user has closed the window.
   void Run(ManyDisplaysJob job, const TextsContent& texts, std::vector<ComPortEntry> ports);
 
+  // The display of the row whose differences were opened last was compared again (after a
+  // write of its differences): its row and its list show what was found now.
+  void ShowRecompared(ComparedDisplay compared);
+
   bool Running() const { return m_runningCount > 0; }
   // A header line with the column names, then one line per port: its name, the model that
   // answered and its result, separated by tabs.
@@ -92,6 +96,7 @@ private:
   std::vector<ComPortEntry> m_ports;
   std::vector<std::unique_ptr<ManyDisplaysPort>> m_workers;
   std::vector<ManyDisplaysPort*> m_workerOfRow; // null for a row that did not run
+  int m_openedRow = -1;                         // the row whose differences were opened last
   DifferencesOpener m_openDifferences;
   Recorder m_record;
   int m_runningCount = 0;

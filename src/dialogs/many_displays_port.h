@@ -81,6 +81,9 @@ public:
   // None before the run has ended, after a write, and after a comparison that did not
   // complete.
   const std::optional<ComparedDisplay>& Compared() const { return m_compared; }
+  // What a later comparison of the same display found, such as the one after a write of
+  // its differences.
+  void Recompared(ComparedDisplay compared) { m_compared = std::move(compared); }
   // The run as the transfer record holds it (without the file); none before it has ended.
   const std::optional<TransferRecord>& Record() const { return m_record; }
 

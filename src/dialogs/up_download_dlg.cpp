@@ -7,20 +7,28 @@
 #include "texts/td_texts.h"
 #include "widgets/catalog_text.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dz {
 
+namespace {
+// The protocol view keeps the newest lines of a long transfer; the trace file has them all.
+constexpr int kMaxProtocolLines = 20000;
+} // namespace
+
 TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog, QWidget* parent,
                                TickSource& ticks, LineFactory lines)
     : JobDialog(ui, parent, {}, ticks, std::move(lines)), m_catalog(catalog),
       m_gauge(new QProgressBar(this)), m_cancel(new QPushButton(this)),
-      m_reasonLabel(new QLabel(this)), m_reason(new QLineEdit(this)) {
+      m_reasonLabel(new QLabel(this)), m_reason(new QLineEdit(this)),
+      m_protocolButton(new QPushButton(this)), m_protocol(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("UpDownloadDlg"));
   resize(480, 330);
   m_gauge->setObjectName(QStringLiteral("GaugeInfoProgress"));
@@ -32,16 +40,33 @@ TUpDownloadDlg::TUpDownloadDlg(UiServices& ui, const NationalStringList& catalog
   m_cancel->setAutoDefault(false);
   m_reason->setObjectName(QStringLiteral("EditTransferReason"));
   m_reasonLabel->setBuddy(m_reason);
+  m_protocolButton->setObjectName(QStringLiteral("ProtocolButton"));
+  m_protocolButton->setCheckable(true);
+  m_protocolButton->setAutoDefault(false);
+  m_protocol->setObjectName(QStringLiteral("ProtocolView"));
+  m_protocol->setReadOnly(true);
+  m_protocol->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_protocol->setMaximumBlockCount(kMaxProtocolLines);
+  m_protocol->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  m_protocol->setVisible(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(&Memo(), 1);
+  layout->addWidget(m_protocol, 1);
   layout->addWidget(m_gauge);
   auto* reasonRow = new QHBoxLayout;
   reasonRow->addWidget(m_reasonLabel);
   reasonRow->addWidget(m_reason, 1);
   layout->addLayout(reasonRow);
   AskReason(false);
-  layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_protocolButton);
+  buttons->addStretch(1);
+  buttons->addWidget(m_cancel);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
   connect(m_cancel, &QPushButton::clicked, this, &TUpDownloadDlg::CancelClick);
+  connect(m_protocolButton, &QPushButton::toggled, m_protocol, &QWidget::setVisible);
+  connect(&Jobs(), &DisplayJobThread::TraceLine, m_protocol, &QPlainTextEdit::appendPlainText);
 }
 
 TUpDownloadDlg::~TUpDownloadDlg() {
@@ -98,6 +123,8 @@ std::optional<JobEnd> TUpDownloadDlg::RunTransfer(JobKind kind, const TTdTexts& 
                                                   std::optional<TextsContent> compared,
                                                   const std::string& backupFolder) {
   Memo().ClearLines();
+  m_protocol->clear();
+  m_protocolButton->setText(CatalogText(m_catalog, "sProtocolView"));
   setWindowTitle(CatalogText(m_catalog, captionKey));
   m_reasonLabel->setText(CatalogText(m_catalog, "sTransferReason"));
   m_reason->clear();

@@ -22,6 +22,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -93,6 +94,9 @@ private:
   QPushButton* m_cancel;
   QLabel* m_reasonLabel;
   QLineEdit* m_reason;
+  // Every byte on the line and what it means, as the job's trace gives it; shown on demand.
+  QPushButton* m_protocolButton;
+  QPlainTextEdit* m_protocol;
   bool m_running = false;
   std::optional<TransferRecord> m_record;
 };

@@ -2,6 +2,7 @@
 #include "common/quoted_input.h"
 
 #include "common/strings.h"
+#include "dialogs/check_connection_dlg.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/many_displays_dlg.h"
@@ -68,20 +69,13 @@ void DisplayCommands::CreateActions() {
   QAction* detect = add({"actDetectDisplayType", "&Detect Display", "display_detect",
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I)},
                         MenuPlace::FileSave, &DisplayCommands::DetectDisplayType);
-  // The clock's command in the File menu, with a shortcut, for a model that has a clock.
-  m_setClock = window.AddAction({"DisplaySetClock1", "Set Realtime &Clock...", nullptr,
-                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)},
-                                MenuPlace::FileSave);
-  connect(m_setClock, &QAction::triggered, this, [this] {
-    if (HasClock()) {
-      ShowClock();
-    }
-  });
-  for (QObject* shown : m_setClock->associatedObjects()) {
-    if (auto* menu = qobject_cast<QMenu*>(shown)) {
-      connect(menu, &QMenu::aboutToShow, this, [this] { m_setClock->setEnabled(HasClock()); });
-    }
-  }
+  // The clock's command in the File menu, with a shortcut; a model without a clock is said
+  // by the command itself, so the item and its shortcut never do nothing in silence.
+  m_setClock = add({"DisplaySetClock1", "Set Realtime &Clock...", nullptr,
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)},
+                   MenuPlace::FileSave, &DisplayCommands::ShowClock);
+  add({"HelpCheckConnection1", "Check &Connection..."}, MenuPlace::Help,
+      &DisplayCommands::CheckConnection);
   window.AddToolButton(read, ToolPlace::Display, "ButtonReadFromTextDisplay");
   window.AddToolButton(write, ToolPlace::Display, "ButtonSaveToTextDisplay");
   window.AddToolButton(compare, ToolPlace::Display, "ButtonCompareWithTextDisplay");
@@ -175,7 +169,7 @@ void DisplayCommands::ReturnTo(const Place& place) {
 }
 
 void DisplayCommands::ReadFromDisplay() {
-  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  TUpDownloadDlg* dialog = Traced(m_upDownloadDlg.Get());
   const std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
     return;
@@ -211,7 +205,7 @@ std::optional<DisplayPort> DisplayCommands::PortForSending(const QObject* dialog
 }
 
 void DisplayCommands::WriteToDisplay() {
-  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  TUpDownloadDlg* dialog = Traced(m_upDownloadDlg.Get());
   const std::optional<DisplayPort> port = PortForSending(dialog, true);
   if (!port) {
     return;
@@ -233,7 +227,7 @@ void DisplayCommands::WriteToDisplay() {
 }
 
 void DisplayCommands::CompareWithDisplay() {
-  TUpDownloadDlg* dialog = m_upDownloadDlg.Get();
+  TUpDownloadDlg* dialog = Traced(m_upDownloadDlg.Get());
   const std::optional<DisplayPort> port = PortForSending(dialog, false);
   if (!port) {
     return;
@@ -317,7 +311,20 @@ void DisplayCommands::WriteTheseDifferences() {
   }
 }
 
+template <typename Dialog> Dialog* DisplayCommands::Traced(Dialog* dialog) const {
+  if (dialog != nullptr) {
+    dialog->SetTraceFile(m_place.traceFile);
+  }
+  return dialog;
+}
+
 void DisplayCommands::ShowClock() {
+  // The model is known here: one without a clock is told so before any port is opened.
+  if (!HasClock()) {
+    const std::string model{ProductRecord(m_place.document.Texts().ProductIndex).Name};
+    m_place.ui.ShowInfo(m_place.catalog.LookupFormat("sModelHasNoClock", {model}));
+    return;
+  }
   TClockDialog* dialog = m_clockDialog.Get();
   const std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
@@ -328,8 +335,17 @@ void DisplayCommands::ShowClock() {
   ReturnTo(place);
 }
 
+void DisplayCommands::CheckConnection() {
+  if (m_checkDlg == nullptr) {
+    m_checkDlg = new TCheckConnectionDlg(m_place.catalog, &m_place.window.Window());
+  }
+  if (const std::optional<DisplayPort> port = PortFor(m_checkDlg)) {
+    m_checkDlg->Check(*port);
+  }
+}
+
 void DisplayCommands::DetectDisplayType() {
-  TDlgDetectDisplayType* dialog = m_detectDialog.Get();
+  TDlgDetectDisplayType* dialog = Traced(m_detectDialog.Get());
   const std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
     return;
@@ -418,6 +434,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
         if (after) {
           rowCompared->display = after->display;
           show(after->display, after->differences);
+          dialog.ShowRecompared(ComparedDisplay{after->display, after->differences});
         }
       });
     }

@@ -30,6 +30,7 @@ class CommandWindow;
 class DifferencesDialog;
 class DiskChanges;
 class NationalStringList;
+class TCheckConnectionDlg;
 class TClockDialog;
 class TDlgDetectDisplayType;
 class TextDocument;
@@ -52,6 +53,8 @@ struct DisplayCommandsPlace {
   const std::string& recordFile;
   // Whether the document's file on disk is, byte for byte, the one it last read or wrote.
   const DiskChanges& diskChanges;
+  // The file each display command keeps its protocol trace in; empty for none.
+  const std::string& traceFile;
   // The folder a write of differences keeps what the display held in; empty for none.
   const std::string& backupFolder;
 };
@@ -87,6 +90,11 @@ public:
   void WriteToManyDisplays();
   void CompareWithManyDisplays();
   void ShowClock();
+  // Help > Check Connection: every check of the chosen port, in a window of its own.
+  void CheckConnection();
+  // The check window, made after the window (tests hand in one on their own lines); made
+  // on first use otherwise.
+  void SetCheckConnectionDialog(TCheckConnectionDlg* dialog) { m_checkDlg = dialog; }
   void DetectDisplayType();
 
 private:
@@ -127,6 +135,8 @@ private:
   // Records the run `dialog` made last, telling the user when that failed.
   void RecordLastRun(const TUpDownloadDlg& dialog, const Source& source);
   void SayNotRecorded(const std::string& why);
+  // `dialog`, set to keep the protocol trace the preferences name.
+  template <typename Dialog> Dialog* Traced(Dialog* dialog) const;
   void SayWhatWasDetected(int reported);
   // The text and caret the user is on, and back to them.
   struct Place {
@@ -144,6 +154,7 @@ private:
   WindowOnDemand<TClockDialog> m_clockDialog;
   WindowOnDemand<TDlgDetectDisplayType> m_detectDialog;
   DifferencesDialog* m_differencesDlg = nullptr;
+  TCheckConnectionDlg* m_checkDlg = nullptr;
   // The display the differences window lists: its port and what the comparison read.
   struct Comparison {
     DisplayPort port;

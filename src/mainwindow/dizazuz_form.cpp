@@ -67,9 +67,10 @@ void TDizAzuzForm::CreateCommands() {
   connect(m_diskChanges.get(), &DiskChanges::SaveAsChosen, m_files.get(), &FileCommands::SaveAs);
   const MenuEnd& open = m_menuEnds[static_cast<std::size_t>(MenuPlace::FileOpen)];
   open.menu->insertMenu(open.before, m_reopenMenu);
-  m_displayCommands = new DisplayCommands(DisplayCommandsPlace{
-      window, *m_document, *m_textPage, m_ui, m_catalog, *m_cbProductType,
-      m_preferences.transferRecordFile, *m_diskChanges, m_preferences.backupFolder});
+  m_displayCommands = new DisplayCommands(
+      DisplayCommandsPlace{window, *m_document, *m_textPage, m_ui, m_catalog, *m_cbProductType,
+                           m_preferences.transferRecordFile, *m_diskChanges,
+                           m_preferences.traceFile, m_preferences.backupFolder});
   connect(m_propertiesPage, &PropertiesPage::SetClockRequested, m_displayCommands,
           &DisplayCommands::ShowClock);
   m_exchange = std::make_unique<ExchangeCommands>(window, *m_document, m_catalog, m_ui);

@@ -12,6 +12,7 @@ namespace dz {
 struct HelpMenuActions {
   QAction* HelpUserGuide1 = nullptr;
   QAction* HelpKeyboardShortcuts1 = nullptr;
+  QAction* HelpCheckConnection1 = nullptr;
   QAction* HelpAbout1 = nullptr;
 };
 

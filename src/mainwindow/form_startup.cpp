@@ -79,6 +79,11 @@ void TDizAzuzForm::ReadSettings() {
       m_preferences.transferRecordFile.clear();
     }
     try {
+      m_preferences.traceFile = registry.ReadString(setting::kTraceFile).value_or("");
+    } catch (const SettingsError&) {
+      m_preferences.traceFile.clear();
+    }
+    try {
       m_preferences.backupFolder = registry.ReadString(setting::kDisplayBackupFolder).value_or("");
     } catch (const SettingsError&) {
       m_preferences.backupFolder.clear();

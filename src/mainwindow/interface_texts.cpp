@@ -77,6 +77,7 @@ constexpr Binding kBindings[] = {
     {"sDetectDisplayType", "actDetectDisplayType", Slot::Caption},
     {"sDetectDisplayTypeHint", "actDetectDisplayType", Slot::Hint},
     {"sHelpAbout", "HelpAbout1", Slot::Caption},
+    {"sCheckConnection", "HelpCheckConnection1", Slot::Caption},
     {"sHelpUserGuide", "HelpUserGuide1", Slot::Caption},
     {"sHelpKeyboardShortcuts", "HelpKeyboardShortcuts1", Slot::Caption},
     {"sGoToText", "EditGoToText", Slot::Caption},

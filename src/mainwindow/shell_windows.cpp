@@ -29,11 +29,9 @@ void ShellWindows::ShowPreferences() {
   if (optionsForm == nullptr) {
     return;
   }
-  PreferenceChoice choice{m_preferences.autoLoadLastUsedFile,
-                          m_preferences.language,
-                          {},
-                          m_preferences.transferRecordFile,
-                          m_preferences.backupFolder};
+  PreferenceChoice choice{
+      m_preferences.autoLoadLastUsedFile, m_preferences.language,  {},
+      m_preferences.transferRecordFile,   m_preferences.traceFile, m_preferences.backupFolder};
   try {
     choice.networkPorts = ReadNetworkPorts(TnRegistry());
   } catch (const SettingsError&) {
@@ -55,11 +53,13 @@ void ShellWindows::ShowPreferences() {
   m_preferences.autoLoadLastUsedFile = choice.autoLoadLastUsedFile;
   m_preferences.language = choice.language;
   m_preferences.transferRecordFile = choice.transferRecordFile;
+  m_preferences.traceFile = choice.traceFile;
   m_preferences.backupFolder = choice.backupFolder;
   emit PreferencesChosen();
   WriteSettingInteger(setting::kAutoLoadLastUsedFile, m_preferences.autoLoadLastUsedFile ? 1 : 0);
   WriteSettingString(setting::kLanguage, m_preferences.language);
   WriteSettingString(setting::kTransferRecordFile, m_preferences.transferRecordFile);
+  WriteSettingString(setting::kTraceFile, m_preferences.traceFile);
   WriteSettingString(setting::kDisplayBackupFolder, m_preferences.backupFolder);
 }
 

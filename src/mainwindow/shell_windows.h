@@ -21,6 +21,7 @@ struct WindowPreferences {
   bool autoLoadLastUsedFile = false;
   std::string language;
   std::string transferRecordFile; // empty when no record is kept
+  std::string traceFile;          // the protocol trace of every display command; empty: none
   std::string backupFolder{};     // empty when no backups are kept
 };
 

@@ -38,6 +38,7 @@ inline constexpr std::string_view kProductType = "ProductType";
 // The file to which the window's runs on displays each add a line of the transfer record;
 // none, or an empty one, keeps no record.
 inline constexpr std::string_view kTransferRecordFile = "TransferRecordFile";
+inline constexpr std::string_view kTraceFile = "TraceFile";
 // The folder a write of differences keeps what the display held in; empty for none.
 inline constexpr std::string_view kDisplayBackupFolder = "DisplayBackupFolder";
 

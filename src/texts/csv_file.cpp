@@ -5,9 +5,11 @@
 #include "platform/replacing_file.h"
 #include "platform/ui_services.h"
 #include "texts/csv_texts.h"
+#include "texts/file_not_opened.h"
 #include "texts/texts_not_carried.h"
 #include "texts/write_failure.h"
 
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -25,11 +27,14 @@ Failure ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes,
                       const NationalStringList& catalog) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) {
-    return catalog.LookupFormat("sFileNotFound", {QuotedPath(fileName)});
+    const int reason =
+        error ? error.value() : (std::filesystem::is_directory(fileName, error) ? EISDIR : 0);
+    return FileNotOpened(catalog, fileName, reason);
   }
+  errno = 0;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    return catalog.LookupFormat("sFileNotFound", {QuotedPath(fileName)});
+    return FileNotOpened(catalog, fileName, errno);
   }
   // One byte more than allowed tells a file that grew past the limit after the check.
   bytes.resize(kMaxCsvFileBytes + 1);

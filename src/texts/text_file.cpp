@@ -8,6 +8,7 @@
 #include "platform/replacing_file.h"
 #include "platform/ui_services.h"
 #include "texts/display_characters.h"
+#include "texts/file_not_opened.h"
 #include "texts/load_changes.h"
 #include "texts/product_catalog.h"
 #include "texts/td_abstract_texts.h"
@@ -16,6 +17,7 @@
 #include "texts/write_failure.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -553,9 +555,10 @@ bool LoadTextFile(TTdAbstractTexts& texts, const std::filesystem::path& fileName
   {
     const BusyCursor busy{ui};
     auto reader = std::make_unique<TextLineReader>();
+    errno = 0;
     const std::optional<FileLook> look = LookAtFile(fileName, catalog);
     if (!look || !reader->Open(fileName)) {
-      failure = catalog.LookupFormat("sFileNotFound", {QuotedPath(fileName)});
+      failure = FileNotOpened(catalog, fileName, errno);
     } else if ((failure = LookFailure(*look, fileName, catalog))) {
       // Refused before anything changed: the texts stay as they were.
     } else {

@@ -18,7 +18,11 @@ bool TextLineReader::Open(const std::filesystem::path& fileName) {
   // Non-blocking so that opening a pipe cannot hang; only regular files are read.
   UniqueFd fd{OpenForReading(fileName)};
   struct stat status {};
-  if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0) {
+    return false; // errno says why
+  }
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : 0;
     return false;
   }
   m_fd = std::move(fd);

@@ -92,6 +92,13 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   m_recordHint->setObjectName(QStringLiteral("LblTransferRecordHint"));
   m_recordHint->setWordWrap(true);
 
+  m_lblTrace = new QLabel(group);
+  m_lblTrace->setObjectName(QStringLiteral("LblTraceFile"));
+  m_editTrace = new QLineEdit(group);
+  m_editTrace->setObjectName(QStringLiteral("EditTraceFile"));
+  m_editTrace->setClearButtonEnabled(true);
+  m_lblTrace->setBuddy(m_editTrace);
+
   m_lblBackups = new QLabel(group);
   m_lblBackups->setObjectName(QStringLiteral("LblDisplayBackups"));
   m_editBackups = new QLineEdit(group);
@@ -107,8 +114,10 @@ TOptionsForm::TOptionsForm(NationalStringList& catalog, UiServices& ui, QWidget*
   groupLayout->addWidget(m_editRecord, 2, 1);
   groupLayout->addWidget(m_buttonBrowseRecord, 2, 2);
   groupLayout->addWidget(m_recordHint, 3, 0, 1, 3);
-  groupLayout->addWidget(m_lblBackups, 4, 0);
-  groupLayout->addWidget(m_editBackups, 4, 1, 1, 2);
+  groupLayout->addWidget(m_lblTrace, 4, 0);
+  groupLayout->addWidget(m_editTrace, 4, 1, 1, 2);
+  groupLayout->addWidget(m_lblBackups, 5, 0);
+  groupLayout->addWidget(m_editBackups, 5, 1, 1, 2);
   groupLayout->setColumnStretch(1, 1);
 
   m_portGroup = new QGroupBox(this);
@@ -179,8 +188,10 @@ bool TOptionsForm::Execute(PreferenceChoice& choice) {
     return false;
   }
   PreferenceChoice chosen{m_chkBoxAutoLoad->isChecked(),
-                          m_cbLanguage->currentData().toString().toStdString(), m_acceptedPorts,
+                          m_cbLanguage->currentData().toString().toStdString(),
+                          m_acceptedPorts,
                           RecordFileNamed(m_editRecord->text()),
+                          RecordFileNamed(m_editTrace->text()),
                           RecordFileNamed(m_editBackups->text())};
   if (m_catalog.Open(chosen.language, m_catalog.FileName()) != CatalogStatus::Ok) {
     // Ending the program here would throw away the user's unsaved texts; the catalog
@@ -277,6 +288,7 @@ void TOptionsForm::Preset(const PreferenceChoice& choice) {
   }
   m_chkBoxAutoLoad->setChecked(choice.autoLoadLastUsedFile);
   m_editRecord->setText(QFile::decodeName(choice.transferRecordFile.c_str()));
+  m_editTrace->setText(QFile::decodeName(choice.traceFile.c_str()));
   m_editBackups->setText(QFile::decodeName(choice.backupFolder.c_str()));
   m_cbLanguage->clear();
   // Each language under its own name, so that a user finds theirs whatever the window shows.
@@ -307,6 +319,8 @@ void TOptionsForm::FormShow() {
   m_buttonBrowseRecord->setText(Utf8(m_catalog.Lookup("sTransferRecordBrowse")));
   m_recordHint->setText(Utf8(m_catalog.Lookup("sTransferRecordHint")));
   m_editRecord->setToolTip(m_recordHint->text());
+  m_lblTrace->setText(Utf8(m_catalog.Lookup("sTraceFile")));
+  m_editTrace->setToolTip(Utf8(m_catalog.Lookup("sTraceFileHint")));
   m_lblBackups->setText(Utf8(m_catalog.Lookup("sDisplayBackups")));
   m_editBackups->setToolTip(Utf8(m_catalog.Lookup("sDisplayBackupsHint")));
   m_buttonOk->setText(Utf8(m_catalog.Lookup("sOk")));

@@ -32,6 +32,7 @@ struct PreferenceChoice {
   std::string language;
   std::vector<NetworkPortEntry> networkPorts;
   std::string transferRecordFile; // absolute; empty when no record is kept
+  std::string traceFile;          // the protocol trace of every display command; empty: none
   std::string backupFolder{};     // absolute; empty when no backups are kept
 };
 
@@ -71,6 +72,8 @@ private:
   QLineEdit* m_editRecord;
   QPushButton* m_buttonBrowseRecord;
   QLabel* m_recordHint;
+  QLabel* m_lblTrace;
+  QLineEdit* m_editTrace;
   QLabel* m_lblBackups;
   QLineEdit* m_editBackups;
   QGroupBox* m_portGroup;

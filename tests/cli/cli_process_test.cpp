@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -306,7 +308,9 @@ TEST_F(CliProcessTest, FailuresPrintTheCatalogMessageAndExitOne) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            cli::TerminalLines(m_catalog.LookupFormat("sFileNotFound", {missing.string()})) + "\n");
+            cli::TerminalLines(m_catalog.LookupFormat("sFileNotFound", {missing.string()}) + " (" +
+                               std::strerror(ENOENT) + ")") +
+                "\n");
 
   result = RunCli(m_dir, {"convert", missing.string(), File("out.txt").string()});
   EXPECT_EQ(result.exitCode, 1);

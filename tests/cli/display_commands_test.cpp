@@ -15,6 +15,7 @@
 #include "platform/unique_fd.h"
 #include "support/file_bytes.h"
 #include "support/scripted_ui.h"
+#include "support/ser2net_server.h"
 #include "support/simulated_wire.h"
 #include "support/test_paths.h"
 #include "texts/csv_file.h"
@@ -22,6 +23,7 @@
 #include "texts/td_texts.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -440,7 +442,7 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
        9,
        {.dropAfterTexts = 4},
        "read",
-       [](const std::string& port) { return port + ": Unable to read com status"; }},
+       [&](const std::string& port) { return FormatOrRaw(Text("sLineGone"), {port}); }},
       {"incompatible", 13, {}, "write", [](const std::string&) { return std::string{"VEK-72P"}; }},
       {"silent",
        9,
@@ -463,6 +465,45 @@ TEST_F(DisplayCommands, EveryFaultEndsWithItsMessageOnErrorAndExitOne) {
         << err.str();
     EXPECT_FALSE(fs::exists(dir.Path() / "out.txt"));
   }
+}
+
+// A line that goes away in the middle (the simulator closes its pseudo-terminal, as an
+// unplugged adapter does) is named as gone, with the port, and the run tells how far it
+// came, writing and reading alike.
+TEST_F(DisplayCommandsOnPty, DroppedLineIsNamedAndTellsHowFarTheTransferCame) {
+  for (const char* command : {"write", "read"}) {
+    SCOPED_TRACE(command);
+    StartDisplay(5, {.dropAfterTexts = 3});
+    const fs::path file = std::string{command} == "write" ? SavedFile(5) : dir.Path() / "out.txt";
+    EXPECT_EQ(RunOnDisplay(command, {file.string()}), kExitFailure);
+    const std::string said = err.str();
+    const std::size_t gone =
+        said.find(TerminalLines(FormatOrRaw(Text("sLineGone"), {display->DevicePath()})));
+    ASSERT_NE(gone, std::string::npos) << said;
+    EXPECT_NE(said.find(FormatOrRaw(Text("sStoppedAfter"), {3LL, 100LL}), gone), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Operation aborted"), said.find("(Operation aborted"))
+        << "the port's own words only follow the reason: " << said;
+  }
+}
+
+// A model without a clock is named as such once it named itself; the clock is never asked,
+// and a display that answers is never called unreachable.
+TEST_F(DisplayCommands, ClockOfAModelWithoutOneSaysSo) {
+  StartDisplay(5); // VEK-70
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--set"}}) {
+    EXPECT_EQ(RunOnDisplay("clock", args), kExitFailure);
+    EXPECT_NE(err.str().find(display->DevicePath() + ": " +
+                             FormatOrRaw(Text("sModelHasNoClock"), {std::string{"VEK-70"}})),
+              std::string::npos)
+        << err.str();
+    for (const char* unreachable : {"sConnectionError", "sNoConnection"}) {
+      EXPECT_EQ(err.str().find(TerminalLines(Text(unreachable))), std::string::npos) << err.str();
+    }
+  }
+  const std::vector<std::uint8_t>& sent = display->Log().commands;
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x88) + std::count(sent.begin(), sent.end(), 0x89),
+            0);
 }
 
 TEST_F(DisplayCommands, PortThatCannotBeOpenedSaysWhy) {
@@ -546,6 +587,103 @@ TEST(ProgressBar, DrawsInPlaceOnATerminalAndALineAQuarterOtherwise) {
   }
   lines.Clear();
   EXPECT_EQ(pipe.str(), "0 of 10\n3 of 10\n5 of 10\n8 of 10\n10 of 10\n");
+}
+
+// The protocol trace of a write and a read, clean and with each fault a line meets,
+// against the traces kept beside this test (times masked, the simulator's device named
+// PORT). DIZAZUZ_UPDATE_TRACES=1 writes them anew. A trace never changes the run: the
+// same run without it ends the same and says the same.
+class ProtocolTraces : public DisplayCommands {
+protected:
+  static std::string Masked(std::string trace, const std::string& device) {
+    for (std::size_t at = 0; (at = trace.find(device, at)) != std::string::npos;) {
+      trace.replace(at, device.size(), "PORT");
+    }
+    std::string masked;
+    std::istringstream lines{trace};
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t ms = line.find(" ms ");
+      masked += (ms == std::string::npos ? line : "T" + line.substr(ms)) + '\n';
+    }
+    return masked;
+  }
+};
+
+TEST_F(ProtocolTraces, WriteAndReadTraceEveryByteAndEvent) {
+  struct Case {
+    const char* name;
+    sim::Faults faults;
+  };
+  const std::vector<Case> cases{
+      {"clean", {}},
+      {"nak", {.nakText = 2}},
+      {"stray-byte", {.strayByte = true}},
+      {"silent", {.silent = true}},
+      {"dropped", {.dropAfterTexts = 3}},
+  };
+  const fs::path saved = SavedFile(5);
+  const fs::path goldenDir = test::SourceDir() / "tests" / "cli" / "traces";
+  const bool update = std::getenv("DIZAZUZ_UPDATE_TRACES") != nullptr;
+  for (const Case& c : cases) {
+    for (const char* command : {"write", "read"}) {
+      const std::string name = std::string{command} + "-" + c.name;
+      SCOPED_TRACE(name);
+      const fs::path file = std::string{command} == "write" ? saved : dir.Path() / "read.txt";
+      StartDisplay(5, c.faults);
+      const int plainExit = RunOnDisplay(command, {file.string()});
+      const std::string plainSaid = Masked(err.str(), display->DevicePath());
+      const std::string plainRead = fs::exists(file) ? test::ReadBytes(file) : "";
+      if (std::string{command} == "read") {
+        fs::remove(file);
+      }
+
+      StartDisplay(5, c.faults);
+      const fs::path traceFile = dir.Path() / (name + ".trace");
+      EXPECT_EQ(RunOnDisplay(command, {file.string(), "--trace", traceFile.string()}), plainExit);
+      EXPECT_EQ(Masked(err.str(), display->DevicePath()), plainSaid);
+      EXPECT_EQ(fs::exists(file) ? test::ReadBytes(file) : "", plainRead);
+      const std::string trace = Masked(test::ReadBytes(traceFile), display->DevicePath());
+      const fs::path golden = goldenDir / (name + ".trace");
+      if (update) {
+        fs::create_directories(goldenDir);
+        test::WriteBytes(golden, trace);
+      }
+      EXPECT_EQ(trace, test::ReadBytes(golden));
+      if (std::string{command} == "read") {
+        fs::remove(file);
+      }
+    }
+  }
+}
+
+// doctor on a port checks the way to it and then the display on it; a port nothing
+// listens on fails, in JSON too, with exit status 1.
+TEST_F(DisplayCommands, DoctorChecksThePortAndTheDisplayOnIt) {
+  StartDisplay(5);
+  EXPECT_EQ(RunOnDisplay("doctor", {}), kExitSuccess) << out.str() << err.str();
+  EXPECT_NE(out.str().find("ok      identify request on " + display->DevicePath() +
+                           ": the display answered: VEK-70"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find("failed"), std::string::npos) << out.str();
+
+  const std::string closed = "socket://127.0.0.1:" + std::to_string(test::FreeLoopbackPort());
+  EXPECT_EQ(Run("doctor", {"--port", closed, "--json"}), kExitFailure);
+  const nlohmann::json report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["result"], "failed");
+  EXPECT_EQ(report["checks"].back()["result"], "failed");
+  EXPECT_NE(report["checks"].back()["advice"].get<std::string>().find("server runs"),
+            std::string::npos);
+}
+
+// A trace file that cannot be made is said, and the transfer goes on as without it.
+TEST_F(ProtocolTraces, UnwritableTraceFileIsSaidAndDoesNotFailTheRun) {
+  StartDisplay(5);
+  const fs::path nowhere = dir.Path() / "missing" / "t.trace";
+  EXPECT_EQ(RunOnDisplay("detect", {"--trace", nowhere.string()}), kExitSuccess) << err.str();
+  EXPECT_NE(err.str().find("the trace file " + nowhere.string() + " cannot be written"),
+            std::string::npos)
+      << err.str();
 }
 
 constexpr std::uint8_t kVek72P = 13;

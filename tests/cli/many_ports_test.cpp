@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <fstream>
+
 #include <signal.h>
 
 #include <algorithm>
@@ -138,6 +142,27 @@ TEST_F(ManyPorts, EveryDisplayGetsTheTextsAndAVerifyFindsThemThere) {
   // Reading a clock is one display's question: several ports are for setting them.
   auto readClocks = Cli({"clock"}, ports);
   EXPECT_EQ(readClocks->Wait(), 2);
+}
+
+// Several ports share one trace: each line names its port, and each port's exchange is
+// whole in it.
+TEST_F(ManyPorts, ASharedTraceNamesThePortOnEveryLine) {
+  const std::vector<std::string> ports{StartDisplay({}), StartDisplay({})};
+  const fs::path trace = dir.Path() / "both.trace";
+  auto detect = Cli({"detect", "--trace", trace.string()}, ports);
+  ASSERT_EQ(detect->Wait(), 0) << detect->Err();
+  std::ifstream in{trace};
+  std::map<std::string, int> frames;
+  for (std::string line; std::getline(in, line);) {
+    const auto port = std::find_if(ports.begin(), ports.end(), [&](const std::string& p) {
+      return line.starts_with(p + "  ");
+    });
+    ASSERT_NE(port, ports.end()) << line;
+    frames[*port] +=
+        line.find("reply frame: STX, length 33, read product type") != std::string::npos;
+  }
+  EXPECT_EQ(frames[ports[0]], 1);
+  EXPECT_EQ(frames[ports[1]], 1);
 }
 
 // --all-ports serves what "ports" lists, each under its device path, which stays put.

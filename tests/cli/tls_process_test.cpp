@@ -141,7 +141,7 @@ TEST_F(TlsProcesses, EachFailureNamesThePortAndTheCause) {
 }
 
 // A plain client on a TLS port meets a server that ends the connection without a word;
-// the message says what the port may be.
+// asked with a TLS greeting of its own, the server answers in TLS, and the message says so.
 TEST_F(TlsProcesses, APlainUrlOnATlsPortSaysTheServerMaySpeakTls) {
   for (const Port port : {Port::Good, Port::GoodRfc2217}) {
     std::string url = server->Url(port);
@@ -150,7 +150,8 @@ TEST_F(TlsProcesses, APlainUrlOnATlsPortSaysTheServerMaySpeakTls) {
     auto detect = Cli({"detect", "--port", url});
     EXPECT_EQ(detect->Wait(), 1);
     EXPECT_NE(detect->Err().find("(" + url + ": "), std::string::npos) << detect->Err();
-    EXPECT_NE(detect->Err().find("if this port speaks TLS, use rfc2217+tls:// or socket+tls://"),
+    EXPECT_NE(detect->Err().find("the server answers in TLS on this port; for a TLS port use "
+                                 "rfc2217+tls:// or socket+tls://"),
               std::string::npos)
         << detect->Err();
   }

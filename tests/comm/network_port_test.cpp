@@ -7,13 +7,18 @@
 
 #include "vek7x_fixture.h"
 
+#include "comm/display_job.h"
 #include "comm/network_line.h"
 #include "comm/network_port.h"
+#include "comm/protocol_trace.h"
 #include "comm/rfc2217_codec.h"
+#include "comm/trace_file.h"
 #include "sim/display_simulator.h"
+#include "support/file_bytes.h"
 #include "support/scripted_ui.h"
 #include "support/ser2net_server.h"
 #include "support/tcp_peer.h"
+#include "support/test_paths.h"
 #include "texts/product_catalog.h"
 #include "texts/td_texts.h"
 
@@ -321,6 +326,34 @@ TEST_P(OverSer2net, ADroppedConnectionEndsAReadWithTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(UrlKinds, OverSer2net, ::testing::Values(true, false),
                          [](const auto& kind) { return kind.param ? "Rfc2217" : "Raw"; });
+
+// The trace of a network port shows the telnet negotiation besides the frames.
+TEST_P(OverSer2net, TheTraceShowsTheTelnetNegotiation) {
+  if (!GetParam()) {
+    GTEST_SKIP() << "a raw port has no negotiation";
+  }
+  const test::TempDir dir;
+  const std::string file = (dir.Path() / "net.trace").string();
+  {
+    TraceFile out{file};
+    ProtocolTrace trace{out, ticks};
+    struct Quiet final : JobEvents {
+      void Info(std::string_view) override {}
+      void Error(std::string_view, int) override {}
+      void Progress(int, int) override {}
+      bool StopRequested() override { return false; }
+    } events;
+    TTdTexts found{ui, catalog.Strings()};
+    JobPlace place{DisplayPort{Url(), Url()}, ui, catalog.Strings(), ticks, events};
+    place.trace = &trace;
+    ASSERT_EQ(RunDisplayJob(place, JobKind::Detect, found).outcome, TransferOutcome::Done);
+  }
+  const std::string written = test::ReadBytes(file);
+  for (const char* part : {"telnet -> offered at the connect", "telnet <- DO COM-PORT-OPTION",
+                           "COM-PORT-OPTION answer", "reply frame: STX, length 33"}) {
+    EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
+  }
+}
 
 } // namespace
 } // namespace dz

@@ -300,9 +300,11 @@ TEST_F(TransferProcedures, ErrorEscapingARunIsReportedAndTheLinkStillClosed) {
   protocol.throwingText = 3;
   const TransferOutcome outcome = protocol.RunOnLink([this] { return protocol.UploadTexts(); });
   EXPECT_EQ(outcome, TransferOutcome::Failed);
-  ASSERT_GE(protocol.log.size(), 3U);
-  EXPECT_EQ(protocol.log.at(protocol.log.size() - 3), "read 3");
-  EXPECT_EQ(protocol.log.at(protocol.log.size() - 2), "error 18 Operation failed: 5");
+  ASSERT_GE(protocol.log.size(), 4U);
+  EXPECT_EQ(protocol.log.at(protocol.log.size() - 4), "read 3");
+  EXPECT_EQ(protocol.log.at(protocol.log.size() - 3), "error 18 Operation failed: 5");
+  EXPECT_EQ(protocol.log.at(protocol.log.size() - 2), "info sStoppedAfter")
+      << "the run still tells how far it came";
   EXPECT_EQ(protocol.log.back(), "close");
 }
 

@@ -6,6 +6,7 @@
 #include "support/qt_arranged_texts.h"
 
 #include "common/strings.h"
+#include "dialogs/check_connection_dlg.h"
 #include "dialogs/clock_dialog.h"
 #include "dialogs/detect_display_dlg.h"
 #include "dialogs/up_download_dlg.h"
@@ -31,6 +32,8 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -764,6 +767,21 @@ TEST_F(DisplayCommandsOnPtyTest, ClockButtonOpensTheClockWindow) {
   EXPECT_TRUE(ui.infos.empty());
 }
 
+// A model without a clock is known before any port opens: its shortcut says so, and
+// nothing reaches the display.
+TEST_F(DisplayCommandsTest, ClockOfAModelWithoutOneIsRefusedBeforeThePortOpens) {
+  RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-70\"\n");
+  form->Displays().SetDialogs(upDownloadDlg, new TClockDialog(ui, catalog, form.get(), ticks),
+                              nullptr);
+  ShowActive();
+  auto clock = CloseWhen("OKBtn", "sClockClose"); // only should the window come after all
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(clock->Finished()) << "the clock window was not shown";
+  EXPECT_EQ(ui.infos, std::vector<std::string>{
+                          catalog.LookupFormat("sModelHasNoClock", {std::string{"VEK-70"}})});
+  EXPECT_TRUE(simulator.Log().commands.empty());
+}
+
 // The user's place survives every display command that leaves the texts where they are,
 // also when the display hands the texts another model and the views show them anew.
 TEST_F(DisplayCommandsTest, WriteAndDetectKeepTheChosenTextAndTheCaret) {
@@ -855,6 +873,51 @@ std::vector<nlohmann::json> RecordLines(const std::filesystem::path& file) {
 // line, as the command-line tool writes it. A record names the file the texts came from,
 // with the SHA-256 of its bytes only while the texts are those bytes: once edited, they
 // are not what the file holds. A read goes into the window, into no file.
+// Help > Check Connection checks the chosen port in a window of its own and ends by asking
+// the display who it is; its lines come while the window stays responsive.
+TEST_F(DisplayCommandsTest, CheckConnectionChecksThePortAndAsksTheDisplay) {
+  form->Displays().SetCheckConnectionDialog(
+      new TCheckConnectionDlg(catalog, form.get(), ticks, simulator.Lines()));
+  QString shown;
+  auto check = WhenReady("CloseButton", "sOk", [&shown](QPushButton& ok) {
+    shown = ok.window()->findChild<QPlainTextEdit*>("CheckLines")->toPlainText();
+    ok.click();
+  });
+  QMenu* help = Form().menuBar()->findChild<QMenu*>("Help1");
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->actions().contains(Form().findChild<QAction*>("HelpCheckConnection1")));
+  Trigger("HelpCheckConnection1");
+  ASSERT_TRUE(check->Finished());
+  EXPECT_TRUE(shown.contains("ok      access to ")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("the display answered: VEK-72")) << shown.toStdString();
+}
+
+// The trace the preferences name is kept for a write, and the window's Protocol view,
+// opened by its button, shows the same lines as they came.
+TEST_F(DisplayCommandsTest, AWriteKeepsItsTraceAndTheProtocolViewShowsIt) {
+  const auto trace = dir.Path() / "write.trace";
+  RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n\"TraceFile\"=\"" +
+              trace.string() + "\"\n");
+  QString shown;
+  auto write = WhenReady("Cancel", "sButtonOk", [&shown](QPushButton& ok) {
+    QWidget* dialog = ok.window();
+    auto* button = dialog->findChild<QPushButton*>("ProtocolButton");
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* view = dialog->findChild<QPlainTextEdit*>("ProtocolView");
+    shown = view->isVisible() ? view->toPlainText() : QString{};
+    ok.click();
+  });
+  Trigger("FileSaveToTextdisplay");
+  ASSERT_TRUE(write->Finished());
+  const std::string kept = ReadBytes(trace);
+  EXPECT_NE(kept.find("read product type (0x83)"), std::string::npos) << kept.substr(0, 400);
+  EXPECT_NE(kept.find("write text (0x84) 189, ETX"), std::string::npos);
+  EXPECT_TRUE(shown.startsWith("      0 ms -- opening ")) << shown.left(200).toStdString();
+  EXPECT_EQ(shown.count('\n') + 1,
+            static_cast<qsizetype>(std::count(kept.begin(), kept.end(), '\n')))
+      << "the view shows every line the file has";
+}
+
 TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
   RestartWith(WithRecord(record));

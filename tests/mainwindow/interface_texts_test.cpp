@@ -78,6 +78,7 @@ public:
                              "EditReplace",
                              "EditGoToText",
                              "HelpKeyboardShortcuts1",
+                             "HelpCheckConnection1",
                              "DisplaySetClock1"}) {
       new QAction(this);
       findChildren<QAction*>().back()->setObjectName(name);

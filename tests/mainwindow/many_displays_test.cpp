@@ -343,6 +343,9 @@ TEST_F(ManyDisplaysTest, ADifferingRowWritesItsDifferences) {
   simulators[1]->SetMemory(changed);
   const std::size_t heard = simulators[1]->Log().commands.size();
   int listedAfterWrite = -1;
+  QString resultAfterWrite;
+  DifferencesDialog* reopened = nullptr;
+  int listedReopened = -1;
   RunDialog("FileCompareWithManyTextdisplays", {},
             [&](ManyDisplaysDlg& dialog, QTableWidget& table) {
               auto* differences = DoubleClickRow(dialog, table, 1);
@@ -362,8 +365,14 @@ TEST_F(ManyDisplaysTest, ADifferingRowWritesItsDifferences) {
               write->click();
               EXPECT_TRUE(closer.Finished());
               listedAfterWrite = differences->List().rowCount();
+              resultAfterWrite = table.item(1, kResultColumn)->text();
+              differences->close();
+              reopened = DoubleClickRow(dialog, table, 1);
+              listedReopened = reopened != nullptr ? reopened->List().rowCount() : -1;
             });
   EXPECT_EQ(listedAfterWrite, 0);
+  EXPECT_EQ(resultAfterWrite, Text("sManyOk")) << "the row says what the display holds now";
+  EXPECT_EQ(listedReopened, 0) << "the row opens what was found after the write";
   EXPECT_EQ(Held(1, 7), "WRITTEN");
   const std::vector<std::uint8_t> commands = simulators[1]->Log().commands;
   EXPECT_EQ(std::count(commands.begin() + static_cast<long>(heard), commands.end(), 0x84), 1);

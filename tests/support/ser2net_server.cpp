@@ -61,19 +61,33 @@ bool Ser2netServer::Installed() {
   return access(kSer2net, X_OK) == 0;
 }
 
-Ser2netServer::Ser2netServer(const std::string& device) {
+Ser2netServer::Ser2netServer(const std::string& device, bool tls) {
+  if (tls && !MakeCertificate()) {
+    return; // not running; the test says so
+  }
   // A port found free can be taken by another test's server before ser2net binds it, as
-  // suites run side by side; a few fresh pairs of ports make that race harmless.
+  // suites run side by side; a few fresh sets of ports make that race harmless.
   for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
+    m_tlsRfc2217 = tls ? FreeLoopbackPort() : 0;
+    m_tlsRaw = tls ? FreeLoopbackPort() : 0;
     m_running = StartOn(device, FreeLoopbackPort(), FreeLoopbackPort());
   }
+}
+
+bool Ser2netServer::MakeCertificate() {
+  Child openssl{{"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                 "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", KeyFile(), "-out",
+                 CertificateFile(), "-subj", "/CN=127.0.0.1", "-days", "2"}};
+  return openssl.Wait() == 0;
 }
 
 bool Ser2netServer::StartOn(const std::string& device, int rfc2217, int raw) {
   m_process.reset();
   m_rfc2217 = rfc2217;
   m_raw = raw;
-  if (m_rfc2217 == 0 || m_raw == 0 || m_rfc2217 == m_raw) {
+  const bool tls = m_tlsRfc2217 != 0;
+  if (m_rfc2217 == 0 || m_raw == 0 || m_rfc2217 == m_raw ||
+      (tls && (m_tlsRaw == 0 || m_tlsRfc2217 == m_tlsRaw))) {
     return false;
   }
   const auto config = m_dir.Path() / "ser2net.yaml";
@@ -86,12 +100,22 @@ bool Ser2netServer::StartOn(const std::string& device, int rfc2217, int raw) {
         << "connection: &raw\n"
         << "  accepter: tcp,127.0.0.1," << m_raw << "\n"
         << "  connector: serialdev," << device << ",1200e81,local\n";
+    if (tls) {
+      const std::string ssl = "ssl(key=" + KeyFile() + ",cert=" + CertificateFile() + ")";
+      out << "connection: &tlsrfc2217\n"
+          << "  accepter: telnet(rfc2217)," << ssl << ",tcp,127.0.0.1," << m_tlsRfc2217 << "\n"
+          << "  connector: serialdev," << device << ",9600n81,local\n"
+          << "connection: &tlsraw\n"
+          << "  accepter: " << ssl << ",tcp,127.0.0.1," << m_tlsRaw << "\n"
+          << "  connector: serialdev," << device << ",1200e81,local\n";
+    }
   }
   // -n: stay in the foreground, so the object's process is the server; -u: no lock files
   // under /var/lock.
   m_process = std::make_unique<Child>(std::vector<std::string>{
       kSer2net, "-n", "-u", "-c", config.string(), "-P", (m_dir.Path() / "pid").string()});
-  return AllListening(std::array{m_rfc2217, m_raw});
+  return tls ? AllListening(std::array{m_rfc2217, m_raw, m_tlsRfc2217, m_tlsRaw})
+             : AllListening(std::array{m_rfc2217, m_raw});
 }
 
 std::string Ser2netServer::Log() const {

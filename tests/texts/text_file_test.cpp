@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dz {
@@ -80,6 +87,27 @@ TEST_F(TextFileTest, SeparatorsCarryTheMarksTheProductShows) {
     ASSERT_TRUE(m_texts.SaveToFile(File("marks.txt")));
     EXPECT_EQ(Lines(test::ReadBytes(File("marks.txt")))[5 + 3 * 5], separator);
   }
+}
+
+// A program out of descriptors says so: no change to the file would help. The limit is
+// set in a child, so that it stays there.
+TEST_F(TextFileTest, AFileNotOpenedForWantOfDescriptorsSaysSo) {
+  test::WriteBytes(File("texts.txt"), Header("VEK-91"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit few{3, 3}; // standard input, output and error only
+    bool told = false;
+    if (::setrlimit(RLIMIT_NOFILE, &few) == 0) {
+      m_ui.infos.clear();
+      told = !m_texts.LoadFromFile(File("texts.txt")) && m_ui.infos.size() == 1 &&
+             m_ui.infos[0].find(std::strerror(EMFILE)) != std::string::npos;
+    }
+    ::_exit(told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "too many open files not named";
 }
 
 TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
@@ -431,10 +459,13 @@ TEST_F(TextFileTest, TheSpreadsheetWriterNamesWhatItCannotCarryAsTheTextFileDoes
 
 TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {
   m_texts.AddText("kept");
-  for (const std::filesystem::path& name : {File("missing.txt"), m_dir.Path()}) {
+  // The system's reason tells a missing file from a folder.
+  for (const auto& [name, reason] :
+       {std::pair{File("missing.txt"), ENOENT}, std::pair{m_dir.Path(), EISDIR}}) {
     m_ui.infos.clear();
     EXPECT_FALSE(m_texts.LoadFromFile(name));
-    EXPECT_EQ(m_ui.infos, std::vector<std::string>{"File " + name.string() + " not found"});
+    EXPECT_EQ(m_ui.infos, std::vector<std::string>{"File " + name.string() + " not found (" +
+                                                   std::strerror(reason) + ")"});
     EXPECT_EQ(m_texts.GetLine(0, 0), "kept");
   }
   EXPECT_EQ(m_ui.busyDepth, 0);

@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(OptionsFormTest, ListsLanguagesByTheirOwnNamesInFileOrderAndPreselectsIgnoringCase) {
-  PreferenceChoice choice{true, "english", {}, {}};
+  PreferenceChoice choice{true, "english", {}, {}, {}};
   QStringList listed;
   Execute(choice, [&] {
     auto* languages = Control<QComboBox>("CBLanguage");
@@ -86,7 +86,7 @@ TEST_F(OptionsFormTest, ListsLanguagesByTheirOwnNamesInFileOrderAndPreselectsIgn
 }
 
 TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("Deutsch");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -104,7 +104,7 @@ TEST_F(OptionsFormTest, OkTakesOverBothChoicesAndSwitchesTheCatalog) {
 }
 
 TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     std::ofstream{m_catalogFile} << "[English]\nsAvailable=Yes\nsOk=Okay\n";
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -116,7 +116,7 @@ TEST_F(OptionsFormTest, OkWithTheSameLanguageReloadsTheCatalog) {
 }
 
 TEST_F(OptionsFormTest, CancelChangesNothing) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("Deutsch");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -129,7 +129,7 @@ TEST_F(OptionsFormTest, CancelChangesNothing) {
 }
 
 TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
-  PreferenceChoice choice{false, "English", {}, {}};
+  PreferenceChoice choice{false, "English", {}, {}, {}};
   const bool accepted = Execute(choice, [&] {
     Control<QComboBox>("CBLanguage")->setCurrentText("Klingon");
     Control<QCheckBox>("ChkBoxAutoLoadLastUsedFile")->setChecked(true);
@@ -148,7 +148,7 @@ TEST_F(OptionsFormTest, ARefusedLanguageIsReportedAndTheOldOneStays) {
 // Rows are added and removed with the buttons; a row whose URL is not a network port is
 // named in a warning and keeps the dialog open; empty rows are dropped.
 TEST_F(OptionsFormTest, NetworkPortsAreEditedAndABadUrlKeepsTheDialogOpen) {
-  PreferenceChoice choice{false, "English", {{"Hall 3", "rfc2217://10.0.3.20:4001"}}, {}};
+  PreferenceChoice choice{false, "English", {{"Hall 3", "rfc2217://10.0.3.20:4001"}}, {}, {}};
   int okClicks = 0;
   const bool accepted = Execute(choice, [&] {
     auto* table = Control<QTableWidget>("NetworkPorts");
@@ -183,7 +183,7 @@ TEST_F(OptionsFormTest, NetworkPortsAreEditedAndABadUrlKeepsTheDialogOpen) {
 TEST_F(OptionsFormTest, ATlsPortsSettingsAreColumnsOfItsRow) {
   const std::string pin = "sha256:" + std::string(64, 'a');
   PreferenceChoice choice{
-      false, "English", {{"Hall 3", "rfc2217+tls://hall3:4003?ca=/etc/ca%20dir/ca.pem"}}, {}};
+      false, "English", {{"Hall 3", "rfc2217+tls://hall3:4003?ca=/etc/ca%20dir/ca.pem"}}, {}, {}};
   int okClicks = 0;
   const bool accepted = Execute(choice, [&] {
     auto* table = Control<QTableWidget>("NetworkPorts");
@@ -223,7 +223,7 @@ TEST_F(OptionsFormTest, ATlsPortsSettingsAreColumnsOfItsRow) {
 // it, typed relative (taken from the current folder, not from wherever the program starts
 // next time), and emptied to keep no record.
 TEST_F(OptionsFormTest, TransferRecordFileIsShownBrowsedTypedAndEmptied) {
-  PreferenceChoice choice{false, "English", {}, "/var/records/old.jsonl"};
+  PreferenceChoice choice{false, "English", {}, "/var/records/old.jsonl", {}};
   m_ui.fileNames = {"/srv/records/line 3.jsonl"};
   ASSERT_TRUE(Execute(choice, [&] {
     EXPECT_EQ(Control<QLineEdit>("EditTransferRecord")->text(), "/var/records/old.jsonl");
@@ -248,6 +248,24 @@ TEST_F(OptionsFormTest, TransferRecordFileIsShownBrowsedTypedAndEmptied) {
     }));
     EXPECT_EQ(choice.transferRecordFile, typed.kept) << typed.typed;
   }
+}
+
+// The protocol trace's file: shown as kept, taken from the current folder when typed
+// relative, and emptied to keep none; the record's file stays its own.
+TEST_F(OptionsFormTest, TraceFileIsShownTypedAndEmptied) {
+  PreferenceChoice choice{false, "English", {}, "/var/records/r.jsonl", "/tmp/old.trace"};
+  ASSERT_TRUE(Execute(choice, [&] {
+    EXPECT_EQ(Control<QLineEdit>("EditTraceFile")->text(), "/tmp/old.trace");
+    Control<QLineEdit>("EditTraceFile")->setText(" traces/../new.trace ");
+    Control<QPushButton>("ButtonOk")->click();
+  }));
+  EXPECT_EQ(choice.traceFile, (std::filesystem::current_path() / "new.trace").string());
+  EXPECT_EQ(choice.transferRecordFile, "/var/records/r.jsonl");
+  ASSERT_TRUE(Execute(choice, [&] {
+    Control<QLineEdit>("EditTraceFile")->clear();
+    Control<QPushButton>("ButtonOk")->click();
+  }));
+  EXPECT_EQ(choice.traceFile, "");
 }
 
 } // namespace
