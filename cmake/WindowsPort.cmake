@@ -10,7 +10,9 @@ set(DIZAZUZ_WINDOWS_UNPORTED
   # GnuTLS is not cross-built yet: tls_channel_win.cpp refuses TLS ports
   comm/tls_channel.cpp
   # not ported yet: what only the window uses
-  platform/leftover_files.cpp platform/own_files.cpp texts/recovery_store.cpp)
+  platform/leftover_files.cpp platform/own_files.cpp texts/recovery_store.cpp
+  # not ported yet: the connection check (groups, device nodes)
+  comm/connection_check.cpp)
 
 # The test folders that build and pass under Wine so far.
 set(DIZAZUZ_WINDOWS_TEST_FOLDERS common language texts comm)
