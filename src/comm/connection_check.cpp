@@ -246,7 +246,7 @@ Speaks Listen(NetworkLine& line, const NetworkPort& port, TickSource& ticks) {
     if (got == 0) {
       return AnswersTls(port, ticks) ? Speaks::Tls : Speaks::Nothing;
     }
-    ticks.SleepUntilReadable(line.WaitFd(), 50);
+    ticks.SleepWaiting([&](std::uint32_t ms) { line.WaitReadable(ms); }, 50);
   }
   return AnswersTls(port, ticks) ? Speaks::Tls : Speaks::Raw;
 }
