@@ -49,7 +49,11 @@ int TransferExit(const CliContext& context, TransferOutcome outcome, std::string
 ClockTime LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   return ClockTime{.year = local.tm_year + 1900,
                    .month = local.tm_mon + 1,
                    .day = local.tm_mday,

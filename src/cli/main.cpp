@@ -1,7 +1,9 @@
 #include "cli/cli_app.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <iostream>
 #include <string>
@@ -11,12 +13,15 @@ namespace {
 
 // Every port of a plant takes a descriptor or two: the soft limit a session starts with
 // (often 1024, or much less in a service) is raised to the hard one the system allows.
+// Windows handles have no such limit.
 void RaiseOpenFilesLimit() {
+#ifndef _WIN32
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
     limit.rlim_cur = limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
+#endif
 }
 
 } // namespace

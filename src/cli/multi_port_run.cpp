@@ -5,8 +5,12 @@
 #include "cli/result_report.h"
 #include "cli/terminal_ui.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <istream>
@@ -21,8 +25,16 @@ namespace {
 
 // The terminal's rows on standard error; 0 when it does not say.
 std::size_t ErrorRows() {
+#ifdef _WIN32
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) == 0) {
+    return 0;
+  }
+  return static_cast<std::size_t>(info.srWindow.Bottom - info.srWindow.Top + 1);
+#else
   winsize size{};
   return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
+#endif
 }
 
 // What one port's thread owns: its streams, its message services and what came of it.

@@ -2,9 +2,11 @@
 
 // The byte line under a serial port: a local serial device, or a connection to a serial
 // device server. The port keeps the transfers, their deadlines and the fault rules; a
-// line only moves bytes without blocking and says how to wait for it.
+// line only moves bytes without blocking and waits for itself, however it is built.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -32,8 +34,10 @@ public:
   virtual void DiscardInput() = 0;
   // Whether the line has gone (an unplugged adapter, a connection closed by the peer).
   virtual bool Gone() = 0;
-  // The descriptor to wait on for input and for room to write.
-  [[nodiscard]] virtual int WaitFd() const = 0;
+  // Block until the line has input (or has gone), or room to write, or until `ms` has
+  // passed (nothing: no limit). They may end early: callers look again and wait again.
+  virtual void WaitReadable(std::optional<std::uint32_t> ms) = 0;
+  virtual void WaitWritable(std::optional<std::uint32_t> ms) = 0;
   // Appended to a failure's code in messages: what went wrong where, or empty.
   [[nodiscard]] virtual std::string Detail(int code) const = 0;
 };

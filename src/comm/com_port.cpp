@@ -2,7 +2,6 @@
 
 #include "comm/byte_line.h"
 #include "comm/com_port_error.h"
-#include "comm/com_port_line.h"
 #include "comm/com_port_pending.h"
 #include "comm/port_names.h"
 
@@ -67,10 +66,6 @@ void TComPort::Raise(std::string_view text, int code) const {
 
 void TComPort::ApplyLineSettings() {
   m_line->ApplySettings(*this);
-}
-
-termios TComPort::RequestedTermios() const {
-  return LineTermios(termios{}, *this);
 }
 
 // The system sizes a line's queues itself.

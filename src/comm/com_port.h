@@ -24,7 +24,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <termios.h>
 #include <vector>
 
 namespace dz {
@@ -219,10 +218,6 @@ public:
   void SetEventChar(std::uint8_t value);
   void SetWriteBufSize(std::uint32_t value);
   void SetReadBufSize(std::uint32_t value);
-
-  // The terminal settings the line settings stand for on a local device. A
-  // pseudo-terminal keeps 8N1 whatever it is asked, so this is where they can be seen.
-  [[nodiscard]] termios RequestedTermios() const;
 
 private:
   friend class TParity;

@@ -3,15 +3,24 @@
 #include "comm/com_port.h"
 
 #include <cerrno>
+#include <system_error>
+
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
+#endif
 
 namespace dz {
 namespace {
 
+#ifdef _WIN32
+// Windows grants a port by no group a user could join: say only what was refused.
+std::string AccessHint(const std::string& device) {
+  return " (no permission to use " + device + ")";
+}
+#else
 // The name of the group that owns `device`, or empty when it cannot be found.
 std::string OwningGroup(const std::string& device) {
   struct stat info {};
@@ -37,6 +46,7 @@ std::string AccessHint(const std::string& device) {
          "\"; add your user to it, for example with: sudo usermod -aG " + group +
          " $USER, then log in again)";
 }
+#endif
 
 } // namespace
 

@@ -2,20 +2,19 @@
 //
 // Neither a terminal nor a socket has asynchronous transfers with deadlines, so each
 // transfer is a record that takes what the line accepts without blocking, and when waited
-// for, blocks in poll() until the line is ready or the transfer's time is up.
+// for, blocks in the line's own wait until it is ready or the transfer's time is up.
 
 #include "comm/com_port.h"
 
 #include "comm/byte_line.h"
 #include "comm/com_port_error.h"
-#include "comm/com_port_line.h"
 #include "comm/com_port_pending.h"
+#include "comm/line_timing.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <optional>
-#include <poll.h>
 
 namespace dz {
 namespace {
@@ -42,13 +41,6 @@ Millis Earlier(Millis a, Millis b) {
 std::uint64_t Left(std::uint32_t now, std::uint32_t since, std::uint64_t limit) {
   const std::uint32_t elapsed = now - since;
   return elapsed >= limit ? 0 : limit - elapsed;
-}
-
-// Blocks until `fd` is ready for `events`, hung up, or `wait` has passed.
-void WaitReady(int fd, short events, Millis wait) {
-  pollfd ready{fd, events, 0};
-  const int timeout = wait ? static_cast<int>(std::min<std::uint64_t>(*wait, INT_MAX)) : -1;
-  poll(&ready, 1, timeout); // EINTR and errors: the caller's next try tells
 }
 
 bool Finish(PendingOp& op, int error = 0) {
@@ -155,7 +147,7 @@ int TComPort::BytesAvailable() {
 
 void TComPort::WaitForInput(std::uint32_t maxMs) {
   if (m_isOpen) {
-    m_ticks.SleepUntilReadable(m_line->WaitFd(), maxMs);
+    m_ticks.SleepWaiting([this](std::uint32_t ms) { m_line->WaitReadable(ms); }, maxMs);
   } else {
     m_ticks.Sleep(maxMs);
   }
@@ -194,7 +186,7 @@ bool TComPort::AdvanceWrite(PendingOp& op, bool blocking) {
     if (left == 0U) {
       return Finish(op); // time is up: the count says how much went
     }
-    WaitReady(m_line->WaitFd(), POLLOUT, left);
+    m_line->WaitWritable(left);
   }
   // The bytes count as out when they have left this machine's queue too: callers time
   // their peer's answer from here. The queue drains at the line's rate, so wait that long.
@@ -260,7 +252,7 @@ bool TComPort::AdvanceRead(PendingOp& op, bool blocking) {
     if (left == 0U) {
       return Finish(op);
     }
-    WaitReady(m_line->WaitFd(), POLLIN, left);
+    m_line->WaitReadable(left);
   }
   return Finish(op);
 }

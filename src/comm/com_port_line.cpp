@@ -11,28 +11,9 @@
 namespace dz {
 namespace {
 
-struct RateEntry {
-  unsigned bitsPerSecond;
-  speed_t code; // B0 where the system has no constant for the rate
-};
-
-constexpr std::array<RateEntry, 13> kRates{{{110, B110},
-                                            {300, B300},
-                                            {600, B600},
-                                            {1200, B1200},
-                                            {2400, B2400},
-                                            {4800, B4800},
-                                            {9600, B9600},
-                                            {14400, B0},
-                                            {19200, B19200},
-                                            {38400, B38400},
-                                            {56000, B0},
-                                            {57600, B57600},
-                                            {115200, B115200}}};
-
-const RateEntry& RateOf(TBaudRate rate) {
-  return kRates.at(static_cast<std::size_t>(rate));
-}
+// The system's constant for each rate in TBaudRate's order; B0 where it has none.
+constexpr std::array<speed_t, 13> kRateCodes{B110, B300,   B600,   B1200, B2400,  B4800,  B9600,
+                                             B0,   B19200, B38400, B0,    B57600, B115200};
 
 tcflag_t SizeFlag(TDataBits bits) {
   switch (bits) {
@@ -79,8 +60,8 @@ constexpr tcflag_t kFramingFlags = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
 } // namespace
 
 termios LineTermios(const termios& current, const TComPort& port) {
-  const RateEntry& rate = RateOf(port.BaudRate());
-  if (rate.code == B0) {
+  const speed_t rate = kRateCodes.at(static_cast<std::size_t>(port.BaudRate()));
+  if (rate == B0) {
     RaiseComError(kSetStateFailed, EINVAL);
   }
   termios line = current;
@@ -114,9 +95,13 @@ termios LineTermios(const termios& current, const TComPort& port) {
   line.c_cc[VSTOP] = 19;
   line.c_cc[VMIN] = 1;
   line.c_cc[VTIME] = 0;
-  cfsetispeed(&line, rate.code);
-  cfsetospeed(&line, rate.code);
+  cfsetispeed(&line, rate);
+  cfsetospeed(&line, rate);
   return line;
+}
+
+termios RequestedTermios(const TComPort& port) {
+  return LineTermios(termios{}, port);
 }
 
 void ApplyTermios(int fd, const termios& wanted) {
@@ -154,19 +139,6 @@ void ApplyModemLines(int fd, const TFlowControl& flow) {
       RaiseComError(kSetStateFailed, errno);
     }
   }
-}
-
-unsigned ByteTimeUs(const TComPort& port) {
-  const unsigned dataBits = static_cast<unsigned>(port.DataBits()) + 5;
-  const unsigned parityBits = port.Parity().Bits() == TParityBits::prNone ? 0 : 1;
-  const unsigned stopBits = port.StopBits() == TStopBits::sbOneStopBit ? 1 : 2;
-  const unsigned bitsPerByte = 1 + dataBits + parityBits + stopBits;
-  const unsigned rate = RateOf(port.BaudRate()).bitsPerSecond;
-  return (bitsPerByte * 1000000 + rate - 1) / rate;
-}
-
-std::uint64_t LineTimeMs(const TComPort& port, std::uint64_t count) {
-  return (count * ByteTimeUs(port) + 999) / 1000;
 }
 
 } // namespace dz

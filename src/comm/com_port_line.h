@@ -4,6 +4,7 @@
 // them, kept apart from the port so that each rule can be seen on its own.
 
 #include "comm/com_port.h"
+#include "comm/line_timing.h"
 
 #include <termios.h>
 
@@ -22,10 +23,8 @@ void ApplyTermios(int fd, const termios& wanted);
 // Holds DTR and RTS on or off as the flow control says (not where the line has none).
 void ApplyModemLines(int fd, const TFlowControl& flow);
 
-// Microseconds one byte takes on the line with `port`'s settings, rounded up.
-unsigned ByteTimeUs(const TComPort& port);
-
-// Milliseconds `count` bytes take on the line, rounded up.
-std::uint64_t LineTimeMs(const TComPort& port, std::uint64_t count);
+// The terminal settings the port's line settings stand for on a local device. A
+// pseudo-terminal keeps 8N1 whatever it is asked, so this is where they can be seen.
+termios RequestedTermios(const TComPort& port);
 
 } // namespace dz

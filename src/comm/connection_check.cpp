@@ -246,7 +246,7 @@ Speaks Listen(NetworkLine& line, const NetworkPort& port, TickSource& ticks) {
     if (got == 0) {
       return AnswersTls(port, ticks) ? Speaks::Tls : Speaks::Nothing;
     }
-    ticks.SleepUntilReadable(line.WaitFd(), 50);
+    ticks.SleepWaiting([&](std::uint32_t ms) { line.WaitReadable(ms); }, 50);
   }
   return AnswersTls(port, ticks) ? Speaks::Tls : Speaks::Raw;
 }
@@ -334,7 +334,8 @@ private:
 
 std::string OneLine(std::string text) {
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) {
-    text.replace(at, 2, " ");
+    text.erase(at, 1);
+    text[at] = ' ';
   }
   std::ranges::replace(text, '\n', ' ');
   return text;

@@ -1,40 +1,22 @@
 #include "comm/memory_line.h"
 
-#include "platform/unique_fd.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <sys/eventfd.h>
 
 namespace dz {
 
 // Shared by the line and the ends opened on it, so that either may go first.
 struct MemoryLine::State {
-  State() : event(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-
-  // The event descriptor is readable exactly while the port has something to look at:
-  // bytes, or the news that the line has gone.
-  void UpdateEvent() {
-    const bool wanted = !toPort.empty() || gone;
-    if (wanted == signalled) {
-      return;
-    }
-    std::uint64_t value = 1;
-    const ssize_t done =
-        wanted ? write(event.Get(), &value, sizeof value) : read(event.Get(), &value, sizeof value);
-    signalled = wanted && done == static_cast<ssize_t>(sizeof value);
-  }
-
   mutable std::mutex mutex;
-  std::condition_variable arrived; // the port wrote
+  std::condition_variable arrived;       // the port wrote
+  std::condition_variable arrivedAtPort; // the device wrote, or the line has gone
   std::string toPort;
   std::string fromPort;
   bool gone = false;
-  bool signalled = false;
-  UniqueFd event;
   // Held while the device is called, so that it can be replaced safely; never taken
   // while `mutex` is held, since the device sends through it.
   std::mutex deviceMutex;
@@ -61,7 +43,6 @@ public:
     const std::size_t count = std::min(size, m_state->toPort.size());
     std::copy_n(m_state->toPort.data(), count, dest);
     m_state->toPort.erase(0, count);
-    m_state->UpdateEvent();
     return static_cast<ssize_t>(count);
   }
 
@@ -92,14 +73,23 @@ public:
   void DiscardInput() override {
     const std::scoped_lock lock{m_state->mutex};
     m_state->toPort.clear();
-    m_state->UpdateEvent();
   }
 
   bool Gone() override {
     const std::scoped_lock lock{m_state->mutex};
     return m_state->gone;
   }
-  [[nodiscard]] int WaitFd() const override { return m_state->event.Get(); }
+  void WaitReadable(std::optional<std::uint32_t> ms) override {
+    std::unique_lock lock{m_state->mutex};
+    const auto ready = [&] { return !m_state->toPort.empty() || m_state->gone; };
+    if (ms) {
+      m_state->arrivedAtPort.wait_for(lock, std::chrono::milliseconds(*ms), ready);
+    } else {
+      m_state->arrivedAtPort.wait(lock, ready);
+    }
+  }
+  // The line takes every byte at once.
+  void WaitWritable(std::optional<std::uint32_t> /*ms*/) override {}
   [[nodiscard]] std::string Detail(int /*code*/) const override { return {}; }
 
 private:
@@ -124,7 +114,7 @@ LineFactory MemoryLine::Factory() const {
 void MemoryLine::Send(std::string_view bytes) {
   const std::scoped_lock lock{m_state->mutex};
   m_state->toPort.append(bytes);
-  m_state->UpdateEvent();
+  m_state->arrivedAtPort.notify_all();
 }
 
 void MemoryLine::AnswerWith(std::function<void(std::string_view fromPort)> device) {
@@ -149,7 +139,7 @@ std::size_t MemoryLine::WaitingAtPort() const {
 void MemoryLine::Hangup() {
   const std::scoped_lock lock{m_state->mutex};
   m_state->gone = true;
-  m_state->UpdateEvent();
+  m_state->arrivedAtPort.notify_all();
 }
 
 } // namespace dz

@@ -2,9 +2,9 @@
 
 // A byte line held in memory, like a loop:// port: the port opens an end of it through the
 // line factory, and whoever plays the device (a test) holds the line itself. Bytes reach
-// the other side at once and in order; line settings have no effect. The port's end can be
-// waited on through an event descriptor, as a device can, so the port's deadlines and
-// polls run unchanged. Protocol tests talk over it without a pseudo-terminal.
+// the other side at once and in order; line settings have no effect. The port's end waits
+// for input like a device does, so the port's deadlines and polls run unchanged. Protocol
+// tests talk over it without a pseudo-terminal.
 
 #include "comm/line_factory.h"
 

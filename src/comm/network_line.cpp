@@ -4,17 +4,19 @@
 
 #include "comm/com_port.h"
 #include "comm/com_port_error.h"
-#include "comm/com_port_line.h"
+#include "comm/line_timing.h"
+#include "platform/socket_api.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
+#endif
 #include <system_error>
 
 namespace dz {
@@ -65,7 +67,7 @@ NetworkLine::NetworkLine(NetworkPort port, TickSource& ticks, NameResolver& reso
   StartConversation();
 }
 
-NetworkLine::NetworkLine(NetworkPort port, UniqueFd connected, TickSource& ticks)
+NetworkLine::NetworkLine(NetworkPort port, UniqueSocket connected, TickSource& ticks)
     : m_port(std::move(port)), m_ticks(ticks), m_opening(std::in_place, ticks, kConnectMs),
       m_socket(std::move(connected)) {
   StartTls();
@@ -103,14 +105,16 @@ void NetworkLine::StartTls() {
     if (OpenTimeLeft() == 0) {
       RaiseConnectError(m_port, ETIMEDOUT, m_tls->EndedInHandshake(false));
     }
-    m_ticks.SleepUntilReadable(m_socket.Get(), SleepTowards(*m_opening, m_ticks, kConnectMs));
+    m_ticks.SleepWaiting(
+        [&](std::uint32_t ms) { WaitForSocket(m_socket.Get(), SocketEvent::Readable, ms); },
+        SleepTowards(*m_opening, m_ticks, kConnectMs));
     ReceiveInHandshake();
   }
 }
 
 void NetworkLine::ReceiveInHandshake() {
   std::array<char, 4096> chunk{};
-  const ssize_t got = ::recv(m_socket.Get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
+  const ssize_t got = ReceiveSome(m_socket.Get(), chunk.data(), chunk.size());
   if (got > 0) {
     m_tls->Feed(chunk.data(), static_cast<std::size_t>(got));
   } else if (got == 0) {
@@ -145,10 +149,11 @@ ResolvedName NetworkLine::Resolve(NameResolver& resolver) {
                             std::to_string(kConnectMs / 1000) +
                             " seconds; check the name and the name server");
     }
-    m_ticks.SleepUntilReadable(lookup->ReadyFd(), SleepTowards(*m_opening, m_ticks, kConnectMs));
+    m_ticks.SleepWaiting([&](std::uint32_t ms) { lookup->WaitReady(ms); },
+                         SleepTowards(*m_opening, m_ticks, kConnectMs));
   }
   if (name->error != 0 || name->addresses.empty()) {
-    const int code = name->error == EAI_SYSTEM ? name->systemError : EHOSTUNREACH;
+    const int code = name->systemError != 0 ? name->systemError : EHOSTUNREACH;
     const char* why = name->error != 0 ? gai_strerror(name->error) : "it has no address";
     RaiseConnectError(m_port, code,
                       "the host " + m_port.ShownHost() + " is not known (" + why +
@@ -165,11 +170,10 @@ void NetworkLine::Connect(NameResolver& resolver) {
   const std::size_t count = name.addresses.size();
   for (std::size_t i = 0; i < count; ++i) {
     const auto share = static_cast<std::uint32_t>(OpenTimeLeft() / (count - i));
-    UniqueFd socket = TryAddress(name.addresses[i], share, failure);
+    UniqueSocket socket = TryAddress(name.addresses[i], share, failure);
     if (socket.Valid()) {
       // Requests and answers are a few bytes each: none may wait for more to fill a packet.
-      const int on = 1;
-      setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      SetNoDelay(socket.Get());
       m_socket = std::move(socket);
       return;
     }
@@ -177,38 +181,33 @@ void NetworkLine::Connect(NameResolver& resolver) {
   RaiseConnectError(m_port, failure, ConnectFailure(failure));
 }
 
-UniqueFd NetworkLine::TryAddress(const SocketAddress& address, std::uint32_t shareMs,
-                                 int& failure) {
-  UniqueFd socket{
-      ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol)};
+UniqueSocket NetworkLine::TryAddress(const SocketAddress& address, std::uint32_t shareMs,
+                                     int& failure) {
+  UniqueSocket socket{OpenStreamSocket(address.family, address.protocol)};
   if (!socket.Valid()) {
     failure = errno;
     return {};
   }
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
-  const auto* target = reinterpret_cast<const sockaddr*>(&address.address);
-  if (connect(socket.Get(), target, address.size) != 0 && errno != EINPROGRESS) {
+  if (!StartConnect(socket.Get(), address.address.data(), address.size)) {
     failure = errno;
     return {};
   }
   TTimeout share{m_ticks, shareMs};
   while (true) {
-    pollfd ready{socket.Get(), POLLOUT, 0};
-    if (poll(&ready, 1, 0) == 1) {
-      int error = 0;
-      socklen_t size = sizeof error;
-      getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &size);
-      if (error == 0) {
+    if (const std::optional<int> error = ConnectResult(socket.Get())) {
+      if (*error == 0) {
         return socket;
       }
-      failure = error;
+      failure = *error;
       return {};
     }
     if (share.Expired()) {
       failure = ETIMEDOUT;
       return {};
     }
-    m_ticks.SleepUntilWritable(socket.Get(), SleepTowards(share, m_ticks, shareMs));
+    m_ticks.SleepWaiting(
+        [&](std::uint32_t ms) { WaitForSocket(socket.Get(), SocketEvent::Writable, ms); },
+        SleepTowards(share, m_ticks, shareMs));
   }
 }
 
@@ -252,7 +251,9 @@ template <typename Done> void NetworkLine::WaitUntil(Done done, std::uint32_t ms
     if (done() || deadline.Expired()) {
       return;
     }
-    m_ticks.SleepUntilReadable(m_socket.Get(), SleepTowards(deadline, m_ticks, limit));
+    m_ticks.SleepWaiting(
+        [&](std::uint32_t wait) { WaitForSocket(m_socket.Get(), SocketEvent::Readable, wait); },
+        SleepTowards(deadline, m_ticks, limit));
   }
 }
 
@@ -337,7 +338,7 @@ void NetworkLine::Pump(TTimeout* deadline) {
     DrainTls();
   }
   while (Healthy() && m_received.size() < kMaxReceived && taken < kMaxBytesPerWake) {
-    const ssize_t got = ::recv(m_socket.Get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
+    const ssize_t got = ReceiveSome(m_socket.Get(), chunk.data(), chunk.size());
     if (got > 0) {
       const auto size = static_cast<std::size_t>(got);
       taken += size;
@@ -406,8 +407,7 @@ void NetworkLine::Flush() {
     m_tls->Outgoing().clear();
   }
   while (!m_toServer.empty() && m_error == 0) {
-    const ssize_t sent =
-        ::send(m_socket.Get(), m_toServer.data(), m_toServer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t sent = SendSome(m_socket.Get(), m_toServer.data(), m_toServer.size());
     if (sent > 0) {
       m_toServer.erase(0, static_cast<std::size_t>(sent));
     } else if (sent < 0 && errno != EINTR) {
@@ -507,6 +507,14 @@ void NetworkLine::DiscardInput() {
 bool NetworkLine::Gone() {
   Pump();
   return !Healthy();
+}
+
+void NetworkLine::WaitReadable(std::optional<std::uint32_t> ms) {
+  WaitForSocket(m_socket.Get(), SocketEvent::Readable, ms);
+}
+
+void NetworkLine::WaitWritable(std::optional<std::uint32_t> ms) {
+  WaitForSocket(m_socket.Get(), SocketEvent::Writable, ms);
 }
 
 void NetworkLine::TraceNegotiation(const std::function<void(std::string_view)>& note) {

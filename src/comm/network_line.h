@@ -16,8 +16,8 @@
 #include "comm/rfc2217_codec.h"
 #include "comm/tls_channel.h"
 #include "common/timeout.h"
+#include "platform/socket_api.h"
 #include "platform/tick_source.h"
-#include "platform/unique_fd.h"
 
 #include <functional>
 #include <memory>
@@ -48,7 +48,7 @@ public:
   // "Unable to open com port: " with the address and the reason.
   NetworkLine(NetworkPort port, TickSource& ticks, NameResolver& resolver = SystemResolver());
   // Takes over a connection already made to the server.
-  NetworkLine(NetworkPort port, UniqueFd connected, TickSource& ticks);
+  NetworkLine(NetworkPort port, UniqueSocket connected, TickSource& ticks);
   ~NetworkLine() override;
   NetworkLine(const NetworkLine&) = delete;
   NetworkLine& operator=(const NetworkLine&) = delete;
@@ -64,7 +64,8 @@ public:
   int OutputQueued() override;
   void DiscardInput() override;
   bool Gone() override;
-  [[nodiscard]] int WaitFd() const override { return m_socket.Get(); }
+  void WaitReadable(std::optional<std::uint32_t> ms) override;
+  void WaitWritable(std::optional<std::uint32_t> ms) override;
   [[nodiscard]] std::string Detail(int code) const override;
 
   // Where the telnet negotiation is told for a protocol trace, from now on; the offers made
@@ -80,7 +81,7 @@ public:
 private:
   ResolvedName Resolve(NameResolver& resolver);
   void Connect(NameResolver& resolver);
-  UniqueFd TryAddress(const SocketAddress& address, std::uint32_t shareMs, int& failure);
+  UniqueSocket TryAddress(const SocketAddress& address, std::uint32_t shareMs, int& failure);
   void StartTls();
   void ReceiveInHandshake();
   void StartConversation();
@@ -105,7 +106,7 @@ private:
   NetworkPort m_port;
   TickSource& m_ticks;
   std::optional<TTimeout> m_opening; // the open's deadline, until its settings are applied
-  UniqueFd m_socket;
+  UniqueSocket m_socket;
   std::string m_received; // data not yet handed out
   std::string m_toServer; // bytes not yet taken by the socket
   std::unique_ptr<TlsChannel> m_tls;

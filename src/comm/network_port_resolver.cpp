@@ -1,19 +1,26 @@
 #include "comm/network_port_resolver.h"
 
-#include "platform/unique_fd.h"
+#include "platform/socket_api.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <netdb.h>
 #include <thread>
-#include <unistd.h>
+
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <netdb.h>
+#endif
 
 namespace dz {
 namespace {
 
 ResolvedName Resolve(const std::string& host, const std::string& service, int flags) {
+  StartSockets();
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -21,13 +28,15 @@ ResolvedName Resolve(const std::string& host, const std::string& service, int fl
   addrinfo* found = nullptr;
   ResolvedName name;
   name.error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+#ifdef EAI_SYSTEM
   name.systemError = name.error == EAI_SYSTEM ? errno : 0;
+#endif
   for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
     SocketAddress address;
     address.family = entry->ai_family;
     address.protocol = entry->ai_protocol;
-    address.size = std::min<socklen_t>(entry->ai_addrlen, sizeof address.address);
-    std::memcpy(&address.address, entry->ai_addr, address.size);
+    address.size = std::min<std::size_t>(entry->ai_addrlen, address.address.size());
+    std::memcpy(address.address.data(), entry->ai_addr, address.size);
     name.addresses.push_back(address);
   }
   if (found != nullptr) {
@@ -39,31 +48,27 @@ ResolvedName Resolve(const std::string& host, const std::string& service, int fl
 // What the lookup thread and the waiting caller share; whichever goes last frees it.
 struct LookupState {
   std::mutex mutex;
+  std::condition_variable answered;
   std::optional<ResolvedName> answer;
-  UniqueFd readEnd;
-  UniqueFd writeEnd;
 };
 
 class ThreadLookup : public NameLookup {
 public:
   ThreadLookup(const std::string& host, const std::string& service)
       : m_state(std::make_shared<LookupState>()) {
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
-      m_state->readEnd.Reset(ends[0]);
-      m_state->writeEnd.Reset(ends[1]);
-    }
     std::thread([state = m_state, host, service] {
       ResolvedName name = Resolve(host, service, 0);
       const std::lock_guard lock{state->mutex};
       state->answer = std::move(name);
-      if (state->writeEnd.Valid()) {
-        std::ignore = ::write(state->writeEnd.Get(), "", 1);
-      }
+      state->answered.notify_all();
     }).detach();
   }
 
-  [[nodiscard]] int ReadyFd() const override { return m_state->readEnd.Get(); }
+  void WaitReady(std::uint32_t ms) override {
+    std::unique_lock lock{m_state->mutex};
+    m_state->answered.wait_for(lock, std::chrono::milliseconds(ms),
+                               [&] { return m_state->answer.has_value(); });
+  }
 
   std::optional<ResolvedName> Answer() override {
     const std::lock_guard lock{m_state->mutex};
@@ -77,7 +82,7 @@ private:
 class NumericLookup : public NameLookup {
 public:
   explicit NumericLookup(ResolvedName name) : m_name(std::move(name)) {}
-  [[nodiscard]] int ReadyFd() const override { return -1; }
+  void WaitReady(std::uint32_t /*ms*/) override {}
   std::optional<ResolvedName> Answer() override { return m_name; }
 
 private:

@@ -5,24 +5,28 @@
 // an open longer than its connect deadline. A lookup runs on a thread of its own, which is
 // left behind when the caller stops waiting; its answer then goes nowhere.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/socket.h>
 #include <vector>
 
 namespace dz {
 
+// A socket address as the system's lookup gives it, kept as bytes so that this header
+// needs no socket header of any system.
 struct SocketAddress {
-  int family = AF_UNSPEC;
+  int family = 0; // AF_UNSPEC
   int protocol = 0;
-  sockaddr_storage address{};
-  socklen_t size = 0;
+  alignas(8) std::array<unsigned char, 128> address{}; // the size of a sockaddr_storage
+  std::size_t size = 0;
 };
 
 struct ResolvedName {
   int error = 0;       // a getaddrinfo code, 0 on success
-  int systemError = 0; // errno behind EAI_SYSTEM
+  int systemError = 0; // errno behind EAI_SYSTEM, where the system has that code
   std::vector<SocketAddress> addresses;
 };
 
@@ -33,9 +37,8 @@ public:
   NameLookup(const NameLookup&) = delete;
   NameLookup& operator=(const NameLookup&) = delete;
 
-  // A descriptor that turns readable once the answer is in; -1 when there is none to wait
-  // on (the caller then only sleeps).
-  [[nodiscard]] virtual int ReadyFd() const = 0;
+  // Blocks until the answer is in or `ms` has passed.
+  virtual void WaitReady(std::uint32_t ms) = 0;
   // The answer once it is in; nothing before. Never blocks.
   virtual std::optional<ResolvedName> Answer() = 0;
 };

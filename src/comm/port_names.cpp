@@ -52,6 +52,10 @@ std::optional<std::string> ComPortNames::DeviceOf(int number) const {
   if (auto device = FromEnvironment(number)) {
     return device;
   }
+#ifdef _WIN32
+  // Windows numbers its ports itself; the device namespace reaches COM10 and above too.
+  return "\\\\.\\COM" + std::to_string(number);
+#endif
   const std::vector<SerialDevice> devices = ScanSerialDevices(m_roots);
   const std::optional<std::size_t> slot =
       DeviceSlots(devices.size())[static_cast<std::size_t>(number - 1)];
@@ -61,6 +65,36 @@ std::optional<std::string> ComPortNames::DeviceOf(int number) const {
   return devices[*slot].path;
 }
 
+#ifdef _WIN32
+std::vector<ComPortEntry> ComPortNames::List() const {
+  std::vector<ComPortEntry> entries(static_cast<std::size_t>(TComPort::kMaxPorts));
+  int highest = 0;
+  for (int number = 1; number <= TComPort::kMaxPorts; ++number) {
+    ComPortEntry& entry = entries[static_cast<std::size_t>(number - 1)];
+    entry.name = "COM" + std::to_string(number);
+    if (auto device = FromEnvironment(number)) {
+      entry.description = *device;
+      entry.identity = "path:" + *device;
+      entry.device = std::move(*device);
+      highest = number;
+    }
+  }
+  for (const ListedComPort& listed : ListedComPorts()) {
+    if (listed.number < 1 || listed.number > TComPort::kMaxPorts) {
+      continue;
+    }
+    ComPortEntry& entry = entries[static_cast<std::size_t>(listed.number - 1)];
+    if (entry.device.empty()) {
+      entry.device = *DeviceOf(listed.number);
+      entry.description = listed.driver;
+      entry.identity = "path:" + entry.device;
+      highest = std::max(highest, listed.number);
+    }
+  }
+  entries.resize(static_cast<std::size_t>(highest));
+  return entries;
+}
+#else
 std::vector<ComPortEntry> ComPortNames::List() const {
   const std::vector<SerialDevice> devices = ScanSerialDevices(m_roots);
   const std::vector<std::optional<std::size_t>> slots = DeviceSlots(devices.size());
@@ -95,6 +129,7 @@ std::vector<ComPortEntry> ComPortNames::List() const {
   entries.resize(static_cast<std::size_t>(highest));
   return entries;
 }
+#endif
 
 std::optional<ComPortEntry> ComPortNames::FindIdentity(std::string_view identity) const {
   if (identity.empty()) {

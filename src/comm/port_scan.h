@@ -45,4 +45,14 @@ std::string DescribeAdapter(const SerialDevice& device);
 // `socket`: the same identity, or the one an adapter had while a twin of it was present.
 bool SameAdapter(std::string_view chosen, std::string_view identity, std::string_view socket);
 
+#ifdef _WIN32
+struct ListedComPort {
+  int number = 0;     // 5 for COM5
+  std::string driver; // the driver's own name for it: "\Device\Serial4"
+};
+
+// The COM ports the serial drivers of this Windows machine list, in no particular order.
+std::vector<ListedComPort> ListedComPorts();
+#endif
+
 } // namespace dz

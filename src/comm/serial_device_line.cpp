@@ -3,6 +3,7 @@
 #include "comm/com_port.h"
 #include "comm/com_port_error.h"
 #include "comm/com_port_line.h"
+#include "platform/fd_wait.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -70,6 +71,14 @@ void SerialDeviceLine::DiscardInput() {
 bool SerialDeviceLine::Gone() {
   pollfd line{m_fd.Get(), 0, 0};
   return poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+void SerialDeviceLine::WaitReadable(std::optional<std::uint32_t> ms) {
+  WaitForFd(m_fd.Get(), FdEvent::Readable, ms);
+}
+
+void SerialDeviceLine::WaitWritable(std::optional<std::uint32_t> ms) {
+  WaitForFd(m_fd.Get(), FdEvent::Writable, ms);
 }
 
 } // namespace dz

@@ -1,11 +1,13 @@
 #pragma once
 
 // A local serial device (a USB adapter, a built-in UART, a pseudo-terminal) as the port's
-// byte line: opened exclusively and non-blocking, set up through the terminal settings.
+// byte line: opened exclusively and non-blocking, set up through the terminal settings
+// (on Windows: \\.\COMn, opened for overlapped I/O and set up through its DCB).
 
 #include "comm/byte_line.h"
 #include "platform/unique_fd.h"
 
+#include <memory>
 #include <string>
 
 namespace dz {
@@ -25,11 +27,17 @@ public:
   int OutputQueued() override;
   void DiscardInput() override;
   bool Gone() override;
-  [[nodiscard]] int WaitFd() const override { return m_fd.Get(); }
+  void WaitReadable(std::optional<std::uint32_t> ms) override;
+  void WaitWritable(std::optional<std::uint32_t> ms) override;
   [[nodiscard]] std::string Detail(int /*code*/) const override { return {}; }
 
 private:
+#ifdef _WIN32
+  struct Handles;
+  std::unique_ptr<Handles> m_handles;
+#else
   UniqueFd m_fd;
+#endif
 };
 
 } // namespace dz

@@ -73,7 +73,7 @@ bool AnswersTls(NetworkPort port, TickSource& ticks, std::uint32_t ms) {
       } else if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
         return false;
       }
-      ticks.SleepUntilReadable(line.WaitFd(), 20);
+      ticks.SleepWaiting([&](std::uint32_t step) { line.WaitReadable(step); }, 20);
     }
   } catch (const std::exception&) {
     // Not reached, or not at all a server: no TLS either.

@@ -27,7 +27,8 @@ public:
   int OutputQueued() override { return m_line->OutputQueued(); }
   void DiscardInput() override;
   bool Gone() override;
-  [[nodiscard]] int WaitFd() const override { return m_line->WaitFd(); }
+  void WaitReadable(std::optional<std::uint32_t> ms) override { m_line->WaitReadable(ms); }
+  void WaitWritable(std::optional<std::uint32_t> ms) override { m_line->WaitWritable(ms); }
   [[nodiscard]] std::string Detail(int code) const override { return m_line->Detail(code); }
 
 private:

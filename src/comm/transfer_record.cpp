@@ -41,7 +41,11 @@ std::string UtcIsoTime(std::chrono::system_clock::time_point when) {
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when - seconds).count();
   const std::time_t time = std::chrono::system_clock::to_time_t(seconds);
   std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &time);
+#else
   gmtime_r(&time, &utc);
+#endif
   std::array<char, 32> text{};
   const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &utc);
   std::string fraction = std::to_string(millis);

@@ -2,7 +2,7 @@
 
 #include "comm/vek7x.h"
 
-#include "comm/com_port_line.h"
+#include "comm/line_timing.h"
 #include "comm/port_holder.h"
 #include "comm/vek7x_frames.h"
 #include "common/format.h"

@@ -25,7 +25,12 @@ inline constexpr std::size_t kQuotedInputLimit = 80;
 inline constexpr std::size_t kQuotedPathLimit = 400;
 
 [[nodiscard]] inline std::string QuotedPath(const std::filesystem::path& file) {
+#ifdef _WIN32
+  const std::u8string utf8 = file.u8string(); // Windows keeps names in UTF-16
+  return QuotedInput(std::string(utf8.begin(), utf8.end()), kQuotedPathLimit);
+#else
   return QuotedInput(file.native(), kQuotedPathLimit);
+#endif
 }
 
 } // namespace dz

@@ -106,7 +106,7 @@ TDizAzuzForm::~TDizAzuzForm() {
   disconnect(m_textPage->Memo1().document(), nullptr, this, nullptr);
 }
 
-void TDizAzuzForm::SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink) {
+void TDizAzuzForm::SetButtonCaptionSink(ButtonCaptionSink sink) {
   m_buttonCaptionSink = std::move(sink);
 }
 

@@ -101,7 +101,8 @@ public:
   void SetShellWindows(WindowOnDemand<TAboutBox>::Maker aboutBox,
                        WindowOnDemand<TOptionsForm>::Maker optionsForm);
   // Where the message boxes' button captions go when the interface texts are applied.
-  void SetButtonCaptionSink(std::function<void(DialogButton, std::string_view)> sink);
+  using ButtonCaptionSink = std::function<void(DialogButton, std::string_view)>;
+  void SetButtonCaptionSink(ButtonCaptionSink sink);
 
   void UpdateCaption();
   // Brings selector, list, enabled controls and properties page into line with Texts.
@@ -169,7 +170,7 @@ private:
 
   NationalStringList& m_catalog;
   UiServices& m_ui;
-  std::function<void(DialogButton, std::string_view)> m_buttonCaptionSink;
+  ButtonCaptionSink m_buttonCaptionSink;
 
   // The window's state.
   std::unique_ptr<TextDocument> m_document;

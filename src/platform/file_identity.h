@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <sys/types.h>
 
 namespace dz {
 
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
+  std::uint64_t device = 0; // the volume on Windows
+  std::uint64_t inode = 0;  // the file index on Windows
+  std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::uint64_t hash = 0; // of the bytes
 

@@ -7,6 +7,7 @@
 // the planter pointed it, with this user's rights. The program resolves links itself to
 // write the file they name, so the kernel never sees them and cannot refuse for it.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +19,8 @@ namespace dz {
 // A link the kernel would not follow for this user.
 struct RefusedLink {
   std::filesystem::path link;
-  uid_t owner = 0;
-  std::string ownerName; // the user's name, or the number where it has none
+  std::uint32_t owner = 0; // the uid_t of POSIX systems
+  std::string ownerName;   // the user's name, or the number where it has none
 };
 
 struct FollowedPath {

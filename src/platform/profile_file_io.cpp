@@ -1,6 +1,7 @@
 #include "common/quoted_input.h"
 #include "platform/profile_file.h"
 
+#include "platform/file_open.h"
 #include "platform/replacing_file.h"
 #include "platform/unique_fd.h"
 
@@ -19,7 +20,7 @@ std::string SystemError(std::string_view what, const std::filesystem::path& file
 
 // The whole file, or nothing; `error` says why not (ENOENT for a missing file).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, int& error) {
-  const UniqueFd fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  const UniqueFd fd{OpenForReading(file)};
   struct stat info {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
     error = errno;

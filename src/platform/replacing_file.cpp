@@ -307,13 +307,4 @@ bool ReplacingFileWriter::Commit() {
   return true;
 }
 
-std::error_code ReplaceFileContents(const fs::path& target, std::string_view content,
-                                    mode_t newFileMode, WriteRule rule) {
-  ReplacingFileWriter writer;
-  if (writer.Open(target, rule, newFileMode) && writer.Write(content) && writer.Commit()) {
-    return {};
-  }
-  return writer.Error();
-}
-
 } // namespace dz

@@ -2,6 +2,7 @@
 #include "common/quoted_input.h"
 
 #include "platform/replacing_file.h"
+#include "platform/settings_registry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,10 +10,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifndef _WIN32
+#include <pwd.h>
+#endif
 
 namespace dz {
 
@@ -216,6 +220,14 @@ std::filesystem::path SettingsFilePath() {
     return std::move(*explicitPath);
   }
   std::filesystem::path config;
+#ifdef _WIN32
+  // The user's roaming profile, which follows the user as the registry's user part does.
+  if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) {
+    config = appData;
+  } else {
+    config = std::filesystem::temp_directory_path();
+  }
+#else
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
     config = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
@@ -225,6 +237,7 @@ std::filesystem::path SettingsFilePath() {
   } else {
     config = std::filesystem::temp_directory_path();
   }
+#endif
   return config / "MorviskControls" / "DIZAZUZ32.reg";
 }
 
@@ -266,12 +279,33 @@ std::optional<std::size_t> FindValue(const std::vector<std::string>& lines, std:
 
 } // namespace
 
+#ifdef _WIN32
+namespace {
+
+// The registry itself holds the settings on Windows, unless a store file is named.
+bool InRegistry(const std::filesystem::path& fileName) {
+  return !SettingsFileOverride() && fileName == FileBehindLinks(SettingsFilePath());
+}
+
+} // namespace
+#endif
+
 std::optional<std::int32_t> TnRegistry::ReadInteger(std::string_view name) const {
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    return RegistryReadInteger(name);
+  }
+#endif
   const auto index = FindValue(m_lines, name);
   return index ? ParseDword(ParseValueLine(m_lines[*index])->data) : std::nullopt;
 }
 
 std::optional<std::string> TnRegistry::ReadString(std::string_view name) const {
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    return RegistryReadString(name);
+  }
+#endif
   const auto index = FindValue(m_lines, name);
   return index ? ParseString(ParseValueLine(m_lines[*index])->data) : std::nullopt;
 }
@@ -332,6 +366,12 @@ void TnRegistry::WriteValueLine(std::string_view name, std::string line) {
 }
 
 void TnRegistry::WriteInteger(std::string_view name, std::int32_t value) {
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    RegistryWriteInteger(name, value);
+    return;
+  }
+#endif
   WriteValueLine(name, DwordLine(name, value));
 }
 
@@ -339,6 +379,12 @@ void TnRegistry::WriteString(std::string_view name, std::string_view value) {
   if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
     throw SettingsError("A setting cannot hold a line break.");
   }
+#ifdef _WIN32
+  if (InRegistry(m_fileName)) {
+    RegistryWriteString(name, value);
+    return;
+  }
+#endif
   WriteValueLine(name, Quoted(name) + "=" + Quoted(value));
 }
 

@@ -15,6 +15,9 @@
 // Only values under that key line are ours; every other line is kept as it stands. Value
 // names compare without regard to ASCII letter case, as the registry's do. Writes replace
 // the whole file atomically (temporary file in the same folder, then rename).
+//
+// On Windows the registry itself holds the settings (settings_registry.h) unless a store
+// file is named ($DIZAZUZ_SETTINGS, or a file handed to TnRegistry).
 
 #include "platform/settings_keys.h"
 

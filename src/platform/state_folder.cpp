@@ -12,6 +12,14 @@ namespace dz {
 namespace fs = std::filesystem;
 
 fs::path StateFolder() {
+#ifdef _WIN32
+  // The user's own, not roaming: unsaved texts belong to this machine.
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local != nullptr && fs::path(local).is_absolute()) {
+    return fs::path(local) / "dizazuz";
+  }
+  return {};
+#else
   // The XDG rules ignore a relative value: it would move with the working folder.
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state != nullptr && fs::path(state).is_absolute()) {
@@ -22,6 +30,7 @@ fs::path StateFolder() {
     return fs::path(home) / ".local" / "state" / "dizazuz";
   }
   return {};
+#endif
 }
 
 std::optional<fs::path> MadeStateFolder() {
@@ -32,6 +41,18 @@ std::optional<fs::path> MadeStateFolder() {
   return folder;
 }
 
+#ifdef _WIN32
+// A folder in the user's profile is the user's alone already: it inherits the profile's
+// access list.
+std::optional<std::string> MadePrivateFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!fs::is_directory(folder, error)) {
+    return error ? error.message() : folder.string() + " is no folder";
+  }
+  return std::nullopt;
+}
+#else
 std::optional<std::string> MadePrivateFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder.parent_path(), error);
@@ -55,5 +76,6 @@ std::optional<std::string> MadePrivateFolder(const fs::path& folder) {
   }
   return std::nullopt;
 }
+#endif
 
 } // namespace dz

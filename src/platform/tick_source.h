@@ -6,6 +6,7 @@
 #include "common/timeout.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace dz {
 
@@ -13,16 +14,11 @@ class TickSource : public TickCounter {
 public:
   // Now(), inherited: milliseconds since an arbitrary start, wrapping at 2^32.
   virtual void Sleep(std::uint32_t ms) = 0;
-  // Sleeps like Sleep, but ends early once `fd` has something to read (or is hung up).
-  // A clock of its own may keep the whole sleep: waits that use this check their
-  // condition after it.
-  virtual void SleepUntilReadable(int fd, std::uint32_t ms) {
-    (void)fd;
-    Sleep(ms);
-  }
-  // The same for room to write (or a finished connect).
-  virtual void SleepUntilWritable(int fd, std::uint32_t ms) {
-    (void)fd;
+  // Sleeps like Sleep, but through `wait`, which blocks for at most the time it is given and
+  // ends early once what it waits for (a line's input, a lookup's answer) is there. A clock
+  // of its own may keep the whole sleep: waits that use this check their condition after it.
+  virtual void SleepWaiting(const std::function<void(std::uint32_t)>& wait, std::uint32_t ms) {
+    (void)wait;
     Sleep(ms);
   }
 };

@@ -1,6 +1,7 @@
 #include "texts/display_backup.h"
 #include "common/quoted_input.h"
 
+#include "platform/file_open.h"
 #include "platform/unique_fd.h"
 #include "texts/td_texts.h"
 #include "texts/text_file.h"
@@ -23,7 +24,11 @@ constexpr int kMaxAttempts = 1000;
 std::string UtcStamp(std::chrono::system_clock::time_point when) {
   const std::time_t time = std::chrono::system_clock::to_time_t(when);
   std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &time);
+#else
   gmtime_r(&time, &utc);
+#endif
   std::array<char, 32> text{};
   const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
   return std::string{text.data(), length};
@@ -84,8 +89,7 @@ BackupOutcome SaveDisplayBackup(const TextsContent& held, const std::filesystem:
   std::filesystem::path file;
   for (int attempt = 1; attempt <= kMaxAttempts && file.empty(); ++attempt) {
     const std::filesystem::path candidate = folder / BackupFileName(port, when, attempt);
-    const UniqueFd reserved{
-        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
+    const UniqueFd reserved{CreateNewPrivateFile(candidate)};
     if (reserved.Get() >= 0) {
       file = candidate;
     } else if (errno != EEXIST) {

@@ -1,5 +1,7 @@
 #include "texts/text_line_reader.h"
 
+#include "platform/file_open.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -14,7 +16,7 @@ constexpr char kEndOfFile = '\x1A';
 
 bool TextLineReader::Open(const std::filesystem::path& fileName) {
   // Non-blocking so that opening a pipe cannot hang; only regular files are read.
-  UniqueFd fd{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  UniqueFd fd{OpenForReading(fileName)};
   struct stat status {};
   if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0) {
     return false; // errno says why

@@ -63,7 +63,7 @@ TEST(ComPortDeviceNameTest, NamesOnlyTheNumberedPorts) {
 TEST_F(ComPortTest, OpenAsksForTheLineSettingsAndAPseudoTerminalKeepsTheRate) {
   port.Open();
   ASSERT_TRUE(port.IsOpen());
-  const termios asked = port.RequestedTermios();
+  const termios asked = RequestedTermios(port);
   EXPECT_EQ(cfgetospeed(&asked), B1200);
   EXPECT_EQ(cfgetispeed(&asked), B1200);
   EXPECT_EQ(asked.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -85,7 +85,7 @@ TEST_F(ComPortTest, OpenAsksForTheLineSettingsAndAPseudoTerminalKeepsTheRate) {
 // modem lines at all; what it does report is checked.
 TEST_F(ComPortTest, OpenLeavesDtrAndRtsLowAndHangUpOnCloseOff) {
   port.Open();
-  EXPECT_EQ(port.RequestedTermios().c_cflag & HUPCL, 0U);
+  EXPECT_EQ(RequestedTermios(port).c_cflag & HUPCL, 0U);
   EXPECT_EQ(SettingsOf(peer.SlaveFd()).c_cflag & HUPCL, 0U);
   int lines = 0;
   if (ioctl(peer.SlaveFd(), TIOCMGET, &lines) == 0) {

@@ -22,6 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DisplayPortNames, TwoNamesOfOneDeviceAreFoundAndOthersAreNot) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a second name of a device is a symbolic link (/dev/serial/by-id), which "
+                  "Windows gives no normal user";
+#endif
   test::TempDir dir;
   const fs::path device = dir.Path() / "ttyUSB0";
   const fs::path other = dir.Path() / "ttyUSB1";

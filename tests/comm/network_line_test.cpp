@@ -57,7 +57,7 @@ SocketAddress AddressOf(int port) {
   const sockaddr_in loopback = Loopback(port);
   address.family = AF_INET;
   address.size = sizeof loopback;
-  std::memcpy(&address.address, &loopback, sizeof loopback);
+  std::memcpy(address.address.data(), &loopback, sizeof loopback);
   return address;
 }
 // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
@@ -308,7 +308,9 @@ TEST(NetworkLineSettingsTest, AServerThatSetsOtherValuesIsRefusedBeforeAnyFrame)
 class NeverAnswering : public NameResolver {
   class Pending : public NameLookup {
   public:
-    [[nodiscard]] int ReadyFd() const override { return -1; }
+    void WaitReady(std::uint32_t ms) override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     std::optional<ResolvedName> Answer() override { return std::nullopt; }
   };
 
@@ -323,7 +325,7 @@ class Answering : public NameResolver {
   class Done : public NameLookup {
   public:
     explicit Done(ResolvedName name) : m_name(std::move(name)) {}
-    [[nodiscard]] int ReadyFd() const override { return -1; }
+    void WaitReady(std::uint32_t /*ms*/) override {}
     std::optional<ResolvedName> Answer() override { return m_name; }
 
   private:
@@ -385,7 +387,8 @@ TEST(NetworkLineDeadlineTest, TheSecondAddressIsTriedWhenTheFirstSwallowsTheConn
     queued.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     const SocketAddress address = AddressOf(swallowingPort);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
-    connect(queued.back().Get(), reinterpret_cast<const sockaddr*>(&address.address), address.size);
+    connect(queued.back().Get(), reinterpret_cast<const sockaddr*>(address.address.data()),
+            static_cast<socklen_t>(address.size));
   }
   const test::TcpPeer good{""};
   Answering resolver{

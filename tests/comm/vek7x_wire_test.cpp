@@ -5,6 +5,7 @@
 
 #include "vek7x_fixture.h"
 
+#include "comm/com_port_line.h"
 #include "comm/memory_line.h"
 #include "support/pty_pair.h"
 #include "support/scripted_ui.h"
@@ -56,7 +57,7 @@ protected:
 };
 
 TEST_F(Vek7xWire, PortIsAskedFor1200BaudEightDataBitsEvenParityOneStopBit) {
-  const termios asked = protocol.SerialPort().RequestedTermios();
+  const termios asked = RequestedTermios(protocol.SerialPort());
   EXPECT_EQ(cfgetospeed(&asked), B1200);
   EXPECT_EQ(asked.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
   EXPECT_TRUE(asked.c_cflag & PARENB);

@@ -146,7 +146,9 @@ TEST_F(CatalogTest, ConcurrentLookupsAgree) {
 // A catalog opened from the file beside the test executable, as the program and the
 // command-line tool open theirs.
 TEST(CreateNationalStrings, OpensTheFileBesideTheExecutableOrShowsWhy) {
-  EXPECT_EQ(DefaultCatalogPath(), test::BinDir() / "DIZAZUZ.MSG");
+  // The same file, however the system spells the build's folder (a drive letter under Wine).
+  EXPECT_EQ(DefaultCatalogPath().filename(), "DIZAZUZ.MSG");
+  EXPECT_TRUE(std::filesystem::equivalent(DefaultCatalogPath(), test::BinDir() / "DIZAZUZ.MSG"));
 
   test::ScriptedUi ui;
   NationalStringList catalog;

@@ -45,6 +45,9 @@ TEST_F(PlantFile, TheShippedExampleNamesItsDisplaysAndTextsThatExist) {
 }
 
 TEST_F(PlantFile, ReadsAsTheSpreadsheetImportReads) {
+#ifdef _WIN32
+  GTEST_SKIP() << "its absolute file name is a POSIX one, which Windows puts on a drive";
+#endif
   const PlantReading plant = Read("\xEF\xBB\xBF texts ;PORT;Display\r\n"
                                   "\r\n"
                                   "sub/a.txt;COM1;\"Line 3; press\"\r\n"
