@@ -1,5 +1,6 @@
 #include "dialogs/clock_dialog.h"
 
+#include "comm/trace_file.h"
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
 #include "texts/td_texts.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace dz {
 
@@ -76,6 +79,10 @@ void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
                        .texts = texts.Content(),
                        .catalog = &texts.Catalog(),
                        .lines = m_lines};
+  // One file for the window's opening: each exchange adds to it, none starts it afresh.
+  if (!m_traceFile.empty()) {
+    m_session->sharedTrace = std::make_shared<TraceFile>(m_traceFile);
+  }
   m_noLink = false;
   Button1Click();
   m_timer1->start();

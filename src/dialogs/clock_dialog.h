@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,9 @@ public:
   void ShowClock(TTdTexts& texts, const DisplayPort& port);
 
   void SetFormats(const ClockFormats& formats) { m_formats = formats; }
+  // Where every later opening of the window keeps the protocol trace of all its exchanges;
+  // empty for nowhere.
+  void SetTraceFile(std::string file) { m_traceFile = std::move(file); }
 
   // Asks for the display's clock; its field shows it when the answer comes. A read
   // still under way is not asked for again.
@@ -71,6 +75,7 @@ private:
   std::function<QDateTime()> m_now;
   LineFactory m_lines;
   ClockFormats m_formats;
+  std::string m_traceFile;
   DisplayJobThread m_jobs;
   // The window's open session: the port, the texts the jobs are made from, the exchanges
   // asked for and not yet answered (the first runs), and whether the port failed to open.

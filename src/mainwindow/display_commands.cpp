@@ -325,7 +325,7 @@ void DisplayCommands::ShowClock() {
     m_place.ui.ShowInfo(m_place.catalog.LookupFormat("sModelHasNoClock", {model}));
     return;
   }
-  TClockDialog* dialog = m_clockDialog.Get();
+  TClockDialog* dialog = Traced(m_clockDialog.Get());
   const std::optional<DisplayPort> port = PortFor(dialog);
   if (!port) {
     return;
@@ -391,6 +391,7 @@ void DisplayCommands::RunManyDisplays(bool write) {
   bool textChosen = false;
   ManyDisplaysDlg dialog{m_place.catalog, &m_place.window.Window(), m_manyDisplaysTicks,
                          m_manyDisplaysLines};
+  Traced(&dialog);
   // A record that could not be added is told once, when the window has closed: a box per
   // port would stand between the user and the ports still running.
   const Source source = TextsSource();
