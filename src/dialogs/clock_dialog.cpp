@@ -1,6 +1,5 @@
 #include "dialogs/clock_dialog.h"
 
-#include "comm/trace_file.h"
 #include "language/national_strings.h"
 #include "platform/ui_services.h"
 #include "texts/td_texts.h"
@@ -11,8 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
-#include <memory>
 
 namespace dz {
 
@@ -70,7 +67,8 @@ TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QW
 
 TClockDialog::~TClockDialog() = default;
 
-void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
+void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port,
+                             std::shared_ptr<TraceFile> trace) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
   m_buttonTransmitWindowTime->setEnabled(true);
@@ -78,11 +76,8 @@ void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
                        .port = port,
                        .texts = texts.Content(),
                        .catalog = &texts.Catalog(),
-                       .lines = m_lines};
-  // One file for the window's opening: each exchange adds to it, none starts it afresh.
-  if (!m_traceFile.empty()) {
-    m_session->sharedTrace = std::make_shared<TraceFile>(m_traceFile);
-  }
+                       .lines = m_lines,
+                       .sharedTrace = std::move(trace)};
   m_noLink = false;
   Button1Click();
   m_timer1->start();

@@ -18,8 +18,8 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +30,7 @@ namespace dz {
 
 class NationalStringList;
 class TTdTexts;
+class TraceFile;
 class UiServices;
 
 class TClockDialog : public QDialog {
@@ -44,13 +45,12 @@ public:
                LineFactory lines = OpenSystemLine);
   ~TClockDialog() override;
 
-  // Returns when the window has been closed. The collection is not changed.
-  void ShowClock(TTdTexts& texts, const DisplayPort& port);
+  // Returns when the window has been closed. The collection is not changed. Every exchange
+  // keeps its protocol trace in `trace`, when there is one.
+  void ShowClock(TTdTexts& texts, const DisplayPort& port,
+                 std::shared_ptr<TraceFile> trace = nullptr);
 
   void SetFormats(const ClockFormats& formats) { m_formats = formats; }
-  // Where every later opening of the window keeps the protocol trace of all its exchanges;
-  // empty for nowhere.
-  void SetTraceFile(std::string file) { m_traceFile = std::move(file); }
 
   // Asks for the display's clock; its field shows it when the answer comes. A read
   // still under way is not asked for again.
@@ -75,7 +75,6 @@ private:
   std::function<QDateTime()> m_now;
   LineFactory m_lines;
   ClockFormats m_formats;
-  std::string m_traceFile;
   DisplayJobThread m_jobs;
   // The window's open session: the port, the texts the jobs are made from, the exchanges
   // asked for and not yet answered (the first runs), and whether the port failed to open.

@@ -1,6 +1,5 @@
 #include "dialogs/many_displays_dlg.h"
 
-#include "comm/trace_file.h"
 #include "dialogs/job_record.h"
 #include "language/national_strings.h"
 #include "platform/tick_source.h"
@@ -211,9 +210,8 @@ void ManyDisplaysDlg::StartClick() {
   }
   m_runningCount = static_cast<int>(m_workers.size());
   ShowState();
-  const auto trace = m_traceFile.empty() ? nullptr : std::make_shared<TraceFile>(m_traceFile);
   for (auto& [worker, port] : starts) {
-    worker->Start(m_job, m_texts, m_catalog, std::move(port), trace);
+    worker->Start(m_job, m_texts, m_catalog, std::move(port), m_trace);
   }
 }
 

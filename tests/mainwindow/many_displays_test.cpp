@@ -285,6 +285,16 @@ TEST_F(ManyDisplaysTest, EveryPortsLinesInTheTraceNameTheirPort) {
   }
 }
 
+// A trace file that cannot be made stops no port, and is told once the window has closed.
+TEST_F(ManyDisplaysTest, ATraceThatCannotBeWrittenIsToldOnceAndStopsNoPort) {
+  const auto trace = dir.Path() / "no such folder" / "many.trace";
+  StartWith("\"TraceFile\"=\"" + trace.string() + "\"\n");
+  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+  EXPECT_EQ(shown.results, QStringList(kPorts, Text("sManyOk")));
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_NE(ui.infos[0].find(trace.string()), std::string::npos) << ui.infos[0];
+}
+
 // COM2 stands for COM1's device: its row is refused at once, and the others are written.
 TEST_F(ManyDisplaysTest, ASecondNameForOnePortIsRefusedWhileTheOthersAreWritten) {
   const ScopedEnv sameAsCom1{"DIZAZUZ_COM2", simulators[0]->DevicePath().c_str()};
