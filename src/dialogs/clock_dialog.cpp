@@ -67,7 +67,8 @@ TClockDialog::TClockDialog(UiServices& ui, const NationalStringList& catalog, QW
 
 TClockDialog::~TClockDialog() = default;
 
-void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
+void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port,
+                             std::shared_ptr<TraceFile> trace) {
   m_editCurrentWindowsTime->clear();
   m_editCurrentNodeTime->clear();
   m_buttonTransmitWindowTime->setEnabled(true);
@@ -75,7 +76,8 @@ void TClockDialog::ShowClock(TTdTexts& texts, const DisplayPort& port) {
                        .port = port,
                        .texts = texts.Content(),
                        .catalog = &texts.Catalog(),
-                       .lines = m_lines};
+                       .lines = m_lines,
+                       .sharedTrace = std::move(trace)};
   m_noLink = false;
   Button1Click();
   m_timer1->start();

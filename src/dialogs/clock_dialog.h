@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -29,6 +30,7 @@ namespace dz {
 
 class NationalStringList;
 class TTdTexts;
+class TraceFile;
 class UiServices;
 
 class TClockDialog : public QDialog {
@@ -43,8 +45,10 @@ public:
                LineFactory lines = OpenSystemLine);
   ~TClockDialog() override;
 
-  // Returns when the window has been closed. The collection is not changed.
-  void ShowClock(TTdTexts& texts, const DisplayPort& port);
+  // Returns when the window has been closed. The collection is not changed. Every exchange
+  // keeps its protocol trace in `trace`, when there is one.
+  void ShowClock(TTdTexts& texts, const DisplayPort& port,
+                 std::shared_ptr<TraceFile> trace = nullptr);
 
   void SetFormats(const ClockFormats& formats) { m_formats = formats; }
 

@@ -90,9 +90,10 @@ private:
 // The job's trace: to the window as it comes, and to the file the preferences name.
 class JobTraceSink final : public TraceSink {
 public:
-  JobTraceSink(DisplayJobThread& runner, const std::string& file) : m_runner(runner) {
-    if (!file.empty()) {
-      m_file.emplace(file);
+  JobTraceSink(DisplayJobThread& runner, const JobOrder& order)
+      : m_runner(runner), m_file(order.sharedTrace) {
+    if (!m_file && !order.traceFile.empty()) {
+      m_file = std::make_shared<TraceFile>(order.traceFile);
     }
   }
   void Write(std::string_view line) override {
@@ -105,7 +106,7 @@ public:
 
 private:
   DisplayJobThread& m_runner;
-  std::optional<TraceFile> m_file;
+  std::shared_ptr<TraceFile> m_file;
 };
 
 DisplayJobThread::DisplayJobThread(QObject& window, UiServices& ui, TickSource& ticks)
@@ -155,8 +156,8 @@ void DisplayJobThread::Work(const JobOrder& order) {
   end.kind = order.kind;
   end.started = std::chrono::system_clock::now();
   const auto began = std::chrono::steady_clock::now();
-  JobTraceSink traceSink{*this, order.traceFile};
-  ProtocolTrace trace{traceSink, *m_ticks};
+  JobTraceSink traceSink{*this, order};
+  ProtocolTrace trace{traceSink, *m_ticks, order.traceNamesPort ? order.port.name : std::string{}};
   JobPlace place{order.port, ui, catalog, *m_ticks, events, order.lines};
   place.trace = &trace;
   if (!order.backupFolder.empty()) {

@@ -36,6 +36,7 @@ namespace dz {
 
 class NationalStringList;
 class TickSource;
+class TraceFile;
 
 // What to run, and on what. `catalog` words the job and must outlive it; `lines` opens the
 // port's line, on the runner's thread.
@@ -48,6 +49,11 @@ struct JobOrder {
   LineFactory lines = OpenSystemLine;
   // Where the protocol trace is kept as well as shown (TraceLine); empty for nowhere.
   std::string traceFile{};
+  // A trace file several jobs keep together, in place of traceFile: the clock window's
+  // exchanges, one after another, or the several-displays window's ports, at once.
+  std::shared_ptr<TraceFile> sharedTrace{};
+  // Every trace line starts with the port's name, for a file shared by several ports.
+  bool traceNamesPort = false;
   // WriteDifferences: the display as the comparison read it.
   std::optional<TextsContent> compared{};
   // WriteDifferences: where what the display held is kept first; empty for nowhere.

@@ -211,7 +211,7 @@ void ManyDisplaysDlg::StartClick() {
   m_runningCount = static_cast<int>(m_workers.size());
   ShowState();
   for (auto& [worker, port] : starts) {
-    worker->Start(m_job, m_texts, m_catalog, std::move(port));
+    worker->Start(m_job, m_texts, m_catalog, std::move(port), m_trace);
   }
 }
 

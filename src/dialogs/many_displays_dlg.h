@@ -59,6 +59,8 @@ public:
   // refused before its run.
   using Recorder = std::function<void(const TransferRecord& record)>;
   void SetRecorder(Recorder recorder) { m_record = std::move(recorder); }
+  // Where every start keeps the protocol trace of all its ports; none for nowhere.
+  void SetTrace(std::shared_ptr<TraceFile> trace) { m_trace = std::move(trace); }
 
   // Lists `ports`, all checked, and returns when the user has closed the window.
   void Run(ManyDisplaysJob job, const TextsContent& texts, std::vector<ComPortEntry> ports);
@@ -99,6 +101,7 @@ private:
   int m_openedRow = -1;                         // the row whose differences were opened last
   DifferencesOpener m_openDifferences;
   Recorder m_record;
+  std::shared_ptr<TraceFile> m_trace;
   int m_runningCount = 0;
   bool m_closeWhenStopped = false; // asked to close while ports ran
   QTableWidget* m_table;

@@ -34,7 +34,8 @@ ManyDisplaysPort::ManyDisplaysPort(int row, QObject& window, TickSource& ticks, 
 }
 
 void ManyDisplaysPort::Start(ManyDisplaysJob job, const TextsContent& texts,
-                             const NationalStringList& catalog, DisplayPort port) {
+                             const NationalStringList& catalog, DisplayPort port,
+                             std::shared_ptr<TraceFile> trace) {
   m_ui.Forget();
   m_compared.reset();
   m_record.reset();
@@ -44,7 +45,9 @@ void ManyDisplaysPort::Start(ManyDisplaysJob job, const TextsContent& texts,
                       .port = std::move(port),
                       .texts = texts,
                       .catalog = &catalog,
-                      .lines = m_lines});
+                      .lines = m_lines,
+                      .sharedTrace = std::move(trace),
+                      .traceNamesPort = true});
 }
 
 void ManyDisplaysPort::JobEnded(const JobEnd& end) {

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,9 +75,10 @@ public:
   // outlive it; the port opens its line through `lines`.
   ManyDisplaysPort(int row, QObject& window, TickSource& ticks, LineFactory lines);
 
-  // Runs `job` on `port` with a copy of `texts`; `catalog` must outlive the run.
+  // Runs `job` on `port` with a copy of `texts`; `catalog` must outlive the run. The
+  // protocol trace goes to `trace`, shared with the other ports, each line named by the port.
   void Start(ManyDisplaysJob job, const TextsContent& texts, const NationalStringList& catalog,
-             DisplayPort port);
+             DisplayPort port, std::shared_ptr<TraceFile> trace = {});
   void Stop() { m_jobs.RequestStop(); }
   // None before the run has ended, after a write, and after a comparison that did not
   // complete.

@@ -1,6 +1,7 @@
 #include "mainwindow/display_commands.h"
 #include "common/quoted_input.h"
 
+#include "comm/trace_file.h"
 #include "common/strings.h"
 #include "dialogs/check_connection_dlg.h"
 #include "dialogs/clock_dialog.h"
@@ -331,7 +332,10 @@ void DisplayCommands::ShowClock() {
     return;
   }
   const Place place = UserPlace();
-  dialog->ShowClock(*m_place.document.Aside(), *port); // the texts stay
+  // Every exchange of the window adds to one trace: none starts the file afresh.
+  const std::shared_ptr<TraceFile> trace = SharedTrace();
+  dialog->ShowClock(*m_place.document.Aside(), *port, trace); // the texts stay
+  SayTraceProblem(trace.get());
   ReturnTo(place);
 }
 
@@ -391,6 +395,9 @@ void DisplayCommands::RunManyDisplays(bool write) {
   bool textChosen = false;
   ManyDisplaysDlg dialog{m_place.catalog, &m_place.window.Window(), m_manyDisplaysTicks,
                          m_manyDisplaysLines};
+  // The ports share one trace, each line named by its port.
+  const std::shared_ptr<TraceFile> trace = SharedTrace();
+  dialog.SetTrace(trace);
   // A record that could not be added is told once, when the window has closed: a box per
   // port would stand between the user and the ports still running.
   const Source source = TextsSource();
@@ -448,6 +455,21 @@ void DisplayCommands::RunManyDisplays(bool write) {
   }
   if (notRecorded) {
     SayNotRecorded(*notRecorded);
+  }
+  SayTraceProblem(trace.get());
+}
+
+std::shared_ptr<TraceFile> DisplayCommands::SharedTrace() const {
+  return m_place.traceFile.empty() ? nullptr : std::make_shared<TraceFile>(m_place.traceFile);
+}
+
+// Told once the window has closed, as a record that could not be added: the transfers went
+// on without the trace.
+void DisplayCommands::SayTraceProblem(const TraceFile* trace) {
+  if (trace != nullptr) {
+    if (const std::string problem = trace->Problem(); !problem.empty()) {
+      m_place.ui.ShowInfo(problem);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include <QObject>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,7 @@ class TDlgDetectDisplayType;
 class TextDocument;
 class TextPage;
 class TickSource;
+class TraceFile;
 class TUpDownloadDlg;
 class UiServices;
 
@@ -137,6 +139,9 @@ private:
   void SayNotRecorded(const std::string& why);
   // `dialog`, set to keep the protocol trace the preferences name.
   template <typename Dialog> Dialog* Traced(Dialog* dialog) const;
+  // A trace file the jobs of one window keep together; none when the preferences name none.
+  [[nodiscard]] std::shared_ptr<TraceFile> SharedTrace() const;
+  void SayTraceProblem(const TraceFile* trace);
   void SayWhatWasDetected(int reported);
   // The text and caret the user is on, and back to them.
   struct Place {

@@ -918,6 +918,41 @@ TEST_F(DisplayCommandsTest, AWriteKeepsItsTraceAndTheProtocolViewShowsIt) {
       << "the view shows every line the file has";
 }
 
+// The clock window's exchanges keep one trace together: the read the window opens with is
+// still there after the set and the read that follows it.
+TEST_F(DisplayCommandsTest, TheClockWindowKeepsEveryExchangeInTheTrace) {
+  const auto trace = dir.Path() / "clock.trace";
+  RestartWith("\"ComPort\"=dword:00000000\n\"ProductType\"=\"VEK-72\"\n\"TraceFile\"=\"" +
+              trace.string() + "\"\n");
+  form->Displays().SetDialogs(upDownloadDlg,
+                              new TClockDialog(ui, catalog, form.get(), ticks,
+                                               &QDateTime::currentDateTime, simulator.Lines()),
+                              nullptr);
+  bool sent = false;
+  ModalDriver clock([&sent] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* transmit = modal ? modal->findChild<QPushButton*>("ButtonTransmitWindowTime") : nullptr;
+    if (transmit == nullptr || !transmit->isEnabled()) {
+      return false; // not shown yet, or the set still runs
+    }
+    if (!sent) {
+      transmit->click();
+      sent = true;
+      return false;
+    }
+    modal->findChild<QPushButton*>("OKBtn")->click();
+    return true;
+  });
+  Trigger("DisplaySetClock1");
+  ASSERT_TRUE(clock.Finished());
+  const std::string kept = ReadBytes(trace);
+  const std::size_t firstRead = kept.find("read clock (0x88)");
+  const std::size_t set = kept.find("set clock (0x89)");
+  ASSERT_NE(set, std::string::npos) << kept.substr(0, 600);
+  EXPECT_LT(firstRead, set) << "the opening read is kept";
+  EXPECT_NE(kept.find("read clock (0x88)", set), std::string::npos) << "and the read after the set";
+}
+
 TEST_F(DisplayCommandsTest, EachRunAddsItsLineToTheTransferRecord) {
   const auto record = dir.Path() / "record.jsonl";
   RestartWith(WithRecord(record));

@@ -262,6 +262,39 @@ TEST_F(ManyDisplaysTest, EachPortsRunAddsItsLineToTheTransferRecord) {
   EXPECT_EQ(Held(0, 7), "WRITTEN");
 }
 
+// Three ports at once share the trace file of the preferences; each line names its port,
+// and every port's write is there whole.
+TEST_F(ManyDisplaysTest, EveryPortsLinesInTheTraceNameTheirPort) {
+  const auto trace = dir.Path() / "many.trace";
+  StartWith("\"TraceFile\"=\"" + trace.string() + "\"\n");
+  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+  ASSERT_EQ(shown.results, QStringList(kPorts, Text("sManyOk")));
+
+  std::map<std::string, std::string> byPort;
+  std::ifstream in{trace};
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t gap = line.find("  ");
+    ASSERT_NE(gap, std::string::npos) << line;
+    byPort[line.substr(0, gap)] += line.substr(gap) + '\n';
+  }
+  ASSERT_EQ(byPort.size(), static_cast<std::size_t>(kPorts));
+  for (int row = 0; row < kPorts; ++row) {
+    const std::string& lines = byPort[QStringLiteral("COM%1").arg(row + 1).toStdString()];
+    EXPECT_NE(lines.find("-- opening "), std::string::npos) << lines.substr(0, 300);
+    EXPECT_NE(lines.find("write text (0x84) "), std::string::npos) << lines.substr(0, 300);
+  }
+}
+
+// A trace file that cannot be made stops no port, and is told once the window has closed.
+TEST_F(ManyDisplaysTest, ATraceThatCannotBeWrittenIsToldOnceAndStopsNoPort) {
+  const auto trace = dir.Path() / "no such folder" / "many.trace";
+  StartWith("\"TraceFile\"=\"" + trace.string() + "\"\n");
+  const Shown shown = RunDialog("FileSaveToManyTextdisplays");
+  EXPECT_EQ(shown.results, QStringList(kPorts, Text("sManyOk")));
+  ASSERT_EQ(ui.infos.size(), 1U);
+  EXPECT_NE(ui.infos[0].find(trace.string()), std::string::npos) << ui.infos[0];
+}
+
 // COM2 stands for COM1's device: its row is refused at once, and the others are written.
 TEST_F(ManyDisplaysTest, ASecondNameForOnePortIsRefusedWhileTheOthersAreWritten) {
   const ScopedEnv sameAsCom1{"DIZAZUZ_COM2", simulators[0]->DevicePath().c_str()};
