@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -89,8 +91,9 @@ TEST_F(TextFileTest, SeparatorsCarryTheMarksTheProductShows) {
   }
 }
 
+#ifndef _WIN32
 // A program out of descriptors says so: no change to the file would help. The limit is
-// set in a child, so that it stays there.
+// set in a child, so that it stays there (Windows has neither the limit nor fork).
 TEST_F(TextFileTest, AFileNotOpenedForWantOfDescriptorsSaysSo) {
   test::WriteBytes(File("texts.txt"), Header("VEK-91"));
   const pid_t child = ::fork();
@@ -109,6 +112,7 @@ TEST_F(TextFileTest, AFileNotOpenedForWantOfDescriptorsSaysSo) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "too many open files not named";
 }
+#endif
 
 TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   m_texts.SetProduct(14, m_texts.LineWidth); // VEK-72P /N: print and alarm marked
