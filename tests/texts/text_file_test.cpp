@@ -463,9 +463,15 @@ TEST_F(TextFileTest, TheSpreadsheetWriterNamesWhatItCannotCarryAsTheTextFileDoes
 
 TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {
   m_texts.AddText("kept");
-  // The system's reason tells a missing file from a folder.
+  // The system's reason tells a missing file from a folder; Windows refuses a folder's
+  // open as a file as access denied.
+#ifdef _WIN32
+  constexpr int kFolderReason = EACCES;
+#else
+  constexpr int kFolderReason = EISDIR;
+#endif
   for (const auto& [name, reason] :
-       {std::pair{File("missing.txt"), ENOENT}, std::pair{m_dir.Path(), EISDIR}}) {
+       {std::pair{File("missing.txt"), ENOENT}, std::pair{m_dir.Path(), kFolderReason}}) {
     m_ui.infos.clear();
     EXPECT_FALSE(m_texts.LoadFromFile(name));
     EXPECT_EQ(m_ui.infos, std::vector<std::string>{"File " + name.string() + " not found (" +
