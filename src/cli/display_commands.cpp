@@ -289,13 +289,13 @@ int RunDisplayCommand(const CliContext& context, const DisplayEnvironment& envir
 
 int WriteCommand(const CliContext& context, const DisplayEnvironment& environment,
                  const CommandArguments& args) {
-  const std::filesystem::path file = args.files[0];
+  const LoadedTexts file = LoadTextsOnce(args.files[0], context.catalog);
   const bool refused = !args.allowUndisplayable && RefusesUndisplayable(context, file);
   const WriteOptions options{.changedOnly = args.changedOnly, .backup = args.backup};
   return OnPorts(
       context, environment, args,
-      UnlessRefused(refused, [file, options](const CliContext& c, const DisplayEnvironment& e,
-                                             const DisplayPort& p) {
+      UnlessRefused(refused, [&file, options](const CliContext& c, const DisplayEnvironment& e,
+                                              const DisplayPort& p) {
         return RunWrite(c, e, p, file, options);
       }));
 }
@@ -311,12 +311,12 @@ int ReadCommand(const CliContext& context, const DisplayEnvironment& environment
 
 int VerifyCommand(const CliContext& context, const DisplayEnvironment& environment,
                   const CommandArguments& args) {
-  const std::filesystem::path file = args.files[0];
+  const LoadedTexts file = LoadTextsOnce(args.files[0], context.catalog);
   const bool refused = !args.allowUndisplayable && RefusesUndisplayable(context, file);
   return OnPorts(
       context, environment, args,
-      UnlessRefused(refused, [file](const CliContext& c, const DisplayEnvironment& e,
-                                    const DisplayPort& p) { return RunVerify(c, e, p, file); }));
+      UnlessRefused(refused, [&file](const CliContext& c, const DisplayEnvironment& e,
+                                     const DisplayPort& p) { return RunVerify(c, e, p, file); }));
 }
 
 int DetectCommand(const CliContext& context, const DisplayEnvironment& environment,

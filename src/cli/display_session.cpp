@@ -21,12 +21,6 @@ namespace dz::cli {
 
 namespace {
 
-// A file without a product line is of the default model, as the editor opens it; without
-// a line width its texts would be cut to nothing.
-void TakeDefaultModel(TTdTexts& texts) {
-  texts.SetProduct(kDefaultProductIndex);
-}
-
 // What the run's result shows of a transfer of `texts` with `fileName`.
 void NoteTransfer(const CliContext& context, const TTdTexts& texts,
                   const std::filesystem::path& fileName, TransferOutcome outcome) {
@@ -233,12 +227,10 @@ void NoteDifferences(const CliContext& context, const TTdTexts& file, const TTdT
 } // namespace
 
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const DisplayPort& port, const std::filesystem::path& fileName,
-             const WriteOptions& options) {
+             const DisplayPort& port, const LoadedTexts& file, const WriteOptions& options) {
+  const std::filesystem::path& fileName = file.file;
   TTdTexts texts{context.ui, context.catalog};
-  TakeDefaultModel(texts);
-  if (!LoadTextsFile(texts, fileName, context.ui, context.catalog) ||
-      RefusesFileAsRead(context, texts)) {
+  if (!TakeLoadedTexts(file, texts, context.ui) || RefusesFileAsRead(context, texts)) {
     return kExitFailure;
   }
   LoadNotesSaid(context);
@@ -277,11 +269,11 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 }
 
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const DisplayPort& port, const std::filesystem::path& fileName,
+              const DisplayPort& port, const LoadedTexts& loaded,
               std::optional<std::uint8_t> expectedModel) {
+  const std::filesystem::path& fileName = loaded.file;
   TTdTexts file{context.ui, context.catalog};
-  TakeDefaultModel(file);
-  if (!LoadTextsFile(file, fileName, context.ui, context.catalog)) {
+  if (!TakeLoadedTexts(loaded, file, context.ui)) {
     context.err << "dizazuz-cli: the comparison could not be made: " << QuotedPath(fileName)
                 << " could not be read\n";
     return kExitFailure;

@@ -6,6 +6,7 @@
 
 #include "cli/console_events.h"
 #include "cli/display_commands.h"
+#include "cli/loaded_texts.h"
 #include "cli/progress_bar.h"
 #include "comm/display_port.h"
 #include "comm/protocol_trace.h"
@@ -47,13 +48,12 @@ struct WriteOptions {
   std::optional<std::uint8_t> expectedModel{}; // changed only: refuse a display of another
 };
 
-// Writes FILE; with `changedOnly` reads the display whole first and writes only what
-// differs, and the result lists the differences and how many texts were written. With a
-// backup folder, what the display held is saved there before anything is written (a
-// whole write reads the display first for it).
+// Writes FILE (read before the ports start); with `changedOnly` reads the display whole first and
+// writes only what differs, and the result lists the differences and how many texts were written.
+// With a backup folder, what the display held is saved there before anything is written (a whole
+// write reads the display first for it).
 int RunWrite(const CliContext& context, const DisplayEnvironment& environment,
-             const DisplayPort& port, const std::filesystem::path& fileName,
-             const WriteOptions& options = {});
+             const DisplayPort& port, const LoadedTexts& file, const WriteOptions& options = {});
 int RunRead(const CliContext& context, const DisplayEnvironment& environment,
             const DisplayPort& port, const std::filesystem::path& fileName);
 // Reads the display into a collection of its own and prints one line per difference
@@ -62,7 +62,7 @@ int RunRead(const CliContext& context, const DisplayEnvironment& environment,
 // `expectedModel`, when given, is the model the display must be; another counts as a
 // difference of the model.
 int RunVerify(const CliContext& context, const DisplayEnvironment& environment,
-              const DisplayPort& port, const std::filesystem::path& fileName,
+              const DisplayPort& port, const LoadedTexts& file,
               std::optional<std::uint8_t> expectedModel = std::nullopt);
 int RunDetect(const CliContext& context, const DisplayEnvironment& environment,
               const DisplayPort& port);

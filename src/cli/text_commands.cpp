@@ -2,6 +2,7 @@
 #include "common/quoted_input.h"
 
 #include "cli/first_error_line.h"
+#include "cli/loaded_texts.h"
 #include "cli/result_report.h"
 #include "common/strings.h"
 #include "language/national_strings.h"
@@ -118,14 +119,14 @@ bool RefusesFileAsRead(const CliContext& context, const TTdAbstractTexts& texts)
   return false;
 }
 
-bool RefusesUndisplayable(const CliContext& context, const std::filesystem::path& fileName) {
-  // A quiet load: the command's own load says what the file holds.
+bool RefusesUndisplayable(const CliContext& context, const LoadedTexts& file) {
+  if (!file.loaded) {
+    return false; // each port's job says why
+  }
+  // Quiet: each port's job says what the load said.
   UnattendedUi quiet{[](std::string_view) {}};
   TTdTexts texts{quiet, context.catalog};
-  texts.SetProduct(kDefaultProductIndex);
-  if (!LoadTextsFile(texts, fileName, quiet, context.catalog)) {
-    return false; // the command's load says why
-  }
+  texts.SetContent(file.content);
   const std::vector<UndisplayableInText> found = UndisplayableTexts(texts);
   if (found.empty()) {
     return false;

@@ -30,9 +30,11 @@ bool RefusesTextsLeftOut(const CliContext& context, const TTdAbstractTexts& text
 // them on the error stream. Accepted so, the result no longer vouches for the file.
 bool RefusesFileAsRead(const CliContext& context, const TTdAbstractTexts& texts);
 
-// Whether the texts of `fileName` hold characters the display cannot show as text; names
+struct LoadedTexts;
+
+// Whether the texts of `file` hold characters the display cannot show as text; names
 // each (text, line, column, character) on the error stream; the refusal itself is each
-// port's result. A file that does not load passes, for the command's own load to say why.
-bool RefusesUndisplayable(const CliContext& context, const std::filesystem::path& fileName);
+// port's result. A file that did not load passes, for each port's job to say why.
+bool RefusesUndisplayable(const CliContext& context, const LoadedTexts& file);
 
 } // namespace dz::cli

@@ -155,7 +155,8 @@ private:
 
 std::string OneLine(std::string text) {
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) {
-    text.replace(at, 2, " ");
+    text.erase(at, 1);
+    text[at] = ' ';
   }
   std::ranges::replace(text, '\n', ' ');
   return text;

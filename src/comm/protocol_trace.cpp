@@ -42,7 +42,9 @@ std::string TextNumber(std::string_view data) {
       !std::isdigit(static_cast<unsigned char>(data[2]))) {
     return {};
   }
-  return " " + std::to_string(std::stoi(std::string{data.substr(0, 3)}));
+  std::string number{" "};
+  number += std::to_string(std::stoi(std::string{data.substr(0, 3)}));
+  return number;
 }
 
 std::string FrameMeaning(std::string_view frame, bool sent) {
@@ -54,8 +56,11 @@ std::string FrameMeaning(std::string_view frame, bool sent) {
   }
   const auto code = static_cast<std::uint8_t>(frame[2]);
   const std::string_view name = CommandName(code);
-  text +=
-      ", " + (name.empty() ? "unknown command" : std::string{name}) + " (0x" + HexByte(code) + ")";
+  text += ", ";
+  text += name.empty() ? std::string_view{"unknown command"} : name;
+  text += " (0x";
+  text += HexByte(code);
+  text += ")";
   if (code == 0x80 || code == 0x84) {
     text += TextNumber(frame.substr(3, frame.size() - 4));
   }
@@ -73,7 +78,10 @@ ProtocolTrace::ProtocolTrace(TraceSink& file, TickCounter& ticks, std::string po
 std::string ProtocolTrace::Hex(std::string_view bytes) {
   std::string text;
   for (const char byte : bytes) {
-    text += (text.empty() ? "" : " ") + HexByte(static_cast<std::uint8_t>(byte));
+    if (!text.empty()) {
+      text += ' ';
+    }
+    text += HexByte(static_cast<std::uint8_t>(byte));
   }
   return text;
 }

@@ -163,7 +163,11 @@ std::string HexBytes(std::string_view bytes) {
   std::string text;
   for (const char byte : bytes) {
     const auto value = static_cast<unsigned char>(byte);
-    text += (text.empty() ? "" : " ") + std::string{kDigits[value >> 4U], kDigits[value & 0xFU]};
+    if (!text.empty()) {
+      text += ' ';
+    }
+    text += kDigits[value >> 4U];
+    text += kDigits[value & 0xFU];
   }
   return text;
 }

@@ -7,6 +7,7 @@
 
 #include "in_process_cli.h"
 #include "language/national_strings.h"
+#include "platform/unique_fd.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
@@ -19,8 +20,11 @@
 #include <fstream>
 
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -221,6 +225,55 @@ TEST_F(ManyPortsInProcess, AVerifyNamesTheDisplayThatDiffers) {
   // The difference itself is reported under the port that has it.
   EXPECT_NE(verify->Out().find(differs + ": "), verify->Out().rfind(differs + ": "))
       << verify->Out();
+}
+
+// How many times `file` is opened while `run` runs. The closes are watched too: the
+// system folds an event into the unread one before it when the two are alike.
+template <typename Run> int OpensOf(const fs::path& file, Run run) {
+  const UniqueFd watch{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
+  EXPECT_TRUE(watch.Valid());
+  EXPECT_GE(::inotify_add_watch(watch.Get(), file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  run();
+  int opens = 0;
+  alignas(inotify_event) std::array<char, 4096> events{};
+  for (ssize_t got = 0; (got = ::read(watch.Get(), events.data(), events.size())) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return opens;
+}
+
+// The texts file is read once, before any port opens: a run of many ports under a low
+// open-files limit then needs no descriptor beyond the ports' own.
+TEST_F(ManyPortsInProcess, TheTextsFileIsReadOnceForEveryPort) {
+  const fs::path file = TextsFile("texts.txt", 2);
+  const fs::path other = TextsFile("other.txt", 2, "Goodbye");
+  const std::vector<std::string> ports{StartDisplay({"--texts", other.string()}),
+                                       StartDisplay({"--texts", other.string()}), StartDisplay({}),
+                                       StartDisplay({"--texts", file.string()})};
+  const std::vector<std::pair<std::vector<std::string>, int>> cases{
+      {{"verify", file.string()}, 3},
+      {{"write", "--changed-only", file.string()}, 0},
+      {{"write", file.string()}, 0},
+      {{"verify", file.string()}, 0}};
+  test::ScriptedUi ui;
+  TTdTexts texts{ui, catalog};
+  const int oneLoad = OpensOf(file, [&] { EXPECT_TRUE(texts.LoadFromFile(file)); });
+  for (const auto& [command, exitCode] : cases) {
+    std::unique_ptr<test::InProcessRun> run;
+    EXPECT_EQ(OpensOf(file, [&] { run = Cli(command, ports); }), oneLoad) << command[0];
+    EXPECT_EQ(run->Wait(), exitCode) << command[0] << run->Out() << run->Err();
+  }
+  // A plant whose displays share one file reads it once too.
+  const fs::path plant = dir.Path() / "plant.csv";
+  std::ofstream{plant} << "Display,Port,Texts\n"
+                       << "A," << ports[0] << ",texts.txt\nB," << ports[1] << ",texts.txt\n";
+  std::unique_ptr<test::InProcessRun> plan;
+  EXPECT_EQ(OpensOf(file, [&] { plan = Cli({"plan", plant.string()}, {}); }), oneLoad);
+  EXPECT_EQ(plan->Wait(), 0) << plan->Out() << plan->Err();
 }
 
 TEST_F(ManyPorts, CtrlCStopsEveryDisplayAndTheSummarySaysWhichAreNotWhole) {

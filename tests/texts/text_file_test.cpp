@@ -95,6 +95,9 @@ TEST_F(TextFileTest, SeparatorsCarryTheMarksTheProductShows) {
 // A program out of descriptors says so: no change to the file would help. The limit is
 // set in a child, so that it stays there (Windows has neither the limit nor fork).
 TEST_F(TextFileTest, AFileNotOpenedForWantOfDescriptorsSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own, which the limit takes";
+#endif
   test::WriteBytes(File("texts.txt"), Header("VEK-91"));
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
