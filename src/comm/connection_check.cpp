@@ -22,16 +22,16 @@ namespace dz {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-CheckLine Named(std::string name) {
+CheckLine NamedCheck(std::string name) {
   CheckLine line;
   line.name = std::move(name);
   return line;
 }
 
+namespace {
+
 CheckLine Lookup(const NetworkPort& port) {
-  CheckLine line = Named("name lookup of " + port.ShownHost());
+  CheckLine line = NamedCheck("name lookup of " + port.ShownHost());
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
@@ -73,7 +73,7 @@ Speaks Listen(NetworkLine& line, const NetworkPort& port, TickSource& ticks) {
 }
 
 CheckLine Protocol(Speaks speaks, const NetworkPort& port) {
-  CheckLine line = Named("what " + port.ShownUrl() + " speaks");
+  CheckLine line = NamedCheck("what " + port.ShownUrl() + " speaks");
   const bool wantsTelnet = port.kind == NetworkPort::Kind::Rfc2217;
   const std::string address = port.url.substr(port.url.find("://") + 3);
   switch (speaks) {
@@ -115,7 +115,7 @@ std::vector<CheckLine> CheckNetworkPort(const NetworkPort& port, TickSource& tic
   if (lines.back().result == CheckResult::Failed) {
     return lines;
   }
-  CheckLine connection = Named("connection to " + port.ShownUrl());
+  CheckLine connection = NamedCheck("connection to " + port.ShownUrl());
   NetworkPort raw = port;
   raw.kind = NetworkPort::Kind::Raw;
   try {
@@ -172,8 +172,8 @@ std::vector<CheckLine> CheckLineAndDisplay(const DisplayPort& port, UiServices& 
   TTdTexts texts{ui, catalog};
   const JobPlace place{port, ui, catalog, ticks, events, lines};
   const JobResult result = RunDisplayJob(place, JobKind::Detect, texts);
-  CheckLine settings = Named("line settings of " + port.name);
-  CheckLine identify = Named("identify request on " + port.name);
+  CheckLine settings = NamedCheck("line settings of " + port.name);
+  CheckLine identify = NamedCheck("identify request on " + port.name);
   if (!result.linkOpened) {
     settings.result = identify.result = CheckResult::Failed;
     settings.detail = OneLine(events.first);

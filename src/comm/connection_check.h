@@ -50,6 +50,9 @@ struct CheckUser {
   std::function<std::string(gid_t)> groupName;
 };
 
+// A check of `name` that has found nothing wrong yet.
+CheckLine NamedCheck(std::string name);
+
 // The user running this process.
 CheckUser ThisUser();
 

@@ -59,7 +59,7 @@ fs::path NodeOf(const SerialDevice& device, const CheckRoots& roots) {
 }
 
 CheckLine Access(const SerialDevice& device, const CheckRoots& roots, const CheckUser& user) {
-  CheckLine line{.name = "access to " + device.path};
+  CheckLine line = NamedCheck("access to " + device.path);
   const fs::path node = NodeOf(device, roots);
   struct stat info {};
   if (::stat(node.c_str(), &info) != 0) {
@@ -96,7 +96,7 @@ CheckLine Access(const SerialDevice& device, const CheckRoots& roots, const Chec
 // brltty ships rules that take every adapter of a few USB serial chips (CH340, CP210x) for
 // a braille display, and its service then holds the port.
 CheckLine Brltty(const SerialDevice& device, const CheckRoots& roots) {
-  CheckLine line{.name = "brltty and " + device.path};
+  CheckLine line = NamedCheck("brltty and " + device.path);
   // The identity of a USB adapter begins "usb:VVVV:PPPP:".
   if (!device.identity.starts_with("usb:") || device.identity.size() < 14) {
     line.detail = "not a USB adapter";
@@ -127,7 +127,7 @@ CheckLine Brltty(const SerialDevice& device, const CheckRoots& roots) {
 }
 
 CheckLine Holder(const SerialDevice& device, const CheckRoots& roots) {
-  CheckLine line{.name = "who holds " + device.path};
+  CheckLine line = NamedCheck("who holds " + device.path);
   if (const std::optional<PortHolder> holder =
           FindPortHolder(NodeOf(device, roots).string(), roots.proc.string())) {
     line.result = CheckResult::Failed;
@@ -164,7 +164,7 @@ CheckUser ThisUser() {
 }
 
 std::optional<CheckLine> CheckModemManager(const CheckRoots& roots) {
-  CheckLine line{.name = "ModemManager"};
+  CheckLine line = NamedCheck("ModemManager");
   bool running = false;
   std::error_code error;
   for (fs::directory_iterator it(roots.proc, error), end; !error && it != end && !running;
