@@ -509,7 +509,8 @@ std::optional<std::string> ParseCommandArguments(const CommandEntry& entry,
       if (arg == "--backup" && entry.backup) {
         return "--backup needs a DIR";
       }
-      if (entry.port && arg.starts_with("--tls-")) {
+      if (entry.port &&
+          (arg == "--tls-ca" || arg == "--tls-pin" || arg == "--tls-cert" || arg == "--tls-key")) {
         return arg + " needs a value";
       }
       if (arg == "--reason" && entry.record) {
