@@ -3,16 +3,15 @@
 # that need them.
 set(DIZAZUZ_WINDOWS_UNPORTED
   # the POSIX sides of what *_win.cpp files give on Windows
-  comm/com_port_line.cpp comm/port_holder.cpp comm/serial_device_line.cpp
+  comm/com_port_line.cpp comm/connection_check_serial.cpp comm/port_holder.cpp
+  comm/serial_device_line.cpp
   platform/user_host.cpp
   platform/fd_wait.cpp platform/followed_links.cpp platform/replacing_file.cpp
   platform/socket_api.cpp
   # GnuTLS is not cross-built yet: tls_channel_win.cpp refuses TLS ports
   comm/tls_channel.cpp
   # not ported yet: what only the window uses
-  platform/leftover_files.cpp platform/own_files.cpp texts/recovery_store.cpp
-  # not ported yet: the connection check (groups, device nodes)
-  comm/connection_check.cpp)
+  platform/leftover_files.cpp platform/own_files.cpp texts/recovery_store.cpp)
 
 # The test folders that build and pass under Wine so far.
 set(DIZAZUZ_WINDOWS_TEST_FOLDERS common language texts comm)
@@ -33,6 +32,9 @@ set(DIZAZUZ_WINDOWS_SKIPPED_TESTS
   comm/network_line_test.cpp comm/network_port_test.cpp
   # TLS needs GnuTLS, which the Windows build has not yet; its server is gnutls-serv
   comm/tls_line_test.cpp
+  # the serial checks read a prepared sysfs, /proc and udev rule tree and POSIX groups, and
+  # the network checks' servers are written with POSIX sockets
+  comm/connection_check_test.cpp
   # the COM numbering of Linux devices on a fake sysfs; Windows numbers its own ports
   comm/com_port_names_test.cpp)
 

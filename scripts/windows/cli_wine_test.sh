@@ -119,9 +119,13 @@ for kind in ${DIZAZUZ_LINE_KINDS:-com socket}; do
   echo "== through $kind"
   start_sim detect_$kind
   port_of detect_$kind $kind
-  out=$(win_cli detect --port "$port" 2>/dev/null) || fail "detect through $kind"
+  out=$(win_cli detect --port "$port" --trace "trace_$kind.txt" 2>/dev/null) ||
+    fail "detect through $kind"
   out=${out%$'\r'} # a Windows program ends its lines with CR LF
   [[ $out == "$model" ]] || fail "detect through $kind printed \"$out\""
+  # The trace names the identify request and the display's acknowledgement.
+  grep -q -- ' -> 02 ' "$work/trace_$kind.txt" && grep -q -- ' <- 06' "$work/trace_$kind.txt" ||
+    fail "the trace of detect through $kind lacks the identify request or its ACK"
   close_sim detect_$kind
 
   # Write: the display's memory is what the Linux tool leaves in another simulator.

@@ -25,7 +25,10 @@ bool AnyFailed(const std::vector<CheckLine>& lines) {
 std::vector<CheckLine> SystemChecks() {
   const CheckRoots roots;
   const CheckUser user = ThisUser();
-  std::vector<CheckLine> lines{CheckModemManager(roots)};
+  std::vector<CheckLine> lines;
+  if (std::optional<CheckLine> modemManager = CheckModemManager(roots)) {
+    lines.push_back(std::move(*modemManager));
+  }
   for (const SerialDevice& device : ScanSerialDevices(roots.ports)) {
     const std::vector<CheckLine> checks = CheckSerialDevice(device, roots, user);
     lines.insert(lines.end(), checks.begin(), checks.end());

@@ -13,12 +13,19 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
 namespace dz {
+
+#ifdef _WIN32
+// Windows has no numeric users and groups to check; the serial checks there find nothing.
+using uid_t = unsigned int;
+using gid_t = unsigned int;
+#endif
 
 enum class CheckResult { Ok, Warning, Failed };
 
@@ -43,14 +50,18 @@ struct CheckUser {
   std::function<std::string(gid_t)> groupName;
 };
 
+// A check of `name` that has found nothing wrong yet.
+CheckLine NamedCheck(std::string name);
+
 // The user running this process.
 CheckUser ThisUser();
 
-// Whether ModemManager runs, and if so whether a udev rule keeps it off serial adapters.
-CheckLine CheckModemManager(const CheckRoots& roots);
+// Whether ModemManager runs, and if so whether a udev rule keeps it off serial adapters;
+// nothing where the system has no ModemManager (Windows).
+std::optional<CheckLine> CheckModemManager(const CheckRoots& roots);
 
 // For one device: the user's access to it, brltty's udev rules claiming its adapter, and
-// the process that holds it.
+// the process that holds it. Nothing on Windows, which has none of these to check.
 std::vector<CheckLine> CheckSerialDevice(const SerialDevice& device, const CheckRoots& roots,
                                          const CheckUser& user);
 

@@ -6,6 +6,12 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include <filesystem>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 namespace dz {
 
 namespace {
@@ -27,11 +33,24 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Makes or empties the file at the UTF-8 `path`, open for writing only.
+int OpenEmptied(const std::string& path) {
+#ifdef _WIN32
+  // The name is UTF-8 in the program and wide at the call; binary keeps each line break
+  // one byte, as the trace reader on either system expects.
+  const std::filesystem::path name{std::u8string{path.begin(), path.end()}};
+  return ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+#else
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+#endif
+}
+
 } // namespace
 
 TraceFile::TraceFile(std::string path, std::size_t capBytes)
     : m_path(std::move(path)), m_cap(std::max(capBytes, kNoteRoom * 2)) {
-  m_fd.Reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600));
+  m_fd.Reset(OpenEmptied(m_path));
   if (!m_fd.Valid()) {
     Fail(errno);
   }

@@ -87,15 +87,15 @@ TEST_F(SerialChecks, AccessNamesTheGroupToJoinOrTheSandboxThatHidesIt) {
 }
 
 TEST_F(SerialChecks, ModemManagerWithoutTheRuleIsAWarning) {
-  EXPECT_EQ(CheckModemManager(roots).result, CheckResult::Ok) << "not running";
+  EXPECT_EQ(CheckModemManager(roots)->result, CheckResult::Ok) << "not running";
   fs::create_directories(roots.proc / "812");
   test::WriteBytes(roots.proc / "812" / "comm", "ModemManager\n");
-  const CheckLine running = CheckModemManager(roots);
+  const CheckLine running = CheckModemManager(roots).value();
   EXPECT_EQ(running.result, CheckResult::Warning) << running.detail;
   EXPECT_NE(running.advice.find("60-dizazuz-serial.rules"), std::string::npos);
   fs::copy_file(test::SourceDir() / "data" / "udev" / "60-dizazuz-serial.rules",
                 roots.rules.front() / "60-dizazuz-serial.rules");
-  EXPECT_EQ(CheckModemManager(roots).result, CheckResult::Ok);
+  EXPECT_EQ(CheckModemManager(roots)->result, CheckResult::Ok);
 }
 
 TEST_F(SerialChecks, BrlttyRulesClaimingTheAdapterFail) {

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -89,8 +91,9 @@ TEST_F(TextFileTest, SeparatorsCarryTheMarksTheProductShows) {
   }
 }
 
+#ifndef _WIN32
 // A program out of descriptors says so: no change to the file would help. The limit is
-// set in a child, so that it stays there.
+// set in a child, so that it stays there (Windows has neither the limit nor fork).
 TEST_F(TextFileTest, AFileNotOpenedForWantOfDescriptorsSaysSo) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own, which the limit takes";
@@ -112,6 +115,7 @@ TEST_F(TextFileTest, AFileNotOpenedForWantOfDescriptorsSaysSo) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "too many open files not named";
 }
+#endif
 
 TEST_F(TextFileTest, SavedFileLoadsBackAsItWas) {
   m_texts.SetProduct(14, m_texts.LineWidth); // VEK-72P /N: print and alarm marked
@@ -462,9 +466,15 @@ TEST_F(TextFileTest, TheSpreadsheetWriterNamesWhatItCannotCarryAsTheTextFileDoes
 
 TEST_F(TextFileTest, MissingFileShowsItsNameAndLeavesTheTexts) {
   m_texts.AddText("kept");
-  // The system's reason tells a missing file from a folder.
+  // The system's reason tells a missing file from a folder; Windows refuses a folder's
+  // open as a file as access denied.
+#ifdef _WIN32
+  constexpr int kFolderReason = EACCES;
+#else
+  constexpr int kFolderReason = EISDIR;
+#endif
   for (const auto& [name, reason] :
-       {std::pair{File("missing.txt"), ENOENT}, std::pair{m_dir.Path(), EISDIR}}) {
+       {std::pair{File("missing.txt"), ENOENT}, std::pair{m_dir.Path(), kFolderReason}}) {
     m_ui.infos.clear();
     EXPECT_FALSE(m_texts.LoadFromFile(name));
     EXPECT_EQ(m_ui.infos, std::vector<std::string>{"File " + name.string() + " not found (" +
