@@ -3,7 +3,8 @@
 // - Checking never crashes.
 // - A refusal is a message that a terminal can show: no control characters and no more
 //   than a few lines, whatever the arguments held.
-// - Accepted arguments hold the files the command needs and a port where it needs one.
+// - Accepted arguments hold the files the command needs and a port where it needs one (a
+//   command that only may take a port runs without it too).
 
 #include "cli/command_table.h"
 #include "fuzz_files.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed.files.size() != entry->files) {
     Finding("accepted without the files the command needs");
   }
-  if (entry->port && parsed.ports.empty() && !parsed.allPorts) {
+  if (entry->port && !entry->portOptional && parsed.ports.empty() && !parsed.allPorts) {
     Finding("accepted without a port");
   }
   return 0;
