@@ -88,7 +88,7 @@ public:
   virtual void ShowStatus(const QString& text) = 0;
   // Makes an action of the window's (its shortcut works wherever the window has the focus)
   // and puts it in the menus at `place`.
-  virtual QAction* AddAction(const ActionSpec& spec, MenuPlace place) = 0;
+  virtual QAction* AddAction(const ActionSpec& wanted, MenuPlace place) = 0;
   // Puts `action` on the tool bar at `place`; `buttonName` names its button, when given.
   virtual void AddToolButton(QAction* action, ToolPlace place, const char* buttonName) = 0;
 

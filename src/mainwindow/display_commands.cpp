@@ -45,9 +45,9 @@ DisplayCommands::DisplayCommands(DisplayCommandsPlace place)
 
 void DisplayCommands::CreateActions() {
   CommandWindow& window = m_place.window;
-  const auto add = [this, &window](const ActionSpec& spec, MenuPlace place,
+  const auto add = [this, &window](const ActionSpec& wanted, MenuPlace place,
                                    void (DisplayCommands::*run)()) {
-    QAction* action = window.AddAction(spec, place);
+    QAction* action = window.AddAction(wanted, place);
     connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
     return action;
   };

@@ -138,7 +138,7 @@ private:
   std::optional<DisplayPort> ChosenPort() override;
   std::vector<ComPortEntry> ListedPorts() override;
   void ShowStatus(const QString& text) override;
-  QAction* AddAction(const ActionSpec& spec, MenuPlace place) override;
+  QAction* AddAction(const ActionSpec& wanted, MenuPlace place) override;
   void AddToolButton(QAction* action, ToolPlace place, const char* buttonName) override;
 
   void CreateMenus();

@@ -48,9 +48,9 @@ ExchangeCommands::ExchangeCommands(CommandWindow& window, TextDocument& document
 }
 
 void ExchangeCommands::CreateActions() {
-  const auto add = [this](const ActionSpec& spec, MenuPlace place, void (ExchangeCommands::*run)(),
-                          QKeySequence key = {}) {
-    ActionSpec keyed = spec;
+  const auto add = [this](const ActionSpec& wanted, MenuPlace place,
+                          void (ExchangeCommands::*run)(), QKeySequence key = {}) {
+    ActionSpec keyed = wanted;
     keyed.shortcut = key;
     connect(m_window.AddAction(keyed, place), &QAction::triggered, this,
             [this, run] { (this->*run)(); });

@@ -27,8 +27,8 @@ FileCommands::FileCommands(CommandWindow& window, TextDocument& document, DiskCh
 
 void FileCommands::CreateActions() {
   // Built-in captions; the catalog's texts replace them when the interface texts apply.
-  const auto add = [this](const ActionSpec& spec, MenuPlace place, void (FileCommands::*run)()) {
-    QAction* action = m_window.AddAction(spec, place);
+  const auto add = [this](const ActionSpec& wanted, MenuPlace place, void (FileCommands::*run)()) {
+    QAction* action = m_window.AddAction(wanted, place);
     connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
     return action;
   };

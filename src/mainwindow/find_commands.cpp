@@ -47,8 +47,8 @@ FindCommands::FindCommands(const NationalStringList& catalog, UiServices& ui,
 }
 
 void FindCommands::CreateActions() {
-  const auto add = [this](const ActionSpec& spec, auto handler) {
-    connect(m_window.AddAction(spec, MenuPlace::EditFind), &QAction::triggered, this, handler);
+  const auto add = [this](const ActionSpec& wanted, auto handler) {
+    connect(m_window.AddAction(wanted, MenuPlace::EditFind), &QAction::triggered, this, handler);
   };
   add({"EditFind", "&Find...", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F)},
       [this] { m_bar->Open(false); });

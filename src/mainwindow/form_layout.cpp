@@ -50,13 +50,13 @@ QIcon ToolbarIcon(const char* name) {
 
 } // namespace
 
-QAction* TDizAzuzForm::AddAction(const ActionSpec& spec, MenuPlace place) {
-  auto* action = new QAction(QString::fromLatin1(spec.caption), m_actions.list);
-  action->setObjectName(QString::fromLatin1(spec.name));
-  if (spec.icon != nullptr) {
-    action->setIcon(ToolbarIcon(spec.icon));
+QAction* TDizAzuzForm::AddAction(const ActionSpec& wanted, MenuPlace place) {
+  auto* action = new QAction(QString::fromLatin1(wanted.caption), m_actions.list);
+  action->setObjectName(QString::fromLatin1(wanted.name));
+  if (wanted.icon != nullptr) {
+    action->setIcon(ToolbarIcon(wanted.icon));
   }
-  action->setShortcut(spec.shortcut);
+  action->setShortcut(wanted.shortcut);
   if (place != MenuPlace::None) {
     const MenuEnd& end = m_menuEnds[static_cast<std::size_t>(place)];
     end.menu->insertAction(end.before, action);
