@@ -1,5 +1,6 @@
 #include "comm/transfer_record.h"
 
+#include "common/utc_text.h"
 #include "dizazuz_version.h"
 #include "platform/append_line.h"
 #include "platform/file_sha256.h"
@@ -39,18 +40,11 @@ std::string OneLine(std::string_view text) {
 std::string UtcIsoTime(std::chrono::system_clock::time_point when) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(when);
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when - seconds).count();
-  const std::time_t time = std::chrono::system_clock::to_time_t(seconds);
-  std::tm utc{};
-#ifdef _WIN32
-  gmtime_s(&utc, &time);
-#else
-  gmtime_r(&time, &utc);
-#endif
-  std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &utc);
   std::string fraction = std::to_string(millis);
   fraction.insert(0, 3 - std::min<std::size_t>(fraction.size(), 3), '0');
-  return std::string{text.data(), length} + '.' + fraction + 'Z';
+  std::string text = UtcText(std::chrono::system_clock::to_time_t(seconds), "%Y-%m-%dT%H:%M:%S");
+  text.append(1, '.').append(fraction).append(1, 'Z');
+  return text;
 }
 
 std::string TransferRecordLine(const TransferRecord& record, const RecordLink& link) {

@@ -1,5 +1,6 @@
 #include "texts/display_backup.h"
 #include "common/quoted_input.h"
+#include "common/utc_text.h"
 
 #include "platform/file_open.h"
 #include "platform/unique_fd.h"
@@ -22,16 +23,7 @@ namespace {
 constexpr int kMaxAttempts = 1000;
 
 std::string UtcStamp(std::chrono::system_clock::time_point when) {
-  const std::time_t time = std::chrono::system_clock::to_time_t(when);
-  std::tm utc{};
-#ifdef _WIN32
-  gmtime_s(&utc, &time);
-#else
-  gmtime_r(&time, &utc);
-#endif
-  std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
-  return std::string{text.data(), length};
+  return UtcText(std::chrono::system_clock::to_time_t(when), "%Y%m%dT%H%M%SZ");
 }
 
 bool IsNameCharacter(char c) {
