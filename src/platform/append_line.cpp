@@ -141,7 +141,7 @@ std::string AppendLineAfter(const std::filesystem::path& file, const LineAfter& 
     return QuotedPath(file) + ": " + RefusedLinkError(*followed.refused).message();
   }
   const UniqueFd fd{
-      ::open(followed.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)};
+      ::open(followed.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)};
 #endif
   if (!fd.Valid()) {
     return Failure(file, "could not be opened for appending");

@@ -78,6 +78,9 @@ TEST(RecordResult, TheClockRecordsWhetherItWasSet) {
   const nlohmann::json json = nlohmann::json::parse(test::ReadBytes(record));
   EXPECT_EQ(json["clock"], "2026-12-16T05:40:00");
   EXPECT_EQ(json["set"], true);
+  // A record the program starts is its user's alone, as every file the program makes.
+  EXPECT_EQ(fs::status(record).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 } // namespace
